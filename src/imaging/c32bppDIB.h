@@ -1,15 +1,32 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
+#include <array>
 #include <cstdint>
 #include <vector>
 
+class QFile;
+
 namespace korvane {
+
+class StdPicture;
 
 // The engine's image: 32 bits a pixel, premultiplied, bytes in the order blue, green, red, alpha,
 // rows of Width * 4 bytes with the bottom picture row first in memory (the layout the readers,
 // renderers and regions rely on). The object owns its pixel buffer.
 class c32bppDIB {
-public:
+  public:
+    // Bits of capabilityFlags().
+    enum Capability : int32_t {
+        AlphaBlendFriendly = 1, // drawing may use the system's alpha blending
+        GdiPlusEnabled = 2,     // the decoder for other formats may be used
+        AlphaBlendUsable = 8,   // AlphaBlendFriendly can be switched on
+        Win9xFamily = 16,       // no half-tone stretching
+        NoGdiPlus = 32,         // GdiPlusEnabled can never be switched on
+    };
+
     c32bppDIB();
     ~c32bppDIB();
     c32bppDIB(const c32bppDIB&) = delete;
@@ -17,7 +34,10 @@ public:
 
     // Empties the image, then makes a fully transparent image of Width x |Height| pixels.
     bool InitializeDIB(int32_t Width, int32_t Height);
+    // Empties the image (ImageType -1); kept original bytes go with the pixels.
     void DestroyDIB();
+    // Makes every pixel transparent black, keeping the size.
+    void EraseDIB();
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
@@ -26,7 +46,9 @@ public:
     uint8_t* BitsPointer() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
     const uint8_t* BitsPointer() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
     // Non-zero while the object holds an image.
-    intptr_t Handle() const { return m_pixels.empty() ? 0 : reinterpret_cast<intptr_t>(m_pixels.data()); }
+    intptr_t Handle() const {
+        return m_pixels.empty() ? 0 : reinterpret_cast<intptr_t>(m_pixels.data());
+    }
 
     bool Alpha() const { return m_alpha; }
     void SetAlpha(bool value) { m_alpha = value; }
@@ -35,13 +57,78 @@ public:
     int32_t gdiToken() const { return m_gdiToken; }
     void setGdiToken(int32_t value) { m_gdiToken = value; }
 
-private:
+    bool HighQualityInterpolation() const { return m_highQuality; }
+    void setHighQualityInterpolation(bool value) { m_highQuality = value; }
+    // Whether a drawing surface over the pixels is kept between drawings (used by the renderers).
+    bool ManageOwnDC() const { return m_manageOwnDC; }
+    void setManageOwnDC(bool value) { m_manageOwnDC = value; }
+
+    int32_t capabilityFlags() const { return m_capabilityFlags; }
+    bool isAlphaBlendFriendly() const { return (m_capabilityFlags & AlphaBlendFriendly) != 0; }
+    void setIsAlphaBlendFriendly(bool enabled);
+    bool isGDIplusEnabled() const { return (m_capabilityFlags & GdiPlusEnabled) != 0; }
+    void setIsGDIplusEnabled(bool enabled);
+    // Whether a zlib library can be loaded now; asked afresh on every call.
+    bool isZlibEnabled() const;
+
+    // Loading. Every load that reaches the readers empties the image first, so a failed load
+    // leaves it empty (ImageType -1). iconCx and iconCy choose the entry of an icon or cursor file
+    // (0 means 32), iconBitDepth its colour depth; SaveFormat keeps the source bytes.
+    bool LoadPicture_File(const QString& FileName, int32_t iconCx = 0, int32_t iconCy = 0,
+                          bool SaveFormat = false, int32_t iconBitDepth = 32);
+    // Loads streamLength bytes from index streamStart (a start below 0 counts as 0, a length of 0
+    // means to the end). A range shorter than 57 bytes or not inside the array is refused and the
+    // image left as it was. The readers never write into the array.
+    bool LoadPicture_Stream(QByteArray& inStream, int32_t iconCx = 0, int32_t iconCy = 0,
+                            int32_t streamStart = 0, int32_t streamLength = 0,
+                            bool SaveFormat = false, int32_t iconBitDepth = 32);
+    // Converts a picture object (bitmap or icon); none or an empty one leaves the image empty.
+    bool LoadPicture_StdPicture(const StdPicture* Picture);
+    // Loads the bitmap the clipboard offers; without one the image is left as it was.
+    bool LoadPicture_ClipBoard();
+    // Loads the kept original bytes again, for instance to pick another entry of an icon file.
+    bool LoadPicture_FromOrignalFormat(int32_t iconCx, int32_t iconCy, int32_t iconBitDepth);
+    bool GetOrginalFormat(QByteArray& outStream) const;
+    void SetOriginalFormat(const QByteArray& bytes) { m_originalBytes = bytes; }
+    // For a picture from an icon or cursor file: one entry per image of the kept file, each
+    // {width, height, bits per pixel, colour count}. Returns the count; 0 leaves sizeArray alone.
+    int32_t SourceIconSizes(std::vector<std::array<int32_t, 4>>& sizeArray) const;
+
+    // The load dispatcher behind the loaders: offers an open file (FileHandle) or the range of a
+    // byte array to the PNG, GIF, icon and BMP readers in turn, then to the decoder for other
+    // formats. For the engine's own use.
+    bool LoadAnyFormat(QFile* FileHandle, const QString& FileName, QByteArray& Stream,
+                       int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength,
+                       bool SaveFormat, int32_t iconBitDepth);
+
+    // Pixel access; X and Y count from the left column and the top row.
+    // The colour as 0x00BBGGRR (taken out of premultiplication unless asPreMultiplied) and its
+    // alpha in AlphaValue; -1 (alpha 0) outside the image.
+    int32_t GetPixel(int32_t X, int32_t Y, int32_t& AlphaValue, bool asPreMultiplied) const;
+    // Copies a rectangle out in the chosen layout (a size of 0 reaches the image's edge). A
+    // two-dimensional array has the same bytes as a flat one, row after row. False without an
+    // image, for a negative position, or for a rectangle that holds no pixel.
+    bool GetDIBbits(QByteArray& outStream, bool as2dArray, bool asBGRformat, bool as32bpp,
+                    bool asWordAligned, bool asBottomUp, int32_t X = 0, int32_t Y = 0,
+                    int32_t Width = 0, int32_t Height = 0, bool asPreMultiplied = true) const;
+    // Copies pixels in from the chosen layout, then settles the alpha (straight alpha is
+    // premultiplied). The input must hold rows of the rectangle's width for the image's full
+    // height.
+    bool SetDIBbits(const QByteArray& inStream, bool isBGRformat, bool is32bpp, bool isWordAligned,
+                    bool isBottomUp, int32_t dstx = 0, int32_t dsty = 0, int32_t dstwidth = 0,
+                    int32_t dstheight = 0);
+
+  private:
     std::vector<uint8_t> m_pixels;
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_alpha = false;
     int32_t m_imageType = 0;
     int32_t m_gdiToken = 0;
+    int32_t m_capabilityFlags = 0;
+    bool m_highQuality = false;
+    bool m_manageOwnDC = false;
+    QByteArray m_originalBytes;
 };
 
 } // namespace korvane

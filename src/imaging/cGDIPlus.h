@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace korvane {
+
+class c32bppDIB;
+
+// The engine's door to a general image decoder for the formats its own readers do not take
+// (JPEG, TIFF, WebP and whatever else the system's Qt image plugins read). It stands where the
+// design has GDI+: a token says whether the decoder is "started" for the caller, and the members
+// keep no state between calls. PNG, GIF, ICO/CUR and BMP are left to the engine's readers.
+class cGDIPlus {
+  public:
+    // True when the decoder can be used on this system; the token of the start-up is written to
+    // gdiToken and, without KeepToken, given up again before the call returns.
+    bool isGDIplusOk(int32_t& gdiToken, bool KeepToken);
+
+    // Decodes the named file (when FileName is not empty) or the bytes into cHost as
+    // premultiplied pixels; Alpha is set for a decoded format with an alpha channel and
+    // ImageType is 10. Data it cannot decode, or of a format the engine reads itself, leaves cHost
+    // as it was and gives False.
+    bool LoadPicture(const QString& FileName, const QByteArray& inStream, c32bppDIB& cHost,
+                     int32_t GlobalToken);
+
+    // Starts the decoder into Token (True on success), or with ShutDown ends the start-up that
+    // Token names (always False).
+    static bool InitializeGDIplus(int32_t& Token, bool ShutDown);
+};
+
+} // namespace korvane
