@@ -1,0 +1,264 @@
+#include "services/RegistryFunctions.h"
+
+#include "platform/AnsiCodepage.h"
+#include "platform/PlatformServices.h"
+#include "platform/RegistryStore.h"
+
+namespace korvane {
+
+namespace {
+
+// The design's Trim: blanks (spaces) only.
+QString trimBlanks(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString asText(const RegistryValue& value) {
+    switch (value.type) {
+    case RegistryValueType::Text:
+        return value.text;
+    case RegistryValueType::DWord:
+        return QString::number(value.number);
+    case RegistryValueType::Binary:
+        return AnsiCodepage::decode(value.bytes);
+    }
+    return {};
+}
+
+QByteArray asBytes(const RegistryValue& value) {
+    switch (value.type) {
+    case RegistryValueType::Text:
+        return AnsiCodepage::encode(value.text);
+    case RegistryValueType::DWord: {
+        const auto n = uint32_t(value.number);
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char((n >> (8 * i)) & 0xFF);
+        return bytes;
+    }
+    case RegistryValueType::Binary:
+        return value.bytes;
+    }
+    return {};
+}
+
+const QString kError = QStringLiteral("Error");
+
+} // namespace
+
+RegistryFunctions::RegistryFunctions() : m_store(RegistryStore::shared()) {}
+
+RegistryFunctions::RegistryFunctions(RegistryStore& store) : m_store(store) {}
+
+QString RegistryFunctions::KeyPath::storePath() const {
+    return subKey.isEmpty() ? rootName : rootName + u'\\' + subKey;
+}
+
+int RegistryFunctions::RootKeyFromName(QStringView name) {
+    const QStringList& roots = RegistryStore::rootNames();
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (name == roots.at(i)) return int(i);
+    }
+    return -1;
+}
+
+std::optional<RegistryFunctions::KeyPath>
+RegistryFunctions::ParseKeyPath(const QString& path) const {
+    if (!path.startsWith(QStringLiteral("HKEY_")) || path.endsWith(u'\\')) {
+        PlatformServices& services = PlatformServices::current();
+        services.messageBox(QStringLiteral("Incorrect Format: ") + u'\n' + u'\n' + path,
+                            MsgBox::OkOnly, services.applicationTitle());
+        return std::nullopt;
+    }
+    const qsizetype separator = path.indexOf(u'\\');
+    KeyPath parsed;
+    parsed.rootName = separator < 0 ? path : path.left(separator);
+    parsed.subKey = separator < 0 ? QString() : path.mid(separator + 1);
+    if (RootKeyFromName(parsed.rootName) < 0) return std::nullopt;
+    return parsed;
+}
+
+QString RegistryFunctions::RegistryErrorText(int code) {
+    switch (code) {
+    case 2:
+    case 1010:
+        return QStringLiteral("Bad Key Name");
+    case 4:
+    case 1012:
+        return QStringLiteral("Can't Read Key");
+    case 5:
+        return QStringLiteral("Access To this key Is Denied");
+    case 8:
+    case 14:
+        return QStringLiteral("Out Of memory");
+    case 87:
+        return QStringLiteral("Invalid Parameter");
+    case 234:
+        return QStringLiteral("There Is More Data Than The Buffer Has Been Allocated To Hold");
+    case 1009:
+    case 1015:
+        return QStringLiteral("The Registry Database Is Corrupt!");
+    case 1011:
+        return QStringLiteral("Can't Open Key");
+    case 1013:
+        return QStringLiteral("Can't Write Key");
+    default:
+        // Str() writes a non-negative number with a leading blank.
+        return QStringLiteral("Undefined Error Code : ") +
+               (code >= 0 ? QStringLiteral(" ") : QString()) + QString::number(code);
+    }
+}
+
+void RegistryFunctions::showError(int code) const {
+    if (!m_displayErrorMsg) return;
+    PlatformServices& services = PlatformServices::current();
+    services.messageBox(RegistryErrorText(code), MsgBox::Exclamation, services.applicationTitle());
+}
+
+bool RegistryFunctions::SetDWordValue(const QString& sKey, const QString& sKeyName,
+                                      int32_t KeyValue) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return false;
+    if (!m_store.keyExists(path->storePath())) m_store.createKey(path->storePath());
+    const int error =
+        m_store.setValue(path->storePath(), sKeyName, RegistryValue::fromDWord(KeyValue));
+    if (error != RegistryError::Success) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+RegistryFunctions::NumberResult RegistryFunctions::GetDWordValue(const QString& sKey,
+                                                                 const QString& sKeyName) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return std::monostate{};
+    if (const int error = m_store.openKey(path->storePath()); error != RegistryError::Success) {
+        showError(error);
+        return kError;
+    }
+    const RegistryStore::Read read = m_store.queryValue(path->storePath(), sKeyName);
+    if (!read.ok()) {
+        showError(read.error);
+        return kError;
+    }
+    if (read.value.type != RegistryValueType::DWord) {
+        showError(RegistryError::InvalidData);
+        return kError;
+    }
+    return read.value.number;
+}
+
+bool RegistryFunctions::SetBinaryValue(const QString& sKey, const QString& sKeyName,
+                                       const QString& KeyValue) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return false;
+    const int error = m_store.setValue(path->storePath(), sKeyName,
+                                       RegistryValue::fromBinary(AnsiCodepage::encode(KeyValue)));
+    if (error != RegistryError::Success) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> RegistryFunctions::GetBinaryValue(const QString& sKey,
+                                                         const QString& sKeyName) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return std::nullopt;
+    if (const int error = m_store.openKey(path->storePath()); error != RegistryError::Success) {
+        showError(error);
+        return kError;
+    }
+    const RegistryStore::Read read = m_store.queryValue(path->storePath(), sKeyName);
+    if (!read.ok()) {
+        showError(read.error);
+        return kError;
+    }
+    if (read.value.type == RegistryValueType::Text) return read.value.text;
+    return AnsiCodepage::decode(asBytes(read.value));
+}
+
+bool RegistryFunctions::SetStringValue(const QString& sKey, const QString& sKeyName,
+                                       const QString& KeyValue) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return false;
+    if (!m_store.keyExists(path->storePath())) m_store.createKey(path->storePath());
+    const int error =
+        m_store.setValue(path->storePath(), sKeyName, RegistryValue::fromText(KeyValue));
+    if (error != RegistryError::Success) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> RegistryFunctions::GetStringValue(const QString& sKey,
+                                                         const QString& sKeyName) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return std::nullopt;
+    if (const int error = m_store.openKey(path->storePath()); error != RegistryError::Success) {
+        showError(error);
+        return kError;
+    }
+    const RegistryStore::Read read = m_store.queryValue(path->storePath(), sKeyName);
+    if (!read.ok()) {
+        showError(read.error);
+        return kError;
+    }
+    return trimBlanks(asText(read.value));
+}
+
+bool RegistryFunctions::CreateKey(const QString& sKey) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return false;
+    return m_store.createKey(path->storePath()) == RegistryError::Success;
+}
+
+bool RegistryFunctions::DeleteKey(const QString& KeyName) {
+    const auto path = ParseKeyPath(KeyName);
+    if (!path) return false;
+    const int error = m_store.deleteKey(path->storePath());
+    if (error != RegistryError::Success) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+bool RegistryFunctions::DeleteKeyValue(const QString& sKeyName, const QString& sValueName) {
+    const auto path = ParseKeyPath(sKeyName);
+    if (!path) return false;
+    if (const int error = m_store.openKey(path->storePath()); error != RegistryError::Success) {
+        showError(error);
+        return false;
+    }
+    const int error = m_store.deleteValue(path->storePath(), sValueName);
+    if (error != RegistryError::Success) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<bool> RegistryFunctions::KeyExist(const QString& sKey) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return std::nullopt;
+    if (m_store.keyExists(path->storePath())) return true;
+    return std::nullopt;
+}
+
+std::optional<bool> RegistryFunctions::KeyValueExist(const QString& sKey, const QString& sKeyName) {
+    const auto path = ParseKeyPath(sKey);
+    if (!path) return std::nullopt;
+    if (!m_store.keyExists(path->storePath())) return std::nullopt;
+    return m_store.queryValue(path->storePath(), sKeyName).ok();
+}
+
+} // namespace korvane

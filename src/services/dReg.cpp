@@ -1,0 +1,32 @@
+#include "services/dReg.h"
+
+#include "platform/AnsiCodepage.h"
+#include "platform/RegistryStore.h"
+
+namespace korvane::dReg {
+
+QString FileTypeName(const QString& Extension) {
+    const QString className = ReadClassesRootValue(Extension, QString());
+    const QString description = ReadClassesRootValue(className, QString());
+    if (!description.isEmpty()) return description;
+    return Extension + QStringLiteral(" File");
+}
+
+QString ReadClassesRootValue(const QString& KeyName, const QString& ValueName) {
+    const QString path = KeyName.isEmpty() ? QStringLiteral("HKEY_CLASSES_ROOT")
+                                           : QStringLiteral("HKEY_CLASSES_ROOT\\") + KeyName;
+    const RegistryStore::Read read = RegistryStore::shared().queryValue(path, ValueName);
+    if (!read.ok()) return {};
+    // The design does not check the type: whatever is stored reads as text.
+    switch (read.value.type) {
+    case RegistryValueType::Text:
+        return read.value.text;
+    case RegistryValueType::DWord:
+        return QString::number(read.value.number);
+    case RegistryValueType::Binary:
+        return AnsiCodepage::decode(read.value.bytes);
+    }
+    return {};
+}
+
+} // namespace korvane::dReg

@@ -1,0 +1,145 @@
+#include "storage/ProjectStorage.h"
+
+#include "platform/PathResolver.h"
+#include "storage/PackReference.h"
+#include "support/ArchiveBuilder.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+class ProjectStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override { PathResolver::setApplicationFolder(app.path()); }
+
+    QString project(const Members& members)
+    {
+        const QString path = app.file("Korvane.dat");
+        EXPECT_TRUE(buildArchive(path, members));
+        return path;
+    }
+
+    ScopedRuntimeDir runtime;
+    TempFolder app;
+    ProjectStorage storage;
+};
+
+} // namespace
+
+TEST_F(ProjectStorageTest, ListsMembersAndPages)
+{
+    project({{"sys1 .esr", "p1"}, {"name.nme", "n"}, {"sys2 .esr", "p2"}, {"notes.ESR", "x"}});
+    ASSERT_TRUE(storage.OpenProjectArchive());
+    EXPECT_EQ(storage.pacfile.items(), (QStringList{"sys1 .esr", "name.nme", "sys2 .esr", "notes.ESR"}));
+    EXPECT_EQ(storage.pagelast.items(), (QStringList{"sys1 .esr", "sys2 .esr"}));
+}
+
+TEST_F(ProjectStorageTest, ArchiveWithoutEntriesOrMissingEndsTheStart)
+{
+    EXPECT_FALSE(storage.OpenProjectArchive()) << "missing archive";
+    EXPECT_FALSE(QFileInfo::exists(app.file("Korvane.dat")));
+    project({});
+    EXPECT_FALSE(storage.OpenProjectArchive()) << "archive without entries";
+}
+
+TEST_F(ProjectStorageTest, PckexFindsAnyCaseAndExtractsUnderTheStoredName)
+{
+    project({{"sys1 .esr", "page one"}, {"Pic.PNG", "first"}, {"pic.png", "second"}});
+    ASSERT_TRUE(storage.OpenProjectArchive());
+
+    const QString page = storage.pckex("SYS1 .ESR");
+    EXPECT_EQ(QFileInfo(page).fileName(), "sys1 .esr");
+    EXPECT_EQ(readFile(page), "page one");
+    EXPECT_EQ(storage.lastExtractedPath, page);
+    EXPECT_TRUE(page.startsWith(runtime.extractionFolder()));
+
+    const QString pic = storage.pckex("pic.png");
+    EXPECT_EQ(QFileInfo(pic).fileName(), "Pic.PNG") << "the first of equal names wins";
+    EXPECT_EQ(readFile(pic), "first");
+
+    EXPECT_EQ(storage.pckex("absent.bmp"), "error");
+    EXPECT_EQ(storage.lastExtractedPath, pic) << "a miss leaves the last path alone";
+}
+
+TEST_F(ProjectStorageTest, ExtractingTwiceLeavesOneFreshCopy)
+{
+    project({{"a.txt", "content"}});
+    ASSERT_TRUE(storage.OpenProjectArchive());
+    const QString first = storage.pckex("a.txt");
+    QFile::setPermissions(first, QFile::ReadOwner); // the older copy may be read-only
+    { QFile f(first); }
+    const QString second = storage.pckex("a.txt");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(readFile(second), "content");
+    EXPECT_EQ(QDir(runtime.extractionFolder()).entryList(QDir::Files), QStringList{"a.txt"});
+}
+
+TEST_F(ProjectStorageTest, ButtonPackComparesNamesExactly)
+{
+    TempFolder packs;
+    const QString pack = packs.file("1aap1.pic");
+    ASSERT_TRUE(buildArchive(pack, {{"normal.png", "N"}, {"over.png", "O"}, {"down.png", "D"}}));
+    storage.OpenButtonPack(pack);
+    EXPECT_EQ(storage.pcfile2.ListCount(), 3);
+    EXPECT_EQ(readFile(storage.pckexbut("over.png")), "O");
+    EXPECT_EQ(storage.pckexbut("Over.png"), "error");
+    EXPECT_TRUE(storage.lastExtractedPath.isEmpty()) << "button packs leave the last path alone";
+
+    storage.OpenButtonPack("error");
+    EXPECT_EQ(storage.pcfile2.ListCount(), 0);
+    EXPECT_EQ(storage.pckexbut("over.png"), "error");
+}
+
+TEST_F(ProjectStorageTest, ResourcePacksThroughPackReferences)
+{
+    ASSERT_TRUE(buildArchive(app.file("res.pak"), {{"Song.mp3", "music"}}));
+    const auto ref = PackReference::parse("UPX#res.pakUPX#song.MP3");
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->packName, "res.pak");
+    EXPECT_EQ(ref->memberName, "song.MP3");
+    EXPECT_FALSE(PackReference::parse("plain.mp3"));
+    EXPECT_FALSE(PackReference::parse("UPX#only"));
+
+    const QString path = storage.extractPackReference("UPX#res.pakUPX#song.MP3");
+    EXPECT_EQ(QFileInfo(path).fileName(), "Song.mp3");
+    EXPECT_EQ(readFile(path), "music");
+    EXPECT_EQ(storage.pckexRes("missing.mp3"), QString()) << "a missing resource is empty, not \"error\"";
+}
+
+TEST_F(ProjectStorageTest, UnsafeMemberNamesBehaveAsMissing)
+{
+    // Written by hand: the writer cannot produce names with separators.
+    auto entry = [](const QByteArray& name, const QByteArray& data) {
+        QByteArray b(2, 0);
+        qToLittleEndian<int16_t>(int16_t(name.size()), b.data());
+        QByteArray len(4, 0);
+        qToLittleEndian<int32_t>(int32_t(data.size()), len.data());
+        return b + name + len + data;
+    };
+    QByteArray header("Arc\x01", 4);
+    QByteArray count(4, 0);
+    qToLittleEndian<int32_t>(4, count.data());
+    const QByteArray bytes = header + count + QByteArray("\x0f\x00", 2) + QByteArray(4, 0) +
+                             entry("..\\..\\evil.txt", "x") + entry("/tmp/evil2.txt", "x") +
+                             entry("C:evil3", "x") + entry("good.txt", "ok");
+    app.write("Korvane.dat", bytes);
+    ASSERT_TRUE(storage.OpenProjectArchive());
+    EXPECT_EQ(storage.pckex("..\\..\\evil.txt"), "error");
+    EXPECT_EQ(storage.pckex("/tmp/evil2.txt"), "error");
+    EXPECT_EQ(storage.pckex("c:evil3"), "error");
+    EXPECT_EQ(readFile(storage.pckex("GOOD.TXT")), "ok");
+    EXPECT_EQ(QDir(runtime.extractionFolder()).entryList(QDir::Files), QStringList{"good.txt"});
+    EXPECT_FALSE(QFileInfo::exists("/tmp/evil2.txt"));
+
+    app.write("r.pak", bytes);
+    ASSERT_TRUE(storage.OpenResourcePack("r.pak"));
+    EXPECT_EQ(storage.pckexRes("/tmp/evil2.txt"), QString());
+}
