@@ -1,8 +1,8 @@
 // Listing and extracting a large project archive, against copying the same bytes as plain files.
 //
-// The archive holds 10,000 members of about 10 KB (100 MB in all). "Extract" extracts every member
-// through the same path the runtime takes for a page object; "PlainCopy" copies the same 10,000
-// files from a folder into the extraction folder. Their ratio is what matters, not the times.
+// The archive holds 10,000 members of 8 to 12 KB (about 100 MB in all). Extraction takes every
+// member through the path the runtime takes for a page object; the reference copies the same
+// 10,000 files from a folder into the extraction folder. Their ratio is what matters.
 
 #include "platform/ExtractionFolder.h"
 #include "platform/PathResolver.h"
@@ -14,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <random>
 
 using namespace korvane;
@@ -73,33 +76,50 @@ void BM_ListArchive(benchmark::State& state)
 }
 BENCHMARK(BM_ListArchive)->Unit(benchmark::kMillisecond);
 
-void BM_ExtractEveryMember(benchmark::State& state)
+void extractAll(ProjectStorage& storage, const QStringList& names)
+{
+    for (const QString& name : names)
+        benchmark::DoNotOptimize(storage.pckex(name));
+}
+
+void copyAll(const Fixture& f, const std::string& target)
+{
+    // The runtime replaces an older copy, so the reference does the same.
+    for (const QString& name : f.names) {
+        const std::string to = target + name.toStdString();
+        std::filesystem::remove(to);
+        std::filesystem::copy_file(QFile::encodeName(f.sources.filePath(name)).toStdString(), to);
+    }
+}
+
+double seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Extraction of every member and a plain copy of the same files, alternated in one run; the
+// counter "ratio" is extraction time over copy time.
+void BM_ExtractEveryMemberAgainstPlainCopy(benchmark::State& state)
 {
     Fixture& f = fixture();
     ProjectStorage storage;
     storage.OpenProjectArchive();
+    const std::string target = QFile::encodeName(ExtractionFolder::ensure()).toStdString();
+    double extract = 0;
+    double copy = 0;
     for (auto _ : state) {
-        for (const QString& name : f.names)
-            benchmark::DoNotOptimize(storage.pckex(name));
+        extract += seconds([&] { extractAll(storage, f.names); });
+        state.PauseTiming();
+        copy += seconds([&] { copyAll(f, target); });
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(f.app.filePath("Korvane.dat")).size());
+    state.counters["extract_ms"] = extract * 1000 / double(state.iterations());
+    state.counters["copy_ms"] = copy * 1000 / double(state.iterations());
+    state.counters["ratio"] = extract / copy;
 }
-BENCHMARK(BM_ExtractEveryMember)->Unit(benchmark::kMillisecond);
-
-void BM_PlainCopyOfTheSameFiles(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    const QString target = ExtractionFolder::ensure();
-    for (auto _ : state) {
-        for (const QString& name : f.names) {
-            // The runtime also replaces an older copy, so the reference does the same.
-            QFile::remove(target + name);
-            QFile::copy(f.sources.filePath(name), target + name);
-        }
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(f.app.filePath("Korvane.dat")).size());
-}
-BENCHMARK(BM_PlainCopyOfTheSameFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractEveryMemberAgainstPlainCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -49,6 +49,7 @@ bool BinaryFile::open(const QString& nativePath, Mode mode)
     do {
         m_fd = ::open(path.constData(), flags, 0644);
     } while (m_fd < 0 && errno == EINTR);
+    m_missing = m_fd < 0 && errno == ENOENT;
     if (m_fd < 0)
         return false;
     struct stat info {};
@@ -72,6 +73,14 @@ int64_t BinaryFile::size() const
     if (m_fd < 0 || fstat(m_fd, &info) != 0)
         return -1;
     return info.st_size;
+}
+
+int64_t BinaryFile::modificationTime() const
+{
+    struct stat info {};
+    if (m_fd < 0 || fstat(m_fd, &info) != 0)
+        return -1;
+    return int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
 int64_t BinaryFile::readAt(int64_t offset, char* buffer, int64_t length) const

@@ -27,6 +27,10 @@ public:
     bool isOpen() const { return m_fd >= 0; }
 
     int64_t size() const;
+    // Nanoseconds since the epoch of the last change of the content; -1 on an error.
+    int64_t modificationTime() const;
+    // True when the last open failed because the file does not exist.
+    bool lastOpenFoundNothing() const { return m_missing; }
     // Reads up to length bytes at offset; fewer at the end of the file, -1 on an error.
     int64_t readAt(int64_t offset, char* buffer, int64_t length) const;
     // Reads exactly length bytes at offset; false when the file ends before them.
@@ -39,6 +43,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_missing = false;
 };
 
 // Writes bytes as a new file at a native path: the target is replaced only when the whole

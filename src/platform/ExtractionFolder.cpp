@@ -22,11 +22,12 @@ QString ExtractionFolder::ensure()
 {
     const QString folder = path();
     const QByteArray native = QFile::encodeName(folder.chopped(1));
-    if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
     struct stat info {};
-    if (lstat(native.constData(), &info) != 0)
-        return {};
+    if (lstat(native.constData(), &info) != 0) {
+        if (errno != ENOENT || (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) ||
+            lstat(native.constData(), &info) != 0)
+            return {};
+    }
     if (!S_ISDIR(info.st_mode) || info.st_uid != getuid())
         return {};
     if ((info.st_mode & 0077) != 0 && chmod(native.constData(), 0700) != 0)

@@ -69,11 +69,9 @@ QString ProjectStorage::extract(dFileArc& archive, int place)
     const QString target = (folder.isEmpty() ? ExtractionFolder::path() : folder) + info->FileName();
     if (folder.isEmpty())
         return target; // a refused folder is never written into; the caller's use of it fails
-    if (QFile::exists(target)) {
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(target);
-    }
-    archive.ExtractFile(place, target);
+    // An older copy of the name goes first, read-only or not (removing needs no write access).
+    QFile::remove(target);
+    archive.extractToNativePath(place, target);
     return target;
 }
 

@@ -46,12 +46,6 @@ QString fileNameOfPath(const QString& path)
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
-int64_t modificationStamp(const QString& nativePath)
-{
-    const QFileInfo info(nativePath);
-    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
-}
-
 } // namespace
 
 bool isSafeMemberName(const QString& name)
@@ -75,13 +69,18 @@ void dFileArc::setFileName(const QString& designPath)
     if (designPath != m_fileName) {
         m_entries.clear();
         m_stampSize = -1;
+        m_resolvedPath.clear();
     }
     m_fileName = designPath;
 }
 
 QString dFileArc::nativePath() const
 {
-    return PathResolver::resolve(m_fileName);
+    // Resolving walks the folders, so the result is kept; OpenAchive resolves again when the
+    // file is no longer where it was.
+    if (m_resolvedPath.isEmpty())
+        m_resolvedPath = PathResolver::resolve(m_fileName);
+    return m_resolvedPath;
 }
 
 void dFileArc::resetHeader()
@@ -111,22 +110,27 @@ bool dFileArc::OpenAchive()
 {
     CloseAchive();
     resetHeader();
-    const QString path = nativePath();
-    if (!QFileInfo::exists(path)) {
+    bool opened = m_file.open(nativePath(), BinaryFile::Mode::ReadOnly);
+    if (!opened && m_file.lastOpenFoundNothing()) {
+        m_resolvedPath.clear();
+        opened = m_file.open(nativePath(), BinaryFile::Mode::ReadOnly);
+    }
+    if (!opened) {
+        if (!m_file.lastOpenFoundNothing())
+            return false;
+        m_resolvedPath.clear();
         // A missing archive reads as one without entries; it is never created by reading.
         m_entries.clear();
         m_stampSize = -1;
         m_isOpen = true;
         return true;
     }
-    if (!m_file.open(path, BinaryFile::Mode::ReadOnly))
-        return false;
     if (!readHeader()) {
         m_file.close();
         return false;
     }
     const int64_t size = m_file.size();
-    const int64_t stamp = modificationStamp(path);
+    const int64_t stamp = m_file.modificationTime();
     if (size != m_stampSize || stamp != m_stampTime) {
         m_entries.clear();
         m_walkOffset = int64_t(m_dataStart) - 1;
@@ -213,6 +217,11 @@ std::optional<cFileInfo> dFileArc::GetFileInfo(int32_t Index)
 
 bool dFileArc::ExtractFile(int32_t Index, const QString& Destination)
 {
+    return extractToNativePath(Index, PathResolver::resolve(Destination));
+}
+
+bool dFileArc::extractToNativePath(int32_t Index, const QString& target)
+{
     const Entry* entry = entryAt(Index);
     if (entry == nullptr)
         return false;
@@ -221,7 +230,6 @@ bool dFileArc::ExtractFile(int32_t Index, const QString& Destination)
         return true;
     if (entry->dataOffset + entry->dataLength > m_file.size())
         return false;
-    const QString target = PathResolver::resolve(Destination);
     BinaryFile out;
     if (!out.open(target, BinaryFile::Mode::CreateReadWrite))
         return false;

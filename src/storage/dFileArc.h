@@ -48,6 +48,8 @@ public:
     bool OpenAchive();
     std::optional<cFileInfo> GetFileInfo(int32_t Index);
     bool ExtractFile(int32_t Index, const QString& Destination);
+    // As ExtractFile, to a path that is already native (no resolving of its components).
+    bool extractToNativePath(int32_t Index, const QString& nativeDestination);
     void ExtractAll(const QString& Destination);
     void CloseAchive();
     // The entry at Index with its place in the file, walking only as far as needed.
@@ -67,6 +69,7 @@ private:
     QString nativePath() const;
 
     QString m_fileName;
+    mutable QString m_resolvedPath;
     QString m_signature;
     uint8_t m_version = 0;
     int32_t m_fileCount = 0;
