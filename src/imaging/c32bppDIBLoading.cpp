@@ -8,6 +8,7 @@
 #include "imaging/cGDIPlus.h"
 #include "imaging/cGIFparser.h"
 #include "imaging/cICOparser.h"
+#include "imaging/cPNGparser.h"
 #include "platform/PathResolver.h"
 
 #include <QClipboard>
@@ -83,9 +84,13 @@ bool c32bppDIB::LoadAnyFormat(QFile* FileHandle, const QString& FileName, QByteA
     iconCy = qMax(iconCy, 0);
     if (iconBitDepth < 0 || iconBitDepth > 32) iconBitDepth = 32;
 
-    // The PNG reader comes first; it reads a file through the handle by itself.
-    bool taken = false;
+    // The PNG reader comes first; it reads a file through the handle by itself, so the file is
+    // read into memory only when it is not PNG.
     bool streamRead = !Stream.isEmpty();
+    bool taken =
+        FileHandle != nullptr
+            ? cPNGparser().LoadFile(*FileHandle, FileName, *this, m_gdiToken)
+            : cPNGparser().LoadStream(Stream, *this, streamStart, streamLength, m_gdiToken);
     if (!taken) {
         if (FileHandle != nullptr) {
             FileHandle->seek(0);

@@ -4,6 +4,7 @@
 #include "imaging/PixelRows.h"
 #include "imaging/StdPicture.h"
 #include "imaging/c32bppDIB.h"
+#include "imaging/cPNGparser.h"
 #include "imaging/modParsers.h"
 
 #include <QImage>
@@ -21,17 +22,6 @@ constexpr uint16_t kPngMarker = 255;
 constexpr uint16_t kIhdrTail = 0x5244; // "DR", the end of the PNG header chunk's type
 constexpr uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr int32_t kBestScoreStart = 10000;
-
-// PNG entries are the PNG reader's; until it is part of the engine they decode to nothing.
-bool loadPngEntry(const QByteArray& bytes, int64_t start, uint32_t length, c32bppDIB& cHost,
-                  int32_t token) {
-    Q_UNUSED(bytes);
-    Q_UNUSED(start);
-    Q_UNUSED(length);
-    Q_UNUSED(cHost);
-    Q_UNUSED(token);
-    return true;
-}
 
 int32_t sizeOrFull(uint8_t stored) {
     return stored == 0 ? 256 : stored;
@@ -268,9 +258,13 @@ bool cICOparser::LoadStream(const QByteArray& inStream, int32_t desiredWidth, in
     const int32_t chosen = GetBestMatch(desiredWidth, desiredHeight, icoBitDepth);
     if (chosen == 0) return true;
     const Entry& item = m_entries[size_t(chosen - 1)];
-    if (item.planes == kPngMarker)
-        return loadPngEntry(inStream, int64_t(streamOffset) + item.imageOffset,
-                            item.bytesInResource, *cHost, GlobalToken);
+    if (item.planes == kPngMarker) {
+        const int64_t start = int64_t(streamOffset) + item.imageOffset;
+        const bool result = cPNGparser().LoadStream(inStream, *cHost, int32_t(start),
+                                                    int32_t(item.bytesInResource), GlobalToken);
+        if (cHost->Handle() != 0) cHost->SetImageType(11);
+        return result;
+    }
     if (!DecodeBitmapEntry(view, chosen, *cHost)) cHost->DestroyDIB();
     return true;
 }
