@@ -30,6 +30,11 @@ void PlatformServices::endProcess(int exitCode)
     std::exit(exitCode);
 }
 
+bool PlatformServices::registerFont(const QString& /*nativePath*/)
+{
+    return false;
+}
+
 QString PlatformServices::applicationTitle() const
 {
     return QStringLiteral("Korvane");

@@ -38,6 +38,9 @@ public:
     // Ends the process at once, as the design's End statement does.
     virtual void endProcess(int exitCode);
 
+    // Makes a font file usable by this program's text (the fallback has no text to draw).
+    virtual bool registerFont(const QString& nativePath);
+
     // The title of message boxes that the design titles with the application's title.
     virtual QString applicationTitle() const;
 

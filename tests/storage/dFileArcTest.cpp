@@ -2,6 +2,7 @@
 
 #include "platform/PlatformServices.h"
 #include "support/ArchiveBuilder.h"
+#include "support/RecordingServices.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -41,15 +42,6 @@ QByteArray rawEntry(const QByteArray& name, const QByteArray& data,
 {
     return le16(int16_t(name.size())) + name + le32(declaredLength.value_or(int32_t(data.size()))) + data;
 }
-
-struct RecordingBoxes : DefaultPlatformServices {
-    QStringList prompts;
-    int messageBox(const QString& prompt, int, const QString&) override
-    {
-        prompts << prompt;
-        return MsgBox::Ok;
-    }
-};
 
 std::vector<std::pair<QString, int32_t>> listing(dFileArc& archive)
 {
@@ -165,8 +157,8 @@ TEST(dFileArc, FailedDeleteLeavesTheArchiveAsItWasAndSaysSo)
     const QString path = dir.file("d.dat");
     ASSERT_TRUE(buildArchive(path, {{"a", "1"}, {"b", "22"}}));
     const QByteArray before = readFile(path);
-    RecordingBoxes boxes;
-    PlatformServices* previous = PlatformServices::install(&boxes);
+    RecordingServices boxes;
+    ScopedServices installed(boxes);
 
     dFileArc archive;
     archive.setFileName(path);
@@ -179,11 +171,11 @@ TEST(dFileArc, FailedDeleteLeavesTheArchiveAsItWasAndSaysSo)
     ASSERT_TRUE(truncated.OpenAchive());
     EXPECT_FALSE(truncated.DeleteFile(0));
 
-    PlatformServices::install(previous);
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(readFile(cut), before.chopped(1));
-    ASSERT_EQ(boxes.prompts.size(), 2);
-    EXPECT_TRUE(boxes.prompts[0].startsWith("Error:DeleteFile()\n"));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_TRUE(boxes.boxes[0].prompt.startsWith("Error:DeleteFile()\n"));
+    EXPECT_EQ(boxes.boxes[0].title, "Error");
 }
 
 TEST(dFileArc, MissingArchiveReadsEmptyAndIsNotCreated)
