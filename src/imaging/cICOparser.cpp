@@ -322,15 +322,7 @@ bool cICOparser::DecodeBitmapEntry(const ByteView& view, int32_t Index, c32bppDI
 
     const bool isIcon = m_type == 1;
     if (depth == 32 && anyAlpha(cHost)) {
-        uint8_t* pixel = cHost.BitsPointer();
-        for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, pixel += 4) {
-            const unsigned a = pixel[3];
-            if (a == 0)
-                std::memset(pixel, 0, 4);
-            else if (a != 255)
-                for (int c = 0; c < 3; ++c)
-                    pixel[c] = uint8_t(a * pixel[c] / 255);
-        }
+        modParsers::premultiply(cHost.BitsPointer(), cHost.scanWidth(), height);
         cHost.SetImageType(alphaType(isIcon));
         cHost.SetAlpha(true);
         return true;

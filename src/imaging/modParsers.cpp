@@ -52,25 +52,41 @@ AlphaKind classifyAlpha(const uint8_t* pixels, int64_t rowBytes, int64_t rows) {
     return state == 0 ? AlphaKind::Premultiplied : AlphaKind::Straight;
 }
 
+// Runs fn on every whole pixel (4 bytes) of rows that are rowBytes long.
+template <typename Fn> void forEachPixel(uint8_t* pixels, int64_t rowBytes, int64_t rows, Fn fn) {
+    const int64_t perRow = rowBytes / 4;
+    for (int64_t y = 0; y < rows; ++y) {
+        uint8_t* p = pixels + y * rowBytes;
+        for (int64_t x = 0; x < perRow; ++x, p += 4)
+            fn(p);
+    }
+}
+
 } // namespace
+
+void premultiply(uint8_t* pixels, int64_t rowBytes, int64_t rows) {
+    forEachPixel(pixels, rowBytes, rows, [](uint8_t* p) {
+        const unsigned a = p[3];
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+        } else if (a != 255) {
+            p[0] = uint8_t(p[0] * a / 255);
+            p[1] = uint8_t(p[1] * a / 255);
+            p[2] = uint8_t(p[2] * a / 255);
+        }
+    });
+}
 
 void ValidateAlphaChannel(uint8_t* pixels, int64_t rowBytes, int64_t rows, bool Modify,
                           bool& HasAlpha, int32_t& ImageType) {
     if (pixels == nullptr || rowBytes < 0 || rows < 0) rows = 0;
     const AlphaKind kind =
         ImageType == -1 ? AlphaKind::None : classifyAlpha(pixels, rowBytes, rows);
-    const int64_t perRow = rowBytes / 4;
     switch (kind) {
     case AlphaKind::None:
         ImageType = 1;
         HasAlpha = false;
-        if (Modify) {
-            for (int64_t y = 0; y < rows; ++y) {
-                uint8_t* p = pixels + y * rowBytes;
-                for (int64_t x = 0; x < perRow; ++x)
-                    p[x * 4 + 3] = 255;
-            }
-        }
+        if (Modify) forEachPixel(pixels, rowBytes, rows, [](uint8_t* p) { p[3] = 255; });
         break;
     case AlphaKind::Premultiplied:
         ImageType = 7;
@@ -79,21 +95,7 @@ void ValidateAlphaChannel(uint8_t* pixels, int64_t rowBytes, int64_t rows, bool 
     case AlphaKind::Straight:
         ImageType = 6;
         HasAlpha = true;
-        if (Modify) {
-            for (int64_t y = 0; y < rows; ++y) {
-                uint8_t* p = pixels + y * rowBytes;
-                for (int64_t x = 0; x < perRow; ++x, p += 4) {
-                    const unsigned a = p[3];
-                    if (a == 0) {
-                        p[0] = p[1] = p[2] = 0;
-                    } else if (a != 255) {
-                        p[0] = uint8_t(p[0] * a / 255);
-                        p[1] = uint8_t(p[1] * a / 255);
-                        p[2] = uint8_t(p[2] * a / 255);
-                    }
-                }
-            }
-        }
+        if (Modify) premultiply(pixels, rowBytes, rows);
         break;
     }
 }

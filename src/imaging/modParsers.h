@@ -42,6 +42,10 @@ inline void AnalyzeAlpha(uint8_t* pixels, int64_t rowBytes, int64_t rows, bool a
     ValidateAlphaChannel(pixels, rowBytes, rows, apply, hasAlpha, type);
 }
 
+// Premultiplies straight-alpha pixels in place: alpha 0 makes all four bytes 0, alpha 255 keeps
+// the pixel, any other alpha scales each colour byte by alpha / 255, truncating.
+void premultiply(uint8_t* pixels, int64_t rowBytes, int64_t rows);
+
 // The red, green and blue weights of a grey-scale code: -1 none (1, 1, 1); 0 and every unknown
 // code BT.601; 1 BT.709; 2 average; 3 to 5 one channel dominant; 6 red and green; 7 green and blue.
 void GrayscaleWeights(int32_t code, float& red, float& green, float& blue);
