@@ -39,6 +39,15 @@ bool ListModel::RemoveItem(int index)
     return true;
 }
 
+bool ListModel::setItem(int index, const QString& item)
+{
+    if (index < 0 || index >= m_items.size())
+        return false;
+    m_items[index] = item;
+    changed();
+    return true;
+}
+
 void ListModel::Clear()
 {
     m_items.clear();

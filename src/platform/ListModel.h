@@ -24,6 +24,8 @@ public:
     // index is outside 0..ListCount().
     bool AddItem(const QString& item, int index = -1);
     bool RemoveItem(int index);
+    // Replaces the item at index, keeping its place and the selection.
+    bool setItem(int index, const QString& item);
     void Clear();
 
     // The selected item's index, -1 for none.
