@@ -1,0 +1,23 @@
+#pragma once
+
+#include "loader/PageObjectRecord.h"
+#include "platform/SequentialReader.h"
+
+namespace korvane {
+
+// Reads the records of a page file one after another: fourteen items each, in the sequential
+// item syntax, independent of line boundaries. A last record cut short by the end of the file is
+// dropped rather than built from the previous record's leftovers.
+class PageFileReader {
+public:
+    bool open(const QString& path) { return m_reader.open(path); }
+    void openText(const QString& text) { m_reader.openText(text); }
+    void close() { m_reader.close(); }
+    // The next whole record; false at the end of the file.
+    bool next(PageObjectRecord& record);
+
+private:
+    SequentialReader m_reader;
+};
+
+} // namespace korvane
