@@ -297,6 +297,17 @@ QString formatWithDigits(double value, int significant)
 
 } // namespace
 
+QString trimBlanks(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.sliced(start, end - start).toString();
+}
+
 QString formatNumber(double value)
 {
     return formatWithDigits(value, 15);

@@ -46,6 +46,9 @@ QString formatNumber(double value);
 // The same for single precision (7 significant digits).
 QString formatSingle(float value);
 
+// Removes spaces (only spaces, not tabs or line ends) at both ends, as the design's Trim does.
+QString trimBlanks(QStringView text);
+
 // The Boolean words as the design writes them.
 inline QString formatBoolean(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 

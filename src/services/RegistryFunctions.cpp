@@ -1,5 +1,6 @@
 #include "services/RegistryFunctions.h"
 
+#include "platform/Conversions.h"
 #include "platform/AnsiCodepage.h"
 #include "platform/PlatformServices.h"
 #include "platform/RegistryStore.h"
@@ -7,17 +8,6 @@
 namespace korvane {
 
 namespace {
-
-// The design's Trim: blanks (spaces) only.
-QString trimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
 
 QString asText(const RegistryValue& value) {
     switch (value.type) {
@@ -128,31 +118,20 @@ bool RegistryFunctions::SetDWordValue(const QString& sKey, const QString& sKeyNa
     if (!m_store.keyExists(path->storePath())) m_store.createKey(path->storePath());
     const int error =
         m_store.setValue(path->storePath(), sKeyName, RegistryValue::fromDWord(KeyValue));
-    if (error != RegistryError::Success) {
-        showError(error);
-        return false;
-    }
-    return true;
+    return succeeded(error);
 }
 
 RegistryFunctions::NumberResult RegistryFunctions::GetDWordValue(const QString& sKey,
                                                                  const QString& sKeyName) {
     const auto path = ParseKeyPath(sKey);
     if (!path) return std::monostate{};
-    if (const int error = m_store.openKey(path->storePath()); error != RegistryError::Success) {
-        showError(error);
-        return kError;
-    }
-    const RegistryStore::Read read = m_store.queryValue(path->storePath(), sKeyName);
-    if (!read.ok()) {
-        showError(read.error);
-        return kError;
-    }
-    if (read.value.type != RegistryValueType::DWord) {
+    const auto read = readValue(*path, sKeyName);
+    if (!read) return kError;
+    if (read->value.type != RegistryValueType::DWord) {
         showError(RegistryError::InvalidData);
         return kError;
     }
-    return read.value.number;
+    return read->value.number;
 }
 
 bool RegistryFunctions::SetBinaryValue(const QString& sKey, const QString& sKeyName,
@@ -161,28 +140,17 @@ bool RegistryFunctions::SetBinaryValue(const QString& sKey, const QString& sKeyN
     if (!path) return false;
     const int error = m_store.setValue(path->storePath(), sKeyName,
                                        RegistryValue::fromBinary(AnsiCodepage::encode(KeyValue)));
-    if (error != RegistryError::Success) {
-        showError(error);
-        return false;
-    }
-    return true;
+    return succeeded(error);
 }
 
 std::optional<QString> RegistryFunctions::GetBinaryValue(const QString& sKey,
                                                          const QString& sKeyName) {
     const auto path = ParseKeyPath(sKey);
     if (!path) return std::nullopt;
-    if (const int error = m_store.openKey(path->storePath()); error != RegistryError::Success) {
-        showError(error);
-        return kError;
-    }
-    const RegistryStore::Read read = m_store.queryValue(path->storePath(), sKeyName);
-    if (!read.ok()) {
-        showError(read.error);
-        return kError;
-    }
-    if (read.value.type == RegistryValueType::Text) return read.value.text;
-    return AnsiCodepage::decode(asBytes(read.value));
+    const auto read = readValue(*path, sKeyName);
+    if (!read) return kError;
+    if (read->value.type == RegistryValueType::Text) return read->value.text;
+    return AnsiCodepage::decode(asBytes(read->value));
 }
 
 bool RegistryFunctions::SetStringValue(const QString& sKey, const QString& sKeyName,
@@ -192,27 +160,36 @@ bool RegistryFunctions::SetStringValue(const QString& sKey, const QString& sKeyN
     if (!m_store.keyExists(path->storePath())) m_store.createKey(path->storePath());
     const int error =
         m_store.setValue(path->storePath(), sKeyName, RegistryValue::fromText(KeyValue));
-    if (error != RegistryError::Success) {
-        showError(error);
-        return false;
-    }
-    return true;
+    return succeeded(error);
 }
 
 std::optional<QString> RegistryFunctions::GetStringValue(const QString& sKey,
                                                          const QString& sKeyName) {
     const auto path = ParseKeyPath(sKey);
     if (!path) return std::nullopt;
-    if (const int error = m_store.openKey(path->storePath()); error != RegistryError::Success) {
+    const auto read = readValue(*path, sKeyName);
+    if (!read) return kError;
+    return conv::trimBlanks(asText(read->value));
+}
+
+std::optional<RegistryStore::Read> RegistryFunctions::readValue(const KeyPath& path,
+                                                               const QString& valueName) const {
+    if (const int error = m_store.openKey(path.storePath()); error != RegistryError::Success) {
         showError(error);
-        return kError;
+        return std::nullopt;
     }
-    const RegistryStore::Read read = m_store.queryValue(path->storePath(), sKeyName);
+    RegistryStore::Read read = m_store.queryValue(path.storePath(), valueName);
     if (!read.ok()) {
         showError(read.error);
-        return kError;
+        return std::nullopt;
     }
-    return trimBlanks(asText(read.value));
+    return read;
+}
+
+bool RegistryFunctions::succeeded(int error) const {
+    if (error == RegistryError::Success) return true;
+    showError(error);
+    return false;
 }
 
 bool RegistryFunctions::CreateKey(const QString& sKey) {
@@ -225,11 +202,7 @@ bool RegistryFunctions::DeleteKey(const QString& KeyName) {
     const auto path = ParseKeyPath(KeyName);
     if (!path) return false;
     const int error = m_store.deleteKey(path->storePath());
-    if (error != RegistryError::Success) {
-        showError(error);
-        return false;
-    }
-    return true;
+    return succeeded(error);
 }
 
 bool RegistryFunctions::DeleteKeyValue(const QString& sKeyName, const QString& sValueName) {
@@ -240,11 +213,7 @@ bool RegistryFunctions::DeleteKeyValue(const QString& sKeyName, const QString& s
         return false;
     }
     const int error = m_store.deleteValue(path->storePath(), sValueName);
-    if (error != RegistryError::Success) {
-        showError(error);
-        return false;
-    }
-    return true;
+    return succeeded(error);
 }
 
 std::optional<bool> RegistryFunctions::KeyExist(const QString& sKey) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegistryStore.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -9,7 +11,7 @@
 
 namespace korvane {
 
-class RegistryStore;
+
 
 // The registry class of the action language (design class RegistryFunctions), over the
 // platform's registry store.
@@ -68,6 +70,10 @@ class RegistryFunctions {
 
   private:
     void showError(int code) const;
+    // Opens the key and reads the value, showing the error of a failed step.
+    std::optional<RegistryStore::Read> readValue(const KeyPath& path, const QString& valueName) const;
+    // True for success; otherwise shows the error and returns false.
+    bool succeeded(int error) const;
 
     RegistryStore& m_store;
     bool m_displayErrorMsg = false;

@@ -1,5 +1,6 @@
 #include "services/dINIFile.h"
 
+#include "platform/Conversions.h"
 #include "platform/AnsiCodepage.h"
 #include "platform/PathResolver.h"
 #include "platform/PrivateProfile.h"
@@ -10,17 +11,6 @@
 namespace korvane {
 
 namespace {
-
-// The design's Trim: blanks (spaces) only.
-QString trimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
 
 const QString kNoValue = QStringLiteral("{ERR}");
 constexpr int kReadBuffer = 128;
@@ -42,7 +32,7 @@ bool dINIFile::IniFound() const {
 }
 
 bool dINIFile::IsSectionLine(const QString& line) {
-    const QString text = trimBlanks(line);
+    const QString text = conv::trimBlanks(line);
     return text.startsWith(u'[') && text.endsWith(u']');
 }
 
@@ -79,7 +69,7 @@ bool dINIFile::RenameSelection(const QString& OldSelection, const QString& NewSe
     if (!lines) return false;
     for (QString& line : *lines) {
         if (!IsSectionLine(line)) continue;
-        const QString text = trimBlanks(line);
+        const QString text = conv::trimBlanks(line);
         if (text.mid(1, text.size() - 2).compare(OldSelection, Qt::CaseInsensitive) == 0)
             line = u'[' + NewSelection + u']';
     }
@@ -99,7 +89,7 @@ QStringList dINIFile::GetSelections() const {
     if (!lines) return names;
     for (const QString& line : *lines) {
         if (!IsSectionLine(line)) continue;
-        const QString text = trimBlanks(line);
+        const QString text = conv::trimBlanks(line);
         names.append(text.mid(1, text.size() - 2));
     }
     return names;
