@@ -30,6 +30,8 @@ class PngPixelConverter {
     static uint32_t premultiplied(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
 
   private:
+    template <bool Contiguous>
+    bool convertWithStep(const uint8_t* samples, int32_t count, uint8_t* dst, size_t step) const;
     bool convertIndexed(const uint8_t* samples, int32_t count, uint8_t* dst, size_t dstStep) const;
 
     uint8_t m_colourType;

@@ -183,6 +183,27 @@ uint64_t loadLittleEndian64(const uint8_t* bytes) {
     return value;
 }
 
+// Copies length bytes from distance bytes back; overlapping copies repeat the bytes. Never
+// writes past to + length.
+inline void copyMatch(uint8_t* to, size_t distance, size_t length) {
+    const uint8_t* from = to - distance;
+    if (distance >= 8) {
+        while (length >= 8) {
+            std::memcpy(to, from, 8);
+            to += 8;
+            from += 8;
+            length -= 8;
+        }
+        while (length-- > 0)
+            *to++ = *from++;
+    } else if (distance == 1) {
+        std::memset(to, *from, length);
+    } else {
+        for (size_t i = 0; i < length; ++i)
+            to[i] = from[i];
+    }
+}
+
 } // namespace
 
 cInflate::cInflate() = default;
@@ -339,73 +360,115 @@ bool cInflate::dynamicTables() {
 }
 
 bool cInflate::codes(const uint32_t* lengthTable, const uint32_t* distanceTable) {
+    // The hot loop keeps the bit buffer in locals (the output bytes may alias anything, so
+    // members would be reloaded after every write) and refills a whole word at a time while at
+    // least 8 input bytes remain; one refill then covers a length code with its extra bits and a
+    // distance code with its extra bits (at most 49 bits). Near the end of the input it hands
+    // over to the careful loop below.
+    const uint8_t* const in = m_in;
     uint8_t* const out = m_out;
     const size_t outSize = m_outSize;
+    uint64_t bits = m_bits;
+    int count = m_bitCount;
+    size_t inPos = m_inPos;
     size_t outPos = m_outPos;
-    for (;;) {
-        // One refill covers a length code with its extra bits and a distance code with its
-        // extra bits (at most 49 bits) while whole words of input remain.
-        if (m_bitCount < 49) refill();
-        uint32_t entry;
-        if (!decodeSymbol(lengthTable, kLengthRoot, entry)) {
-            m_outPos = outPos;
-            return false;
+    constexpr uint32_t lengthMask = (1u << kLengthRoot) - 1;
+    constexpr uint32_t distanceMask = (1u << kDistanceRoot) - 1;
+    bool finished = false;
+    bool ok = false;
+    while (inPos + 8 <= m_inLength) {
+        if (count < 49) {
+            bits |= loadLittleEndian64(in + inPos) << count;
+            inPos += size_t(63 - count) >> 3;
+            count |= 56;
+        }
+        uint32_t entry = lengthTable[bits & lengthMask];
+        if (entryKind(entry) & kLink) {
+            bits >>= kLengthRoot;
+            count -= kLengthRoot;
+            entry =
+                lengthTable[entryValue(entry) + (bits & ((1u << (entryKind(entry) & 0x0F)) - 1))];
         }
         uint32_t kind = entryKind(entry);
+        bits >>= entryBits(entry);
+        count -= int(entryBits(entry));
         if (kind == kLiteral) {
             if (outPos >= outSize) {
-                m_outPos = outPos;
-                return false;
+                finished = true;
+                break;
             }
             out[outPos++] = uint8_t(entryValue(entry));
             continue;
         }
         if (kind == kEnd) {
-            m_outPos = outPos;
-            return true;
+            finished = ok = true;
+            break;
+        }
+        if (kind == kInvalid) {
+            finished = true;
+            break;
         }
         int extra = int(kind & 0x0F);
-        if (!needBits(extra)) {
-            m_outPos = outPos;
-            return false;
-        }
-        const size_t length = entryValue(entry) + takeBits(extra);
+        const size_t length = entryValue(entry) + uint32_t(bits & ((uint64_t(1) << extra) - 1));
+        bits >>= extra;
+        count -= extra;
 
-        if (!decodeSymbol(distanceTable, kDistanceRoot, entry)) {
-            m_outPos = outPos;
-            return false;
+        entry = distanceTable[bits & distanceMask];
+        if (entryKind(entry) & kLink) {
+            bits >>= kDistanceRoot;
+            count -= kDistanceRoot;
+            entry =
+                distanceTable[entryValue(entry) + (bits & ((1u << (entryKind(entry) & 0x0F)) - 1))];
         }
         kind = entryKind(entry);
+        if (kind == kInvalid) {
+            finished = true;
+            break;
+        }
+        bits >>= entryBits(entry);
+        count -= int(entryBits(entry));
         extra = int(kind & 0x0F);
-        if (!needBits(extra)) {
-            m_outPos = outPos;
-            return false;
-        }
-        const size_t distance = entryValue(entry) + takeBits(extra);
+        const size_t distance = entryValue(entry) + uint32_t(bits & ((uint64_t(1) << extra) - 1));
+        bits >>= extra;
+        count -= extra;
         if (distance > outPos || length > outSize - outPos) {
-            m_outPos = outPos;
-            return false;
+            finished = true;
+            break;
         }
-
-        uint8_t* to = out + outPos;
-        const uint8_t* from = to - distance;
+        copyMatch(out + outPos, distance, length);
         outPos += length;
-        if (distance >= 8) {
-            size_t remaining = length;
-            while (remaining >= 8) {
-                std::memcpy(to, from, 8);
-                to += 8;
-                from += 8;
-                remaining -= 8;
-            }
-            while (remaining-- > 0)
-                *to++ = *from++;
-        } else if (distance == 1) {
-            std::memset(to, *from, length);
-        } else {
-            for (size_t i = 0; i < length; ++i)
-                to[i] = from[i];
+    }
+    m_bits = bits;
+    m_bitCount = count;
+    m_inPos = inPos;
+    m_outPos = outPos;
+    if (finished) return ok;
+    return codesCarefully(lengthTable, distanceTable);
+}
+
+bool cInflate::codesCarefully(const uint32_t* lengthTable, const uint32_t* distanceTable) {
+    for (;;) {
+        if (m_bitCount < 49) refill();
+        uint32_t entry;
+        if (!decodeSymbol(lengthTable, kLengthRoot, entry)) return false;
+        uint32_t kind = entryKind(entry);
+        if (kind == kLiteral) {
+            if (m_outPos >= m_outSize) return false;
+            m_out[m_outPos++] = uint8_t(entryValue(entry));
+            continue;
         }
+        if (kind == kEnd) return true;
+        int extra = int(kind & 0x0F);
+        if (!needBits(extra)) return false;
+        const size_t length = entryValue(entry) + takeBits(extra);
+
+        if (!decodeSymbol(distanceTable, kDistanceRoot, entry)) return false;
+        extra = int(entryKind(entry) & 0x0F);
+        if (!needBits(extra)) return false;
+        const size_t distance = entryValue(entry) + takeBits(extra);
+        if (distance > m_outPos || length > m_outSize - m_outPos) return false;
+        copyMatch(m_out + m_outPos, distance, length);
+        m_outPos += length;
     }
 }
 

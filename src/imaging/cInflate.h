@@ -22,7 +22,7 @@ class cInflate {
     cInflate();
 
     // Decodes input into output[0, outputSize). Bytes past the last decoded one are left as they
-    // were (the caller hands over a zeroed buffer). True when a final block ended cleanly.
+    // were. True when a final block ended cleanly.
     bool Inflate(uint8_t* output, size_t outputSize, const uint8_t* input, size_t inputLength,
                  size_t zeroTail = 0);
     // Bytes written by the last call, also after a failure.
@@ -39,6 +39,7 @@ class cInflate {
     bool storedBlock();
     bool dynamicTables();
     bool codes(const uint32_t* lengthTable, const uint32_t* distanceTable);
+    bool codesCarefully(const uint32_t* lengthTable, const uint32_t* distanceTable);
 
     const uint8_t* m_in = nullptr;
     size_t m_inLength = 0;

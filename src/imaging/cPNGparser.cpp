@@ -64,6 +64,42 @@ int bitsPerPixel(uint8_t colourType, uint8_t depth) {
     }
 }
 
+// The decompressed data of one decode. Pages of the size of a picture are costly to get from the
+// system for every load (each is cleared and mapped anew), so a thread keeps the last buffer of
+// up to kKeptBytes for its next decode; larger ones go back at once.
+class InflateBuffer {
+  public:
+    explicit InflateBuffer(uint64_t size) {
+        if (size <= kept().capacity) std::swap(m_storage, kept());
+        if (size > m_storage.capacity) {
+            m_storage = {};
+            m_storage.data.reset(new (std::nothrow) uint8_t[size]);
+            m_storage.capacity = m_storage.data ? size : 0;
+        }
+    }
+    ~InflateBuffer() {
+        if (m_storage.capacity <= kKeptBytes && m_storage.capacity > kept().capacity)
+            std::swap(m_storage, kept());
+    }
+    InflateBuffer(const InflateBuffer&) = delete;
+    InflateBuffer& operator=(const InflateBuffer&) = delete;
+
+    explicit operator bool() const { return m_storage.data != nullptr; }
+    uint8_t* get() const { return m_storage.data.get(); }
+
+  private:
+    static constexpr uint64_t kKeptBytes = uint64_t(48) << 20;
+    struct Storage {
+        std::unique_ptr<uint8_t[]> data;
+        uint64_t capacity = 0;
+    };
+    static Storage& kept() {
+        thread_local Storage storage;
+        return storage;
+    }
+    Storage m_storage;
+};
+
 uint64_t rowBytes(int64_t pixels, int bitsPerPixel) {
     return (uint64_t(pixels) * uint64_t(bitsPerPixel) + 7) / 8;
 }
@@ -321,8 +357,11 @@ bool cPNGparser::AppendIDAT(const Chunk& chunk, uint64_t dataSize) {
     // The gathering buffer's room grows as the design's does; only its size is kept, as the
     // zero bytes past the data it stands for.
     const uint64_t gathered = m_idat.size();
-    if (gathered + chunk.length > m_idatCapacity - 1)
-        m_idatCapacity = gathered + chunk.length + dataSize / 4 + 1;
+    const bool grows = gathered + chunk.length > m_idatCapacity - 1;
+    if (grows) m_idatCapacity = gathered + chunk.length + dataSize / 4 + 1;
+    // Room is taken in the same steps, but never more than the data itself, which bounds what
+    // the chunks can bring.
+    if (grows || m_idat.empty()) m_idat.reserve(size_t(std::min(m_idatCapacity, dataSize)));
     m_idat.insert(m_idat.end(), chunk.data, chunk.data + chunk.length);
     return true;
 }
@@ -338,24 +377,29 @@ bool cPNGparser::DecodeImage() {
     const uint64_t zeroTail = m_idatCapacity - m_idat.size();
     const uint64_t reachable = cInflate::maxOutputFor(m_idat.size() + zeroTail);
     const uint64_t bufferSize = std::min(m_expectedSize, reachable + fullStride);
-    std::unique_ptr<uint8_t[]> inflated(new (std::nothrow) uint8_t[bufferSize]());
+    // Left uninitialised: the decompressors write from the start, and what they leave after
+    // their last byte is cleared below.
+    InflateBuffer inflated(bufferSize);
     if (!inflated) return false;
 
     bool ok = false;
+    size_t produced = 0;
     const ZlibLibrary& zlib = ZlibLibrary::instance();
     if (m_zlibFound && zlib.available()) {
-        size_t produced = size_t(bufferSize);
+        produced = size_t(bufferSize);
         ok = zlib.uncompress(inflated.get(), produced, m_idat.data(), m_idat.size()) ==
              ZlibLibrary::Ok;
-        if (!ok) std::memset(inflated.get(), 0, size_t(bufferSize));
     }
     if (!ok) {
         cInflate inflater;
         ok = inflater.Inflate(inflated.get(), size_t(bufferSize), m_idat.data(), m_idat.size(),
                               size_t(zeroTail));
+        produced = inflater.produced();
     }
     std::vector<uint8_t>().swap(m_idat);
     if (!ok) return false;
+    // A stream that ends early leaves zero bytes, which decode as rows of filter type 0.
+    std::memset(inflated.get() + produced, 0, size_t(bufferSize) - produced);
 
     PngPixelConverter converter(m_colourType, m_bitDepth);
     if (m_colourType == 0 && m_bitDepth <= 8) {
