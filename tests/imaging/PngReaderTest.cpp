@@ -307,6 +307,24 @@ TEST_F(PngReaderTest, DataThatEndsEarlyLeavesZeroRows) {
     EXPECT_EQ(pixelAt(palette.dib, 0, 3), 0xFF070809u);
 }
 
+TEST_F(PngReaderTest, EarlierDecodesLeaveNothingBehind) {
+    // The decompression buffer is kept between loads; rows a short stream does not reach must
+    // still decode from zero bytes, not from what an earlier picture left.
+    std::vector<QByteArray> full(64, QByteArray(256 * 4, char(200)));
+    Result first, second;
+    decode(pngFile(ihdrData(256, 64, 8, 6), plainRows(full)), first);
+    ASSERT_TRUE(first.hasImage());
+    EXPECT_EQ(pixelAt(first.dib, 255, 63), 0xC89C9C9Cu);
+    for (const bool hidden : {false, true}) {
+        ZlibLibrary::setHiddenForTesting(hidden);
+        decode(pngFile(ihdrData(256, 64, 8, 6), plainRows({full[0]})), second);
+        ASSERT_TRUE(second.hasImage());
+        EXPECT_EQ(pixelAt(second.dib, 255, 0), 0xC89C9C9Cu);
+        EXPECT_EQ(pixelAt(second.dib, 0, 1), 0u);
+        EXPECT_EQ(pixelAt(second.dib, 255, 63), 0u);
+    }
+}
+
 TEST_F(PngReaderTest, LargeDeclaredSizeWithLittleData) {
     // The header asks for a large picture; the stored rows are few and the rest is zero.
     Result r;
