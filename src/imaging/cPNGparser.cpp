@@ -186,7 +186,6 @@ cPNGparser::~cPNGparser() = default;
 
 bool cPNGparser::LoadStream(const uint8_t* data, size_t length, c32bppDIB& dibClass,
                             int32_t globalToken) {
-    m_hasTransparency = false;
     if (data == nullptr || length < 8 || !signatureMatches(data)) return false;
     // The drawing-library bridge declines PNG on this platform, so the bytes are always
     // decoded here.
@@ -208,7 +207,6 @@ bool cPNGparser::LoadStream(const QByteArray& stream, c32bppDIB& dibClass, int32
 
 bool cPNGparser::LoadFile(QFile& file, const QString& fileName, c32bppDIB& dibClass,
                           int32_t globalToken) {
-    m_hasTransparency = false;
     const qint64 size = file.size();
     uint8_t signature[8];
     if (size < 8 || !file.seek(0) || file.read(reinterpret_cast<char*>(signature), 8) != 8 ||
@@ -222,6 +220,13 @@ bool cPNGparser::LoadFile(QFile& file, const QString& fileName, c32bppDIB& dibCl
 }
 
 bool cPNGparser::ReadChunks(ChunkSource& source, uint64_t dataSize) {
+    // Nothing of an earlier load on the same object carries over.
+    m_width = m_height = 0;
+    m_bitDepth = m_colourType = m_interlace = 0;
+    m_expectedSize = 0;
+    m_palette.clear();
+    m_hasTransparency = false;
+
     // Stored CRCs are checked only with the system's zlib present, which supplies crc32.
     m_zlibFound = ZlibLibrary::instance().available();
     m_idat.clear();
