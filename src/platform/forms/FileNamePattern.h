@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <vector>
+
+namespace korvane {
+
+// The file list's Pattern: wildcards ("*", "?") separated by ";", compared without regard to
+// case, with the design's reading of "*.*" (every name, with or without an extension).
+class FileNamePattern {
+  public:
+    explicit FileNamePattern(const QString& pattern);
+    bool matches(const QString& fileName) const;
+
+  private:
+    std::vector<QRegularExpression> m_expressions;
+};
+
+} // namespace korvane

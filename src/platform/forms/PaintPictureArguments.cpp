@@ -1,0 +1,22 @@
+#include "platform/forms/PaintPictureArguments.h"
+
+#include "platform/forms/PictureLoader.h"
+#include "platform/forms/Twips.h"
+
+namespace korvane {
+
+PaintPictureArguments::PaintPictureArguments(const StdPicture& picture, float x, float y,
+                                             float width, float height, float sx, float sy,
+                                             float sw, float sh)
+    : image(PictureLoader::toImage(picture)) {
+    source =
+        QRect(Twips::toPixels(sx), Twips::toPixels(sy), Twips::toPixels(sw), Twips::toPixels(sh));
+    if (sw <= 0 || sh <= 0)
+        source = QRect(Twips::toPixels(sx), Twips::toPixels(sy),
+                       image.width() - Twips::toPixels(sx), image.height() - Twips::toPixels(sy));
+    target = QRect(Twips::toPixels(x), Twips::toPixels(y), Twips::toPixels(width),
+                   Twips::toPixels(height));
+    if (width <= 0 || height <= 0) target.setSize(source.size());
+}
+
+} // namespace korvane

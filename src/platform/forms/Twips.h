@@ -1,0 +1,17 @@
+#pragma once
+
+namespace korvane {
+
+// Positions and sizes of windows and controls are kept in twips. The platform reports 15 twips
+// a pixel (96 dots per inch) on every screen, so layouts authored on Windows land on the same
+// pixels here.
+class Twips {
+  public:
+    static constexpr int kPerPixel = 15;
+
+    // Whole pixels of a twips value, rounded half to even as the design's conversions round.
+    static int toPixels(double twips);
+    static double fromPixels(double pixels) { return pixels * kPerPixel; }
+};
+
+} // namespace korvane

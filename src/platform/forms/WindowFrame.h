@@ -1,0 +1,31 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+namespace korvane {
+
+// The design's window border styles as window flags: 0 none, 1 fixed single, 2 sizable,
+// 3 fixed dialog, 4 fixed tool window, 5 sizable tool window. The title-bar buttons are chosen
+// separately, as the design's ControlBox, MaxButton, MinButton and WhatsThisButton do.
+class WindowFrame {
+  public:
+    struct Buttons {
+        bool controlBox = true;
+        bool maxButton = false;
+        bool minButton = false;
+        bool helpButton = false;
+    };
+
+    static bool isValidStyle(int style) { return style >= 0 && style <= 5; }
+    static bool isSizable(int style) { return style == 2 || style == 5; }
+    // The buttons a new window of that style has.
+    static Buttons defaultButtons(int style);
+    static Qt::WindowFlags flags(int style, const Buttons& buttons);
+    // Changes the window's frame at once: flags, and a fixed size for the fixed styles. A
+    // visible window stays visible. Other window flags (stay on top) are kept.
+    static void apply(QWidget& window, int style, const Buttons& buttons);
+};
+
+} // namespace korvane
