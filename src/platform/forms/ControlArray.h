@@ -17,7 +17,20 @@ namespace korvane {
 // settings, hidden. Every element's events reach one handler per event with the element's
 // index, like the design's Label1_Click(Index). A missing element is a failure of the step
 // that asks for it (nullptr or false), never a crash.
-template <class T> class ControlArray {
+// A control array seen without its element type: the page loader clears, counts and reorders
+// arrays by their names.
+class AnyControlArray {
+  public:
+    virtual ~AnyControlArray() = default;
+    virtual Control* control(int index) const = 0;
+    virtual bool load(int index) = 0;
+    virtual bool unload(int index) = 0;
+    virtual void unloadAll() = 0;
+    virtual int count() const = 0;
+    virtual std::vector<int> indices() const = 0;
+};
+
+template <class T> class ControlArray : public AnyControlArray {
     static_assert(std::is_base_of_v<Control, T>, "control arrays hold controls");
 
   public:
@@ -34,7 +47,7 @@ template <class T> class ControlArray {
             connect(*element0, 0);
         }
     }
-    ~ControlArray() { *m_handlers = Handlers(); }
+    ~ControlArray() override { *m_handlers = Handlers(); }
     ControlArray(const ControlArray&) = delete;
     ControlArray& operator=(const ControlArray&) = delete;
 
@@ -44,11 +57,12 @@ template <class T> class ControlArray {
         const auto found = m_elements.find(index);
         return found == m_elements.end() ? nullptr : found->second.data();
     }
+    Control* control(int index) const override { return element(index); }
     bool isLoaded(int index) const { return element(index) != nullptr; }
 
     // Fails for index 0, an index outside 1..32767, an index already loaded, or without a
     // template.
-    bool load(int index) {
+    bool load(int index) override {
         T* templ = element(0);
         if (templ == nullptr || index < 1 || index > kMaxIndex || isLoaded(index)) return false;
         T* created = new T(templ->parentWidget());
@@ -62,7 +76,7 @@ template <class T> class ControlArray {
 
     // Fails for element 0 and for an index that is not loaded. The index is free again at
     // once, even when the element's destruction waits for its running event.
-    bool unload(int index) {
+    bool unload(int index) override {
         if (index == 0) return false;
         T* target = element(index);
         if (target == nullptr) return false;
@@ -72,13 +86,13 @@ template <class T> class ControlArray {
     }
 
     // Unloads every element but the template, as a page change does.
-    void unloadAll() {
+    void unloadAll() override {
         for (const int index : indices())
             unload(index);
     }
 
     // The number of loaded elements, element 0 included.
-    int count() const {
+    int count() const override {
         int loaded = 0;
         for (const auto& entry : m_elements)
             loaded += entry.second.isNull() ? 0 : 1;
@@ -87,7 +101,7 @@ template <class T> class ControlArray {
     int lBound() const { return indices().empty() ? 0 : indices().front(); }
     int uBound() const { return indices().empty() ? 0 : indices().back(); }
     // The loaded indices in ascending order.
-    std::vector<int> indices() const {
+    std::vector<int> indices() const override {
         std::vector<int> result;
         for (const auto& entry : m_elements)
             if (!entry.second.isNull()) result.push_back(entry.first);

@@ -1,4 +1,4 @@
-#include "shell/mMain.h"
+#include "platform/windows/mMain.h"
 
 #include "platform/forms/IconFiles.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ChangsBor.h"
+#include "platform/windows/ChangsBor.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/WindowFrame.h"

@@ -1,4 +1,4 @@
-#include "shell/clsTransparency.h"
+#include "platform/windows/clsTransparency.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Twips.h"

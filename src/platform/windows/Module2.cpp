@@ -1,4 +1,4 @@
-#include "shell/Module2.h"
+#include "platform/windows/Module2.h"
 
 #include "platform/forms/OleColor.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Module3.h"
+#include "platform/windows/Module3.h"
 
 #include "platform/AnsiCodepage.h"
 #include "platform/forms/Form.h"

@@ -1,4 +1,4 @@
-#include "shell/Trnsp.h"
+#include "platform/windows/Trnsp.h"
 
 #include <QWidget>
 

@@ -1,0 +1,37 @@
+#include "loader/ElementSteps.h"
+#include "loader/PageWindow.h"
+#include "loader/RecordFields.h"
+#include "loader/RecordKinds.h"
+#include "platform/PathResolver.h"
+
+namespace korvane::RecordKinds {
+
+void label(PageWindow& window, PageObjectRecord& record)
+{
+    Label* element = ElementSteps::element(window.Label1, record.Index());
+    if (element == nullptr)
+        return;
+    using namespace ElementSteps;
+    element->setVisibleValue(false);
+    element->setCaption(window.changeVerfromString(record.Text()));
+    // After the substitution, so a variable holding the marker makes a hot spot too.
+    if (element->Caption() == u"<Hot-Spot>")
+        element->setCaption(QString());
+    geometry(*element, record);
+    element->setTag(record.Param(8));
+    let(*element, "BackStyle", record.Param(9));
+    element->setToolTipText(record.Param(10));
+    let(*element, "BackColor", record.Param(11));
+    fontStyle(*element, record.Param(12));
+    letPart(*element, "ForeColor", fields::part(record.Param(13), fields::kProps, 0));
+    letPart(*element, "Alignment", fields::part(record.Param(13), fields::kProps, 1));
+    fontSpec(window, *element, record.Param(14));
+    element->ZOrder(0);
+    // The label's own cursor lies in the data folder: <page>P<index>lecur.ico.
+    const QString cursor = window.pat.Text() + QStringLiteral("\\data\\") + pageText(window) +
+                           u'P' + QString::number(element->Index()) + QStringLiteral("lecur.ico");
+    element->loadMouseIcon(PathResolver::resolve(cursor));
+    element->setVisibleValue(true);
+}
+
+} // namespace korvane::RecordKinds

@@ -1,0 +1,26 @@
+#include "loader/ElementSteps.h"
+#include "loader/PageWindow.h"
+#include "loader/RecordFields.h"
+#include "loader/RecordKinds.h"
+
+namespace korvane::RecordKinds {
+
+void option(PageWindow& window, PageObjectRecord& record)
+{
+    OptionButton* element = ElementSteps::element(window.o, record.Index());
+    if (element == nullptr)
+        return;
+    using namespace ElementSteps;
+    element->setCaption(window.changeVerfromString(record.Text()));
+    geometryShowing(*element, record);
+    element->setTag(record.Param(8));
+    element->setToolTipText(record.Param(10));
+    let(*element, "BackColor", record.Param(11));
+    fontStyle(*element, record.Param(12));
+    letPart(*element, "ForeColor", fields::part(record.Param(13), fields::kProps, 0));
+    letPart(*element, "Alignment", fields::part(record.Param(13), fields::kProps, 1));
+    fontSpec(window, *element, record.Param(14));
+    element->ZOrder(0);
+}
+
+} // namespace korvane::RecordKinds

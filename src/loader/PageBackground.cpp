@@ -1,0 +1,65 @@
+#include "loader/PageBackground.h"
+
+#include "loader/ElementSteps.h"
+#include "loader/PageWindow.h"
+#include "platform/Conversions.h"
+#include "platform/forms/PictureLoader.h"
+
+#include <cmath>
+
+namespace korvane::PageBackground {
+
+void SaveFormImageToFile(PageWindow& window, PictureBox& box)
+{
+    if (!window.snapshotEnabled) {
+        window.snapshotEnabled = true;
+        return;
+    }
+    box.setVisibleValue(false);
+    box.setAutoRedraw(true);
+    box.setBorderStyle(0);
+    box.Move(0, 0, window.ScaleWidth(), window.ScaleHeight());
+    box.setPicture(StdPicture::fromBitmap(window.grab().toImage()));
+    box.ZOrder(0);
+    box.setVisibleValue(true);
+}
+
+void refpagebac(PageWindow& window)
+{
+    const StdPicture& picture = window.Imagexxx->Picture();
+    if (picture.Type() == StdPicture::None)
+        return;
+    const double tileWidth = window.Imagexxx->Width();
+    const double tileHeight = window.Imagexxx->Height();
+    // A tile without size counts as one column or row, as a failed division leaves the count 0.
+    const int columns = tileWidth > 0 ? int(std::floor(window.Width() / tileWidth)) + 1 : 0;
+    const int rows = tileHeight > 0 ? int(std::floor(window.Height() / tileHeight)) + 1 : 0;
+    const auto w = float(conv::roundHalfEven(tileWidth));
+    const auto h = float(conv::roundHalfEven(tileHeight));
+    for (int i = 0; i <= columns; ++i) {
+        for (int j = 0; j <= rows; ++j)
+            window.PaintPicture(picture, float(i) * w, float(j) * h);
+    }
+}
+
+void apply(PageWindow& window)
+{
+    const QString member = window.bkSrc.isEmpty()
+                               ? QStringLiteral("bg") + ElementSteps::pageText(window) + QStringLiteral(".bmp")
+                               : window.bkSrc;
+    bool found = false;
+    ElementSteps::withMember(window, member, [&](const QString& path) {
+        found = true;
+        if (const auto picture = PictureLoader::LoadPicture(path)) {
+            window.Imagexxx->setPicture(*picture);
+            refpagebac(window);
+        }
+    });
+    if (!found) {
+        window.setPicture(StdPicture());
+        window.Imagexxx->setPicture(StdPicture());
+        window.Cls();
+    }
+}
+
+} // namespace korvane::PageBackground

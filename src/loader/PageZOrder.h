@@ -1,0 +1,14 @@
+#pragma once
+
+namespace korvane {
+
+class PageWindow;
+
+namespace PageZOrder {
+
+// Applies the page's z-order file, member <page>psnt.xmz, line by line: each line brings one
+// element to the front or sends it to the back. Bad lines are skipped.
+void setzde(PageWindow& window);
+
+} // namespace PageZOrder
+} // namespace korvane

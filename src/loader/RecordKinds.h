@@ -1,0 +1,24 @@
+#pragma once
+
+#include "loader/PageObjectRecord.h"
+
+namespace korvane {
+
+class PageWindow;
+
+// The record steps of each object kind and of the two page records. Each runs its steps in the
+// documented order, skipping a step that fails.
+namespace RecordKinds {
+
+void label(PageWindow& window, PageObjectRecord& record);  // "obj2"
+void image(PageWindow& window, PageObjectRecord& record);  // "Image"
+void option(PageWindow& window, PageObjectRecord& record); // "opt"
+void statusLine(PageWindow& window, const PageObjectRecord& record); // "Label3"
+void windowRecord(PageWindow& window, const PageObjectRecord& record); // "Form"
+
+// Runs the steps of the record's kind; codes are compared exactly, in the documented order.
+// Kinds whose control does not exist in this build, and unknown codes, build nothing.
+void dispatch(PageWindow& window, PageObjectRecord& record);
+
+} // namespace RecordKinds
+} // namespace korvane

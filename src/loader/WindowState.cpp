@@ -1,0 +1,20 @@
+#include "loader/WindowState.h"
+
+#include "loader/PageWindow.h"
+
+namespace korvane::WindowState {
+
+void apply(PageWindow& window, const QString& code)
+{
+    if (code == u"0" || code == u"5") {
+        window.setWindowState(0);
+    } else if (code == u"2" || code == u"6") {
+        window.setWindowState(2);
+    } else {
+        return;
+    }
+    if (code == u"5" || code == u"6")
+        window.setWindowState(0); // the backdrop window comes with its own build step
+}
+
+} // namespace korvane::WindowState
