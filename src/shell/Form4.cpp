@@ -1,0 +1,129 @@
+#include "shell/Form4.h"
+
+#include "loader/ScreenTwips.h"
+#include "platform/PathResolver.h"
+#include "platform/PlatformServices.h"
+#include "platform/forms/PictureLoader.h"
+#include "platform/windows/mMain.h"
+#include "services/dTools.h"
+#include "services/jrInstalarFuente.h"
+#include "services/requmet.h"
+#include "services/resolution.h"
+#include "shell/RuntimeExit.h"
+#include "shell/StartupChecks.h"
+
+namespace korvane {
+
+Form4::Form4(std::function<void()> openMainWindow, QWidget* parent)
+    : Form(parent), m_openMainWindow(std::move(openMainWindow))
+{
+    setObjectName(QStringLiteral("Form4"));
+    setBorderStyle(0);
+    Image1 = new Image(this);
+    Image1->Move(0, 0);
+    File1 = new FileListBox(this);
+    File1->setVisibleValue(false);
+    File1->setPattern(QStringLiteral("*.ttf;*.fon"));
+    Timer1.setInterval(2000);
+    Timer1.setHandler([this] { Timer1_Timer(); });
+}
+
+QString Form4::dataPath(const QString& relative) const
+{
+    // The application folder, a separator unless it is the root, and the relative path.
+    return PathResolver::joinFolder(PathResolver::applicationFolder(), relative);
+}
+
+void Form4::Form_Load()
+{
+    Timer1.setEnabled(true);
+    PlatformServices& services = PlatformServices::current();
+
+    if (const auto mode = StartupChecks::displayMode(dataPath(QStringLiteral("Data\\scr.res"))))
+        resolution::SetScreenResolution(mode->width(), mode->height());
+
+    if (const auto required = StartupChecks::requirements(dataPath(QStringLiteral("Data\\data.req")))) {
+        requmet::GatherSystemInfo();
+        const QString version = requmet::ReadRegistryValue(
+            QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\CurrentVersion"));
+        if (const auto refusal = StartupChecks::check(*required, version, requmet::TotalVisibleMemory())) {
+            Timer1.setEnabled(false);
+            if (!refusal->message.isEmpty())
+                services.messageBox(refusal->message, MsgBox::Critical, refusal->title);
+            RuntimeExit::endProgram(1);
+            return;
+        }
+    }
+
+    const QString icon = dataPath(QStringLiteral("autorun.ico"));
+    if (dTools::FileExists(icon))
+        mMain::SetWindowIconFromFile(this, PathResolver::resolve(icon), true);
+
+    if (!dTools::FileExists(dataPath(QStringLiteral("Korvane.dat")))) {
+        Timer1.setEnabled(false);
+        services.messageBox(QStringLiteral("Warning: Could not find data file \"Korvane.dat\""),
+                            MsgBox::Critical, services.applicationTitle());
+        RuntimeExit::endProgram(1);
+        return;
+    }
+
+    m_fontsFolder = dataPath(QStringLiteral("Data\\Fonts\\"));
+    File1->setPath(PathResolver::resolve(m_fontsFolder));
+    cmdInstall_Click();
+}
+
+void Form4::installfont(const QString& FontName)
+{
+    jrInstalarFuente installer;
+    installer.setFicheroTTF(FontName);
+    installer.setPathTTF(m_fontsFolder);
+    installer.Instalar();
+}
+
+void Form4::cmdInstall_Click()
+{
+    // A missing fonts folder leaves the list on no folder, so nothing is installed from it.
+    if (File1->Path() == PathResolver::resolve(m_fontsFolder)) {
+        for (int i = 0; i < File1->ListCount(); ++i)
+            installfont(File1->List(i).value_or(QString()));
+    }
+    cont();
+}
+
+void Form4::cont()
+{
+    const QString splash = dataPath(QStringLiteral("data\\sphe.pic"));
+    if (!dTools::FileExists(splash)) {
+        // No splash: the main window opens at once, without the two seconds.
+        finish();
+        return;
+    }
+    if (const auto picture = PictureLoader::LoadPicture(PathResolver::resolve(splash))) {
+        Image1->setPicture(*picture);
+        setWidth(Image1->Width());
+        setHeight(Image1->Height());
+        Image1->Move(0, 0);
+    }
+    const QSizeF screen = ScreenTwips::size();
+    setLeft(float((screen.width() - Width()) / 2));
+    setTop(float((screen.height() - Height()) / 2));
+    Show();
+}
+
+void Form4::Timer1_Timer()
+{
+    finish();
+}
+
+void Form4::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    Timer1.setEnabled(false);
+    if (m_openMainWindow)
+        m_openMainWindow();
+    Hide();
+}
+
+} // namespace korvane
