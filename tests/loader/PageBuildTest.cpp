@@ -1,0 +1,261 @@
+#include "loader/PageBackground.h"
+#include "loader/PageBuilder.h"
+#include "loader/PageWindow.h"
+#include "loader/WindowState.h"
+#include "platform/ExtractionFolder.h"
+
+#include "support/ui/PageProject.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+QString label(int index, const QString& caption, int left = 150, int top = 150, const QString& tag = {})
+{
+    return record({"obj2", QString::number(index), caption, QString::number(left), QString::number(top), "300",
+                   "1500", tag, "1", "tip " + caption, "16777215", "3", "255**qk**2",
+                   "12**qk**DejaVu Sans**qk**True**qk**0"});
+}
+
+QString windowRecord(const QString& kind, const QString& size = "6000", const QString& width = "9000",
+                     const QString& looks = "16777215**qk**255")
+{
+    return record({"Form", "Caption " + kind + "**qk****qk****qk****qk**wl**qk**", looks, "30", "60", size, width, "",
+                   "", "0", "", "0", kind});
+}
+
+class PageBuildTest : public ::testing::Test {
+protected:
+    // Builds the archive and opens it as the main window's start does.
+    void open()
+    {
+        project.build();
+        ASSERT_TRUE(window.storage.OpenProjectArchive());
+        window.pat.setText(project.pat());
+    }
+    bool build(const QString& page)
+    {
+        window.page.setText(page);
+        return PageBuilder::LoadOpen(window);
+    }
+
+    PageProject project;
+    PageWindow window;
+};
+
+} // namespace
+
+TEST_F(PageBuildTest, PagesReplaceEachOtherAndUnknownCodesArePassedOver)
+{
+    project.page("1", {windowRecord("0"), label(1, "one"), label(2, "two")});
+    project.page("2", {record({"OBJ2", "1", "wrong case"}), record({"", "1"}), record({"zzz"}),
+                       record({"txt", "1", "a kind not built yet"}), label(1, "after")});
+    project.page("3", {});
+    open();
+
+    ASSERT_TRUE(build("1"));
+    EXPECT_EQ(window.Label1.count(), 3);
+    EXPECT_EQ(window.Label1(2)->Caption(), "two");
+    ASSERT_TRUE(build("2"));
+    EXPECT_EQ(window.Label1.count(), 2);
+    EXPECT_EQ(window.Label1(1)->Caption(), "after");
+    EXPECT_EQ(window.Label1(2), nullptr);
+    ASSERT_TRUE(build("3")) << "a page without records is a page";
+    EXPECT_EQ(window.Label1.count(), 1);
+    EXPECT_TRUE(QDir(ExtractionFolder::path()).entryList(QDir::Files).isEmpty())
+        << "the page file's copy is deleted after the build";
+}
+
+TEST_F(PageBuildTest, ElementsPastAGapAreClearedToo)
+{
+    project.page("1", {label(1, "one"), label(3, "three")});
+    project.page("2", {});
+    open();
+    ASSERT_TRUE(build("1"));
+    EXPECT_NE(window.Label1(3), nullptr);
+    ASSERT_TRUE(build("2"));
+    EXPECT_EQ(window.Label1(3), nullptr);
+    EXPECT_EQ(window.Label1.count(), 1);
+}
+
+TEST_F(PageBuildTest, PageNumbersAreTextsAndMissingPagesEndTheBuild)
+{
+    project.page("02", {label(1, "zero two")});
+    project.page("1", {label(1, "one")});
+    open();
+    ASSERT_TRUE(build("1"));
+    ASSERT_TRUE(build("02"));
+    EXPECT_EQ(window.Label1(1)->Caption(), "zero two");
+    EXPECT_FALSE(build("2")) << "\"2\" is another member than \"02\"";
+    EXPECT_EQ(window.Label1.count(), 1) << "the old page is cleared before the build ends";
+    EXPECT_EQ(window.Text1.Text(), "0");
+}
+
+TEST_F(PageBuildTest, LabelRecords)
+{
+    project.dataFile("visitor.txt", "unused");
+    project.page("1", {label(1, "Hello <var>who</var>", 300, 450, "jump***Sepa***2"),
+                       record({"obj2", "2", "<var>spot</var>", "0", "0", "600", "600", "click", "0", "", "255", "9",
+                               "bad", "10"}),
+                       record({"obj2", "3", "<Hot-Spot>", "0", "0", "600", "600", "", "1", "", "255", "4",
+                               "65280**qk**1", "8**qk**No Such Font**qk**0**qk**0"})});
+    open();
+    window.List1.AddItem("who#ver#World");
+    window.List1.AddItem("spot#ver#<Hot-Spot>");
+    window.fntlst.AddItem("dejavu sans");
+    ASSERT_TRUE(build("1"));
+
+    Label& first = *window.Label1(1);
+    EXPECT_EQ(first.Caption(), "Hello World");
+    EXPECT_EQ(first.Left(), 300);
+    EXPECT_EQ(first.Top(), 450);
+    EXPECT_EQ(first.Height(), 300);
+    EXPECT_EQ(first.Width(), 1500);
+    EXPECT_EQ(first.Tag(), "jump***Sepa***2");
+    EXPECT_EQ(first.BackStyle(), 1);
+    EXPECT_EQ(first.ToolTipText(), "tip Hello <var>who</var>");
+    EXPECT_EQ(first.BackColor(), 16777215);
+    EXPECT_EQ(first.ForeColor(), 255);
+    EXPECT_EQ(first.Alignment(), 2);
+    EXPECT_TRUE(first.FontBold());
+    EXPECT_FALSE(first.FontItalic());
+    EXPECT_EQ(first.FontSize(), 12);
+    EXPECT_EQ(first.FontName(), "DejaVu Sans");
+    EXPECT_TRUE(first.FontUnderline());
+    EXPECT_TRUE(first.Visible());
+
+    Label& second = *window.Label1(2);
+    EXPECT_EQ(second.Caption(), "") << "a variable holding the marker makes a hot spot too";
+    EXPECT_EQ(second.BackStyle(), 0);
+    EXPECT_EQ(second.ForeColor(), 0) << "a colour that does not convert keeps element 0's";
+    EXPECT_FALSE(second.FontBold()) << "code 9 leaves bold and italic as they were";
+    EXPECT_EQ(second.FontSize(), 10);
+    EXPECT_EQ(second.FontName(), "Arial") << "the template's font name stays";
+
+    Label& third = *window.Label1(3);
+    EXPECT_EQ(third.Caption(), "");
+    EXPECT_TRUE(third.FontBold());
+    EXPECT_TRUE(third.FontItalic());
+    EXPECT_EQ(third.ForeColor(), 65280);
+    EXPECT_EQ(third.Alignment(), 1);
+    EXPECT_EQ(third.FontName(), "Arial") << "a font that is not installed is not applied";
+}
+
+TEST_F(PageBuildTest, PageAndWindowRecords)
+{
+    project.page("1", {windowRecord("1", "6000", "9000", "16711680**qk**200**qk**5**qk**128**qk**0"),
+                       record({"Label3", "0", "", "120", "5700", "240", "8000", "3000", "open***code***more",
+                               "150", "165", "1800", "255", "0**qk**11"})});
+    project.page("2", {record({"Form", "Only a caption"})});
+    open();
+    window.bkSrc = "previous.bmp";
+    ASSERT_TRUE(build("1"));
+    EXPECT_EQ(window.Caption(), "Caption 1");
+    EXPECT_EQ(window.Text11.Text(), "wl");
+    EXPECT_EQ(window.bkSrc, "") << "six parts: the background member is part 5";
+    EXPECT_EQ(window.BackColor(), 16711680);
+    EXPECT_EQ(window.xmlsn, "200");
+    EXPECT_EQ(window.gr->Top(), 30) << "field 4 is the hover picture's Top";
+    EXPECT_EQ(window.gr->Left(), 60);
+    EXPECT_EQ(window.pageHeight, 6000);
+    EXPECT_EQ(window.pageWidth, 9000);
+    EXPECT_EQ(window.Text2.Text(), "1");
+    EXPECT_EQ(window.pageTag, "open***code***more");
+    EXPECT_EQ(window.Label3->Left(), 120);
+    EXPECT_EQ(window.Label3->Width(), 8000);
+    EXPECT_EQ(window.Label3->ForeColor(), 255);
+    EXPECT_EQ(window.Label3->FontSize(), 11);
+    EXPECT_EQ(window.Label2->Width(), 3000);
+    EXPECT_EQ(window.gr->Width(), 1800);
+
+    window.bkSrc = "kept.bmp";
+    ASSERT_TRUE(build("2"));
+    EXPECT_EQ(window.Caption(), "Only a caption");
+    EXPECT_EQ(window.Text11.Text(), "") << "no transition without part 4";
+    EXPECT_EQ(window.bkSrc, "kept.bmp");
+    EXPECT_EQ(window.xmlsn, "200") << "a page without the part keeps the opacity text";
+    EXPECT_EQ(window.pageTag, "open***code***more") << "a page without Label3 keeps the script";
+}
+
+TEST_F(PageBuildTest, WindowKindsSizesAndOpacity)
+{
+    project.page("1", {windowRecord("0", "6000", "9000", "0**qk**255")});
+    project.page("2", {windowRecord("2", "4500", "6000", "0**qk**128")});
+    project.page("3", {windowRecord("3", "3000", "3000", "0**qk**")});
+    open();
+    window.borderWidth = 60;
+    window.captionHeight = 300;
+
+    ASSERT_TRUE(build("1"));
+    EXPECT_EQ(window.Width(), 9000);
+    EXPECT_EQ(window.Height(), 6000);
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+
+    ASSERT_TRUE(build("2"));
+    EXPECT_EQ(window.Width(), 6000 + 2 * 60);
+    EXPECT_EQ(window.Height(), 4500 + 300 + 60);
+    EXPECT_NEAR(window.windowOpacity(), 128 / 255.0, 0.01);
+    EXPECT_EQ(window.pos.Text(), "1") << "a bordered window is centred once";
+
+    ASSERT_TRUE(build("3"));
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0) << "an empty opacity text is opaque again";
+    EXPECT_TRUE(window.isVisible()) << "the key-colour page is shown again after its shape step";
+}
+
+TEST_F(PageBuildTest, ZOrderFile)
+{
+    project.page("1", {label(1, "one"), label(2, "two"), label(3, "three")});
+    // Each line is applied in turn; bad lines are skipped and the rest still apply.
+    project.member("1psnt.xmz", "lbID1ID0\r\nlbID9ID0\r\nLBID2ID0\r\n\r\nlbID2\r\nlbIDxID0\r\nlbID3ID1\r\n");
+    open();
+    ASSERT_TRUE(build("1"));
+    const QObjectList order = window.children();
+    const auto place = [&](int index) { return order.indexOf(window.Label1(index)); };
+    EXPECT_GT(place(1), place(2)) << "label 1 came to the front";
+    EXPECT_LT(place(3), place(2)) << "label 3 went to the back";
+}
+
+TEST_F(PageBuildTest, BackgroundTilesFromTheTopLeftCorner)
+{
+    QImage tile(100, 50, QImage::Format_RGB32);
+    tile.fill(QColor(10, 200, 30));
+    tile.setPixelColor(0, 0, QColor(250, 0, 0)); // marks each tile's corner
+    project.memberImage("bg1.bmp", tile, "BMP");
+    project.page("1", {windowRecord("0", "3000", "3300")});
+    project.page("2", {windowRecord("0", "3000", "3300")});
+    open();
+    ASSERT_TRUE(build("1"));
+    const QImage& drawn = window.image();
+    ASSERT_FALSE(drawn.isNull());
+    for (const QPoint corner : {QPoint(0, 0), QPoint(100, 0), QPoint(200, 50), QPoint(200, 150)})
+        EXPECT_EQ(drawn.pixelColor(corner), QColor(250, 0, 0)) << corner.x() << "," << corner.y();
+    EXPECT_EQ(drawn.pixelColor(150, 25), QColor(10, 200, 30));
+
+    ASSERT_TRUE(build("2")) << "page 2 has no background member";
+    EXPECT_EQ(window.Imagexxx->Picture().Type(), StdPicture::None);
+}
+
+TEST_F(PageBuildTest, FontCheckIgnoresCaseButNotBlanks)
+{
+    window.fntlst.AddItem("Arial");
+    EXPECT_TRUE(window.chk_fnt("arial"));
+    EXPECT_FALSE(window.chk_fnt("arial "));
+    EXPECT_FALSE(window.chk_fnt(""));
+}
+
+TEST_F(PageBuildTest, WindowStateCodes)
+{
+    window.show();
+    const struct { const char* code; int state; } cases[] = {
+        {"2", 2}, {"0", 0}, {"6", 0}, {"2", 2}, {"1", 2}, {"02", 2}, {"Text1", 2}, {"5", 0},
+    };
+    for (const auto& c : cases) {
+        WindowState::apply(window, c.code);
+        EXPECT_EQ(window.WindowState(), c.state) << c.code;
+    }
+}
