@@ -299,7 +299,8 @@ bool cPNGparser::ReadHeader(const Chunk& chunk) {
     // have no sensible pixel layout and are refused.
     if ((colourType == 2 || colourType == 4 || colourType == 6) && depth < 8) return false;
     if (colourType == 3 && depth == 16) return false;
-    if (int64_t(width) * 32 * height > INT32_MAX || !imaging::imageSizeAllowed(width, height))
+    // The size limit first: it bounds both sides, so the product below cannot overflow.
+    if (!imaging::imageSizeAllowed(width, height) || int64_t(width) * 32 * height > INT32_MAX)
         return false;
 
     const int bpp = bitsPerPixel(colourType, depth);

@@ -259,3 +259,37 @@ TEST_F(PageBuildTest, WindowStateCodes)
         EXPECT_EQ(window.WindowState(), c.state) << c.code;
     }
 }
+
+TEST_F(PageBuildTest, OptionButtonRecords)
+{
+    project.page("1", {record({"opt", "1", "<var>choice</var>", "150", "300", "300", "1800", "act", "", "pick me",
+                               "16777215", "3", "255**qk**1", "11**qk**DejaVu Sans**qk**False**qk**0"}),
+                       record({"opt", "2", "plain", "150", "750", "300", "1800", "", "", "", "x", "9", "7"})});
+    open();
+    window.List1.AddItem("choice#ver#Yes please");
+    ASSERT_TRUE(build("1"));
+    OptionButton& first = *window.o(1);
+    EXPECT_EQ(first.Caption(), "Yes please");
+    EXPECT_EQ(first.Tag(), "act");
+    EXPECT_EQ(first.ToolTipText(), "pick me");
+    EXPECT_TRUE(first.FontBold());
+    EXPECT_FALSE(first.FontItalic());
+    EXPECT_EQ(first.ForeColor(), 255);
+    EXPECT_EQ(first.Alignment(), 1);
+    EXPECT_FALSE(first.Value()) << "a record never selects its button";
+    EXPECT_TRUE(first.isVisible());
+    // The round mark stands at the right of the caption.
+    const QImage shot = first.grab().toImage();
+    const auto markColumn = [&](int x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            if (shot.pixelColor(x, y) != QColor(255, 255, 255))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(markColumn(shot.width() - 7));
+
+    OptionButton& second = *window.o(2);
+    EXPECT_EQ(second.Alignment(), 0) << "a ForeColor without its alignment part leaves it";
+    EXPECT_FALSE(second.FontBold());
+}

@@ -43,11 +43,20 @@ void OptionButton::setForeColor(int32_t colour) {
     update();
 }
 
+bool OptionButton::setAlignment(int16_t alignment) {
+    if (alignment != 0 && alignment != 1) return false;
+    m_alignment = alignment;
+    update();
+    return true;
+}
+
 void OptionButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), OleColor::toQColor(m_backColor));
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF mark(1, (height() - kMarkSize) / 2.0, kMarkSize - 1, kMarkSize - 1);
+    const bool markRight = m_alignment == 1;
+    const double markLeft = markRight ? width() - kMarkSize : 1;
+    const QRectF mark(markLeft, (height() - kMarkSize) / 2.0, kMarkSize - 1, kMarkSize - 1);
     painter.setPen(OleColor::systemColor(16));
     painter.setBrush(isEnabled() ? OleColor::systemColor(5) : OleColor::systemColor(15));
     painter.drawEllipse(mark);
@@ -59,7 +68,8 @@ void OptionButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font());
     painter.setPen(isEnabled() ? OleColor::toQColor(m_foreColor) : OleColor::systemColor(17));
-    const QRect text = rect().adjusted(kMarkSize + kMarkGap, 0, 0, 0);
+    const QRect text = markRight ? rect().adjusted(1, 0, -(kMarkSize + kMarkGap), 0)
+                                 : rect().adjusted(kMarkSize + kMarkGap, 0, 0, 0);
     painter.drawText(text,
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextWordWrap,
                      m_caption);
@@ -71,7 +81,8 @@ const PropertyTable& OptionButton::propertyTable() const {
         t.add<OptionButton>("Caption", &OptionButton::Caption, &OptionButton::setCaption)
             .add<OptionButton>("Value", &OptionButton::Value, &OptionButton::setValue, false)
             .add<OptionButton>("BackColor", &OptionButton::BackColor, &OptionButton::setBackColor)
-            .add<OptionButton>("ForeColor", &OptionButton::ForeColor, &OptionButton::setForeColor);
+            .add<OptionButton>("ForeColor", &OptionButton::ForeColor, &OptionButton::setForeColor)
+            .add<OptionButton>("Alignment", &OptionButton::Alignment, &OptionButton::setAlignment);
         Control::addFontProperties(t);
         return t;
     }();

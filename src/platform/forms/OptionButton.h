@@ -22,6 +22,9 @@ class OptionButton : public Control {
     void setBackColor(int32_t colour);
     int32_t ForeColor() const { return m_foreColor; }
     void setForeColor(int32_t colour);
+    // 0: the round mark left of the caption, 1: right of it.
+    int16_t Alignment() const { return m_alignment; }
+    bool setAlignment(int16_t alignment);
 
     const PropertyTable& propertyTable() const override;
 
@@ -34,6 +37,7 @@ class OptionButton : public Control {
     bool m_value = false;
     int32_t m_backColor = int32_t(0x8000000F);
     int32_t m_foreColor = int32_t(0x80000012);
+    int16_t m_alignment = 0;
 };
 
 } // namespace korvane
