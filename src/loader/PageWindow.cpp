@@ -119,19 +119,18 @@ const std::vector<const char16_t*>& PageWindow::clearingOrder()
     return order;
 }
 
-AnyControlArray* PageWindow::controlArray(const QString& name) const
+AnyControlArray* PageWindow::controlArray(const QString& name)
 {
-    auto* self = const_cast<PageWindow*>(this);
     if (name == u"Label1")
-        return &self->Label1;
+        return &Label1;
     if (name == u"pic")
-        return &self->pic;
+        return &pic;
     if (name == u"o")
-        return &self->o;
+        return &o;
     if (name == u"Picture2")
-        return &self->Picture2;
+        return &Picture2;
     if (name == u"File")
-        return &self->File;
+        return &File;
     return nullptr;
 }
 

@@ -33,6 +33,18 @@ public:
 
     // Runs one action of the action language (the main window's ExecuteTag).
     virtual void ExecuteTag(QString& StringToExe);
+
+    // The shell's backdrop and About windows, for the page loader and the actions, which do not
+    // know the shell. Without a shell (the loader's own tests) there is no such window and these
+    // do nothing.
+    // The backdrop steps of window-state codes "5" and "6": the backdrop shown full screen
+    // behind this window, tagged "ok" and titled with this window's caption.
+    virtual void showBackdropWindow() {}
+    // Whether the backdrop is in use (its Tag is "ok").
+    virtual bool backdropWindowInUse() const { return false; }
+    virtual void hideBackdropWindow() {}
+    // Shows the About window without modality.
+    virtual void showAboutWindow() {}
     // Variable references in texts: "{var}" whole values and inline references.
     QString changeVer(const QString& txt) const;
     QString changeVerfromString(QString& txt) const;
@@ -41,7 +53,7 @@ public:
 
     // A control array of page objects by its name ("Label1", "pic", "o" ...); null for a kind
     // whose control does not exist in this build.
-    AnyControlArray* controlArray(const QString& name) const;
+    AnyControlArray* controlArray(const QString& name);
     // The names of the arrays in the order the page build clears them.
     static const std::vector<const char16_t*>& clearingOrder();
 
