@@ -293,3 +293,15 @@ TEST_F(PageBuildTest, OptionButtonRecords)
     EXPECT_EQ(second.Alignment(), 0) << "a ForeColor without its alignment part leaves it";
     EXPECT_FALSE(second.FontBold());
 }
+
+TEST_F(PageBuildTest, IndexZeroSetsUpTheTemplateWhichOutlivesThePage)
+{
+    project.page("1", {label(0, "template")});
+    project.page("2", {});
+    open();
+    ASSERT_TRUE(build("1"));
+    EXPECT_EQ(window.Label1(0)->Caption(), "template");
+    ASSERT_TRUE(build("2"));
+    ASSERT_NE(window.Label1(0), nullptr) << "element 0 is never unloaded";
+    EXPECT_EQ(window.Label1(0)->Caption(), "template");
+}
