@@ -1,5 +1,7 @@
 #include "imaging/PngUnfilter.h"
 
+#include "imaging/PngPaeth.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -37,22 +39,11 @@ void unfilterAverage(uint8_t* row, const uint8_t* prior, size_t length, size_t l
         row[i] = uint8_t(row[i] + ((unsigned(row[i - left]) + prior[i]) >> 1));
 }
 
-// The predictor with the standard's tie order: left, then up, then upper left. Written without
-// branches, as photographs make them unpredictable.
-inline uint8_t paeth(int a, int b, int c) {
-    const int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + b - 2 * c);
-    const int nearer = pb < pa ? b : a;
-    const int smallest = pb < pa ? pb : pa;
-    return uint8_t(pc < smallest ? c : nearer);
-}
-
 template <size_t Left> void unfilterPaethFixed(uint8_t* row, const uint8_t* prior, size_t length) {
     for (size_t i = 0; i < Left && i < length; ++i)
         row[i] = uint8_t(row[i] + prior[i]);
     for (size_t i = Left; i < length; ++i)
-        row[i] = uint8_t(row[i] + paeth(row[i - Left], prior[i], prior[i - Left]));
+        row[i] = uint8_t(row[i] + paethPredictor(row[i - Left], prior[i], prior[i - Left]));
 }
 
 void unfilterPaeth(uint8_t* row, const uint8_t* prior, size_t length, size_t left) {
@@ -75,7 +66,7 @@ void unfilterPaeth(uint8_t* row, const uint8_t* prior, size_t length, size_t lef
     for (size_t i = 0; i < left && i < length; ++i)
         row[i] = uint8_t(row[i] + prior[i]);
     for (size_t i = left; i < length; ++i)
-        row[i] = uint8_t(row[i] + paeth(row[i - left], prior[i], prior[i - left]));
+        row[i] = uint8_t(row[i] + paethPredictor(row[i - left], prior[i], prior[i - left]));
 }
 
 #if defined(__SSE2__)

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRegion>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QFile;
+class QMimeData;
 
 namespace korvane {
 
@@ -117,6 +121,43 @@ class c32bppDIB {
     bool SetDIBbits(const QByteArray& inStream, bool isBGRformat, bool is32bpp, bool isWordAligned,
                     bool isBottomUp, int32_t dstx = 0, int32_t dsty = 0, int32_t dstwidth = 0,
                     int32_t dstheight = 0);
+
+    // Saving. SaveToStream: a complete BMP file (32 bits a pixel as stored when Alpha, else 24
+    // bits), rows bottom first. SaveToStream_PNG: a complete PNG file from the engine's encoder,
+    // or from the bridge's when the encoder cannot write (no zlib). Both give False without an
+    // image and leave outStream alone then.
+    bool SaveToStream(QByteArray& outStream) const;
+    bool SaveToStream_PNG(QByteArray& outStream) const;
+    // Paints squares of CheckerSize pixels, FirstColor at the top left, alternating with
+    // SecondColor along rows and columns (colours 0x00BBGGRR), all opaque; Alpha becomes False
+    // and ImageType 64. False without an image or for a size below 1.
+    bool CreateCheckerBoard(int32_t CheckerSize, int32_t FirstColor, int32_t SecondColor);
+
+    // A new image: the picture's alpha blurred by a box of 2 * blurDepth + 1 pixels (blurDepth
+    // clamped to 0..10) and filled with Color (0x00BBGGRR), 2 * blurDepth wider and higher than
+    // the picture; drawn blurDepth up and left of it, it lies centred under it. None without an
+    // image or when the shadow is too large.
+    std::unique_ptr<c32bppDIB> CreateDropShadow(int32_t blurDepth, int32_t Color) const;
+
+    // The local files a drop or the clipboard offers (their URI list), in order. Dropped: False
+    // when there is no data or it has no URI list, leaving fileNames alone. Pasted: the number
+    // of names; 0 leaves ListOfFiles alone.
+    static bool GetDroppedFileNames(const QMimeData* data, QStringList& fileNames);
+    static int32_t GetPastedFileNames(QStringList& ListOfFiles);
+
+    // The area of the pixels that are not fully transparent, moved by the offsets: Style 0 its
+    // bounding box, 1 each row from its first to its last such pixel, 2 exactly. The whole image
+    // when Alpha is False; empty without an image, for another style or without such pixels.
+    QRegion CreateRegion(int32_t Style, int32_t xOffset = 0, int32_t yOffset = 0) const;
+
+    // Colour effects on the image's own pixels; False without an image. Inverse turns each
+    // colour into its complement under the same alpha. MakeTransparent clears the pixels of the
+    // opaque colour TransparentColor (0x00BBGGRR), or with Revert turns fully transparent pixels
+    // into that colour. MirrorImage flips left to right and/or top to bottom (False when
+    // neither is asked).
+    bool MakeImageInverse();
+    bool MakeTransparent(int32_t TransparentColor, bool Revert);
+    bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
 
   private:
     std::vector<uint8_t> m_pixels;

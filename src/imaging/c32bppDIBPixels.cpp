@@ -1,6 +1,7 @@
 // Pixel access of the image object: one pixel, and rectangles copied out and in.
 #include "imaging/c32bppDIB.h"
 
+#include "imaging/StraightAlpha.h"
 #include "imaging/modParsers.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 namespace korvane {
 
 namespace {
-
-// A colour byte taken back out of premultiplication. Colours above their alpha cannot come from
-// premultiplied data; they read as full intensity instead of overflowing the byte.
-uint8_t unpremultiply(uint8_t value, uint8_t alpha) {
-    return uint8_t(std::min(255u, unsigned(value) * 255u / alpha));
-}
 
 // The bytes of one caller row: 4 a pixel, or 3 a pixel with or without padding to whole words.
 int64_t callerRowBytes(int64_t width, bool is32bpp, bool isWordAligned) {
@@ -40,9 +35,9 @@ int32_t c32bppDIB::GetPixel(int32_t X, int32_t Y, int32_t& AlphaValue, bool asPr
     const uint8_t a = p[3];
     AlphaValue = a;
     if (!asPreMultiplied && a != 0 && a != 255) {
-        b = unpremultiply(b, a);
-        g = unpremultiply(g, a);
-        r = unpremultiply(r, a);
+        b = straightColor(b, a);
+        g = straightColor(g, a);
+        r = straightColor(r, a);
     }
     return int32_t(r) | (int32_t(g) << 8) | (int32_t(b) << 16);
 }
@@ -71,9 +66,9 @@ bool c32bppDIB::GetDIBbits(QByteArray& outStream, bool as2dArray, bool asBGRform
             uint8_t b = src[0], g = src[1], r = src[2];
             const uint8_t a = src[3];
             if (!asPreMultiplied && a != 255) {
-                b = a == 0 ? 0 : unpremultiply(b, a);
-                g = a == 0 ? 0 : unpremultiply(g, a);
-                r = a == 0 ? 0 : unpremultiply(r, a);
+                b = a == 0 ? 0 : straightColor(b, a);
+                g = a == 0 ? 0 : straightColor(g, a);
+                r = a == 0 ? 0 : straightColor(r, a);
             }
             dst[0] = asBGRformat ? b : r;
             dst[1] = g;

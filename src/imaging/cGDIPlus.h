@@ -26,6 +26,13 @@ class cGDIPlus {
     bool LoadPicture(const QString& FileName, const QByteArray& inStream, c32bppDIB& cHost,
                      int32_t GlobalToken);
 
+    // Encodes cHost as PNG with the general encoder, into the named file when FileName is not
+    // empty, else into outStream (replaced by exactly the encoded bytes). False for an empty
+    // cHost or when no encoder can be started, leaving outStream alone; False when encoding
+    // fails, with outStream emptied.
+    bool SaveToPNG(const QString& FileName, QByteArray& outStream, const c32bppDIB& cHost,
+                   int32_t GlobalToken);
+
     // Starts the decoder into Token (True on success), or with ShutDown ends the start-up that
     // Token names (always False).
     static bool InitializeGDIplus(int32_t& Token, bool ShutDown);
