@@ -45,6 +45,12 @@ void geometryShowing(Control& control, const PageObjectRecord& record)
     let(control, "Width", record.Width());
 }
 
+void foreColorAndAlignment(Control& control, const QString& field)
+{
+    letPart(control, "ForeColor", fields::part(field, fields::kProps, 0));
+    letPart(control, "Alignment", fields::part(field, fields::kProps, 1));
+}
+
 void fontStyle(Control& control, const QString& code)
 {
     if (const auto style = fields::fontStyle(code)) {

@@ -32,6 +32,8 @@ void geometry(Control& control, const PageObjectRecord& record);
 // Left and Top, then the element made visible, then Height and Width.
 void geometryShowing(Control& control, const PageObjectRecord& record);
 
+// ForeColor from part 0 and Alignment from part 1 of a "**qk**" field.
+void foreColorAndAlignment(Control& control, const QString& field);
 // Bold and italic from a FontStyleCode; other codes leave them.
 void fontStyle(Control& control, const QString& code);
 // A four-part FontSpec: size, name (only when installed), underline, character set.

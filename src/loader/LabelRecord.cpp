@@ -1,6 +1,5 @@
 #include "loader/ElementSteps.h"
 #include "loader/PageWindow.h"
-#include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "platform/PathResolver.h"
 
@@ -23,8 +22,7 @@ void label(PageWindow& window, PageObjectRecord& record)
     element->setToolTipText(record.Param(10));
     let(*element, "BackColor", record.Param(11));
     fontStyle(*element, record.Param(12));
-    letPart(*element, "ForeColor", fields::part(record.Param(13), fields::kProps, 0));
-    letPart(*element, "Alignment", fields::part(record.Param(13), fields::kProps, 1));
+    foreColorAndAlignment(*element, record.Param(13));
     fontSpec(window, *element, record.Param(14));
     element->ZOrder(0);
     // The label's own cursor lies in the data folder: <page>P<index>lecur.ico.

@@ -1,6 +1,5 @@
 #include "loader/ElementSteps.h"
 #include "loader/PageWindow.h"
-#include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 
 namespace korvane::RecordKinds {
@@ -17,8 +16,7 @@ void option(PageWindow& window, PageObjectRecord& record)
     element->setToolTipText(record.Param(10));
     let(*element, "BackColor", record.Param(11));
     fontStyle(*element, record.Param(12));
-    letPart(*element, "ForeColor", fields::part(record.Param(13), fields::kProps, 0));
-    letPart(*element, "Alignment", fields::part(record.Param(13), fields::kProps, 1));
+    foreColorAndAlignment(*element, record.Param(13));
     fontSpec(window, *element, record.Param(14));
     element->ZOrder(0);
 }

@@ -13,8 +13,10 @@ void apply(PageWindow& window, const QString& code)
     } else {
         return;
     }
-    if (code == u"5" || code == u"6")
-        window.setWindowState(0); // the backdrop window comes with its own build step
+    if (code == u"5" || code == u"6") {
+        window.showBackdropWindow();
+        window.setWindowState(0);
+    }
 }
 
 } // namespace korvane::WindowState

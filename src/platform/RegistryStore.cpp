@@ -1,5 +1,7 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/AnsiCodepage.h"
+
 #include "platform/MachineRegistryAnswers.h"
 
 #include <QDir>
@@ -15,6 +17,18 @@
 #include <sys/stat.h>
 
 namespace korvane {
+
+QString RegistryValue::toText(bool binaryAsText) const {
+    switch (type) {
+    case RegistryValueType::Text:
+        return text;
+    case RegistryValueType::DWord:
+        return QString::number(number);
+    case RegistryValueType::Binary:
+        return binaryAsText ? AnsiCodepage::decode(bytes) : QString();
+    }
+    return {};
+}
 
 namespace {
 

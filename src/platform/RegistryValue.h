@@ -37,6 +37,10 @@ struct RegistryValue {
         return v;
     }
 
+    // The value as text: a text as it is, a number as its decimal digits, bytes one character
+    // each in the ANSI code page (or no text at all when binaryAsText is false).
+    QString toText(bool binaryAsText = true) const;
+
     friend bool operator==(const RegistryValue& a, const RegistryValue& b) {
         if (a.type != b.type) return false;
         switch (a.type) {

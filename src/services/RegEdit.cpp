@@ -39,15 +39,7 @@ QString RegReadValue(const QString& FullPath) {
 
     const RegistryStore::Read read = RegistryStore::shared().queryValue(storePath, valueName);
     if (!read.ok()) return {};
-    switch (read.value.type) {
-    case RegistryValueType::Text:
-        return read.value.text;
-    case RegistryValueType::DWord:
-        return QString::number(read.value.number);
-    case RegistryValueType::Binary:
-        return {}; // no text form
-    }
-    return {};
+    return read.value.toText(false); // binary data has no text form here
 }
 
 } // namespace korvane::RegEdit

@@ -9,18 +9,6 @@ namespace korvane {
 
 namespace {
 
-QString asText(const RegistryValue& value) {
-    switch (value.type) {
-    case RegistryValueType::Text:
-        return value.text;
-    case RegistryValueType::DWord:
-        return QString::number(value.number);
-    case RegistryValueType::Binary:
-        return AnsiCodepage::decode(value.bytes);
-    }
-    return {};
-}
-
 QByteArray asBytes(const RegistryValue& value) {
     switch (value.type) {
     case RegistryValueType::Text:
@@ -169,7 +157,7 @@ std::optional<QString> RegistryFunctions::GetStringValue(const QString& sKey,
     if (!path) return std::nullopt;
     const auto read = readValue(*path, sKeyName);
     if (!read) return kError;
-    return conv::trimBlanks(asText(read->value));
+    return conv::trimBlanks(read->value.toText());
 }
 
 std::optional<RegistryStore::Read> RegistryFunctions::readValue(const KeyPath& path,

@@ -17,16 +17,8 @@ QString ReadClassesRootValue(const QString& KeyName, const QString& ValueName) {
                                            : QStringLiteral("HKEY_CLASSES_ROOT\\") + KeyName;
     const RegistryStore::Read read = RegistryStore::shared().queryValue(path, ValueName);
     if (!read.ok()) return {};
-    // The design does not check the type: whatever is stored reads as text.
-    switch (read.value.type) {
-    case RegistryValueType::Text:
-        return read.value.text;
-    case RegistryValueType::DWord:
-        return QString::number(read.value.number);
-    case RegistryValueType::Binary:
-        return AnsiCodepage::decode(read.value.bytes);
-    }
-    return {};
+    // The type is not checked: whatever is stored reads as text.
+    return read.value.toText();
 }
 
 } // namespace korvane::dReg
