@@ -35,8 +35,11 @@ void applyOpacity(PageWindow& window)
 void runScript(PageWindow& window, const QString& script)
 {
     window.lk.Clear();
-    for (const QString& action : script.split(QStringLiteral("***code***")))
-        window.lk.AddItem(action);
+    // An empty script has no actions, not one empty action.
+    if (!script.isEmpty()) {
+        for (const QString& action : script.split(QStringLiteral("***code***")))
+            window.lk.AddItem(action);
+    }
     // The run keeps its own copy: an action that builds another page may refill lk meanwhile.
     const QStringList actions = window.lk.items();
     for (QString action : actions)

@@ -4,8 +4,7 @@
 
 namespace korvane::WindowState {
 
-void apply(PageWindow& window, const QString& code)
-{
+void apply(PageWindow& window, const QString& code) {
     if (code == u"0" || code == u"5") {
         window.setWindowState(0);
     } else if (code == u"2" || code == u"6") {

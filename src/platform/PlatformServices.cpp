@@ -35,6 +35,8 @@ bool PlatformServices::registerFont(const QString& /*nativePath*/)
     return false;
 }
 
+void PlatformServices::playSound(const QString& /*nativePath*/) {}
+
 QString PlatformServices::applicationTitle() const
 {
     return QStringLiteral("Korvane");

@@ -41,6 +41,10 @@ public:
     // Makes a font file usable by this program's text (the fallback has no text to draw).
     virtual bool registerFont(const QString& nativePath);
 
+    // Plays a wave file (click and hover sounds); the fallback has no sound device and plays
+    // nothing. Nothing is reported: a file that cannot be played is silence.
+    virtual void playSound(const QString& nativePath);
+
     // The title of message boxes that the design titles with the application's title.
     virtual QString applicationTitle() const;
 

@@ -4,7 +4,14 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace korvane {
+
+class Form15;
+class Form5;
+class Form6;
+class PageObjectEvents;
 
 // The main window: the surface every page is built on and the public face of the runtime's
 // shared state. Its work lives in the subsystems: the start in MainWindowStart, page builds in
@@ -34,9 +41,24 @@ public:
     void lab();
     void loadpageslist();
 
+    // Plays the wave file "data\" + action + ".wav" of the application folder when it exists.
+    void sound(const QString& action);
+
     // Timers' work.
     void Timer3_Timer();
+    void Timer5_Timer();
     void Timer6_Timer();
+
+    // The shell's small windows, made when first needed: About, exit and backdrop.
+    Form5& aboutWindow();
+    Form6& exitWindow();
+    Form15& backdropWindow();
+    void showBackdropWindow() override;
+    bool backdropWindowInUse() const override;
+    void hideBackdropWindow() override;
+    void showAboutWindow() override;
+    // The exit the actions ask for: the same sequence as closing the window.
+    void showExitWindow() { Unload(); }
 
     // Window events.
     void Form_Load() override;
@@ -50,12 +72,21 @@ public:
     bool buttonHoverDone = false;
     bool candyHoverDone = false;
 
+    Timer Timer5;                   // 1 ms while the window is loaded: the live texts
+    PictureBox* Picture7 = nullptr; // the canvas a page transition is drawn on
+    int16_t transitionCount = 0;    // 1 once the first page has shown
+
 private:
     void page_Change();
     void pat_Change();
     void Text1_Change();
 
     bool m_lastBuildSucceeded = false;
+    bool m_exitStarted = false;
+    std::unique_ptr<Form5> m_about;
+    std::unique_ptr<Form6> m_exit;
+    std::unique_ptr<Form15> m_backdrop;
+    std::unique_ptr<PageObjectEvents> m_objectEvents;
 };
 
 } // namespace korvane

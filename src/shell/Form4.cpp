@@ -1,14 +1,13 @@
 #include "shell/Form4.h"
 
-#include "loader/ScreenTwips.h"
 #include "platform/PathResolver.h"
 #include "platform/PlatformServices.h"
-#include "platform/forms/PictureLoader.h"
 #include "platform/windows/mMain.h"
 #include "services/dTools.h"
 #include "services/jrInstalarFuente.h"
 #include "services/requmet.h"
 #include "services/resolution.h"
+#include "shell/PictureWindow.h"
 #include "shell/RuntimeExit.h"
 #include "shell/StartupChecks.h"
 
@@ -98,15 +97,7 @@ void Form4::cont()
         finish();
         return;
     }
-    if (const auto picture = PictureLoader::LoadPicture(PathResolver::resolve(splash))) {
-        Image1->setPicture(*picture);
-        setWidth(Image1->Width());
-        setHeight(Image1->Height());
-        Image1->Move(0, 0);
-    }
-    const QSizeF screen = ScreenTwips::size();
-    setLeft(float((screen.width() - Width()) / 2));
-    setTop(float((screen.height() - Height()) / 2));
+    PictureWindow::showPicture(*this, *Image1, splash);
     Show();
 }
 

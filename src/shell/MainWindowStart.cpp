@@ -9,6 +9,7 @@
 #include "platform/windows/mMain.h"
 #include "services/dTools.h"
 #include "shell/Form1.h"
+#include "shell/Form15.h"
 #include "shell/RuntimeExit.h"
 #include "storage/mdlList.h"
 
@@ -23,6 +24,17 @@ void measureFrame(Form1& window)
     const float outerHeight = window.Height();
     window.borderWidth = int32_t(conv::roundHalfEven((outerWidth - window.ScaleWidth()) / 2));
     window.captionHeight = int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - window.borderWidth));
+}
+
+// The backdrop window is made now, hidden, with the picture of the first page in its middle.
+void loadBackdropPicture(Form1& window)
+{
+    Form15& backdrop = window.backdropWindow();
+    const QString path = window.pat.Text() + QStringLiteral("data\\desk_c") + window.page.Text() + QStringLiteral(".bmp");
+    if (const auto picture = PictureLoader::LoadPicture(PathResolver::resolve(path))) {
+        backdrop.l->setPicture(*picture);
+        backdrop.centrePicture();
+    }
 }
 
 } // namespace
@@ -62,11 +74,12 @@ void run(Form1& window)
         mdlList::LoadLineListFile(path, window.namelist);
     });
     window.loadMouseIcon(PathResolver::resolve(window.pat.Text() + QStringLiteral("data\\pagecur.ico")));
+    loadBackdropPicture(window);
     window.gr->setVisibleValue(false);
     window.Label3->setCaption(QString());
     window.Label3->setVisibleValue(false);
     window.l->setPath(PathResolver::resolve(window.pat.Text() + QStringLiteral("data\\sound")));
-    // The custom title bar and the backdrop window come with the secondary windows.
+    // The custom title bar comes with the secondary windows.
 }
 
 } // namespace korvane::MainWindowStart

@@ -8,8 +8,12 @@ class Form1;
 namespace RuntimeExit {
 
 void endProgram(int exitCode);
-// The main window closes: it hides, the extraction folder is emptied and the program ends.
+// The main window closes: it hides, the extraction folder is emptied, the backdrop is hidden
+// and the exit window takes over, which ends the program.
 void leaveMainWindow(Form1& window);
+// Unloads the runtime's windows in the design's order (main window, intro movie, movie window,
+// start-up, About, exit, slide show); windows that are not loaded are passed over.
+void unloadWindows();
 
 } // namespace RuntimeExit
 } // namespace korvane

@@ -54,9 +54,11 @@ class RecordingServices : public DefaultPlatformServices {
         return true;
     }
     void endProcess(int exitCode) override { endedWith.push_back(exitCode); }
+    void playSound(const QString& nativePath) override { sounds.push_back(nativePath); }
     std::vector<Box> boxes;
     std::vector<QString> fonts;
     std::vector<int> endedWith;
+    std::vector<QString> sounds;
     int answer = MsgBox::Ok;
 };
 

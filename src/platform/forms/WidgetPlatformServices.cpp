@@ -1,5 +1,7 @@
 #include "platform/forms/WidgetPlatformServices.h"
 
+#include "platform/windows/WaveSound.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -83,6 +85,10 @@ void WidgetPlatformServices::endProcess(int exitCode) {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(exitCode);
     std::fflush(nullptr);
     std::exit(exitCode);
+}
+
+void WidgetPlatformServices::playSound(const QString& nativePath) {
+    WaveSound::play(nativePath);
 }
 
 void WidgetPlatformServices::install() {

@@ -11,6 +11,7 @@ class WidgetPlatformServices : public PlatformServices {
     int messageBox(const QString& prompt, int style, const QString& title) override;
     void doEvents() override;
     void endProcess(int exitCode) override;
+    void playSound(const QString& nativePath) override;
 
     // Installs one instance for the rest of the run; the program calls it at start.
     static void install();

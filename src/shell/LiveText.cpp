@@ -1,0 +1,68 @@
+#include "shell/LiveText.h"
+
+#include "platform/DateTimeText.h"
+
+namespace korvane::LiveText {
+
+namespace {
+
+const QString kCurrentVersion =
+    QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\");
+
+// Writing the text the label already shows would only repaint it a thousand times a second.
+void setCaption(Label& label, const QString& caption) {
+    if (label.Caption() != caption) label.setCaption(caption);
+}
+
+void setToolTip(Label& label, const QString& tip) {
+    if (label.ToolTipText() != tip) label.setToolTipText(tip);
+}
+
+void refreshOne(Label& label, const ReadKey& readKey, int playerSeconds, const QDateTime& now) {
+    // Each test sees what the tests before it wrote.
+    if (label.ToolTipText() == u"The time now" || label.Caption() == u"##showtime##") {
+        setCaption(label, DateTimeText::time(now.time()));
+        setToolTip(label, QStringLiteral("The time now"));
+    }
+    if (label.ToolTipText() == u"The Day is" || label.Caption() == u"##showday##") {
+        setCaption(label, DateTimeText::shortDate(now.date()));
+        setToolTip(label, QStringLiteral("The Day is"));
+    }
+    if (label.Caption() == u"##WindowsVersion##") {
+        setCaption(label, readKey(kCurrentVersion + QStringLiteral("ProductName")) +
+                              QStringLiteral("  ") +
+                              readKey(kCurrentVersion + QStringLiteral("CSDVersion")));
+    }
+    if (label.Caption() == u"##UserName##")
+        setCaption(label, readKey(kCurrentVersion + QStringLiteral("RegisteredOwner")));
+    if (label.Caption() == u"##Organization##")
+        setCaption(label, readKey(kCurrentVersion + QStringLiteral("RegisteredOrganization")));
+    if (label.Caption() == u"##Processorname##") {
+        setCaption(label, readKey(QStringLiteral("HKEY_LOCAL_"
+                                                 "MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralPr"
+                                                 "ocessor\\0\\Processornamestring")));
+    }
+    if (label.ToolTipText() == u"Player time" || label.Caption() == u"##playertime##") {
+        setCaption(label, playerTime(playerSeconds));
+        setToolTip(label, QStringLiteral("Player time"));
+    }
+}
+
+} // namespace
+
+void refresh(ControlArray<Label>& labels, const ReadKey& readKey, int playerSeconds,
+             const QDateTime& now) {
+    for (const int index : labels.indices()) {
+        if (index == 0) continue;
+        if (Label* label = labels(index)) refreshOne(*label, readKey, playerSeconds, now);
+    }
+}
+
+QString playerTime(int seconds) {
+    if (seconds <= 0) return QStringLiteral("00:00");
+    if (seconds < 60) return QStringLiteral("00:") + QString::number(seconds);
+    const int minutes = seconds / 60;
+    return QString::number(minutes) + u':' + QString::number(seconds - minutes * 60);
+}
+
+} // namespace korvane::LiveText

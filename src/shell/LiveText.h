@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Label.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace korvane {
+
+// The live texts of a page's labels: a label whose caption is a placeholder ("##showtime##",
+// "##showday##", "##WindowsVersion##", "##UserName##", "##Organization##", "##Processorname##",
+// "##playertime##") or whose tooltip is a marker ("The time now", "The Day is", "Player time")
+// shows current information. The time, date and movie position are written again on every
+// tick; the registry placeholders are replaced once.
+namespace LiveText {
+
+using ReadKey = std::function<QString(const QString& fullValuePath)>;
+
+// One tick over every label of the page (element 0, the template, excepted).
+void refresh(ControlArray<Label>& labels, const ReadKey& readKey, int playerSeconds,
+             const QDateTime& now = QDateTime::currentDateTime());
+// The page movie's position in whole seconds as the design writes it: "00:00", "00:" + s below a
+// minute, else minutes ":" seconds without leading zeros.
+QString playerTime(int seconds);
+
+} // namespace LiveText
+} // namespace korvane

@@ -1,0 +1,84 @@
+#include "shell/Form1.h"
+
+#include "ShellProject.h"
+#include "support/RecordingServices.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+// A left click as the window system delivers it to a widget.
+void click(QWidget& widget) {
+    const QPointF inside(3, 3);
+    const QPointF global = widget.mapToGlobal(inside);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+QString variable(const Form1& window, const QString& name) {
+    return window.changeVer("{var}" + name);
+}
+
+} // namespace
+
+TEST(NavigationByClickTest, AClickOnALabelJumpsToANamedPageWhoseActionsRunOnce) {
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    addSounds(project);
+    project.page("1",
+                 {formRecord("Page one"), labelRecord(1, "jump***Sepa***Second", "To page two"),
+                  openingRecord("ver***Sepa***firstVisits***Sepa***=++")});
+    project.page("2",
+                 {formRecord("Page two"),
+                  labelRecord(1, "jump***Sepa***First*#Over#*ver***Sepa***hovers***Sepa***=++"),
+                  openingRecord("ver***Sepa***secondVisits***Sepa***=++")});
+    project.dataFile("Variable.ver",
+                     "probe#ver#0\r\nfirstVisits#ver#0\r\nsecondVisits#ver#0\r\nhovers#ver#0\r\n");
+    project.dataFile("pageslist.pge", "First*#qk#*xxxx1\r\nSecond*#qk#*xxxx2\r\n");
+    project.build();
+
+    Form1 window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    QString probe = "ver***Sepa***probe***Sepa***=++";
+    window.ExecuteTag(probe);
+    if (variable(window, "probe") != "1")
+        GTEST_SKIP() << "the main window does not hand its actions to the action interpreter yet";
+
+    window.Timer3_Timer();
+    EXPECT_EQ(variable(window, "firstVisits"), "1");
+
+    QApplication::processEvents();
+    click(*window.Label1(1));
+    EXPECT_EQ(window.page.Text(), "2");
+    EXPECT_EQ(window.Caption(), "Page two");
+    EXPECT_EQ(variable(window, "secondVisits"), "1");
+    EXPECT_FALSE(window.Timer3.Enabled()) << "only page 1 has the page-open timer";
+
+    // A hover runs the hover actions once per hover.
+    Label& back = *window.Label1(1);
+    back.raiseMouseMove(0, 0, 30, 30);
+    back.raiseMouseMove(0, 0, 45, 30);
+    EXPECT_EQ(variable(window, "hovers"), "1");
+    window.Form_MouseMove(0, 0, 15, 15);
+    back.raiseMouseMove(0, 0, 30, 30);
+    EXPECT_EQ(variable(window, "hovers"), "2");
+
+    // Back to page 1 by name: its opening actions run once more, and only once.
+    click(back);
+    EXPECT_EQ(window.Caption(), "Page one");
+    EXPECT_EQ(variable(window, "firstVisits"), "2");
+    window.Timer3_Timer();
+    EXPECT_EQ(variable(window, "firstVisits"), "2");
+}

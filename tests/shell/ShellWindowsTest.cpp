@@ -1,0 +1,174 @@
+#include "platform/ExtractionFolder.h"
+#include "shell/Form15.h"
+#include "shell/Form5.h"
+#include "shell/Form6.h"
+
+#include "RecordingForm1.h"
+#include "ShellProject.h"
+#include "support/RecordingServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+class ShellWindowsTest : public ::testing::Test {
+  protected:
+    ShellWindowsTest() : installed(services) {}
+
+    void openOnePage() {
+        project.page("1", {formRecord("Welcome")});
+        project.build();
+        window.Load();
+        ASSERT_TRUE(window.lastBuildSucceeded());
+    }
+
+    void closingPicture(int width, int height) {
+        project.dataFile("cr.pic", "");
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        ASSERT_TRUE(picture.save(project.folder() + "/Data/cr.pic", "PNG"));
+    }
+
+    static QStringList extractedFiles() {
+        return QDir(ExtractionFolder::path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    RecordingServices services;
+    ScopedServices installed;
+    PageProject project;
+    RecordingForm1 window;
+};
+
+} // namespace
+
+TEST_F(ShellWindowsTest, ClosingTheMainWindowShowsTheClosingPictureThenEnds) {
+    closingPicture(120, 80);
+    openOnePage();
+    QFile leftOver(ExtractionFolder::ensure() + "left-over.tmp");
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.close();
+    window.Text1.setText("5");
+    ASSERT_TRUE(window.backdropWindow().isVisible());
+    window.aboutWindow().Show();
+
+    EXPECT_TRUE(window.Unload());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(extractedFiles().isEmpty());
+    EXPECT_FALSE(window.backdropWindow().isVisible());
+    Form6& exit = window.exitWindow();
+    EXPECT_TRUE(exit.isVisible());
+    EXPECT_EQ(exit.Width(), 120 * 15);
+    EXPECT_EQ(exit.Height(), 80 * 15);
+    EXPECT_EQ(exit.Image1->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(exit.Timer1.Enabled());
+    EXPECT_EQ(exit.Timer1.Interval(), 2000);
+    EXPECT_TRUE(services.endedWith.empty()) << "the picture shows first";
+
+    exit.Timer1_Timer();
+    EXPECT_EQ(services.endedWith, std::vector<int>{0});
+    EXPECT_FALSE(exit.isVisible());
+    EXPECT_FALSE(window.aboutWindow().isVisible()) << "every window is unloaded";
+}
+
+TEST_F(ShellWindowsTest, WithoutAClosingPictureTheProgramEndsAtOnce) {
+    openOnePage();
+    window.Unload();
+    EXPECT_EQ(services.endedWith, std::vector<int>{0});
+    EXPECT_FALSE(window.exitWindow().isVisible());
+}
+
+TEST_F(ShellWindowsTest, AClosingPictureThatIsNoPictureShowsAnEmptyWindow) {
+    project.dataFile("cr.pic", "not a picture");
+    openOnePage();
+    window.Unload();
+    EXPECT_TRUE(services.endedWith.empty());
+    EXPECT_TRUE(window.exitWindow().isVisible());
+    EXPECT_EQ(window.exitWindow().Width(), 4800);
+}
+
+TEST_F(ShellWindowsTest, TheActionsLeaveTheSameWayAsTheCloseBox) {
+    closingPicture(40, 40);
+    openOnePage();
+    window.showExitWindow();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.exitWindow().isVisible());
+    window.exitWindow().Timer1_Timer();
+    EXPECT_EQ(services.endedWith, std::vector<int>{0})
+        << "the main window's second unload starts nothing new";
+}
+
+TEST_F(ShellWindowsTest, WindowStatesFiveAndSixPutTheBackdropBehind) {
+    struct Case {
+        const char* code;
+        bool backdrop;
+    };
+    const Case cases[] = {{"5", true},  {"6", true},   {"2", false},
+                          {"1", false}, {"02", false}, {"Text1", false}};
+    project.page("1", {formRecord("Page one")});
+    project.build();
+    for (const Case& c : cases) {
+        RecordingForm1 main;
+        main.Load();
+        main.Text1.setText(c.code);
+        EXPECT_EQ(main.backdropWindowInUse(), c.backdrop) << c.code;
+        EXPECT_EQ(main.backdropWindow().isVisible(), c.backdrop) << c.code;
+        if (c.backdrop) {
+            Form15& backdrop = main.backdropWindow();
+            EXPECT_EQ(main.WindowState(), 0) << c.code;
+            EXPECT_EQ(backdrop.WindowState(), 2) << c.code;
+            EXPECT_EQ(backdrop.Label1->Caption(), "Page one") << c.code;
+            EXPECT_EQ(backdrop.Label2->Caption(), "Page one") << c.code;
+        }
+    }
+}
+
+TEST_F(ShellWindowsTest, TheBackdropSendsItselfBackAndRestoresTheMainWindow) {
+    project.page("1", {formRecord("Page one")});
+    project.dataFile("desk_c1.bmp", "");
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(project.folder() + "/Data/desk_c1.bmp", "BMP"));
+    project.build();
+    window.Load();
+    Form15& backdrop = window.backdropWindow();
+    EXPECT_EQ(backdrop.l->Width(), 30 * 15) << "the start gives the backdrop its picture";
+    EXPECT_FALSE(backdrop.isVisible());
+
+    backdrop.setTitle("Welcome");
+    EXPECT_EQ(backdrop.Label2->Caption(), "Welcome");
+    EXPECT_EQ(backdrop.Label2->Left() - backdrop.Label1->Left(), 50);
+    EXPECT_EQ(backdrop.Label2->Top() - backdrop.Label1->Top(), 50);
+
+    window.Text1.setText("5");
+    window.setWindowState(2);
+    backdrop.Form_MouseMove(0, 0, 100, 100);
+    EXPECT_EQ(window.WindowState(), 0);
+    window.setWindowState(2);
+    backdrop.Label1->raiseMouseMove(0, 0, 10, 10);
+    EXPECT_EQ(window.WindowState(), 0);
+
+    // Back from the notification area: the backdrop in use comes back with the main window.
+    window.Hide();
+    backdrop.Hide();
+    window.Form_MouseMove(0, 0, 7755, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(backdrop.isVisible());
+}
+
+TEST_F(ShellWindowsTest, TheAboutWindowClosesWithItsButton) {
+    openOnePage();
+    window.showAboutWindow();
+    Form5& about = window.aboutWindow();
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_EQ(about.Caption(), "About");
+    about.chameleonButton1->click();
+    EXPECT_FALSE(about.isVisible());
+}
