@@ -4,6 +4,7 @@
 #include "imaging/ImagingCapabilities.h"
 #include "imaging/cGDIPlus.h"
 #include "imaging/modParsers.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,10 +28,12 @@ bool c32bppDIB::InitializeDIB(int32_t Width, int32_t Height) {
     m_height = int32_t(height);
     m_alpha = true;
     m_imageType = 0;
+    if (m_manageOwnDC && !m_ownDC) m_ownDC = std::make_unique<DeviceContext>();
     return true;
 }
 
 void c32bppDIB::DestroyDIB() {
+    releaseOwnDC();
     if (!m_pixels.empty()) m_originalBytes.clear();
     std::vector<uint8_t>().swap(m_pixels);
     m_width = 0;

@@ -15,7 +15,10 @@ class QMimeData;
 
 namespace korvane {
 
+class DeviceContext;
+class PixelBlock;
 class StdPicture;
+struct PixelView;
 
 // The engine's image: 32 bits a pixel, premultiplied, bytes in the order blue, green, red, alpha,
 // rows of Width * 4 bytes with the bottom picture row first in memory (the layout the readers,
@@ -63,9 +66,14 @@ class c32bppDIB {
 
     bool HighQualityInterpolation() const { return m_highQuality; }
     void setHighQualityInterpolation(bool value) { m_highQuality = value; }
-    // Whether a drawing surface over the pixels is kept between drawings (used by the renderers).
+    // Whether the drawing context over the pixels is kept between drawings. False gives the
+    // context up at once; True makes one when the object holds an image.
     bool ManageOwnDC() const { return m_manageOwnDC; }
-    void setManageOwnDC(bool value) { m_manageOwnDC = value; }
+    void setManageOwnDC(bool bManage);
+    // bLoad True: the object's own drawing context with its pixels selected (the same context on
+    // every call; null without an image). False: deselects them again, and gives the context up
+    // unless ManageOwnDC; the result is then null. Callers pair the two calls.
+    DeviceContext* LoadDIBinDC(bool bLoad);
 
     int32_t capabilityFlags() const { return m_capabilityFlags; }
     bool isAlphaBlendFriendly() const { return (m_capabilityFlags & AlphaBlendFriendly) != 0; }
@@ -122,6 +130,55 @@ class c32bppDIB {
                     bool isBottomUp, int32_t dstx = 0, int32_t dsty = 0, int32_t dstwidth = 0,
                     int32_t dstheight = 0);
 
+    // Drawing. Draws the source area (Y from the top row; 0 sizes mean the image's, a negative
+    // source size mirrors) into the destination rectangle (0 sizes mean the image's, negative
+    // mirrors) on destinationDC, or into destHostDIB's pixels when given. Opacity is a percentage
+    // (|Opacity| mod 100, a remainder of 0 meaning 100; 0 or below draws nothing), grayScale a
+    // grey-scale code (-1: colour), LightAdjustment -100..100 (beyond: none), Angle degrees
+    // clockwise about the rectangle's centre, CenterOnDestXY makes (DestX, DestY) that centre.
+    // The image itself is never changed. Blend has no effect; SetHalfTone asks the system blend
+    // to stretch smoothly.
+    bool Render(DeviceContext* destinationDC, int32_t DestX = 0, int32_t DestY = 0,
+                int32_t DestWidth = 0, int32_t DestHeight = 0, int32_t SrcX = 0, int32_t SrcY = 0,
+                int32_t SrcWidth = 0, int32_t SrcHeight = 0, int32_t Opacity = 100,
+                bool Blend = true, bool SetHalfTone = true, c32bppDIB* destHostDIB = nullptr,
+                int32_t grayScale = -1, float LightAdjustment = 0, float Angle = 0,
+                bool CenterOnDestXY = false);
+
+    // The engine's own drawing steps, for Render and the engine's copying members.
+    // Turned drawing: the bridge first, else sampled into a square image drawn unturned.
+    bool RenderRotated(DeviceContext* destinationDC, float Angle, int32_t DestX, int32_t DestY,
+                       int32_t DestWidth, int32_t DestHeight, int32_t SrcX, int32_t SrcY,
+                       int32_t SrcWidth, int32_t SrcHeight, int32_t Opacity,
+                       c32bppDIB* destHostDIB, int32_t grayScale, float LightAdjustment);
+    // Copies the source area flipped along each axis whose destination size is negative into
+    // block (or target, of the area's size); afterwards SrcX = SrcY = 0, the sizes are positive
+    // and the lightness is applied to the copy and reset. False when nothing is negative, or when
+    // the area or the target does not fit.
+    bool MirrorPixels(int32_t& SrcX, int32_t& SrcY, int32_t SrcWidth, int32_t SrcHeight,
+                      int32_t& DestWidth, int32_t& DestHeight, PixelBlock& block,
+                      c32bppDIB* target, float& LightAdjustment) const;
+    // Resizes the source area (of input, or of the image when input is empty) to |DestWidth| x
+    // |DestHeight| into output (without target: only what lies right of and below the
+    // destination's origin) or over the whole target; bilinear with HighQualityInterpolation,
+    // else nearest. The sizes become the output's; False when the output would be empty.
+    bool StretchPixels(PixelBlock& output, PixelBlock& input, c32bppDIB* target, int32_t SrcX,
+                       int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight, int32_t DestX,
+                       int32_t DestY, int32_t& DestWidth, int32_t& DestHeight,
+                       float& LightAdjustment) const;
+    // Composites source (or the image's pixels when empty) 1:1 over the rectangle of
+    // destinationDC or of destHostDIB with Opacity 0..255 and a grey-scale code. The block is
+    // emptied. False when nothing is left to draw or the destination cannot be read.
+    bool BlendPixels(DeviceContext* destinationDC, PixelBlock& source, int32_t SrcX, int32_t SrcY,
+                     int32_t DestX, int32_t DestY, int32_t DestWidth, int32_t DestHeight,
+                     int32_t Opacity, c32bppDIB* destHostDIB, int32_t grayScale,
+                     float LightAdjustment) const;
+    // With a source: block becomes its lightened copy (nothing happens when it has no image).
+    // Without: block is lightened in place.
+    static void AdjustLightness(const c32bppDIB* source, float LightAdjustment, PixelBlock& block);
+    // The pixels as a read-only view (empty without an image).
+    PixelView pixelView() const;
+
     // Saving. SaveToStream: a complete BMP file (32 bits a pixel as stored when Alpha, else 24
     // bits), rows bottom first. SaveToStream_PNG: a complete PNG file from the engine's encoder,
     // or from the bridge's when the encoder cannot write (no zlib). Both give False without an
@@ -160,6 +217,8 @@ class c32bppDIB {
     bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
 
   private:
+    void releaseOwnDC();
+
     std::vector<uint8_t> m_pixels;
     int32_t m_width = 0;
     int32_t m_height = 0;
@@ -170,6 +229,8 @@ class c32bppDIB {
     bool m_highQuality = false;
     bool m_manageOwnDC = false;
     QByteArray m_originalBytes;
+    std::unique_ptr<DeviceContext> m_ownDC;
+    bool m_dcSelected = false; // the pixels are selected into m_ownDC
 };
 
 } // namespace korvane

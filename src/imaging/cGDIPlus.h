@@ -7,6 +7,7 @@
 
 namespace korvane {
 
+class DeviceContext;
 class c32bppDIB;
 
 // The engine's door to a general image decoder for the formats its own readers do not take
@@ -32,6 +33,18 @@ class cGDIPlus {
     // fails, with outStream emptied.
     bool SaveToPNG(const QString& FileName, QByteArray& outStream, const c32bppDIB& cHost,
                    int32_t GlobalToken);
+
+    // Draws the source area of cHost (Y from the top row) into the rectangle of hDC with Qt's
+    // painter: a negative DestWidth or DestHeight mirrors (the source area is then measured in
+    // the mirrored picture), Angle turns clockwise about the rectangle's centre, HighQuality
+    // resamples smoothly (else nearest pixel), and a colour matrix pass on a copy of the area
+    // gives grey scale, lightness (-100..100) and opacity (percent). cHost is never changed.
+    // Opacity 0 draws nothing and gives True; False when there is nothing to draw with or on.
+    bool RenderGDIplus(const c32bppDIB& cHost, DeviceContext* hDC, float Angle, int32_t Opacity,
+                       int32_t DestX, int32_t DestY, int32_t DestWidth, int32_t DestHeight,
+                       int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight,
+                       bool HighQuality, int32_t GrayScale, int32_t GlobalToken,
+                       float LightAdjustment);
 
     // Starts the decoder into Token (True on success), or with ShutDown ends the start-up that
     // Token names (always False).

@@ -1,0 +1,229 @@
+#include "platform/gdi/DeviceContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace korvane {
+
+DeviceContext::DeviceContext() = default;
+
+DeviceContext::DeviceContext(QImage& image) {
+    if (image.isNull()) return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_RGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    m_target = &image;
+    m_bits = image.bits();
+    m_width = image.width();
+    m_height = image.height();
+    // Rows of a Qt image may be padded; 32-bit rows never are.
+}
+
+DeviceContext::DeviceContext(QPainter& painter) : m_external(&painter) {
+    m_base = painter.worldTransform();
+}
+
+DeviceContext::~DeviceContext() {
+    endPainting();
+}
+
+void DeviceContext::selectPixels(uint8_t* bits, int32_t width, int32_t height, bool bottomUp) {
+    deselectPixels();
+    if (bits == nullptr || width < 1 || height < 1 || m_external) return;
+    m_view = QImage(bits, width, height, qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied);
+    m_target = &m_view;
+    m_bits = bits;
+    m_width = width;
+    m_height = height;
+    m_bottomUp = bottomUp;
+    // Rows from the bottom: device row y lies at memory row height - 1 - y.
+    m_base = bottomUp ? QTransform(1, 0, 0, -1, 0, height) : QTransform();
+}
+
+void DeviceContext::deselectPixels() {
+    if (m_external) return;
+    endPainting();
+    m_view = QImage();
+    m_target = nullptr;
+    m_bits = nullptr;
+    m_width = 0;
+    m_height = 0;
+    m_bottomUp = false;
+    m_base = QTransform();
+}
+
+QPainter* DeviceContext::painter() {
+    if (m_external) return m_external;
+    if (!m_target) return nullptr;
+    if (!m_ownPainter) {
+        m_ownPainter = std::make_unique<QPainter>(m_target);
+        m_ownPainter->setWorldTransform(m_base);
+    }
+    return m_ownPainter.get();
+}
+
+void DeviceContext::endPainting() {
+    if (m_ownPainter) {
+        m_ownPainter->end();
+        m_ownPainter.reset();
+    }
+}
+
+int32_t DeviceContext::SetStretchBltMode(int32_t mode) {
+    if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+    const int32_t previous = m_stretchMode;
+    m_stretchMode = mode;
+    return previous;
+}
+
+bool DeviceContext::containsArea(int32_t x, int32_t y, int32_t width, int32_t height) const {
+    return m_bits != nullptr && x >= 0 && y >= 0 && width >= 1 && height >= 1 &&
+           int64_t(x) + width <= m_width && int64_t(y) + height <= m_height;
+}
+
+QImage DeviceContext::sourceArea(int32_t x, int32_t y, int32_t width, int32_t height,
+                                 bool opaque) const {
+    QImage area(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int32_t row = 0; row < height; ++row) {
+        auto* out = area.scanLine(row);
+        std::memcpy(out, pixelAt(x, y + row), size_t(width) * 4);
+        if (opaque)
+            for (int32_t col = 0; col < width; ++col)
+                out[col * 4 + 3] = 255;
+    }
+    return area;
+}
+
+QTransform DeviceContext::mirrorWithin(const QRectF& rect, bool horizontal, bool vertical) {
+    return QTransform(horizontal ? -1 : 1, 0, 0, vertical ? -1 : 1,
+                      horizontal ? rect.left() + rect.right() : 0,
+                      vertical ? rect.top() + rect.bottom() : 0);
+}
+
+bool DeviceContext::drawImage(const QTransform& world, const QRectF& target, const QImage& image,
+                              const QRectF& source, QPainter::CompositionMode mode, qreal opacity,
+                              bool smooth) {
+    QPainter* p = painter();
+    if (!p) return false;
+    QTransform full = world * m_base;
+    QImage picture = image;
+    QRectF from = source;
+    const bool turned = full.m12() != 0 || full.m21() != 0;
+    const bool flipX = full.m11() < 0, flipY = full.m22() < 0;
+    if (!turned && (flipX || flipY)) {
+        // A mirrored copy drawn mirrored back within the target gives the same picture.
+        const QRect area = source.toAlignedRect() & image.rect();
+        picture = image.copy(area).mirrored(flipX, flipY);
+        from = QRectF(flipX ? area.right() + 1 - source.right() : source.left() - area.left(),
+                      flipY ? area.bottom() + 1 - source.bottom() : source.top() - area.top(),
+                      source.width(), source.height());
+        full = mirrorWithin(target, flipX, flipY) * full;
+    }
+    p->save();
+    p->setWorldTransform(full);
+    p->setCompositionMode(mode);
+    p->setOpacity(opacity);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p->drawImage(target, picture, from);
+    p->restore();
+    return true;
+}
+
+bool DeviceContext::drawArea(const QRect& target, const QImage& area,
+                             QPainter::CompositionMode mode, qreal opacity, bool smooth) {
+    // A negative size spans left of (above) the corner and mirrors the picture.
+    const qreal left = std::min<qreal>(target.x(), qreal(target.x()) + target.width());
+    const qreal top = std::min<qreal>(target.y(), qreal(target.y()) + target.height());
+    const QRectF rect(left, top, std::abs(qreal(target.width())), std::abs(qreal(target.height())));
+    return drawImage(mirrorWithin(rect, target.width() < 0, target.height() < 0), rect, area,
+                     QRectF(area.rect()), mode, opacity, smooth);
+}
+
+bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height,
+                           DeviceContext& source, int32_t sourceX, int32_t sourceY) {
+    return StretchBlt(x, y, width, height, source, sourceX, sourceY, width, height);
+}
+
+bool DeviceContext::StretchBlt(int32_t x, int32_t y, int32_t width, int32_t height,
+                               DeviceContext& source, int32_t sourceX, int32_t sourceY,
+                               int32_t sourceWidth, int32_t sourceHeight) {
+    if (width == 0 || height == 0) return false;
+    if (!source.containsArea(sourceX, sourceY, sourceWidth, sourceHeight)) return false;
+    const QImage area = source.sourceArea(sourceX, sourceY, sourceWidth, sourceHeight, false);
+    return drawArea(QRect(x, y, width, height), area, QPainter::CompositionMode_Source, 1.0,
+                    m_stretchMode == HALFTONE);
+}
+
+bool DeviceContext::AlphaBlend(int32_t x, int32_t y, int32_t width, int32_t height,
+                               DeviceContext& source, int32_t sourceX, int32_t sourceY,
+                               int32_t sourceWidth, int32_t sourceHeight,
+                               const BlendFunction& blend) {
+    if (width < 1 || height < 1 || blend.BlendOp != AC_SRC_OVER) return false;
+    if (!source.containsArea(sourceX, sourceY, sourceWidth, sourceHeight)) return false;
+    if (blend.SourceConstantAlpha == 0) return true;
+    const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+    const QImage area = source.sourceArea(sourceX, sourceY, sourceWidth, sourceHeight, !perPixel);
+    return drawArea(QRect(x, y, width, height), area, QPainter::CompositionMode_SourceOver,
+                    blend.SourceConstantAlpha / 255.0, m_stretchMode == HALFTONE);
+}
+
+int64_t DeviceContext::rowBytes24(int32_t width) {
+    return width < 1 ? 0 : (24 * int64_t(width) + 31) / 32 * 4;
+}
+
+bool DeviceContext::CaptureBits24(int32_t x, int32_t y, int32_t width, int32_t height,
+                                  std::vector<uint8_t>& bits) {
+    if (width < 1 || height < 1 || !m_bits) return false;
+    const int64_t stride = rowBytes24(width);
+    bits.assign(size_t(stride * height), 0);
+    endPainting();
+    // Only the part of the area that lies on the surface is read; the rest stays black.
+    const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + width, m_width);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + height, m_height);
+    for (int64_t dy = y0; dy < y1; ++dy) {
+        uint8_t* out = bits.data() + (height - 1 - (dy - y)) * stride + (x0 - x) * 3;
+        const uint8_t* in = pixelAt(int32_t(x0), int32_t(dy));
+        for (int64_t dx = x0; dx < x1; ++dx, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+    return true;
+}
+
+bool DeviceContext::SetDIBitsToDevice24(int32_t x, int32_t y, int32_t width, int32_t height,
+                                        const uint8_t* bits) {
+    if (width < 1 || height < 1 || bits == nullptr || !isDrawable()) return false;
+    const int64_t stride = rowBytes24(width);
+    if (!m_bits) {
+        QImage area(width, height, QImage::Format_RGB32);
+        for (int32_t row = 0; row < height; ++row) {
+            const uint8_t* in = bits + (height - 1 - row) * stride;
+            auto* out = reinterpret_cast<uint32_t*>(area.scanLine(row));
+            for (int32_t col = 0; col < width; ++col, in += 3)
+                out[col] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+        }
+        return drawArea(QRect(x, y, width, height), area, QPainter::CompositionMode_Source, 1.0,
+                        false);
+    }
+    endPainting();
+    const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + width, m_width);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + height, m_height);
+    for (int64_t dy = y0; dy < y1; ++dy) {
+        const uint8_t* in = bits + (height - 1 - (dy - y)) * stride + (x0 - x) * 3;
+        uint8_t* out = pixelAt(int32_t(x0), int32_t(dy));
+        for (int64_t dx = x0; dx < x1; ++dx, in += 3, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
+        }
+    }
+    return true;
+}
+
+} // namespace korvane
