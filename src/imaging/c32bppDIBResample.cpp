@@ -1,4 +1,5 @@
 // The engine's own source copies: mirrored copies and resampling by nearest pixel or bilinear.
+#include "imaging/BilinearSample.h"
 #include "imaging/PixelBlock.h"
 #include "imaging/PixelView.h"
 #include "imaging/c32bppDIB.h"
@@ -27,14 +28,12 @@ struct Tap {
 };
 
 Tap bilinearTap(double position, int32_t first, int32_t last) {
-    const double floorPos = std::floor(position);
-    Tap tap{int32_t(floorPos), position - floorPos, 1};
-    if (tap.index >= last) { // also keeps a rounding slip at the far edge inside the area
-        tap = {last, 0.0, 0};
-    } else if (tap.index < first) {
-        tap = {first, 0.0, 1};
-    }
-    return tap;
+    // Also keeps a rounding slip at the far edge, and a target offset, inside the area.
+    if (position >= last) return {last, 0.0, 0};
+    if (position < first) return {first, 0.0, 1};
+    // Here the position is not negative, so truncation rounds down.
+    const int32_t index = int32_t(position);
+    return {index, position - index, 1};
 }
 
 } // namespace
@@ -158,13 +157,9 @@ bool c32bppDIB::StretchPixels(PixelBlock& output, PixelBlock& input, c32bppDIB* 
                 const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy);
                 const double w01 = (1 - fx) * fy, w11 = fx * fy;
                 const uint8_t* p00 = lower + int64_t(c.index) * 4;
-                const uint8_t* p10 = p00 + c.next * 4;
                 const uint8_t* p01 = upper + int64_t(c.index) * 4;
-                const uint8_t* p11 = p01 + c.next * 4;
-                // Terms of weight 0 add exactly nothing, so they need no test.
-                for (int ch = 0; ch < 4; ++ch)
-                    dst[ch] =
-                        uint8_t(p00[ch] * w00 + p10[ch] * w10 + p01[ch] * w01 + p11[ch] * w11);
+                bilinearSample(p00, p00 + c.next * 4, p01, p01 + c.next * 4, w00, w10, w01, w11,
+                               dst);
             }
         }
     }

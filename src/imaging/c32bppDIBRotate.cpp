@@ -1,4 +1,5 @@
 // Turned drawing: the bridge first, else the engine samples the turned picture itself.
+#include "imaging/BilinearSample.h"
 #include "imaging/PixelBlock.h"
 #include "imaging/PixelView.h"
 #include "imaging/c32bppDIB.h"
@@ -20,25 +21,21 @@ struct SampleArea {
     int32_t lastCol, lastRow;
 };
 
+// Sample positions inside the area are never negative, so truncation rounds them down.
 void sampleNearest(const PixelView& src, double xs, double ys, uint8_t* out) {
-    std::memcpy(out, src.at(int32_t(std::floor(xs)), int32_t(std::floor(ys))), 4);
+    std::memcpy(out, src.at(int32_t(xs), int32_t(ys)), 4);
 }
 
 void sampleBilinear(const PixelView& src, const SampleArea& area, double xs, double ys,
                     uint8_t* out) {
-    const double fix = std::floor(xs), fiy = std::floor(ys);
-    const int32_t ix = int32_t(fix), iy = int32_t(fiy);
-    const double fx = ix >= area.lastCol ? 0.0 : xs - fix;
-    const double fy = iy >= area.lastRow ? 0.0 : ys - fiy;
+    const int32_t ix = int32_t(xs), iy = int32_t(ys);
+    const double fx = ix >= area.lastCol ? 0.0 : xs - ix;
+    const double fy = iy >= area.lastRow ? 0.0 : ys - iy;
     const uint8_t* p00 = src.at(ix, iy);
     const uint8_t* p10 = ix >= area.lastCol ? p00 : p00 + 4;
     const int64_t up = iy >= area.lastRow ? 0 : int64_t(src.width) * 4;
-    const uint8_t* p01 = p00 + up;
-    const uint8_t* p11 = p10 + up;
-    const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-    // Terms of weight 0 add exactly nothing, so they need no test.
-    for (int c = 0; c < 4; ++c)
-        out[c] = uint8_t(p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11);
+    bilinearSample(p00, p10, p00 + up, p10 + up, (1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy,
+                   fx * fy, out);
 }
 
 } // namespace

@@ -46,10 +46,9 @@ bool cGDIPlus::RenderGDIplus(const c32bppDIB& cHost, DeviceContext* hDC, float A
                         QImage::Format_ARGB32_Premultiplied);
     QImage picture = stored;
     QRect pictureArea = area;
-    const bool plain = Angle == 0 && Opacity == 100;
-    if (GrayScale != -1 || LightAdjustment != 0 || !plain) {
+    if (GrayScale != -1 || LightAdjustment != 0) {
         // The colour matrix works on a copy of the area; the image itself stays as it is.
-        const auto matrix = ColorMatrix::forDrawing(GrayScale, LightAdjustment, Opacity / 100.0);
+        const auto matrix = ColorMatrix::forDrawing(GrayScale, LightAdjustment, 1.0);
         picture = stored.copy(area);
         for (int row = 0; row < picture.height(); ++row)
             matrix.apply(picture.constScanLine(row), picture.scanLine(row), picture.width());
@@ -67,8 +66,9 @@ bool cGDIPlus::RenderGDIplus(const c32bppDIB& cHost, DeviceContext* hDC, float A
         world = QTransform().rotate(Angle) * QTransform::fromTranslate(cx, cy);
     }
     return hDC->drawImage(DeviceContext::mirrorWithin(target, flipX, flipY) * world, target,
-                          picture, QRectF(pictureArea), QPainter::CompositionMode_SourceOver, 1.0,
-                          HighQuality);
+                          picture, QRectF(pictureArea), QPainter::CompositionMode_SourceOver,
+                          // The matrix's alpha scale: on premultiplied pixels it scales all four.
+                          Opacity / 100.0, HighQuality);
 }
 
 } // namespace korvane

@@ -162,10 +162,56 @@ bool DeviceContext::AlphaBlend(int32_t x, int32_t y, int32_t width, int32_t heig
     if (width < 1 || height < 1 || blend.BlendOp != AC_SRC_OVER) return false;
     if (!source.containsArea(sourceX, sourceY, sourceWidth, sourceHeight)) return false;
     if (blend.SourceConstantAlpha == 0) return true;
+    if (m_bits && width == sourceWidth && height == sourceHeight) {
+        blendUnscaled(x, y, width, height, source, sourceX, sourceY, blend);
+        return true;
+    }
     const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
     const QImage area = source.sourceArea(sourceX, sourceY, sourceWidth, sourceHeight, !perPixel);
     return drawArea(QRect(x, y, width, height), area, QPainter::CompositionMode_SourceOver,
                     blend.SourceConstantAlpha / 255.0, m_stretchMode == HALFTONE);
+}
+
+namespace {
+
+// x / 255, rounded.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+} // namespace
+
+// The system blend without resizing, straight in memory: each byte becomes
+// source * c + destination * (1 - source alpha * c).
+void DeviceContext::blendUnscaled(int32_t x, int32_t y, int32_t width, int32_t height,
+                                  const DeviceContext& source, int32_t sourceX, int32_t sourceY,
+                                  const BlendFunction& blend) {
+    endPainting();
+    const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + width, m_width);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + height, m_height);
+    const uint32_t c = blend.SourceConstantAlpha;
+    const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+    for (int64_t dy = y0; dy < y1; ++dy) {
+        const uint8_t* s = source.pixelAt(int32_t(sourceX + (x0 - x)), int32_t(sourceY + (dy - y)));
+        uint8_t* d = pixelAt(int32_t(x0), int32_t(dy));
+        for (int64_t dx = x0; dx < x1; ++dx, s += 4, d += 4) {
+            const uint32_t a = perPixel ? s[3] : 255;
+            if (a == 0) continue;
+            if (c == 255 && a == 255) {
+                std::memcpy(d, s, 3);
+                d[3] = 255;
+                continue;
+            }
+            const uint32_t sa = c == 255 ? a : div255(a * c);
+            for (int i = 0; i < 3; ++i) {
+                const uint32_t sc = c == 255 ? s[i] : div255(s[i] * c);
+                d[i] = uint8_t(std::min<uint32_t>(255, sc + div255(d[i] * (255 - sa))));
+            }
+            d[3] = uint8_t(std::min<uint32_t>(255, sa + div255(d[3] * (255 - sa))));
+        }
+    }
 }
 
 int64_t DeviceContext::rowBytes24(int32_t width) {

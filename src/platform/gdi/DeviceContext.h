@@ -120,6 +120,9 @@ class DeviceContext {
     // The source area as a Qt image in device orientation, optionally with every alpha at 255.
     QImage sourceArea(int32_t x, int32_t y, int32_t width, int32_t height, bool opaque) const;
     bool containsArea(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    void blendUnscaled(int32_t x, int32_t y, int32_t width, int32_t height,
+                       const DeviceContext& source, int32_t sourceX, int32_t sourceY,
+                       const BlendFunction& blend);
     bool drawArea(const QRect& target, const QImage& area, QPainter::CompositionMode mode,
                   qreal opacity, bool smooth);
     QImage m_view;              // selected pixels as Qt sees them (upside down when m_bottomUp)
