@@ -17,7 +17,7 @@ namespace korvane {
 // Blank items (blank lines of the variables file) are passed over by every scan, so a variable
 // after a blank line is found like any other.
 class RuntimeVariables {
-public:
+  public:
     // Finds the text of the text box of a name on the current page, for new values written as
     // "{name}"; no value when the page has none (or the object directory cannot be read).
     using TextBoxLookup = std::function<std::optional<QString>(const QString& name)>;
@@ -42,12 +42,13 @@ public:
     // The action "ver": the name and the assignment ("=+#newvalue#5") as its arguments give them.
     bool assign(const QString& name, const QString& assignment);
 
-private:
+  private:
+    // The parts of an item, as views into it: scans compare names without copying them.
     struct Entry {
-        QString name;
-        std::optional<QString> value;
+        QStringView name;
+        std::optional<QStringView> value;
     };
-    static std::optional<Entry> parse(const QString& item);
+    static std::optional<Entry> parse(QStringView item);
     std::optional<QString> lastValueOf(const QString& name, bool* failed) const;
 
     ListModel& m_list;

@@ -42,6 +42,30 @@ QString PlatformServices::applicationTitle() const
     return QStringLiteral("Korvane");
 }
 
+void PlatformServices::setClipboardText(const QString& /*text*/) {}
+
+bool PlatformServices::printWindow(QWidget& /*window*/)
+{
+    return false;
+}
+
+void PlatformServices::setAlwaysOnTop(QWidget& /*window*/, bool /*on*/) {}
+
+bool PlatformServices::powerOff()
+{
+    return false;
+}
+
+bool PlatformServices::reboot()
+{
+    return false;
+}
+
+bool PlatformServices::setOpticalTrayOpen(bool /*open*/)
+{
+    return false;
+}
+
 PlatformServices& PlatformServices::current()
 {
     return g_installed != nullptr ? *g_installed : static_cast<PlatformServices&>(fallback());

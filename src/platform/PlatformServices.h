@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace korvane {
 
 // Buttons, icons and answers of message boxes, numbered as the design's message box numbers them,
@@ -47,6 +49,25 @@ public:
 
     // The title of message boxes that the design titles with the application's title.
     virtual QString applicationTitle() const;
+
+    // Empties the clipboard and, when text is not empty, puts it there. The fallback has no
+    // clipboard.
+    virtual void setClipboardText(const QString& text);
+
+    // Prints an image of the window on the default printer; false when nothing was printed.
+    virtual bool printWindow(QWidget& window);
+
+    // Keeps the window above all others, or ends that.
+    virtual void setAlwaysOnTop(QWidget& window, bool on);
+
+    // Asks the system to power off or restart the machine; the system's own permission checks
+    // decide. False when the request could not be made.
+    virtual bool powerOff();
+    virtual bool reboot();
+
+    // Opens or closes the tray of the first optical drive; false when there is no drive or it
+    // refused.
+    virtual bool setOpticalTrayOpen(bool open);
 
     static PlatformServices& current();
     // Installs a replacement (or nullptr for the fallback); returns the previous one. The caller

@@ -1,5 +1,6 @@
 #include "shell/Form1.h"
 
+#include "actions/ActionInterpreter.h"
 #include "loader/PageBuilder.h"
 #include "loader/PageFinishing.h"
 #include "loader/PageNames.h"
@@ -42,6 +43,17 @@ Form1::~Form1() = default;
 void Form1::LoadOpen()
 {
     m_lastBuildSucceeded = PageBuilder::LoadOpen(*this);
+}
+
+void Form1::ExecuteTag(QString& StringToExe)
+{
+    if (!m_actions) {
+        m_actions = std::make_unique<ActionInterpreter>(*this);
+        // The actions leave the way the window's close box does.
+        m_actions->shell().showClosingWindow = [this] { showExitWindow(); };
+        m_actions->shell().endAtOnce = [] { RuntimeExit::endProgram(0); };
+    }
+    m_actions->ExecuteTag(StringToExe);
 }
 
 void Form1::page_Change()

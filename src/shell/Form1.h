@@ -8,6 +8,7 @@
 
 namespace korvane {
 
+class ActionInterpreter;
 class Form15;
 class Form5;
 class Form6;
@@ -24,6 +25,8 @@ public:
 
     // Builds the page whose number is in page.
     void LoadOpen();
+    // Runs one action through the action interpreter.
+    void ExecuteTag(QString& StringToExe) override;
     // False when the last page build could not open its page file.
     bool lastBuildSucceeded() const { return m_lastBuildSucceeded; }
 
@@ -82,6 +85,7 @@ private:
     void Text1_Change();
 
     bool m_lastBuildSucceeded = false;
+    std::unique_ptr<ActionInterpreter> m_actions;
     bool m_exitStarted = false;
     std::unique_ptr<Form5> m_about;
     std::unique_ptr<Form6> m_exit;

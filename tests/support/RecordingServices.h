@@ -37,7 +37,8 @@ class ScopedEnvironment {
     std::vector<std::pair<QByteArray, QByteArray>> m_saved;
 };
 
-// Records message boxes (answering `answer`), font registrations and process ends.
+// Records message boxes (answering `answer`), font registrations, process ends and the other
+// effects outside the program.
 class RecordingServices : public DefaultPlatformServices {
   public:
     struct Box {
@@ -55,10 +56,33 @@ class RecordingServices : public DefaultPlatformServices {
     }
     void endProcess(int exitCode) override { endedWith.push_back(exitCode); }
     void playSound(const QString& nativePath) override { sounds.push_back(nativePath); }
+    void setClipboardText(const QString& text) override { clipboard.push_back(text); }
+    bool printWindow(QWidget& /*window*/) override {
+        ++printed;
+        return true;
+    }
+    void setAlwaysOnTop(QWidget& /*window*/, bool on) override { onTop.push_back(on); }
+    bool powerOff() override {
+        power.push_back(QStringLiteral("PowerOff"));
+        return true;
+    }
+    bool reboot() override {
+        power.push_back(QStringLiteral("Reboot"));
+        return true;
+    }
+    bool setOpticalTrayOpen(bool open) override {
+        tray.push_back(open);
+        return true;
+    }
     std::vector<Box> boxes;
     std::vector<QString> fonts;
     std::vector<int> endedWith;
     std::vector<QString> sounds;
+    std::vector<QString> clipboard; // each setting, "" for an emptied clipboard
+    int printed = 0;
+    std::vector<bool> onTop;
+    std::vector<QString> power;
+    std::vector<bool> tray; // true: opened
     int answer = MsgBox::Ok;
 };
 

@@ -1,0 +1,160 @@
+#include "actions/ActionInterpreter.h"
+
+#include "actions/ActionConditions.h"
+#include "actions/NavigationCommands.h"
+#include "actions/PageObjectLookup.h"
+#include "actions/RegistryCommands.h"
+#include "actions/WindowCommands.h"
+#include "loader/PageWindow.h"
+#include "services/RegistryFunctions.h"
+
+#include <QHash>
+
+namespace korvane {
+
+namespace {
+
+void ver(ActionInterpreter& self, const TagAction& action) {
+    const auto name = action.field(1);
+    const auto assignment = action.field(2);
+    if (name && assignment) self.window().variables.assign(*name, *assignment);
+}
+
+// The position of each command word in the table; the words are all different, so looking one
+// up is the same as comparing them in table order.
+const QHash<QString, ActionInterpreter::Handler>& handlerIndex() {
+    static const QHash<QString, ActionInterpreter::Handler> index = [] {
+        QHash<QString, ActionInterpreter::Handler> built;
+        for (const auto& command : ActionInterpreter::commandTable())
+            built.insert(command.keyword, command.handler);
+        return built;
+    }();
+    return index;
+}
+
+} // namespace
+
+const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable() {
+    // Commands of the text, picture, media, slide-show, movie and program groups, and the media
+    // chooser, come with their controls and windows; until then their words do nothing.
+    static const std::vector<Command> table = {
+        {QStringLiteral("ver"), ver},
+        {QStringLiteral("Download"), nullptr},
+        {QStringLiteral("CKEY"), RegistryCommands::CKEY},
+        {QStringLiteral("DKEY"), RegistryCommands::DKEY},
+        {QStringLiteral("CVALUE"), RegistryCommands::CVALUE},
+        {QStringLiteral("runatstartup"), RegistryCommands::runatstartup},
+        {QStringLiteral("CDWORD"), RegistryCommands::CDWORD},
+        {QStringLiteral("DVALUE"), RegistryCommands::DVALUE},
+        {QStringLiteral("MessageBox"), WindowCommands::MessageBox},
+        {QStringLiteral("loadTXT"), nullptr},
+        {QStringLiteral("mnuload"), nullptr},
+        {QStringLiteral("loadlbl"), nullptr},
+        {QStringLiteral("loadcombo"), nullptr},
+        {QStringLiteral("loadyoutube"), nullptr},
+        {QStringLiteral("loadTXT2go"), nullptr},
+        {QStringLiteral("loadaap"), nullptr},
+        {QStringLiteral("loadTXT2WEB"), nullptr},
+        {QStringLiteral("loadwmp"), nullptr},
+        {QStringLiteral("loadWEB"), nullptr},
+        {QStringLiteral("loadsld"), nullptr},
+        {QStringLiteral("loadBut"), nullptr},
+        {QStringLiteral("loadthumb"), nullptr},
+        {QStringLiteral("loadpdf"), nullptr},
+        {QStringLiteral("URL"), nullptr},
+        {QStringLiteral("ontop"), WindowCommands::ontop},
+        {QStringLiteral("notop"), WindowCommands::notop},
+        {QStringLiteral("ButtonHide"), nullptr},
+        {QStringLiteral("ButtonShow"), nullptr},
+        {QStringLiteral("ButtonDisabled"), nullptr},
+        {QStringLiteral("ButtonEnabled"), nullptr},
+        {QStringLiteral("clip"), WindowCommands::clip},
+        {QStringLiteral("doscmd"), nullptr},
+        {QStringLiteral("Activex"), nullptr},
+        {QStringLiteral("Activexno"), nullptr},
+        {QStringLiteral("copy"), nullptr},
+        {QStringLiteral("opcd"), WindowCommands::opcd},
+        {QStringLiteral("opmedf"), nullptr},
+        {QStringLiteral("clcd"), WindowCommands::clcd},
+        {QStringLiteral("try"), WindowCommands::hideToTray},
+        {QStringLiteral("size"), WindowCommands::size},
+        {QStringLiteral("EML"), nullptr},
+        {QStringLiteral("endco"), WindowCommands::endco},
+        {QStringLiteral("PNT"), WindowCommands::PNT},
+        {QStringLiteral("sunstop"), nullptr},
+        {QStringLiteral("sunPlay"), nullptr},
+        {QStringLiteral("pic"), nullptr},
+        {QStringLiteral("picviw"), nullptr},
+        {QStringLiteral("max"), nullptr},
+        {QStringLiteral("sld"), nullptr},
+        {QStringLiteral("EXE"), nullptr},
+        {QStringLiteral("end"), WindowCommands::end},
+        {QStringLiteral("shut"), WindowCommands::shut},
+        {QStringLiteral("rest"), WindowCommands::rest},
+        {QStringLiteral("min"), WindowCommands::min},
+        {QStringLiteral("button"), WindowCommands::opcd},
+        {QStringLiteral("label"), WindowCommands::label},
+        {QStringLiteral("about"), WindowCommands::about},
+        {QStringLiteral("jump"), NavigationCommands::jump},
+        {QStringLiteral("n_page"), NavigationCommands::n_page},
+        {QStringLiteral("b_page"), NavigationCommands::b_page},
+        {QStringLiteral("f_page"), NavigationCommands::f_page},
+        {QStringLiteral("l_page"), NavigationCommands::l_page},
+        {QStringLiteral("mov"), nullptr},
+        {QStringLiteral("movon"), nullptr},
+        {QStringLiteral("play"), nullptr},
+        {QStringLiteral("stop"), nullptr},
+        {QStringLiteral("puse"), nullptr},
+        {QStringLiteral("full"), nullptr},
+        {QStringLiteral("inc"), nullptr},
+        {QStringLiteral("dec"), nullptr},
+        {QStringLiteral("bac"), nullptr},
+        {QStringLiteral("forw"), nullptr},
+    };
+    return table;
+}
+
+ActionInterpreter::ActionInterpreter(PageWindow& window) : m_window(window) {
+    // New values written as "{name}" take the text of that text box of the current page.
+    m_window.variables.setTextBoxLookup([this](const QString& name) -> std::optional<QString> {
+        const auto index = PageObjectLookup::findQuietly(m_window, u"TXT", name);
+        if (!index) return std::nullopt;
+        AnyControlArray* boxes = m_window.controlArray(QStringLiteral("txt"));
+        Control* box = boxes != nullptr ? boxes->control(*index) : nullptr;
+        const auto text = box != nullptr ? box->getProperty(QStringLiteral("Text")) : std::nullopt;
+        return text ? std::optional<QString>(text->toString()) : std::nullopt;
+    });
+}
+
+ActionInterpreter::~ActionInterpreter() {
+    m_window.variables.setTextBoxLookup(nullptr);
+}
+
+RegistryFunctions& ActionInterpreter::registry() {
+    if (!m_registry) m_registry = std::make_unique<RegistryFunctions>();
+    return *m_registry;
+}
+
+std::optional<int> ActionInterpreter::FindPageObject(QStringView typeCode, QStringView name) {
+    return PageObjectLookup::FindPageObject(m_window, typeCode, name);
+}
+
+void ActionInterpreter::ExecuteTag(QString& StringToExe) {
+    StringToExe.remove(TagAction::kPin);
+    m_window.changeVerfromString(StringToExe);
+
+    const qsizetype marker = StringToExe.indexOf(TagAction::kIf);
+    if (marker >= 0) {
+        const qsizetype from = marker + TagAction::kIf.size();
+        const qsizetype next = StringToExe.indexOf(TagAction::kIf, from);
+        const QString condition = StringToExe.mid(from, next < 0 ? -1 : next - from);
+        if (!ActionConditions(*this).holds(condition)) return;
+        StringToExe.truncate(marker);
+    }
+
+    const TagAction action(StringToExe);
+    const auto found = handlerIndex().constFind(action.command());
+    if (found != handlerIndex().constEnd() && *found != nullptr) (*found)(*this, action);
+}
+
+} // namespace korvane

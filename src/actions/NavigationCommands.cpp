@@ -1,0 +1,139 @@
+#include "actions/NavigationCommands.h"
+
+#include "actions/ActionInterpreter.h"
+#include "actions/TagAction.h"
+#include "loader/PageWindow.h"
+#include "platform/Conversions.h"
+#include "platform/PlatformServices.h"
+
+#include <QRegularExpression>
+
+namespace korvane::NavigationCommands {
+
+namespace {
+
+const QString kQk = QStringLiteral("*#qk#*");
+const QString kMissingMember = QStringLiteral("error");
+
+QString pageFile(const QString& number) {
+    return QStringLiteral("sys") + number + QStringLiteral(" .esr");
+}
+
+bool pageExists(PageWindow& window, int number) {
+    return window.storage.pckex(pageFile(QString::number(number))) != kMissingMember;
+}
+
+std::optional<int> currentPage(const PageWindow& window) {
+    const auto number = conv::localeNumber(window.page.Text());
+    if (!number) return std::nullopt;
+    return conv::toLong(*number);
+}
+
+// The steps every navigation that goes ahead takes first.
+void leaving(PageWindow& window) {
+    window.de.setText(QStringLiteral("0"));
+    window.Text2.setText(QString());
+}
+
+void goTo(PageWindow& window, const QString& number) {
+    if (const auto current = currentPage(window)) window.previousPage = int16_t(*current);
+    window.page.setText(number);
+    // The page movie's position bar is hidden here once the movie player is part of the window.
+}
+
+} // namespace
+
+QString GetPageNumber(const PageWindow& window, const QString& name) {
+    for (const QString& item : window.pageslist.items()) {
+        if (item.isEmpty()) continue;
+        const qsizetype at = item.indexOf(kQk);
+        if ((at < 0 ? item : item.left(at)) != name) continue;
+        if (at < 0) return QString();
+        const qsizetype from = at + kQk.size();
+        const qsizetype next = item.indexOf(kQk, from);
+        const QString part = item.mid(from, next < 0 ? -1 : next - from);
+        if (part.size() < 4) return part;
+        return conv::formatNumber(conv::leadingNumber(QStringView(part).mid(4)));
+    }
+    return QString();
+}
+
+std::optional<int> lastExistingPage(const PageWindow& window) {
+    static const QRegularExpression pageName(QStringLiteral("^sys(\\d{1,9}) \\.esr$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    std::optional<int> last;
+    for (const QString& member : window.storage.pagelast.items()) {
+        const auto match = pageName.match(member);
+        if (!match.hasMatch()) continue;
+        const int number = match.captured(1).toInt();
+        if (number >= 1 && (!last || number > *last)) last = number;
+    }
+    return last;
+}
+
+void jump(ActionInterpreter& self, const TagAction& action) {
+    PageWindow& window = self.window();
+    if (window.png_prs) return;
+    leaving(window);
+    const auto name = action.field(1);
+    if (!name) return;
+    const QString number = GetPageNumber(window, *name);
+    if (window.storage.pckex(pageFile(number)) == kMissingMember) {
+        PlatformServices::current().messageBox(
+            QStringLiteral("Oops! The page name (") + *name +
+                QStringLiteral(") you are trying to access does not exist, or has been removed"),
+            MsgBox::Critical, QStringLiteral("Oops! Page not found"));
+        return;
+    }
+    if (window.page.Text() == number) return;
+    goTo(window, number);
+}
+
+void n_page(ActionInterpreter& self, const TagAction& /*action*/) {
+    PageWindow& window = self.window();
+    const auto current = currentPage(window);
+    // Pages may have gaps: the search reaches up to the last page that exists, which may lie
+    // beyond the page count.
+    const int last =
+        std::max(window.storage.pagelast.ListCount(), lastExistingPage(window).value_or(0));
+    if (window.png_prs || !current || *current + 1 > last) return;
+    leaving(window);
+    for (int candidate = *current + 1; candidate <= last; ++candidate) {
+        if (pageExists(window, candidate)) {
+            goTo(window, QString::number(candidate));
+            return;
+        }
+    }
+}
+
+void b_page(ActionInterpreter& self, const TagAction& /*action*/) {
+    PageWindow& window = self.window();
+    const auto current = currentPage(window);
+    if (window.png_prs || !current || *current <= 1) return;
+    leaving(window);
+    for (int candidate = *current - 1; candidate >= 1; --candidate) {
+        if (pageExists(window, candidate)) {
+            goTo(window, QString::number(candidate));
+            return;
+        }
+    }
+}
+
+void f_page(ActionInterpreter& self, const TagAction& /*action*/) {
+    PageWindow& window = self.window();
+    const auto current = currentPage(window);
+    if (window.png_prs || (current && *current == 1)) return;
+    leaving(window);
+    goTo(window, QStringLiteral("1"));
+}
+
+void l_page(ActionInterpreter& self, const TagAction& /*action*/) {
+    PageWindow& window = self.window();
+    const auto last = lastExistingPage(window);
+    const auto current = currentPage(window);
+    if (window.png_prs || !last || current == last) return;
+    leaving(window);
+    goTo(window, QString::number(*last));
+}
+
+} // namespace korvane::NavigationCommands

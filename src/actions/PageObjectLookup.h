@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace korvane {
+
+class PageWindow;
+
+// Finds an object of the current page by the name its author gave it, through the object
+// directory (entries "page#type#index#name"): the first entry whose page is the current page and
+// whose type code and name are equal, all compared exactly.
+class PageObjectLookup {
+  public:
+    // The element index of the first matching entry; -1 when that entry's index is not a whole
+    // number (no element has it); no value when nothing matches. A long directory lets pending
+    // events run now and then; the current page is read afresh for every entry, so a page built
+    // meanwhile is the page searched from then on.
+    static std::optional<int> FindPageObject(PageWindow& window, QStringView typeCode,
+                                             QStringView name);
+    // The same search without letting events run.
+    static std::optional<int> findQuietly(const PageWindow& window, QStringView typeCode,
+                                          QStringView name);
+
+  private:
+    static std::optional<int> search(const PageWindow& window, QStringView typeCode,
+                                     QStringView name, bool yield);
+};
+
+} // namespace korvane

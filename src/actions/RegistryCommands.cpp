@@ -1,0 +1,61 @@
+#include "actions/RegistryCommands.h"
+
+#include "actions/ActionInterpreter.h"
+#include "actions/TagAction.h"
+#include "loader/PageWindow.h"
+#include "platform/Conversions.h"
+#include "services/RegistryFunctions.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace korvane::RegistryCommands {
+
+namespace {
+
+const QString kRunKey =
+    QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+
+// The argument's parts; empty when the action has no argument or fewer parts than needed.
+QStringList parts(const TagAction& action, int needed) {
+    const auto argument = action.field(1);
+    if (!argument) return {};
+    QStringList split = argument->split(QStringLiteral("**qk**"));
+    if (split.size() < needed) return {};
+    return split;
+}
+
+} // namespace
+
+void CKEY(ActionInterpreter& self, const TagAction& action) {
+    if (const auto path = action.field(1)) self.registry().CreateKey(*path);
+}
+
+void DKEY(ActionInterpreter& self, const TagAction& action) {
+    if (const auto path = action.field(1)) self.registry().DeleteKey(*path);
+}
+
+void CVALUE(ActionInterpreter& self, const TagAction& action) {
+    const QStringList p = parts(action, 3);
+    if (!p.isEmpty()) self.registry().SetStringValue(p[0], p[1], p[2]);
+}
+
+void runatstartup(ActionInterpreter& self, const TagAction& action) {
+    const auto name = action.field(1);
+    if (!name) return;
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    self.registry().SetStringValue(kRunKey, *name, self.window().pat.Text() + program);
+}
+
+void CDWORD(ActionInterpreter& self, const TagAction& action) {
+    const QStringList p = parts(action, 3);
+    if (p.isEmpty()) return;
+    if (const auto number = conv::toLong(p[2])) self.registry().SetDWordValue(p[0], p[1], *number);
+}
+
+void DVALUE(ActionInterpreter& self, const TagAction& action) {
+    const QStringList p = parts(action, 2);
+    if (!p.isEmpty()) self.registry().DeleteKeyValue(p[0], p[1]);
+}
+
+} // namespace korvane::RegistryCommands
