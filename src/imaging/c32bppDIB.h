@@ -129,6 +129,13 @@ class c32bppDIB {
     bool SetDIBbits(const QByteArray& inStream, bool isBGRformat, bool is32bpp, bool isWordAligned,
                     bool isBottomUp, int32_t dstx = 0, int32_t dsty = 0, int32_t dstwidth = 0,
                     int32_t dstheight = 0);
+    // Makes cDIBclass (created when empty) a copy of the image at |newWidth| x |newHeight|
+    // (0: the image's size; negative: mirrored along that axis), with the image's Alpha and
+    // ImageType and, with CopyOriginalFormat, its kept file bytes. Scaled copies are drawn over
+    // what an existing target held. Nothing happens without an image or when cDIBclass holds
+    // the image itself; a size no image may have writes no pixel.
+    void CopyImageTo(std::unique_ptr<c32bppDIB>& cDIBclass, int32_t newWidth = 0,
+                     int32_t newHeight = 0, bool CopyOriginalFormat = false);
 
     // Drawing. Draws the source area (Y from the top row; 0 sizes mean the image's, a negative
     // source size mirrors) into the destination rectangle (0 sizes mean the image's, negative
@@ -149,15 +156,15 @@ class c32bppDIB {
     // Turned drawing: the bridge first, else sampled into a square image drawn unturned.
     bool RenderRotated(DeviceContext* destinationDC, float Angle, int32_t DestX, int32_t DestY,
                        int32_t DestWidth, int32_t DestHeight, int32_t SrcX, int32_t SrcY,
-                       int32_t SrcWidth, int32_t SrcHeight, int32_t Opacity,
-                       c32bppDIB* destHostDIB, int32_t grayScale, float LightAdjustment);
+                       int32_t SrcWidth, int32_t SrcHeight, int32_t Opacity, c32bppDIB* destHostDIB,
+                       int32_t grayScale, float LightAdjustment);
     // Copies the source area flipped along each axis whose destination size is negative into
     // block (or target, of the area's size); afterwards SrcX = SrcY = 0, the sizes are positive
     // and the lightness is applied to the copy and reset. False when nothing is negative, or when
     // the area or the target does not fit.
     bool MirrorPixels(int32_t& SrcX, int32_t& SrcY, int32_t SrcWidth, int32_t SrcHeight,
-                      int32_t& DestWidth, int32_t& DestHeight, PixelBlock& block,
-                      c32bppDIB* target, float& LightAdjustment) const;
+                      int32_t& DestWidth, int32_t& DestHeight, PixelBlock& block, c32bppDIB* target,
+                      float& LightAdjustment) const;
     // Resizes the source area (of input, or of the image when input is empty) to |DestWidth| x
     // |DestHeight| into output (without target: only what lies right of and below the
     // destination's origin) or over the whole target; bilinear with HighQualityInterpolation,
@@ -195,6 +202,11 @@ class c32bppDIB {
     // the picture; drawn blurDepth up and left of it, it lies centred under it. None without an
     // image or when the shadow is too large.
     std::unique_ptr<c32bppDIB> CreateDropShadow(int32_t blurDepth, int32_t Color) const;
+    // Makes the drop shadow and draws it at once at (X, Y) of hdc at its own size with the
+    // opacity (percent); X and Y are used as given. False without an image or when the drawing
+    // fails.
+    bool RenderDropShadow_JIT(DeviceContext* hdc, int32_t X, int32_t Y, int32_t blurDepth,
+                              int32_t Color, int32_t Opacity) const;
 
     // The local files a drop or the clipboard offers (their URI list), in order. Dropped: False
     // when there is no data or it has no URI list, leaving fileNames alone. Pasted: the number
