@@ -1,7 +1,9 @@
 // The engine's own source copies: mirrored copies and resampling by nearest pixel or bilinear.
+#include "imaging/BilinearFour.h"
 #include "imaging/BilinearSample.h"
 #include "imaging/PixelBlock.h"
 #include "imaging/PixelView.h"
+#include "imaging/RowBands.h"
 #include "imaging/c32bppDIB.h"
 
 #include <algorithm>
@@ -19,21 +21,56 @@ bool areaInside(int64_t x, int64_t y, int64_t width, int64_t height, int64_t ima
            y + height <= imageRows;
 }
 
-// Where the bilinear sample of one output column or row lies: the first source index, the
-// weight of the next one, and whether the next one exists (not at the area's last index).
-struct Tap {
-    int32_t index;
-    double frac;
-    int32_t next; // 0 or 1: the neighbour's distance in pixels
+// Where the bilinear samples of the output columns or rows lie: the first source index, the
+// second one (the same at the area's last index, whose neighbour is not used) and the weight of
+// the second.
+struct Taps {
+    std::vector<int32_t> near, far;
+    std::vector<double> frac;
 };
 
-Tap bilinearTap(double position, int32_t first, int32_t last) {
-    // Also keeps a rounding slip at the far edge, and a target offset, inside the area.
-    if (position >= last) return {last, 0.0, 0};
-    if (position < first) return {first, 0.0, 1};
-    // Here the position is not negative, so truncation rounds down.
-    const int32_t index = int32_t(position);
-    return {index, position - index, 1};
+Taps bilinearTaps(int64_t count, int64_t offset, double scale, int32_t first, int32_t last) {
+    Taps taps;
+    taps.near.resize(size_t(count));
+    taps.far.resize(size_t(count));
+    taps.frac.resize(size_t(count));
+    for (int64_t i = 0; i < count; ++i) {
+        const double position = double(i + offset) * scale + first;
+        int32_t index = first, next = 1;
+        double frac = 0.0;
+        // Also keeps a rounding slip at the far edge, and a target offset, inside the area.
+        if (position >= last) {
+            index = last;
+            next = 0;
+        } else if (position >= first) {
+            // Here the position is not negative, so truncation rounds down.
+            index = int32_t(position);
+            frac = position - index;
+        }
+        taps.near[size_t(i)] = index;
+        taps.far[size_t(i)] = index + next;
+        taps.frac[size_t(i)] = frac;
+    }
+    return taps;
+}
+
+// Output columns from x on, four at a time while four are left; returns the first column not
+// done.
+KORVANE_AVX2 int64_t stretchRowFour(const uint8_t* lower, const uint8_t* upper, const Taps& columns,
+                                    double fy, int64_t x, int64_t width, uint8_t* out) {
+    const auto* low = reinterpret_cast<const uint32_t*>(lower);
+    const auto* up = reinterpret_cast<const uint32_t*>(upper);
+    const __m256d fyv = _mm256_set1_pd(fy);
+    for (; x + 4 <= width; x += 4) {
+        const int32_t* near = &columns.near[size_t(x)];
+        const int32_t* far = &columns.far[size_t(x)];
+        const FourWeights w = bilinearWeights(_mm256_loadu_pd(&columns.frac[size_t(x)]), fyv);
+        const __m128i pixels =
+            bilinearFour(loadFour(low, near), loadFour(low, far), loadFour(up, near),
+                         loadFour(up, far), w.w00, w.w10, w.w01, w.w11);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), pixels);
+    }
+    return x;
 }
 
 } // namespace
@@ -132,36 +169,36 @@ bool c32bppDIB::StretchPixels(PixelBlock& output, PixelBlock& input, c32bppDIB* 
         for (int64_t x = 0; x < outW; ++x)
             columns[size_t(x)] =
                 std::clamp(SrcX + int32_t(std::floor(double(x + ox) * xs)), SrcX, lastCol);
-        for (int64_t y = 0; y < outH; ++y) {
-            const int32_t row =
-                std::clamp(b0 + int32_t(std::floor(double(y + oy) * ys)), b0, lastRow);
-            const auto* in = reinterpret_cast<const uint32_t*>(src.at(0, row));
-            auto* dst = reinterpret_cast<uint32_t*>(out + y * outW * 4);
-            for (int64_t x = 0; x < outW; ++x)
-                dst[x] = in[columns[size_t(x)]];
-        }
-    } else {
-        std::vector<Tap> columns{};
-        columns.resize(size_t(outW));
-        for (int64_t x = 0; x < outW; ++x)
-            columns[size_t(x)] = bilinearTap(double(x + ox) * xs + SrcX, SrcX, lastCol);
-        for (int64_t y = 0; y < outH; ++y) {
-            const Tap rowTap = bilinearTap(double(y + oy) * ys + b0, b0, lastRow);
-            const uint8_t* lower = src.at(0, rowTap.index);
-            const uint8_t* upper = lower + int64_t(rowTap.next) * src.width * 4;
-            const double fy = rowTap.frac;
-            uint8_t* dst = out + y * outW * 4;
-            for (int64_t x = 0; x < outW; ++x, dst += 4) {
-                const Tap& c = columns[size_t(x)];
-                const double fx = c.frac;
-                const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy);
-                const double w01 = (1 - fx) * fy, w11 = fx * fy;
-                const uint8_t* p00 = lower + int64_t(c.index) * 4;
-                const uint8_t* p01 = upper + int64_t(c.index) * 4;
-                bilinearSample(p00, p00 + c.next * 4, p01, p01 + c.next * 4, w00, w10, w01, w11,
-                               dst);
+        forEachRowBand(int32_t(outH), outW, [&](int32_t firstRow, int32_t endRow) {
+            for (int64_t y = firstRow; y < endRow; ++y) {
+                const int32_t row =
+                    std::clamp(b0 + int32_t(std::floor(double(y + oy) * ys)), b0, lastRow);
+                const auto* in = reinterpret_cast<const uint32_t*>(src.at(0, row));
+                auto* dst = reinterpret_cast<uint32_t*>(out + y * outW * 4);
+                for (int64_t x = 0; x < outW; ++x)
+                    dst[x] = in[columns[size_t(x)]];
             }
-        }
+        });
+    } else {
+        const Taps columns = bilinearTaps(outW, ox, xs, SrcX, lastCol);
+        const Taps rows = bilinearTaps(outH, oy, ys, b0, lastRow);
+        const bool four = vectorSamplingAvailable();
+        forEachRowBand(int32_t(outH), outW, [&](int32_t firstRow, int32_t endRow) {
+            for (int64_t y = firstRow; y < endRow; ++y) {
+                const uint8_t* lower = src.at(0, rows.near[size_t(y)]);
+                const uint8_t* upper = src.at(0, rows.far[size_t(y)]);
+                const double fy = rows.frac[size_t(y)];
+                uint8_t* dst = out + y * outW * 4;
+                int64_t x = four ? stretchRowFour(lower, upper, columns, fy, 0, outW, dst) : 0;
+                for (; x < outW; ++x) {
+                    const double fx = columns.frac[size_t(x)];
+                    const int64_t near = columns.near[size_t(x)], far = columns.far[size_t(x)];
+                    bilinearSample(lower + near * 4, lower + far * 4, upper + near * 4,
+                                   upper + far * 4, (1 - fx) * (1 - fy), fx * (1 - fy),
+                                   (1 - fx) * fy, fx * fy, dst + x * 4);
+                }
+            }
+        });
     }
     DestWidth = int32_t(outW);
     DestHeight = int32_t(outH);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace korvane {
@@ -128,6 +131,58 @@ TEST(DeviceContextTest, StretchNearestAndMirroredBySize) {
     EXPECT_EQ(qRed(target.pixel(1, 0)), 20);
     EXPECT_EQ(qRed(target.pixel(2, 0)), 10);
     EXPECT_EQ(qRed(target.pixel(3, 0)), 10);
+}
+
+TEST(DeviceContextTest, UnscaledBlendOfManyPixelsMatchesThePixelFormula) {
+    // Rows that are not whole groups of four pixels, random bytes on both sides (destination
+    // colours above their alpha reach the limit of 255), every kind of constant alpha.
+    std::mt19937 random(7);
+    auto randomImage = [&](int width, int height) {
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < height; ++y) {
+            uint8_t* p = image.scanLine(y);
+            for (int i = 0; i < width * 4; ++i)
+                p[i] = uint8_t(random() % 4 == 0 ? (random() % 2) * 255 : random() % 256);
+        }
+        return image;
+    };
+    auto div255 = [](uint32_t x) {
+        x += 128;
+        return (x + (x >> 8)) >> 8;
+    };
+    for (const uint8_t constant : {255, 200, 1})
+        for (const uint8_t format : {uint8_t(DeviceContext::AC_SRC_ALPHA), uint8_t(0)}) {
+            const QImage source = randomImage(23, 5);
+            QImage target = randomImage(31, 7);
+            const QImage before = target.copy();
+            QImage sourceCopy = source.copy();
+            DeviceContext dc(target), src(sourceCopy);
+            DeviceContext::BlendFunction blend;
+            blend.SourceConstantAlpha = constant;
+            blend.AlphaFormat = format;
+            ASSERT_TRUE(dc.AlphaBlend(3, 1, 21, 5, src, 1, 0, 21, 5, blend));
+            dc.endPainting();
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 31; ++x) {
+                    const uint8_t* d = before.constScanLine(y) + x * 4;
+                    uint8_t expected[4] = {d[0], d[1], d[2], d[3]};
+                    if (x >= 3 && x < 24 && y >= 1 && y < 6) {
+                        const uint8_t* s = source.constScanLine(y - 1) + (x - 2) * 4;
+                        const uint32_t a = format ? s[3] : 255;
+                        const uint32_t sa = constant == 255 ? a : div255(a * constant);
+                        for (int i = 0; i < 4 && a != 0; ++i) {
+                            const uint32_t sc = i == 3            ? sa
+                                                : constant == 255 ? s[i]
+                                                                  : div255(s[i] * constant);
+                            expected[i] =
+                                uint8_t(std::min<uint32_t>(255, sc + div255(d[i] * (255 - sa))));
+                        }
+                    }
+                    ASSERT_EQ(std::memcmp(expected, target.constScanLine(y) + x * 4, 4), 0)
+                        << "pixel " << x << ", " << y << " constant " << int(constant) << " format "
+                        << int(format);
+                }
+        }
 }
 
 } // namespace

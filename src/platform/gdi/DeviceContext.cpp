@@ -1,5 +1,7 @@
 #include "platform/gdi/DeviceContext.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -180,6 +182,38 @@ inline uint32_t div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
+// div255 on eight 16-bit lanes: every value it meets here fits them.
+inline __m128i div255Lanes(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels of the blend, widened to 16 bits a byte.
+inline __m128i blendTwo(__m128i source, __m128i destination, uint32_t c) {
+    if (c != 255) source = div255Lanes(_mm_mullo_epi16(source, _mm_set1_epi16(int16_t(c))));
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)),
+                                              _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return _mm_add_epi16(source, div255Lanes(_mm_mullo_epi16(destination, keep)));
+}
+
+// Four pixels at once, byte for byte what the one-pixel steps below give: the source alpha stands
+// in every byte's sum, 255 without per-pixel alpha, the saturating pack is the limit of 255, and
+// a pixel of alpha 0 leaves the destination as it was.
+inline void blendFour(const uint8_t* s, uint8_t* d, uint32_t c, bool perPixel) {
+    const __m128i zero = _mm_setzero_si128(), alphaBytes = _mm_set1_epi32(int32_t(0xFF000000u));
+    __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    if (!perPixel) source = _mm_or_si128(source, alphaBytes);
+    const __m128i blended = _mm_packus_epi16(
+        blendTwo(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero), c),
+        blendTwo(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero), c));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(source, alphaBytes), zero);
+    const __m128i result =
+        _mm_or_si128(_mm_and_si128(clear, destination), _mm_andnot_si128(clear, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), result);
+}
+
 } // namespace
 
 // The system blend without resizing, straight in memory: each byte becomes
@@ -196,7 +230,10 @@ void DeviceContext::blendUnscaled(int32_t x, int32_t y, int32_t width, int32_t h
     for (int64_t dy = y0; dy < y1; ++dy) {
         const uint8_t* s = source.pixelAt(int32_t(sourceX + (x0 - x)), int32_t(sourceY + (dy - y)));
         uint8_t* d = pixelAt(int32_t(x0), int32_t(dy));
-        for (int64_t dx = x0; dx < x1; ++dx, s += 4, d += 4) {
+        int64_t dx = x0;
+        for (; dx + 4 <= x1; dx += 4, s += 16, d += 16)
+            blendFour(s, d, c, perPixel);
+        for (; dx < x1; ++dx, s += 4, d += 4) {
             const uint32_t a = perPixel ? s[3] : 255;
             if (a == 0) continue;
             if (c == 255 && a == 255) {
