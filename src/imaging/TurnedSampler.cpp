@@ -3,7 +3,7 @@
 
 #include "imaging/BilinearFour.h"
 #include "imaging/BilinearSample.h"
-#include "imaging/RowBands.h"
+#include "platform/RowBands.h"
 
 #include <climits>
 #include <cstring>
@@ -47,8 +47,9 @@ void sampleRow(const TurnSampling& t, const Area& area, int32_t r, uint8_t* squa
     rowStart(t, r, xs, ys);
     uint8_t* row = square + int64_t(r) * t.side * 4;
     for (int32_t c = 0; c < t.side; ++c, xs += t.cx1, ys -= t.sy1) {
-        if (!(xs >= area.left && xs < area.right && ys >= area.bottom && ys < area.top)) continue;
-        if (t.bilinear)
+        if (!(xs >= area.left && xs < area.right && ys >= area.bottom && ys < area.top))
+            std::memset(row + int64_t(c) * 4, 0, 4);
+        else if (t.bilinear)
             sampleBilinear(t.source, area, xs, ys, row + int64_t(c) * 4);
         else
             std::memcpy(row + int64_t(c) * 4, t.source.at(int32_t(xs), int32_t(ys)), 4);
@@ -56,8 +57,7 @@ void sampleRow(const TurnSampling& t, const Area& area, int32_t r, uint8_t* squa
 }
 
 // Rows r .. r + 3 at once, one row a lane: each lane's position goes through the same additions
-// as in sampleRow. Lanes outside the area read a clamped position and write 0, which the square
-// already holds.
+// as in sampleRow. Lanes outside the area read a clamped position and write 0.
 KORVANE_AVX2 void sampleFourRows(const TurnSampling& t, const Area& area, int32_t r,
                                  uint8_t* square) {
     alignas(32) double startX[4], startY[4];
@@ -82,7 +82,10 @@ KORVANE_AVX2 void sampleFourRows(const TurnSampling& t, const Area& area, int32_
                                                            _mm256_cmp_pd(xs, right, _CMP_LT_OQ)),
                                              _mm256_and_pd(_mm256_cmp_pd(ys, bottom, _CMP_GE_OQ),
                                                            _mm256_cmp_pd(ys, top, _CMP_LT_OQ)));
-        if (_mm256_movemask_pd(inside) == 0) continue;
+        if (_mm256_movemask_pd(inside) == 0) {
+            rows[0][c] = rows[1][c] = rows[2][c] = rows[3][c] = 0;
+            continue;
+        }
         const __m128i ix = _mm_min_epi32(_mm_max_epi32(_mm256_cvttpd_epi32(xs), firstCol), lastCol);
         const __m128i iy = _mm_min_epi32(_mm_max_epi32(_mm256_cvttpd_epi32(ys), firstRow), lastRow);
         // At the area's last column or row the neighbour is not used and its weight is 0.

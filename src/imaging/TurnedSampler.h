@@ -20,10 +20,10 @@ struct TurnSampling {
     bool bilinear = false;
 };
 
-// Fills the square (side x side pixels, bottom row first, every byte 0 on entry) with the turned
+// Fills the square (side x side pixels, bottom row first, any bytes on entry) with the turned
 // picture: each pixel whose source position lies inside the area takes the sample there, the
-// others stay transparent. Positions advance by addition along each row, so each row's values
-// are exactly those of a plain walk from its first column.
+// others become transparent black. Positions advance by addition along each row, so each row's
+// values are exactly those of a plain walk from its first column.
 void sampleTurnedSquare(const TurnSampling& turn, uint8_t* square);
 
 } // namespace korvane

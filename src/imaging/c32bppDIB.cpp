@@ -20,10 +20,16 @@ c32bppDIB::c32bppDIB() {
 c32bppDIB::~c32bppDIB() = default;
 
 bool c32bppDIB::InitializeDIB(int32_t Width, int32_t Height) {
+    if (!initializeUnfilled(Width, Height)) return false;
+    std::fill(m_pixels.begin(), m_pixels.end(), uint8_t(0));
+    return true;
+}
+
+bool c32bppDIB::initializeUnfilled(int32_t Width, int32_t Height) {
     DestroyDIB();
     const int64_t height = std::llabs(int64_t(Height));
     if (!imaging::imageSizeAllowed(Width, height)) return false;
-    m_pixels.assign(size_t(Width) * size_t(height) * 4, 0);
+    m_pixels.resize(size_t(Width) * size_t(height) * 4);
     m_width = Width;
     m_height = int32_t(height);
     m_alpha = true;
@@ -35,7 +41,7 @@ bool c32bppDIB::InitializeDIB(int32_t Width, int32_t Height) {
 void c32bppDIB::DestroyDIB() {
     releaseOwnDC();
     if (!m_pixels.empty()) m_originalBytes.clear();
-    std::vector<uint8_t>().swap(m_pixels);
+    decltype(m_pixels)().swap(m_pixels);
     m_width = 0;
     m_height = 0;
     m_alpha = false;

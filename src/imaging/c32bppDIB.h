@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "imaging/UnfilledAllocator.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -230,8 +232,10 @@ class c32bppDIB {
 
   private:
     void releaseOwnDC();
+    // InitializeDIB without clearing the pixels, for a caller that writes every one of them.
+    bool initializeUnfilled(int32_t width, int32_t height);
 
-    std::vector<uint8_t> m_pixels;
+    std::vector<uint8_t, UnfilledAllocator<uint8_t>> m_pixels;
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_alpha = false;

@@ -3,8 +3,8 @@
 #include "imaging/BilinearSample.h"
 #include "imaging/PixelBlock.h"
 #include "imaging/PixelView.h"
-#include "imaging/RowBands.h"
 #include "imaging/c32bppDIB.h"
+#include "platform/RowBands.h"
 
 #include <algorithm>
 #include <cmath>

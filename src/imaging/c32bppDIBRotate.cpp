@@ -51,7 +51,7 @@ bool c32bppDIB::RenderRotated(DeviceContext* destinationDC, float Angle, int32_t
     const int32_t D = int32_t(conv::roundHalfEven(std::sqrt(double(squares))));
 
     c32bppDIB square;
-    if (!square.InitializeDIB(D, D)) return false;
+    if (!square.initializeUnfilled(D, D)) return false; // the sampler writes every pixel
     square.setIsGDIplusEnabled(isGDIplusEnabled());
     square.setHighQualityInterpolation(m_highQuality);
 

@@ -135,14 +135,25 @@ TEST(DeviceContextTest, StretchNearestAndMirroredBySize) {
 
 TEST(DeviceContextTest, UnscaledBlendOfManyPixelsMatchesThePixelFormula) {
     // Rows that are not whole groups of four pixels, random bytes on both sides (destination
-    // colours above their alpha reach the limit of 255), every kind of constant alpha.
+    // colours above their alpha reach the limit of 255), every kind of constant alpha. The large
+    // case is shared out among threads, and its source has transparent margins of every length
+    // and position, as a turned picture has, which the blend passes over in runs.
+    struct Case {
+        int sourceWidth, sourceHeight, targetWidth, targetHeight;
+        bool margins;
+    };
+    const Case cases[] = {{23, 5, 31, 7, false}, {603, 211, 611, 213, true}};
     std::mt19937 random(7);
-    auto randomImage = [&](int width, int height) {
+    auto randomImage = [&](int width, int height, bool margins) {
         QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < height; ++y) {
             uint8_t* p = image.scanLine(y);
+            const int first = margins ? (y * 37) % (width / 2) : 0;
+            const int end = margins ? width - (y * 53) % (width / 2) : width;
             for (int i = 0; i < width * 4; ++i)
-                p[i] = uint8_t(random() % 4 == 0 ? (random() % 2) * 255 : random() % 256);
+                p[i] = i / 4 < first || i / 4 >= end ? 0
+                       : random() % 4 == 0           ? uint8_t((random() % 2) * 255)
+                                                     : uint8_t(random() % 256);
         }
         return image;
     };
@@ -150,39 +161,42 @@ TEST(DeviceContextTest, UnscaledBlendOfManyPixelsMatchesThePixelFormula) {
         x += 128;
         return (x + (x >> 8)) >> 8;
     };
-    for (const uint8_t constant : {255, 200, 1})
-        for (const uint8_t format : {uint8_t(DeviceContext::AC_SRC_ALPHA), uint8_t(0)}) {
-            const QImage source = randomImage(23, 5);
-            QImage target = randomImage(31, 7);
-            const QImage before = target.copy();
-            QImage sourceCopy = source.copy();
-            DeviceContext dc(target), src(sourceCopy);
-            DeviceContext::BlendFunction blend;
-            blend.SourceConstantAlpha = constant;
-            blend.AlphaFormat = format;
-            ASSERT_TRUE(dc.AlphaBlend(3, 1, 21, 5, src, 1, 0, 21, 5, blend));
-            dc.endPainting();
-            for (int y = 0; y < 7; ++y)
-                for (int x = 0; x < 31; ++x) {
-                    const uint8_t* d = before.constScanLine(y) + x * 4;
-                    uint8_t expected[4] = {d[0], d[1], d[2], d[3]};
-                    if (x >= 3 && x < 24 && y >= 1 && y < 6) {
-                        const uint8_t* s = source.constScanLine(y - 1) + (x - 2) * 4;
-                        const uint32_t a = format ? s[3] : 255;
-                        const uint32_t sa = constant == 255 ? a : div255(a * constant);
-                        for (int i = 0; i < 4 && a != 0; ++i) {
-                            const uint32_t sc = i == 3            ? sa
-                                                : constant == 255 ? s[i]
-                                                                  : div255(s[i] * constant);
-                            expected[i] =
-                                uint8_t(std::min<uint32_t>(255, sc + div255(d[i] * (255 - sa))));
+    for (const Case& c : cases)
+        for (const uint8_t constant : {255, 200, 1})
+            for (const uint8_t format : {uint8_t(DeviceContext::AC_SRC_ALPHA), uint8_t(0)}) {
+                const QImage source = randomImage(c.sourceWidth, c.sourceHeight, c.margins);
+                QImage target = randomImage(c.targetWidth, c.targetHeight, false);
+                const QImage before = target.copy();
+                QImage sourceCopy = source.copy();
+                DeviceContext dc(target), src(sourceCopy);
+                DeviceContext::BlendFunction blend;
+                blend.SourceConstantAlpha = constant;
+                blend.AlphaFormat = format;
+                // Source column 1 onwards lands at target column 3, source row 0 at row 1.
+                const int width = c.sourceWidth - 2, height = c.sourceHeight;
+                ASSERT_TRUE(dc.AlphaBlend(3, 1, width, height, src, 1, 0, width, height, blend));
+                dc.endPainting();
+                for (int y = 0; y < c.targetHeight; ++y)
+                    for (int x = 0; x < c.targetWidth; ++x) {
+                        const uint8_t* d = before.constScanLine(y) + x * 4;
+                        uint8_t expected[4] = {d[0], d[1], d[2], d[3]};
+                        if (x >= 3 && x < 3 + width && y >= 1 && y < 1 + height) {
+                            const uint8_t* s = source.constScanLine(y - 1) + (x - 2) * 4;
+                            const uint32_t a = format ? s[3] : 255;
+                            const uint32_t sa = constant == 255 ? a : div255(a * constant);
+                            for (int i = 0; i < 4 && a != 0; ++i) {
+                                const uint32_t sc = i == 3            ? sa
+                                                    : constant == 255 ? s[i]
+                                                                      : div255(s[i] * constant);
+                                expected[i] = uint8_t(
+                                    std::min<uint32_t>(255, sc + div255(d[i] * (255 - sa))));
+                            }
                         }
+                        ASSERT_EQ(std::memcmp(expected, target.constScanLine(y) + x * 4, 4), 0)
+                            << "pixel " << x << ", " << y << " constant " << int(constant)
+                            << " format " << int(format) << " size " << c.sourceWidth;
                     }
-                    ASSERT_EQ(std::memcmp(expected, target.constScanLine(y) + x * 4, 4), 0)
-                        << "pixel " << x << ", " << y << " constant " << int(constant) << " format "
-                        << int(format);
-                }
-        }
+            }
 }
 
 } // namespace

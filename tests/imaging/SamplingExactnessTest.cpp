@@ -137,7 +137,8 @@ TEST(SamplingExactnessTest, TurnedSamplingMatchesThePlainWalk) {
             t.cy1 = std::cos(theta) / sy;
             t.sy1 = std::sin(theta) / sy;
             t.bilinear = c.bilinear;
-            std::vector<uint8_t> square(size_t(t.side) * size_t(t.side) * 4, 0);
+            // Stale bytes in the square must not survive: the sampler writes every pixel.
+            std::vector<uint8_t> square(size_t(t.side) * size_t(t.side) * 4, 0xA5);
             sampleTurnedSquare(t, square.data());
 
             const int lastCol = t.left + t.width - 1, lastRow = t.bottom + t.height - 1;

@@ -1,5 +1,7 @@
 #include "platform/gdi/DeviceContext.h"
 
+#include "platform/RowBands.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -214,10 +216,52 @@ inline void blendFour(const uint8_t* s, uint8_t* d, uint32_t c, bool perPixel) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), result);
 }
 
+// One pixel of the blend: each byte becomes source * c + destination * (1 - source alpha * c).
+inline void blendOne(const uint8_t* s, uint8_t* d, uint32_t c, bool perPixel) {
+    const uint32_t a = perPixel ? s[3] : 255;
+    if (a == 0) return;
+    if (c == 255 && a == 255) {
+        std::memcpy(d, s, 3);
+        d[3] = 255;
+        return;
+    }
+    const uint32_t sa = c == 255 ? a : div255(a * c);
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t sc = c == 255 ? s[i] : div255(s[i] * c);
+        d[i] = uint8_t(std::min<uint32_t>(255, sc + div255(d[i] * (255 - sa))));
+    }
+    d[3] = uint8_t(std::min<uint32_t>(255, sa + div255(d[3] * (255 - sa))));
+}
+
+// Whether four source pixels all have alpha 0, which the blend passes over untouched.
+inline bool fourClear(const uint8_t* s) {
+    const __m128i alpha = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
+                                        _mm_set1_epi32(int32_t(0xFF000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(alpha, _mm_setzero_si128())) == 0xFFFF;
+}
+
+void blendRow(const uint8_t* s, uint8_t* d, int64_t count, uint32_t c, bool perPixel) {
+    int64_t i = 0;
+    while (i + 4 <= count) {
+        // Turned and shaped pictures carry wide transparent margins: pass them by in runs.
+        if (perPixel && fourClear(s)) {
+            do {
+                i += 4, s += 16, d += 16;
+            } while (i + 4 <= count && fourClear(s));
+            continue;
+        }
+        blendFour(s, d, c, perPixel);
+        i += 4, s += 16, d += 16;
+    }
+    for (; i < count; ++i, s += 4, d += 4)
+        blendOne(s, d, c, perPixel);
+}
+
 } // namespace
 
-// The system blend without resizing, straight in memory: each byte becomes
-// source * c + destination * (1 - source alpha * c).
+// The system blend without resizing, straight in memory. Rows are independent, so large areas
+// are shared out among threads, unless source and destination are the same pixels, where the
+// order of the rows decides what overlapping areas read.
 void DeviceContext::blendUnscaled(int32_t x, int32_t y, int32_t width, int32_t height,
                                   const DeviceContext& source, int32_t sourceX, int32_t sourceY,
                                   const BlendFunction& blend) {
@@ -225,30 +269,18 @@ void DeviceContext::blendUnscaled(int32_t x, int32_t y, int32_t width, int32_t h
     const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + width, m_width);
     const int64_t y0 = std::max<int64_t>(y, 0);
     const int64_t y1 = std::min<int64_t>(int64_t(y) + height, m_height);
+    if (x0 >= x1 || y0 >= y1) return;
     const uint32_t c = blend.SourceConstantAlpha;
     const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
-    for (int64_t dy = y0; dy < y1; ++dy) {
-        const uint8_t* s = source.pixelAt(int32_t(sourceX + (x0 - x)), int32_t(sourceY + (dy - y)));
-        uint8_t* d = pixelAt(int32_t(x0), int32_t(dy));
-        int64_t dx = x0;
-        for (; dx + 4 <= x1; dx += 4, s += 16, d += 16)
-            blendFour(s, d, c, perPixel);
-        for (; dx < x1; ++dx, s += 4, d += 4) {
-            const uint32_t a = perPixel ? s[3] : 255;
-            if (a == 0) continue;
-            if (c == 255 && a == 255) {
-                std::memcpy(d, s, 3);
-                d[3] = 255;
-                continue;
-            }
-            const uint32_t sa = c == 255 ? a : div255(a * c);
-            for (int i = 0; i < 3; ++i) {
-                const uint32_t sc = c == 255 ? s[i] : div255(s[i] * c);
-                d[i] = uint8_t(std::min<uint32_t>(255, sc + div255(d[i] * (255 - sa))));
-            }
-            d[3] = uint8_t(std::min<uint32_t>(255, sa + div255(d[3] * (255 - sa))));
-        }
-    }
+    auto blendRows = [&](int32_t first, int32_t end) {
+        for (int64_t dy = y0 + first; dy < y0 + end; ++dy)
+            blendRow(source.pixelAt(int32_t(sourceX + (x0 - x)), int32_t(sourceY + (dy - y))),
+                     pixelAt(int32_t(x0), int32_t(dy)), x1 - x0, c, perPixel);
+    };
+    if (source.m_bits == m_bits)
+        blendRows(0, int32_t(y1 - y0));
+    else
+        forEachRowBand(int32_t(y1 - y0), x1 - x0, blendRows);
 }
 
 int64_t DeviceContext::rowBytes24(int32_t width) {

@@ -1,4 +1,4 @@
-#include "imaging/RowBands.h"
+#include "platform/RowBands.h"
 
 #include <QSemaphore>
 #include <QThread>
