@@ -444,29 +444,28 @@ int RegistryStore::deleteValue(QStringView keyPath, QStringView valueName) {
 }
 
 QStringList RegistryStore::subKeyNames(QStringView keyPath) const {
-    int error = 0;
-    const auto parsed = parsePath(keyPath, &error);
-    if (!parsed) return {};
-    QMutexLocker locker(&m_mutex);
-    refresh();
-    QStringList names;
-    if (const Node* node = m_tree->find(parsed->root, parsed->parts)) {
-        for (const auto& [key, child] : node->children)
-            names.append(child->name);
-    }
-    return names;
+    return namesUnder(keyPath, false);
 }
 
 QStringList RegistryStore::valueNames(QStringView keyPath) const {
+    return namesUnder(keyPath, true);
+}
+
+QStringList RegistryStore::namesUnder(QStringView keyPath, bool valueNames) const {
     int error = 0;
     const auto parsed = parsePath(keyPath, &error);
     if (!parsed) return {};
     QMutexLocker locker(&m_mutex);
     refresh();
     QStringList names;
-    if (const Node* node = m_tree->find(parsed->root, parsed->parts)) {
+    const Node* node = m_tree->find(parsed->root, parsed->parts);
+    if (node == nullptr) return names;
+    if (valueNames) {
         for (const auto& [key, entry] : node->values)
             names.append(entry.name);
+    } else {
+        for (const auto& [key, child] : node->children)
+            names.append(child->name);
     }
     return names;
 }

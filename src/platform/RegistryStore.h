@@ -101,6 +101,8 @@ class RegistryStore {
   private:
     struct ParsedPath;
     static std::optional<ParsedPath> parsePath(QStringView keyPath, int* error);
+    // The names of a key's sub-keys, or of its values; empty for a missing key.
+    QStringList namesUnder(QStringView keyPath, bool valueNames) const;
 
     // Brings the cached tree up to date with the file; returns an error when the file exists but
     // cannot be read.
