@@ -1,20 +1,18 @@
 // BMP data from outside: the reader must never read out of bounds, allocate beyond the engine's
 // limits or leave the image half made.
-#include "imaging/c32bppDIB.h"
-#include "imaging/cBMPparser.h"
+#include "graphics/BmpReader.h"
+#include "graphics/RasterImage.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size > (1u << 20))
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    korvane::c32bppDIB dib;
-    const bool loaded = korvane::cBMPparser().LoadStream(bytes, dib, 0, int32_t(bytes.size()));
+    korvane::RasterImage dib;
+    const bool loaded = korvane::BmpReader().LoadStream(bytes, dib, 0, int32_t(bytes.size()));
     if (loaded != (dib.Handle() != 0) || (dib.Handle() != 0 && dib.Width() * dib.Height() == 0))
         std::abort();
     return 0;

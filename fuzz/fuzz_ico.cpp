@@ -1,32 +1,28 @@
 // Icon and cursor data from outside: the directory, the entry choice and the bitmap and mask
 // decoding must stay inside the bytes, and the caller's bytes must come back unchanged.
-#include "imaging/c32bppDIB.h"
-#include "imaging/cICOparser.h"
+#include "graphics/IconReader.h"
+#include "graphics/RasterImage.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size < 1 || size > (1u << 20))
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > (1u << 20)) return 0;
     // The first byte picks the wanted size and depth, so the fuzzer reaches every entry.
     const int32_t wanted = data[0] & 0x7F;
     const int32_t depth = (data[0] & 0x80) ? 8 : 32;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const QByteArray before = bytes;
-    korvane::cICOparser reader;
-    korvane::c32bppDIB dib;
+    korvane::IconReader reader;
+    korvane::RasterImage dib;
     const bool taken = reader.LoadStream(bytes, wanted, wanted, &dib, 0, 0, depth, 0);
-    if (!taken && dib.Handle() != 0)
-        std::abort();
+    if (!taken && dib.Handle() != 0) std::abort();
     for (int32_t i = 1; i <= reader.IconCount(); ++i)
         (void)(reader.Width(i) + reader.Height(i) + reader.bitDepth(i) + reader.ColorCount(i));
-    korvane::cICOparser directoryOnly;
+    korvane::IconReader directoryOnly;
     directoryOnly.LoadStream(bytes, 0, 0, nullptr, 0, int32_t(bytes.size()), 32, 0);
-    if (bytes != before)
-        std::abort();
+    if (bytes != before) std::abort();
     return 0;
 }

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the engine's own inflate and, where the system's zlib accepts the same
 // bytes, requires both to give the same output.
-#include "imaging/cInflate.h"
-#include "platform/ZlibLibrary.h"
+#include "core/ZlibLibrary.h"
+#include "graphics/Inflater.h"
 
 #include <cstring>
 #include <vector>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= 2;
 
     std::vector<uint8_t> own(room + 1, 0);
-    korvane::cInflate inflater;
+    korvane::Inflater inflater;
     const bool ownOk = inflater.Inflate(own.data(), room, data, size, zeroTail);
     if (inflater.produced() > room || own[room] != 0) __builtin_trap();
 

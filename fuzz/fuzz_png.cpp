@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the PNG reader, with and without the system's zlib (without it no
 // CRC is checked, so mutated chunks reach the decoder).
-#include "imaging/c32bppDIB.h"
-#include "imaging/cPNGparser.h"
-#include "platform/ZlibLibrary.h"
+#include "core/ZlibLibrary.h"
+#include "graphics/PngReader.h"
+#include "graphics/RasterImage.h"
 
 #include <cstring>
 
@@ -22,8 +22,8 @@ bool declaresHugePicture(const uint8_t* data, size_t size) {
 }
 
 void decode(const uint8_t* data, size_t size) {
-    korvane::c32bppDIB dib;
-    korvane::cPNGparser parser;
+    korvane::RasterImage dib;
+    korvane::PngReader parser;
     parser.LoadStream(data, size, dib, 0);
     if (dib.Handle() != 0) {
         // Touch every pixel so that a short buffer shows.

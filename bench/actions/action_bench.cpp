@@ -3,7 +3,7 @@
 // cuts the same text, so the ratio shows what the interpreter adds.
 
 #include "actions/ActionInterpreter.h"
-#include "loader/PageWindow.h"
+#include "runtime/PageWindow.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 // Time from the main window's load to page 1 built, and from writing the page number to the next
 // page built, on generated pages of 200 labels and 50 images each.
 
-#include "platform/PathResolver.h"
-#include "shell/Form1.h"
-#include "storage/dFileArc.h"
+#include "core/PathResolver.h"
+#include "shell/MainWindow.h"
+#include "storage/ArchiveFile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,28 +16,59 @@ using namespace korvane;
 
 namespace {
 
-QString field(const QString& text)
-{
+QString field(const QString& text) {
     return u'"' + text + u'"';
 }
 
-QByteArray pageFile(int page)
-{
+QByteArray pageFile(int page) {
     QStringList lines;
-    lines << QStringList{"\"Form\"", field(QStringLiteral("Page %1").arg(page)), "\"16777215**qk**255\"", "\"0\"",
-                         "\"0\"", "\"9000\"", "\"12000\"", "\"\"", "\"\"", "\"0\"", "\"\"", "\"0\"", "\"1\"", "\"\""}
+    lines << QStringList{"\"Form\"",
+                         field(QStringLiteral("Page %1").arg(page)),
+                         "\"16777215**qk**255\"",
+                         "\"0\"",
+                         "\"0\"",
+                         "\"9000\"",
+                         "\"12000\"",
+                         "\"\"",
+                         "\"\"",
+                         "\"0\"",
+                         "\"\"",
+                         "\"0\"",
+                         "\"1\"",
+                         "\"\""}
                  .join(u',');
     for (int i = 1; i <= 200; ++i) {
-        lines << QStringList{"\"obj2\"", field(QString::number(i)), field(QStringLiteral("Label %1").arg(i)),
-                             field(QString::number((i % 20) * 600)), field(QString::number((i / 20) * 600)),
-                             "\"300\"", "\"570\"", "\"jump***Sepa***2\"", "\"0\"", "\"tip\"", "\"16777215\"", "\"3\"",
-                             "\"0**qk**0\"", "\"9**qk**DejaVu Sans**qk**False**qk**0\""}
+        lines << QStringList{"\"obj2\"",
+                             field(QString::number(i)),
+                             field(QStringLiteral("Label %1").arg(i)),
+                             field(QString::number((i % 20) * 600)),
+                             field(QString::number((i / 20) * 600)),
+                             "\"300\"",
+                             "\"570\"",
+                             "\"jump***Sepa***2\"",
+                             "\"0\"",
+                             "\"tip\"",
+                             "\"16777215\"",
+                             "\"3\"",
+                             "\"0**qk**0\"",
+                             "\"9**qk**DejaVu Sans**qk**False**qk**0\""}
                      .join(u',');
     }
     for (int i = 1; i <= 50; ++i) {
-        lines << QStringList{"\"Image\"", field(QString::number(i)), "\"\"", field(QString::number((i % 10) * 1200)),
-                             field(QString::number(6000 + (i / 10) * 600)), "\"480\"", "\"480\"", "\"True\"",
-                             "\"\"", "\"\"", "\"\"", "\"True\"", "\"\"", "\"0\""}
+        lines << QStringList{"\"Image\"",
+                             field(QString::number(i)),
+                             "\"\"",
+                             field(QString::number((i % 10) * 1200)),
+                             field(QString::number(6000 + (i / 10) * 600)),
+                             "\"480\"",
+                             "\"480\"",
+                             "\"True\"",
+                             "\"\"",
+                             "\"\"",
+                             "\"\"",
+                             "\"True\"",
+                             "\"\"",
+                             "\"0\""}
                      .join(u',');
     }
     return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
@@ -48,11 +79,10 @@ struct Project {
     QTemporaryDir stage;
     QTemporaryDir runtime;
 
-    Project()
-    {
+    Project() {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         PathResolver::setApplicationFolder(app.path());
-        dFileArc archive;
+        ArchiveFile archive;
         archive.setFileName(app.filePath("Korvane.dat"));
         archive.CreateAchive();
         auto add = [&](const QString& name, const QByteArray& bytes) {
@@ -79,17 +109,15 @@ struct Project {
     }
 };
 
-Project& project()
-{
+Project& project() {
     static Project p;
     return p;
 }
 
-void BM_LoadToFirstPage(benchmark::State& state)
-{
+void BM_LoadToFirstPage(benchmark::State& state) {
     project();
     for (auto _ : state) {
-        Form1 window;
+        MainWindow window;
         window.Load();
         benchmark::DoNotOptimize(window.Label1.count());
         state.PauseTiming();
@@ -99,10 +127,9 @@ void BM_LoadToFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_LoadToFirstPage)->Unit(benchmark::kMillisecond);
 
-void BM_NextPage(benchmark::State& state)
-{
+void BM_NextPage(benchmark::State& state) {
     project();
-    Form1 window;
+    MainWindow window;
     window.Load();
     int page = 1;
     for (auto _ : state) {
@@ -115,8 +142,7 @@ BENCHMARK(BM_NextPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -4,8 +4,8 @@
 // member through the path the runtime takes for a page object; the reference copies the same
 // 10,000 files from a folder into the extraction folder. Their ratio is what matters.
 
-#include "platform/ExtractionFolder.h"
-#include "platform/PathResolver.h"
+#include "core/ExtractionFolder.h"
+#include "core/PathResolver.h"
 #include "storage/ProjectStorage.h"
 
 #include <QDir>
@@ -31,13 +31,12 @@ struct Fixture {
     QTemporaryDir runtime;
     QStringList names;
 
-    Fixture()
-    {
+    Fixture() {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         PathResolver::setApplicationFolder(app.path());
         std::mt19937 random(7);
         std::uniform_int_distribution<int> size(8 * 1024, 12 * 1024);
-        dFileArc archive;
+        ArchiveFile archive;
         archive.setFileName(app.filePath("Korvane.dat"));
         archive.CreateAchive();
         QByteArray bytes(12 * 1024, Qt::Uninitialized);
@@ -57,14 +56,12 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
+Fixture& fixture() {
     static Fixture f;
     return f;
 }
 
-void BM_ListArchive(benchmark::State& state)
-{
+void BM_ListArchive(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         ProjectStorage storage; // a fresh instance walks the whole archive once
@@ -76,14 +73,12 @@ void BM_ListArchive(benchmark::State& state)
 }
 BENCHMARK(BM_ListArchive)->Unit(benchmark::kMillisecond);
 
-void extractAll(ProjectStorage& storage, const QStringList& names)
-{
+void extractAll(ProjectStorage& storage, const QStringList& names) {
     for (const QString& name : names)
         benchmark::DoNotOptimize(storage.pckex(name));
 }
 
-void copyAll(const Fixture& f, const std::string& target)
-{
+void copyAll(const Fixture& f, const std::string& target) {
     // The runtime replaces an older copy, so the reference does the same.
     for (const QString& name : f.names) {
         const std::string to = target + name.toStdString();
@@ -92,8 +87,7 @@ void copyAll(const Fixture& f, const std::string& target)
     }
 }
 
-double seconds(const std::function<void()>& work)
-{
+double seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -101,8 +95,7 @@ double seconds(const std::function<void()>& work)
 
 // Extraction of every member and a plain copy of the same files, alternated in one run; the
 // counter "ratio" is extraction time over copy time.
-void BM_ExtractEveryMemberAgainstPlainCopy(benchmark::State& state)
-{
+void BM_ExtractEveryMemberAgainstPlainCopy(benchmark::State& state) {
     Fixture& f = fixture();
     ProjectStorage storage;
     storage.OpenProjectArchive();

@@ -2,11 +2,11 @@
 
 #include "actions/ActionInterpreter.h"
 #include "actions/TagAction.h"
-#include "loader/PageWindow.h"
-#include "platform/Conversions.h"
-#include "platform/PathResolver.h"
+#include "core/Conversions.h"
+#include "core/PathResolver.h"
+#include "runtime/PageWindow.h"
 #include "services/RegistryFunctions.h"
-#include "services/requmet.h"
+#include "services/SystemInfo.h"
 
 #include <QFileInfo>
 
@@ -145,8 +145,8 @@ bool ActionConditions::ifRam(const QString& op, const QString& b) {
     if (std::find_if(ops.begin(), ops.end(), [&](const char16_t* o) { return op == o; }) ==
         ops.end())
         return true;
-    requmet::GatherSystemInfo();
-    const double memory = conv::leadingNumber(requmet::TotalVisibleMemory());
+    SystemInfo::GatherSystemInfo();
+    const double memory = conv::leadingNumber(SystemInfo::TotalVisibleMemory());
     if (op == u">" || op == u"> =") return compareWith(op, memory, conv::leadingNumber(b), ops);
     const auto limit = conv::localeNumber(b);
     if (!limit) return false;

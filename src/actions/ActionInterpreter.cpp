@@ -5,7 +5,7 @@
 #include "actions/PageObjectLookup.h"
 #include "actions/RegistryCommands.h"
 #include "actions/WindowCommands.h"
-#include "loader/PageWindow.h"
+#include "runtime/PageWindow.h"
 #include "services/RegistryFunctions.h"
 
 #include <QHash>

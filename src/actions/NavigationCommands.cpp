@@ -2,9 +2,9 @@
 
 #include "actions/ActionInterpreter.h"
 #include "actions/TagAction.h"
-#include "loader/PageWindow.h"
-#include "platform/Conversions.h"
-#include "platform/PlatformServices.h"
+#include "core/Conversions.h"
+#include "core/PlatformServices.h"
+#include "runtime/PageWindow.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "actions/PageObjectLookup.h"
 
-#include "loader/PageWindow.h"
-#include "platform/Conversions.h"
-#include "platform/PlatformServices.h"
+#include "core/Conversions.h"
+#include "core/PlatformServices.h"
+#include "runtime/PageWindow.h"
 
 #include <array>
 

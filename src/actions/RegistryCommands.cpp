@@ -2,8 +2,8 @@
 
 #include "actions/ActionInterpreter.h"
 #include "actions/TagAction.h"
-#include "loader/PageWindow.h"
-#include "platform/Conversions.h"
+#include "core/Conversions.h"
+#include "runtime/PageWindow.h"
 #include "services/RegistryFunctions.h"
 
 #include <QCoreApplication>

@@ -2,11 +2,11 @@
 
 #include "actions/ActionInterpreter.h"
 #include "actions/TagAction.h"
-#include "loader/PageWindow.h"
-#include "platform/Conversions.h"
-#include "platform/PlatformServices.h"
-#include "platform/forms/Twips.h"
-#include "platform/windows/Module3.h"
+#include "core/Conversions.h"
+#include "core/PlatformServices.h"
+#include "runtime/PageWindow.h"
+#include "toolkit/TrayIcon.h"
+#include "toolkit/Twips.h"
 
 namespace korvane::WindowCommands {
 
@@ -75,7 +75,7 @@ void min(ActionInterpreter& self, const TagAction& /*action*/) {
 void hideToTray(ActionInterpreter& self, const TagAction& /*action*/) {
     self.window().Hide();
     hideBackdrop(self.window());
-    Module3::AddTrayIcon(self.window(), QStringLiteral("Korvane"));
+    TrayIcon::AddTrayIcon(self.window(), QStringLiteral("Korvane"));
 }
 
 void endco(ActionInterpreter& self, const TagAction& action) {

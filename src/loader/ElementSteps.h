@@ -1,7 +1,7 @@
 #pragma once
 
 #include "loader/PageObjectRecord.h"
-#include "platform/forms/ControlArray.h"
+#include "toolkit/ControlArray.h"
 
 #include <QString>
 #include <QVariant>
@@ -41,15 +41,15 @@ void fontSpec(const PageWindow& window, Control& control, const QString& field);
 
 // Extracts a member of the project archive, hands its path to use, and deletes the copy; use is
 // not called when the member is absent.
-void withMember(PageWindow& window, const QString& member, const std::function<void(const QString&)>& use);
+void withMember(PageWindow& window, const QString& member,
+                const std::function<void(const QString&)>& use);
 
 // The text of the page number field.
 QString pageText(const PageWindow& window);
 
 } // namespace ElementSteps
 
-template <class T> T* ElementSteps::element(ControlArray<T>& array, const QString& indexText)
-{
+template <class T> T* ElementSteps::element(ControlArray<T>& array, const QString& indexText) {
     return static_cast<T*>(elementOf(array, indexText));
 }
 

@@ -1,15 +1,13 @@
 #include "loader/ElementSteps.h"
 #include "loader/PageNames.h"
-#include "loader/PageWindow.h"
 #include "loader/RecordKinds.h"
+#include "runtime/PageWindow.h"
 
 namespace korvane::RecordKinds {
 
-void image(PageWindow& window, PageObjectRecord& record)
-{
+void image(PageWindow& window, PageObjectRecord& record) {
     Image* element = ElementSteps::element(window.pic, record.Index());
-    if (element == nullptr)
-        return;
+    if (element == nullptr) return;
     using namespace ElementSteps;
     PageNames::Picpath(window, *element);
     geometryShowing(*element, record);

@@ -1,21 +1,18 @@
+#include "core/PathResolver.h"
 #include "loader/ElementSteps.h"
-#include "loader/PageWindow.h"
 #include "loader/RecordKinds.h"
-#include "platform/PathResolver.h"
+#include "runtime/PageWindow.h"
 
 namespace korvane::RecordKinds {
 
-void label(PageWindow& window, PageObjectRecord& record)
-{
+void label(PageWindow& window, PageObjectRecord& record) {
     Label* element = ElementSteps::element(window.Label1, record.Index());
-    if (element == nullptr)
-        return;
+    if (element == nullptr) return;
     using namespace ElementSteps;
     element->setVisibleValue(false);
     element->setCaption(window.changeVerfromString(record.Text()));
     // After the substitution, so a variable holding the marker makes a hot spot too.
-    if (element->Caption() == u"<Hot-Spot>")
-        element->setCaption(QString());
+    if (element->Caption() == u"<Hot-Spot>") element->setCaption(QString());
     geometry(*element, record);
     element->setTag(record.Param(8));
     let(*element, "BackStyle", record.Param(9));

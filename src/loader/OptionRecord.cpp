@@ -1,14 +1,12 @@
 #include "loader/ElementSteps.h"
-#include "loader/PageWindow.h"
 #include "loader/RecordKinds.h"
+#include "runtime/PageWindow.h"
 
 namespace korvane::RecordKinds {
 
-void option(PageWindow& window, PageObjectRecord& record)
-{
+void option(PageWindow& window, PageObjectRecord& record) {
     OptionButton* element = ElementSteps::element(window.o, record.Index());
-    if (element == nullptr)
-        return;
+    if (element == nullptr) return;
     using namespace ElementSteps;
     element->setCaption(window.changeVerfromString(record.Text()));
     geometryShowing(*element, record);

@@ -1,16 +1,15 @@
 #include "loader/PageBackground.h"
 
+#include "core/Conversions.h"
 #include "loader/ElementSteps.h"
-#include "loader/PageWindow.h"
-#include "platform/Conversions.h"
-#include "platform/forms/PictureLoader.h"
+#include "runtime/PageWindow.h"
+#include "toolkit/PictureLoader.h"
 
 #include <cmath>
 
 namespace korvane::PageBackground {
 
-void SaveFormImageToFile(PageWindow& window, PictureBox& box)
-{
+void SaveFormImageToFile(PageWindow& window, PictureBox& box) {
     if (!window.snapshotEnabled) {
         window.snapshotEnabled = true;
         return;
@@ -19,16 +18,14 @@ void SaveFormImageToFile(PageWindow& window, PictureBox& box)
     box.setAutoRedraw(true);
     box.setBorderStyle(0);
     box.Move(0, 0, window.ScaleWidth(), window.ScaleHeight());
-    box.setPicture(StdPicture::fromBitmap(window.grab().toImage()));
+    box.setPicture(Picture::fromBitmap(window.grab().toImage()));
     box.ZOrder(0);
     box.setVisibleValue(true);
 }
 
-void refpagebac(PageWindow& window)
-{
-    const StdPicture& picture = window.Imagexxx->Picture();
-    if (picture.Type() == StdPicture::None)
-        return;
+void refpagebac(PageWindow& window) {
+    const Picture& picture = window.Imagexxx->picture();
+    if (picture.Type() == Picture::None) return;
     const double tileWidth = window.Imagexxx->Width();
     const double tileHeight = window.Imagexxx->Height();
     // A tile without size counts as one column or row, as a failed division leaves the count 0.
@@ -42,11 +39,11 @@ void refpagebac(PageWindow& window)
     }
 }
 
-void apply(PageWindow& window)
-{
-    const QString member = window.bkSrc.isEmpty()
-                               ? QStringLiteral("bg") + ElementSteps::pageText(window) + QStringLiteral(".bmp")
-                               : window.bkSrc;
+void apply(PageWindow& window) {
+    const QString member =
+        window.bkSrc.isEmpty()
+            ? QStringLiteral("bg") + ElementSteps::pageText(window) + QStringLiteral(".bmp")
+            : window.bkSrc;
     bool found = false;
     ElementSteps::withMember(window, member, [&](const QString& path) {
         found = true;
@@ -56,8 +53,8 @@ void apply(PageWindow& window)
         }
     });
     if (!found) {
-        window.setPicture(StdPicture());
-        window.Imagexxx->setPicture(StdPicture());
+        window.setPicture(Picture());
+        window.Imagexxx->setPicture(Picture());
         window.Cls();
     }
 }

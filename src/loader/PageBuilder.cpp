@@ -4,14 +4,13 @@
 #include "loader/PageBackground.h"
 #include "loader/PageFileReader.h"
 #include "loader/PageFinishing.h"
-#include "loader/PageWindow.h"
 #include "loader/PageZOrder.h"
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "loader/WindowState.h"
-#include "platform/forms/OleColor.h"
-#include "platform/windows/Module2.h"
-#include "platform/windows/clsTransparency.h"
+#include "runtime/PageWindow.h"
+#include "toolkit/ColourKeyShape.h"
+#include "toolkit/OleColor.h"
 
 #include <QFile>
 
@@ -19,8 +18,7 @@ namespace korvane::PageBuilder {
 
 namespace {
 
-void clearOldPage(PageWindow& window)
-{
+void clearOldPage(PageWindow& window) {
     window.Picture5->Cls();
     window.Picture8->setVisibleValue(false);
     for (const char16_t* name : PageWindow::clearingOrder()) {
@@ -28,16 +26,13 @@ void clearOldPage(PageWindow& window)
         // 1 to Count - 1 would leave elements of the old page behind.
         if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name)))
             array->unloadAll();
-        if (QStringView(name) == u"Command1")
-            window.pageHasPdf = false;
+        if (QStringView(name) == u"Command1") window.pageHasPdf = false;
     }
 }
 
-void readRecords(PageWindow& window, const QString& path)
-{
+void readRecords(PageWindow& window, const QString& path) {
     PageFileReader reader;
-    if (!reader.open(path))
-        return;
+    if (!reader.open(path)) return;
     PageObjectRecord record;
     while (reader.next(record)) {
         record.Text() = window.changeVer(record.Text());
@@ -45,8 +40,7 @@ void readRecords(PageWindow& window, const QString& path)
     }
 }
 
-void showWindow(PageWindow& window)
-{
+void showWindow(PageWindow& window) {
     // The intro movie plays only on the first page; its player is not part of this build, so
     // the window is shown as the design does when there is no movie.
     if (window.afstme == 0) {
@@ -60,27 +54,24 @@ void showWindow(PageWindow& window)
 
 } // namespace
 
-bool LoadOpen(PageWindow& window)
-{
+bool LoadOpen(PageWindow& window) {
     PageBackground::SaveFormImageToFile(window, *window.Picture9);
     clearOldPage(window);
     window.Text1.setText(QStringLiteral("0"));
 
     const QString member = QStringLiteral("sys") + window.page.Text() + QStringLiteral(" .esr");
     const QString path = window.storage.pckex(member);
-    if (path == u"error" || !QFile::exists(path))
-        return false;
+    if (path == u"error" || !QFile::exists(path)) return false;
     readRecords(window, path);
     QFile::remove(path);
 
     PageZOrder::setzde(window);
-    if (fields::numberEquals(window.page.Text(), 1))
-        window.Timer3.setEnabled(true);
+    if (fields::numberEquals(window.page.Text(), 1)) window.Timer3.setEnabled(true);
     PageFinishing::Command2_Click(window);
     PageBackground::apply(window);
     showWindow(window);
     if (fields::numberEquals(window.Text2.Text(), 3)) {
-        clsTransparency().DoTransparency(window, Module2::TranslateColor(window.BackColor()));
+        ColourKeyShape().DoTransparency(window, OleColor::translate(window.BackColor()));
         window.Show();
     }
     window.Option1->setValue(true);

@@ -2,12 +2,10 @@
 
 namespace korvane {
 
-bool PageFileReader::next(PageObjectRecord& record)
-{
+bool PageFileReader::next(PageObjectRecord& record) {
     PageObjectRecord read;
     for (QString& field : read.fields) {
-        if (!m_reader.readItem(field))
-            return false;
+        if (!m_reader.readItem(field)) return false;
     }
     record = std::move(read);
     return true;

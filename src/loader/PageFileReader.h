@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SequentialReader.h"
 #include "loader/PageObjectRecord.h"
-#include "platform/SequentialReader.h"
 
 namespace korvane {
 
@@ -9,14 +9,14 @@ namespace korvane {
 // item syntax, independent of line boundaries. A last record cut short by the end of the file is
 // dropped rather than built from the previous record's leftovers.
 class PageFileReader {
-public:
+  public:
     bool open(const QString& path) { return m_reader.open(path); }
     void openText(const QString& text) { m_reader.openText(text); }
     void close() { m_reader.close(); }
     // The next whole record; false at the end of the file.
     bool next(PageObjectRecord& record);
 
-private:
+  private:
     SequentialReader m_reader;
 };
 

@@ -1,39 +1,36 @@
 #include "loader/PageFinishing.h"
 
-#include "loader/PageWindow.h"
+#include "core/Conversions.h"
 #include "loader/RecordFields.h"
 #include "loader/ScreenTwips.h"
-#include "platform/Conversions.h"
-#include "platform/windows/ChangsBor.h"
-#include "platform/windows/Trnsp.h"
+#include "runtime/PageWindow.h"
+#include "toolkit/WindowBorderStyle.h"
+#include "toolkit/WindowOpacity.h"
 
 namespace korvane::PageFinishing {
 
 namespace {
 
-void centre(PageWindow& window)
-{
+void centre(PageWindow& window) {
     const QSizeF screen = ScreenTwips::size();
     window.setTop(float(screen.height() / 2 - window.Height() / 2));
     window.setLeft(float(screen.width() / 2 - window.Width() / 2));
 }
 
-void applyOpacity(PageWindow& window)
-{
+void applyOpacity(PageWindow& window) {
     // The border change rewrote the window's style, so an earlier translucency is gone unless
     // this page asks for it again.
     const auto alpha = conv::toDouble(window.xmlsn);
     if (window.xmlsn.isEmpty() || !alpha || *alpha == 255 || *alpha < 0 || *alpha > 255) {
-        Trnsp::SetFormOpacity(window, 255);
+        WindowOpacity::SetFormOpacity(window, 255);
         return;
     }
-    Trnsp::SetFormOpacity(window, uint8_t(conv::roundHalfEven(*alpha)));
+    WindowOpacity::SetFormOpacity(window, uint8_t(conv::roundHalfEven(*alpha)));
 }
 
 } // namespace
 
-void runScript(PageWindow& window, const QString& script)
-{
+void runScript(PageWindow& window, const QString& script) {
     window.lk.Clear();
     // An empty script has no actions, not one empty action.
     if (!script.isEmpty()) {
@@ -46,15 +43,14 @@ void runScript(PageWindow& window, const QString& script)
         window.ExecuteTag(action);
 }
 
-void Command2_Click(PageWindow& window)
-{
-    const bool borderless =
-        fields::numberEquals(window.Text2.Text(), 0) || fields::numberEquals(window.Text2.Text(), 3);
+void Command2_Click(PageWindow& window) {
+    const bool borderless = fields::numberEquals(window.Text2.Text(), 0) ||
+                            fields::numberEquals(window.Text2.Text(), 3);
     if (borderless) {
         window.setHeight(float(window.pageHeight));
         window.setWidth(float(window.pageWidth));
         centre(window);
-        ChangsBor::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
+        WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
     } else {
         window.setHeight(float(window.pageHeight + window.captionHeight + window.borderWidth));
         window.setWidth(float(window.pageWidth + 2 * window.borderWidth));
@@ -64,15 +60,13 @@ void Command2_Click(PageWindow& window)
             window.setTop(float((screen.height() - window.Height()) / 2));
         }
         window.pos.setText(QStringLiteral("1"));
-        ChangsBor::SetFormBorderStyle(window, 3, true, true, false, true, true, false);
+        WindowBorderStyle::SetFormBorderStyle(window, 3, true, true, false, true, true, false);
     }
     applyOpacity(window);
-    if (fields::numberEquals(window.frma.Text(), 1))
-        runScript(window, window.pageTag);
+    if (fields::numberEquals(window.frma.Text(), 1)) runScript(window, window.pageTag);
 }
 
-void Command3_Click(PageWindow& window)
-{
+void Command3_Click(PageWindow& window) {
     // Alpha pictures, shapes and slide shows are revealed here once their kinds are built.
     window.Timer6.setEnabled(true);
 }

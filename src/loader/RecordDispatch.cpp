@@ -4,8 +4,7 @@
 
 namespace korvane::RecordKinds {
 
-void dispatch(PageWindow& window, PageObjectRecord& record)
-{
+void dispatch(PageWindow& window, PageObjectRecord& record) {
     // The codes in the order the design tests them. Kinds without a builder yet are recognised
     // and pass over their record, as an unknown code does.
     using Step = void (*)(PageWindow&, PageObjectRecord&);
@@ -14,22 +13,36 @@ void dispatch(PageWindow& window, PageObjectRecord& record)
         Step step;
     };
     static const Kind kinds[] = {
-        {u"obj1", nullptr},      {u"MacBT", nullptr},     {u"obj2", label},
-        {u"txt", nullptr},       {u"picture2", nullptr},  {u"WMPlayer", nullptr},
-        {u"metrodes1", nullptr}, {u"ComboBox", nullptr},  {u"slideshow", nullptr},
-        {u"rt", nullptr},        {u"web", nullptr},       {u"picture3", nullptr},
-        {u"thumb", nullptr},     {u"file", nullptr},      {u"lnk", nullptr},
-        {u"Aap", nullptr},       {u"Image", image},       {u"gif", nullptr},
-        {u"Shaper1", nullptr},   {u"opt", option},        {u"imageover", nullptr},
-        {u"PDF", nullptr},       {u"bsGradientLabel1", nullptr},
+        {u"obj1", nullptr},
+        {u"MacBT", nullptr},
+        {u"obj2", label},
+        {u"txt", nullptr},
+        {u"picture2", nullptr},
+        {u"WMPlayer", nullptr},
+        {u"metrodes1", nullptr},
+        {u"ComboBox", nullptr},
+        {u"slideshow", nullptr},
+        {u"rt", nullptr},
+        {u"web", nullptr},
+        {u"picture3", nullptr},
+        {u"thumb", nullptr},
+        {u"file", nullptr},
+        {u"lnk", nullptr},
+        {u"Aap", nullptr},
+        {u"Image", image},
+        {u"gif", nullptr},
+        {u"Shaper1", nullptr},
+        {u"opt", option},
+        {u"imageover", nullptr},
+        {u"PDF", nullptr},
+        {u"bsGradientLabel1", nullptr},
         {u"Scroll1", nullptr},
         {u"Label3", [](PageWindow& w, PageObjectRecord& r) { statusLine(w, r); }},
         {u"Form", [](PageWindow& w, PageObjectRecord& r) { windowRecord(w, r); }},
     };
     for (const Kind& kind : kinds) {
         if (record.TypeCode() == QStringView(kind.code)) {
-            if (kind.step != nullptr)
-                kind.step(window, record);
+            if (kind.step != nullptr) kind.step(window, record);
             return;
         }
     }

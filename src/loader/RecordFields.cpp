@@ -1,41 +1,32 @@
 #include "loader/RecordFields.h"
 
-#include "platform/Conversions.h"
+#include "core/Conversions.h"
 
 #include <QStringList>
 
 namespace korvane::fields {
 
-std::optional<QString> part(const QString& field, const QString& separator, int n)
-{
+std::optional<QString> part(const QString& field, const QString& separator, int n) {
     const QStringList parts = field.split(separator);
-    if (n < 0 || n >= parts.size())
-        return std::nullopt;
+    if (n < 0 || n >= parts.size()) return std::nullopt;
     return parts.at(n);
 }
 
-std::optional<FontStyle> fontStyle(const QString& code)
-{
-    if (code == u"1")
-        return FontStyle{false, false};
-    if (code == u"2")
-        return FontStyle{false, true};
-    if (code == u"3")
-        return FontStyle{true, false};
-    if (code == u"4")
-        return FontStyle{true, true};
+std::optional<FontStyle> fontStyle(const QString& code) {
+    if (code == u"1") return FontStyle{false, false};
+    if (code == u"2") return FontStyle{false, true};
+    if (code == u"3") return FontStyle{true, false};
+    if (code == u"4") return FontStyle{true, true};
     return std::nullopt;
 }
 
-TipSpec tipSpec(const QString& field)
-{
+TipSpec tipSpec(const QString& field) {
     if (!field.contains(kTip))
         return TipSpec{field, QStringLiteral("True"), QStringLiteral("True")};
     return TipSpec{*part(field, kTip, 0), part(field, kTip, 1), part(field, kTip, 2)};
 }
 
-bool numberEquals(const QString& text, double value)
-{
+bool numberEquals(const QString& text, double value) {
     const auto number = conv::toDouble(text);
     return number && *number == value;
 }

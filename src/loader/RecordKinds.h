@@ -10,10 +10,10 @@ class PageWindow;
 // documented order, skipping a step that fails.
 namespace RecordKinds {
 
-void label(PageWindow& window, PageObjectRecord& record);  // "obj2"
-void image(PageWindow& window, PageObjectRecord& record);  // "Image"
-void option(PageWindow& window, PageObjectRecord& record); // "opt"
-void statusLine(PageWindow& window, const PageObjectRecord& record); // "Label3"
+void label(PageWindow& window, PageObjectRecord& record);              // "obj2"
+void image(PageWindow& window, PageObjectRecord& record);              // "Image"
+void option(PageWindow& window, PageObjectRecord& record);             // "opt"
+void statusLine(PageWindow& window, const PageObjectRecord& record);   // "Label3"
 void windowRecord(PageWindow& window, const PageObjectRecord& record); // "Form"
 
 // Runs the steps of the record's kind; codes are compared exactly, in the documented order.

@@ -1,6 +1,6 @@
 #include "loader/WindowState.h"
 
-#include "loader/PageWindow.h"
+#include "runtime/PageWindow.h"
 
 namespace korvane::WindowState {
 

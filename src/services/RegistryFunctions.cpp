@@ -1,9 +1,9 @@
 #include "services/RegistryFunctions.h"
 
-#include "platform/Conversions.h"
-#include "platform/AnsiCodepage.h"
-#include "platform/PlatformServices.h"
-#include "platform/RegistryStore.h"
+#include "core/AnsiCodepage.h"
+#include "core/Conversions.h"
+#include "core/PlatformServices.h"
+#include "core/RegistryStore.h"
 
 namespace korvane {
 
@@ -161,7 +161,7 @@ std::optional<QString> RegistryFunctions::GetStringValue(const QString& sKey,
 }
 
 std::optional<RegistryStore::Read> RegistryFunctions::readValue(const KeyPath& path,
-                                                               const QString& valueName) const {
+                                                                const QString& valueName) const {
     if (const int error = m_store.openKey(path.storePath()); error != RegistryError::Success) {
         showError(error);
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegistryStore.h"
+#include "core/RegistryStore.h"
 
 #include <QString>
 #include <QStringView>
@@ -10,8 +10,6 @@
 #include <variant>
 
 namespace korvane {
-
-
 
 // The registry class of the action language (design class RegistryFunctions), over the
 // platform's registry store.
@@ -71,7 +69,8 @@ class RegistryFunctions {
   private:
     void showError(int code) const;
     // Opens the key and reads the value, showing the error of a failed step.
-    std::optional<RegistryStore::Read> readValue(const KeyPath& path, const QString& valueName) const;
+    std::optional<RegistryStore::Read> readValue(const KeyPath& path,
+                                                 const QString& valueName) const;
     // True for success; otherwise shows the error and returns false.
     bool succeeded(int error) const;
 

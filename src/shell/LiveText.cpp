@@ -1,6 +1,6 @@
 #include "shell/LiveText.h"
 
-#include "platform/DateTimeText.h"
+#include "core/DateTimeText.h"
 
 namespace korvane::LiveText {
 

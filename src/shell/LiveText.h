@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Label.h"
+#include "toolkit/ControlArray.h"
+#include "toolkit/Label.h"
 
 #include <QDateTime>
 #include <QString>

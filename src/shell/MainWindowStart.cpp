@@ -1,36 +1,36 @@
 #include "shell/MainWindowStart.h"
 
+#include "core/Conversions.h"
+#include "core/PathResolver.h"
+#include "core/PlatformServices.h"
 #include "loader/ElementSteps.h"
 #include "loader/PageBackground.h"
-#include "platform/Conversions.h"
-#include "platform/PathResolver.h"
-#include "platform/PlatformServices.h"
-#include "platform/forms/PictureLoader.h"
-#include "platform/windows/mMain.h"
-#include "services/dTools.h"
-#include "shell/Form1.h"
-#include "shell/Form15.h"
+#include "services/PathText.h"
+#include "shell/BackdropWindow.h"
+#include "shell/MainWindow.h"
 #include "shell/RuntimeExit.h"
-#include "storage/mdlList.h"
+#include "storage/ListFileReader.h"
+#include "toolkit/PictureLoader.h"
+#include "toolkit/WindowIcon.h"
 
 namespace korvane::MainWindowStart {
 
 namespace {
 
-void measureFrame(Form1& window)
-{
+void measureFrame(MainWindow& window) {
     // The frame of a bordered window, as the window system draws it around the client area.
     const float outerWidth = window.Width();
     const float outerHeight = window.Height();
     window.borderWidth = int32_t(conv::roundHalfEven((outerWidth - window.ScaleWidth()) / 2));
-    window.captionHeight = int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - window.borderWidth));
+    window.captionHeight =
+        int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - window.borderWidth));
 }
 
 // The backdrop window is made now, hidden, with the picture of the first page in its middle.
-void loadBackdropPicture(Form1& window)
-{
-    Form15& backdrop = window.backdropWindow();
-    const QString path = window.pat.Text() + QStringLiteral("data\\desk_c") + window.page.Text() + QStringLiteral(".bmp");
+void loadBackdropPicture(MainWindow& window) {
+    BackdropWindow& backdrop = window.backdropWindow();
+    const QString path = window.pat.Text() + QStringLiteral("data\\desk_c") + window.page.Text() +
+                         QStringLiteral(".bmp");
     if (const auto picture = PictureLoader::LoadPicture(PathResolver::resolve(path))) {
         backdrop.l->setPicture(*picture);
         backdrop.centrePicture();
@@ -39,14 +39,14 @@ void loadBackdropPicture(Form1& window)
 
 } // namespace
 
-void run(Form1& window)
-{
+void run(MainWindow& window) {
     window.previousPage = 0;
     window.hasTitleBar = false;
     const QString app = PathResolver::applicationFolderWithSeparator();
-    mdlList::LoadLineListFile(PathResolver::joinFolder(PathResolver::applicationFolder(),
-                                                       QStringLiteral("\\Data\\Variable.ver")),
-                              window.List1);
+    ListFileReader::LoadLineListFile(
+        PathResolver::joinFolder(PathResolver::applicationFolder(),
+                                 QStringLiteral("\\Data\\Variable.ver")),
+        window.List1);
     window.snapshotEnabled = false;
     measureFrame(window);
     window.afstme = 0;
@@ -66,14 +66,15 @@ void run(Form1& window)
     }
 
     const QString icon = window.pat.Text() + QStringLiteral("autorun.ico");
-    if (dTools::FileExists(icon))
-        mMain::SetWindowIconFromFile(&window, PathResolver::resolve(icon), true);
+    if (PathText::FileExists(icon))
+        WindowIcon::SetWindowIconFromFile(&window, PathResolver::resolve(icon), true);
 
     window.loadpageslist();
     ElementSteps::withMember(window, QStringLiteral("name.nme"), [&](const QString& path) {
-        mdlList::LoadLineListFile(path, window.namelist);
+        ListFileReader::LoadLineListFile(path, window.namelist);
     });
-    window.loadMouseIcon(PathResolver::resolve(window.pat.Text() + QStringLiteral("data\\pagecur.ico")));
+    window.loadMouseIcon(
+        PathResolver::resolve(window.pat.Text() + QStringLiteral("data\\pagecur.ico")));
     loadBackdropPicture(window);
     window.gr->setVisibleValue(false);
     window.Label3->setCaption(QString());

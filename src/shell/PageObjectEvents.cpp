@@ -1,10 +1,10 @@
 #include "shell/PageObjectEvents.h"
 
-#include "platform/PathResolver.h"
-#include "platform/forms/PictureLoader.h"
-#include "shell/Form1.h"
-#include "shell/Form5.h"
+#include "core/PathResolver.h"
+#include "shell/AboutWindow.h"
+#include "shell/MainWindow.h"
 #include "shell/ObjectTag.h"
+#include "toolkit/PictureLoader.h"
 
 #include <QPointer>
 
@@ -21,7 +21,7 @@ bool stillThere(const QPointer<Control>& object) {
 
 } // namespace
 
-PageObjectEvents::PageObjectEvents(Form1& window) : m_window(window) {
+PageObjectEvents::PageObjectEvents(MainWindow& window) : m_window(window) {
     window.Label1.onClick([this](int i) { Label1_Click(i); });
     window.Label1.onMouseMove(
         [this](int i, int b, int s, float x, float y) { Label1_MouseMove(i, b, s, x, y); });

@@ -5,7 +5,7 @@
 namespace korvane {
 
 class Control;
-class Form1;
+class MainWindow;
 
 // The main window's handlers of the events its page objects raise: which part of an object's
 // Tag a click or a hover runs, the click and hover sounds, the once-per-hover flags, the hover
@@ -15,7 +15,7 @@ class Form1;
 class PageObjectEvents {
   public:
     // Attaches the handlers to the window's control arrays.
-    explicit PageObjectEvents(Form1& window);
+    explicit PageObjectEvents(MainWindow& window);
     ~PageObjectEvents();
     PageObjectEvents(const PageObjectEvents&) = delete;
     PageObjectEvents& operator=(const PageObjectEvents&) = delete;
@@ -35,7 +35,7 @@ class PageObjectEvents {
     void showStatus(const QString& tip);
     void copyTooltip(const Control* object);
 
-    Form1& m_window;
+    MainWindow& m_window;
 };
 
 } // namespace korvane

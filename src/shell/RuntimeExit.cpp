@@ -1,11 +1,11 @@
 #include "shell/RuntimeExit.h"
 
-#include "platform/ExtractionFolder.h"
-#include "platform/PlatformServices.h"
-#include "platform/forms/Form.h"
-#include "services/resolution.h"
-#include "shell/Form1.h"
-#include "shell/Form6.h"
+#include "core/ExtractionFolder.h"
+#include "core/PlatformServices.h"
+#include "services/DisplayResolution.h"
+#include "shell/ExitWindow.h"
+#include "shell/MainWindow.h"
+#include "toolkit/Form.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -13,11 +13,11 @@
 namespace korvane::RuntimeExit {
 
 void endProgram(int exitCode) {
-    resolution::RestoreDisplayMode();
+    DisplayResolution::RestoreDisplayMode();
     PlatformServices::current().endProcess(exitCode);
 }
 
-void leaveMainWindow(Form1& window) {
+void leaveMainWindow(MainWindow& window) {
     window.Hide();
     ExtractionFolder::deleteAllFiles();
     if (window.backdropWindowInUse()) window.hideBackdropWindow();
@@ -26,8 +26,9 @@ void leaveMainWindow(Form1& window) {
 }
 
 void unloadWindows() {
-    static const char* const order[] = {"Form1", "Form2", "Form7", "Form4",
-                                        "Form5", "Form6", "Form3"};
+    static const char* const order[] = {"MainWindow",     "IntroWindow", "MovieWindow",
+                                        "StartupWindow",  "AboutWindow", "ExitWindow",
+                                        "SlideShowWindow"};
     // Closing a window may destroy others, so the list is taken as guarded pointers first.
     QList<QPointer<Form>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -2,7 +2,7 @@
 
 namespace korvane {
 
-class Form1;
+class MainWindow;
 
 // How the runtime ends: the display mode the project switched to is put back first.
 namespace RuntimeExit {
@@ -10,7 +10,7 @@ namespace RuntimeExit {
 void endProgram(int exitCode);
 // The main window closes: it hides, the extraction folder is emptied, the backdrop is hidden
 // and the exit window takes over, which ends the program.
-void leaveMainWindow(Form1& window);
+void leaveMainWindow(MainWindow& window);
 // Unloads the runtime's windows in the design's order (main window, intro movie, movie window,
 // start-up, About, exit, slide show); windows that are not loaded are passed over.
 void unloadWindows();

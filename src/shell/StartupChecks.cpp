@@ -1,38 +1,32 @@
 #include "shell/StartupChecks.h"
 
-#include "platform/Conversions.h"
-#include "platform/SequentialReader.h"
+#include "core/Conversions.h"
+#include "core/SequentialReader.h"
 
 namespace korvane::StartupChecks {
 
 namespace {
 
-QString fieldOf(const QStringList& fields, int n)
-{
+QString fieldOf(const QStringList& fields, int n) {
     return fields.value(n - 1);
 }
 
 } // namespace
 
-std::optional<QSize> displayMode(const QString& scrResPath)
-{
+std::optional<QSize> displayMode(const QString& scrResPath) {
     bool opened = false;
     const QStringList fields = SequentialReader::readJoinedFields(scrResPath, &opened);
-    if (!opened)
-        return std::nullopt;
+    if (!opened) return std::nullopt;
     const int32_t width = conv::toLong(fieldOf(fields, 1)).value_or(0);
     const int32_t height = conv::toLong(fieldOf(fields, 2)).value_or(0);
-    if (width <= 0 || height <= 0)
-        return std::nullopt;
+    if (width <= 0 || height <= 0) return std::nullopt;
     return QSize(width, height);
 }
 
-std::optional<Requirements> requirements(const QString& dataReqPath)
-{
+std::optional<Requirements> requirements(const QString& dataReqPath) {
     bool opened = false;
     const QStringList fields = SequentialReader::readJoinedFields(dataReqPath, &opened);
-    if (!opened)
-        return std::nullopt;
+    if (!opened) return std::nullopt;
     Requirements required;
     required.minimumVersion = conv::toDouble(fieldOf(fields, 1)).value_or(0);
     required.versionMessage = fieldOf(fields, 2);
@@ -42,8 +36,7 @@ std::optional<Requirements> requirements(const QString& dataReqPath)
 }
 
 std::optional<Refusal> check(const Requirements& required, const QString& versionText,
-                             const QString& memoryText)
-{
+                             const QString& memoryText) {
     const auto version = conv::toDouble(versionText);
     if (!version || *version < required.minimumVersion)
         return Refusal{required.versionMessage, QStringLiteral("Operating System")};

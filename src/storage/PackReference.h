@@ -12,7 +12,9 @@ struct PackReference {
     QString packName;
     QString memberName;
 
-    static bool isPackReference(const QString& text) { return text.contains(QStringLiteral("UPX#")); }
+    static bool isPackReference(const QString& text) {
+        return text.contains(QStringLiteral("UPX#"));
+    }
     // Splits at "UPX#": piece 1 is the pack, piece 2 the member. No value when the text is no
     // reference or has too few pieces.
     static std::optional<PackReference> parse(const QString& text);

@@ -1,37 +1,34 @@
 #include "storage/ProjectStorage.h"
 
-#include "platform/ExtractionFolder.h"
-#include "platform/PathResolver.h"
+#include "core/ExtractionFolder.h"
+#include "core/PathResolver.h"
 #include "storage/PackReference.h"
 
 #include <QFile>
 
 namespace korvane {
 
-ProjectStorage::ProjectStorage()
-{
+ProjectStorage::ProjectStorage() {
     // The lookups keep an index of each list; any change of a list makes its index stale.
     pacfile.setChangeHandler([this] { m_projectIndex.stale = true; });
     pcfile2.setChangeHandler([this] { m_buttonIndex.stale = true; });
     fileres.setChangeHandler([this] { m_resourceIndex.stale = true; });
 }
 
-void ProjectStorage::listInto(dFileArc& archive, ListModel& list, ListModel* pages)
-{
+void ProjectStorage::listInto(ArchiveFile& archive, ListModel& list, ListModel* pages) {
     // A damaged header may claim billions of entries: the listing ends at the first entry that
     // cannot be read, and at the list's capacity.
     for (int32_t i = 0; i < archive.FileCount(); ++i) {
         const auto info = archive.GetFileInfo(i);
-        if (!info || !list.AddItem(info->FileName()))
-            break;
+        if (!info || !list.AddItem(info->FileName())) break;
         if (pages != nullptr && info->FileName().endsWith(QStringLiteral("esr")))
             pages->AddItem(info->FileName());
     }
 }
 
-bool ProjectStorage::OpenProjectArchive()
-{
-    m_project.setFileName(PathResolver::applicationFolderWithSeparator() + QStringLiteral("Korvane.dat"));
+bool ProjectStorage::OpenProjectArchive() {
+    m_project.setFileName(PathResolver::applicationFolderWithSeparator() +
+                          QStringLiteral("Korvane.dat"));
     m_project.OpenAchive();
     pacfile.Clear();
     pagelast.Clear();
@@ -44,29 +41,27 @@ bool ProjectStorage::OpenProjectArchive()
     return true;
 }
 
-int ProjectStorage::find(NameIndex& index, const ListModel& list, const QString& name, bool matchCase)
-{
+int ProjectStorage::find(NameIndex& index, const ListModel& list, const QString& name,
+                         bool matchCase) {
     if (index.stale) {
         // The first of several equal names is the one found, as a scan from the top would.
         index.firstPlace.clear();
         const QStringList& names = list.items();
         for (int i = 0; i < names.size(); ++i) {
             const QString key = matchCase ? names[i] : names[i].toUpper();
-            if (!index.firstPlace.contains(key))
-                index.firstPlace.insert(key, i);
+            if (!index.firstPlace.contains(key)) index.firstPlace.insert(key, i);
         }
         index.stale = false;
     }
     return index.firstPlace.value(matchCase ? name : name.toUpper(), -1);
 }
 
-QString ProjectStorage::extract(dFileArc& archive, int place)
-{
+QString ProjectStorage::extract(ArchiveFile& archive, int place) {
     const auto info = archive.GetFileInfo(place);
-    if (!info || !isSafeMemberName(info->FileName()))
-        return {};
+    if (!info || !isSafeMemberName(info->FileName())) return {};
     const QString folder = ExtractionFolder::ensure();
-    const QString target = (folder.isEmpty() ? ExtractionFolder::path() : folder) + info->FileName();
+    const QString target =
+        (folder.isEmpty() ? ExtractionFolder::path() : folder) + info->FileName();
     if (folder.isEmpty())
         return target; // a refused folder is never written into; the caller's use of it fails
     // An older copy of the name goes first, read-only or not (removing needs no write access).
@@ -75,65 +70,52 @@ QString ProjectStorage::extract(dFileArc& archive, int place)
     return target;
 }
 
-QString ProjectStorage::pckex(const QString& flinfo)
-{
-    if (!m_project.OpenAchive())
-        return QStringLiteral("error");
+QString ProjectStorage::pckex(const QString& flinfo) {
+    if (!m_project.OpenAchive()) return QStringLiteral("error");
     const int place = find(m_projectIndex, pacfile, flinfo, false);
     QString result = place < 0 ? QString() : extract(m_project, place);
     m_project.CloseAchive();
-    if (result.isEmpty())
-        return QStringLiteral("error");
+    if (result.isEmpty()) return QStringLiteral("error");
     lastExtractedPath = result;
     return result;
 }
 
-void ProjectStorage::OpenButtonPack(const QString& path)
-{
+void ProjectStorage::OpenButtonPack(const QString& path) {
     pcfile2.Clear();
     m_buttonPack.setFileName(path);
-    if (!m_buttonPack.OpenAchive())
-        return;
+    if (!m_buttonPack.OpenAchive()) return;
     listInto(m_buttonPack, pcfile2, nullptr);
     m_buttonPack.CloseAchive();
 }
 
-QString ProjectStorage::pckexbut(const QString& flinfo)
-{
-    if (!m_buttonPack.OpenAchive())
-        return QStringLiteral("error");
+QString ProjectStorage::pckexbut(const QString& flinfo) {
+    if (!m_buttonPack.OpenAchive()) return QStringLiteral("error");
     const int place = find(m_buttonIndex, pcfile2, flinfo, true);
     const QString result = place < 0 ? QString() : extract(m_buttonPack, place);
     m_buttonPack.CloseAchive();
     return result.isEmpty() ? QStringLiteral("error") : result;
 }
 
-bool ProjectStorage::OpenResourcePack(const QString& name)
-{
+bool ProjectStorage::OpenResourcePack(const QString& name) {
     m_resourcePack.setFileName(PathResolver::applicationFolderWithSeparator() + name);
-    if (!m_resourcePack.OpenAchive())
-        return false;
+    if (!m_resourcePack.OpenAchive()) return false;
     fileres.Clear();
     listInto(m_resourcePack, fileres, nullptr);
     m_resourcePack.CloseAchive();
     return true;
 }
 
-QString ProjectStorage::pckexRes(const QString& flinfo)
-{
-    if (!m_resourcePack.OpenAchive())
-        return {};
+QString ProjectStorage::pckexRes(const QString& flinfo) {
+    if (!m_resourcePack.OpenAchive()) return {};
     const int place = find(m_resourceIndex, fileres, flinfo, false);
     const QString result = place < 0 ? QString() : extract(m_resourcePack, place);
     m_resourcePack.CloseAchive();
     return result;
 }
 
-QString ProjectStorage::extractPackReference(const QString& reference)
-{
+QString ProjectStorage::extractPackReference(const QString& reference) {
     const auto parsed = PackReference::parse(reference);
-    if (!parsed || !OpenResourcePack(parsed->packName))
-        return {};
+    if (!parsed || !OpenResourcePack(parsed->packName)) return {};
     return pckexRes(parsed->memberName);
 }
 

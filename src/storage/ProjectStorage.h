@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ListModel.h"
-#include "storage/dFileArc.h"
+#include "core/ListModel.h"
+#include "storage/ArchiveFile.h"
 
 #include <QHash>
 #include <QString>
@@ -13,7 +13,7 @@ namespace korvane {
 // by name and extracted into the private extraction folder; the main window forwards its
 // archive operations here.
 class ProjectStorage {
-public:
+  public:
     ProjectStorage();
 
     // Lists the members of "Korvane.dat" in the application folder into pacfile and the page
@@ -43,19 +43,19 @@ public:
     ListModel pagelast;
     QString lastExtractedPath;
 
-private:
+  private:
     struct NameIndex {
         QHash<QString, int> firstPlace; // key: the name as compared
         bool stale = true;
     };
 
-    static void listInto(dFileArc& archive, ListModel& list, ListModel* pages);
+    static void listInto(ArchiveFile& archive, ListModel& list, ListModel* pages);
     static int find(NameIndex& index, const ListModel& list, const QString& name, bool matchCase);
-    static QString extract(dFileArc& archive, int place);
+    static QString extract(ArchiveFile& archive, int place);
 
-    dFileArc m_project;
-    dFileArc m_buttonPack;
-    dFileArc m_resourcePack;
+    ArchiveFile m_project;
+    ArchiveFile m_buttonPack;
+    ArchiveFile m_resourcePack;
     NameIndex m_projectIndex;
     NameIndex m_buttonIndex;
     NameIndex m_resourceIndex;

@@ -2,8 +2,8 @@
 
 #include "actions/ActionConditions.h"
 #include "services/RegistryFunctions.h"
+#include "services/SystemInfo.h"
 #include "services/TempRegistryHome.h"
-#include "services/requmet.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -92,21 +92,28 @@ TEST_F(ActionConditionsTest, FilesAndMemory) {
             << c.op.toStdString() << " " << c.b.toStdString();
 
     const QString meminfo = folder.write("meminfo", "MemTotal:        2097152 kB\n"); // 2048 MB
-    requmet::setMemInfoPathForTesting(meminfo);
+    SystemInfo::setMemInfoPathForTesting(meminfo);
     const struct {
         const char *op, *b;
         bool holds;
     } memory[] = {
-        {"=", "2048", true},     {"NOT =", "2048", false},    {"< =", "2048", true},
-        {"<", "2048", false},    {">", "1000", true},         {"> =", "2048", true},
-        {">", "2048", false},    {">", "1000 MB", true}, // the leading number of a value with a
-                                                         // unit
+        {"=", "2048", true},
+        {"NOT =", "2048", false},
+        {"< =", "2048", true},
+        {"<", "2048", false},
+        {">", "1000", true},
+        {"> =", "2048", true},
+        {">", "2048", false},
+        {">", "1000 MB", true},  // the leading number of a value with a
+                                 // unit
         {"<", "9999 MB", false}, // not a number: none of the four tests holds
-        {"=", "2048 MB", false}, {"NOT =", "2048 MB", false}, {"<>", "1", true},
+        {"=", "2048 MB", false},
+        {"NOT =", "2048 MB", false},
+        {"<>", "1", true},
     };
     for (const auto& c : memory)
         EXPECT_EQ(holds(condition({"IFRAM", "", c.op, c.b})), c.holds) << c.op << " " << c.b;
-    requmet::setMemInfoPathForTesting(QString());
+    SystemInfo::setMemInfoPathForTesting(QString());
 }
 
 TEST_F(ActionConditionsTest, ObjectsOfTheCurrentPage) {

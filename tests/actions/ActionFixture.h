@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actions/ActionInterpreter.h"
-#include "loader/PageWindow.h"
+#include "runtime/PageWindow.h"
 #include "support/RecordingServices.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "shell/Form1.h"
+#include "shell/MainWindow.h"
 
 #include "loader/PageFinishing.h"
 #include "support/RecordingServices.h"
@@ -41,7 +41,7 @@ class MainWindowActionsTest : public ::testing::Test {
 } // namespace
 
 TEST_F(MainWindowActionsTest, AQueuedRunKeepsItsOwnActionsAcrossAPageBuild) {
-    Form1 window;
+    MainWindow window;
     window.Load();
     window.Timer3_Timer();
     ASSERT_EQ(window.Caption(), "Page one");
@@ -60,7 +60,7 @@ TEST_F(MainWindowActionsTest, AQueuedRunKeepsItsOwnActionsAcrossAPageBuild) {
 }
 
 TEST_F(MainWindowActionsTest, EndLeavesThroughTheClosingSequence) {
-    Form1 window;
+    MainWindow window;
     window.Load();
     QString action = "end";
     window.ExecuteTag(action);

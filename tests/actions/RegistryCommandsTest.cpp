@@ -1,5 +1,5 @@
 #include "actions/ActionInterpreter.h"
-#include "loader/PageWindow.h"
+#include "runtime/PageWindow.h"
 #include "services/RegistryFunctions.h"
 #include "services/TempRegistryHome.h"
 

@@ -1,6 +1,6 @@
 #include "ActionFixture.h"
 
-#include "platform/windows/Module3.h"
+#include "toolkit/TrayIcon.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -102,5 +102,5 @@ TEST_F(WindowCommandsTest, QuittingAndTheTray) {
     window.show();
     run("try");
     EXPECT_FALSE(window.isVisible());
-    Module3::RemoveTrayIcon();
+    TrayIcon::RemoveTrayIcon();
 }

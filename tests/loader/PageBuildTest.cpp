@@ -1,8 +1,8 @@
+#include "core/ExtractionFolder.h"
 #include "loader/PageBackground.h"
 #include "loader/PageBuilder.h"
-#include "loader/PageWindow.h"
 #include "loader/WindowState.h"
-#include "platform/ExtractionFolder.h"
+#include "runtime/PageWindow.h"
 
 #include "support/ui/PageProject.h"
 
@@ -15,31 +15,28 @@ using namespace korvane::test;
 
 namespace {
 
-QString label(int index, const QString& caption, int left = 150, int top = 150, const QString& tag = {})
-{
-    return record({"obj2", QString::number(index), caption, QString::number(left), QString::number(top), "300",
-                   "1500", tag, "1", "tip " + caption, "16777215", "3", "255**qk**2",
-                   "12**qk**DejaVu Sans**qk**True**qk**0"});
+QString label(int index, const QString& caption, int left = 150, int top = 150,
+              const QString& tag = {}) {
+    return record({"obj2", QString::number(index), caption, QString::number(left),
+                   QString::number(top), "300", "1500", tag, "1", "tip " + caption, "16777215", "3",
+                   "255**qk**2", "12**qk**DejaVu Sans**qk**True**qk**0"});
 }
 
-QString windowRecord(const QString& kind, const QString& size = "6000", const QString& width = "9000",
-                     const QString& looks = "16777215**qk**255")
-{
-    return record({"Form", "Caption " + kind + "**qk****qk****qk****qk**wl**qk**", looks, "30", "60", size, width, "",
-                   "", "0", "", "0", kind});
+QString windowRecord(const QString& kind, const QString& size = "6000",
+                     const QString& width = "9000", const QString& looks = "16777215**qk**255") {
+    return record({"Form", "Caption " + kind + "**qk****qk****qk****qk**wl**qk**", looks, "30",
+                   "60", size, width, "", "", "0", "", "0", kind});
 }
 
 class PageBuildTest : public ::testing::Test {
-protected:
+  protected:
     // Builds the archive and opens it as the main window's start does.
-    void open()
-    {
+    void open() {
         project.build();
         ASSERT_TRUE(window.storage.OpenProjectArchive());
         window.pat.setText(project.pat());
     }
-    bool build(const QString& page)
-    {
+    bool build(const QString& page) {
         window.page.setText(page);
         return PageBuilder::LoadOpen(window);
     }
@@ -50,8 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(PageBuildTest, PagesReplaceEachOtherAndUnknownCodesArePassedOver)
-{
+TEST_F(PageBuildTest, PagesReplaceEachOtherAndUnknownCodesArePassedOver) {
     project.page("1", {windowRecord("0"), label(1, "one"), label(2, "two")});
     project.page("2", {record({"OBJ2", "1", "wrong case"}), record({"", "1"}), record({"zzz"}),
                        record({"txt", "1", "a kind not built yet"}), label(1, "after")});
@@ -71,8 +67,7 @@ TEST_F(PageBuildTest, PagesReplaceEachOtherAndUnknownCodesArePassedOver)
         << "the page file's copy is deleted after the build";
 }
 
-TEST_F(PageBuildTest, ElementsPastAGapAreClearedToo)
-{
+TEST_F(PageBuildTest, ElementsPastAGapAreClearedToo) {
     project.page("1", {label(1, "one"), label(3, "three")});
     project.page("2", {});
     open();
@@ -83,8 +78,7 @@ TEST_F(PageBuildTest, ElementsPastAGapAreClearedToo)
     EXPECT_EQ(window.Label1.count(), 1);
 }
 
-TEST_F(PageBuildTest, PageNumbersAreTextsAndMissingPagesEndTheBuild)
-{
+TEST_F(PageBuildTest, PageNumbersAreTextsAndMissingPagesEndTheBuild) {
     project.page("02", {label(1, "zero two")});
     project.page("1", {label(1, "one")});
     open();
@@ -96,14 +90,13 @@ TEST_F(PageBuildTest, PageNumbersAreTextsAndMissingPagesEndTheBuild)
     EXPECT_EQ(window.Text1.Text(), "0");
 }
 
-TEST_F(PageBuildTest, LabelRecords)
-{
+TEST_F(PageBuildTest, LabelRecords) {
     project.dataFile("visitor.txt", "unused");
     project.page("1", {label(1, "Hello <var>who</var>", 300, 450, "jump***Sepa***2"),
-                       record({"obj2", "2", "<var>spot</var>", "0", "0", "600", "600", "click", "0", "", "255", "9",
-                               "bad", "10"}),
-                       record({"obj2", "3", "<Hot-Spot>", "0", "0", "600", "600", "", "1", "", "255", "4",
-                               "65280**qk**1", "8**qk**No Such Font**qk**0**qk**0"})});
+                       record({"obj2", "2", "<var>spot</var>", "0", "0", "600", "600", "click", "0",
+                               "", "255", "9", "bad", "10"}),
+                       record({"obj2", "3", "<Hot-Spot>", "0", "0", "600", "600", "", "1", "",
+                               "255", "4", "65280**qk**1", "8**qk**No Such Font**qk**0**qk**0"})});
     open();
     window.List1.AddItem("who#ver#World");
     window.List1.AddItem("spot#ver#<Hot-Spot>");
@@ -146,11 +139,11 @@ TEST_F(PageBuildTest, LabelRecords)
     EXPECT_EQ(third.FontName(), "Arial") << "a font that is not installed is not applied";
 }
 
-TEST_F(PageBuildTest, PageAndWindowRecords)
-{
-    project.page("1", {windowRecord("1", "6000", "9000", "16711680**qk**200**qk**5**qk**128**qk**0"),
-                       record({"Label3", "0", "", "120", "5700", "240", "8000", "3000", "open***code***more",
-                               "150", "165", "1800", "255", "0**qk**11"})});
+TEST_F(PageBuildTest, PageAndWindowRecords) {
+    project.page("1",
+                 {windowRecord("1", "6000", "9000", "16711680**qk**200**qk**5**qk**128**qk**0"),
+                  record({"Label3", "0", "", "120", "5700", "240", "8000", "3000",
+                          "open***code***more", "150", "165", "1800", "255", "0**qk**11"})});
     project.page("2", {record({"Form", "Only a caption"})});
     open();
     window.bkSrc = "previous.bmp";
@@ -182,8 +175,7 @@ TEST_F(PageBuildTest, PageAndWindowRecords)
     EXPECT_EQ(window.pageTag, "open***code***more") << "a page without Label3 keeps the script";
 }
 
-TEST_F(PageBuildTest, WindowKindsSizesAndOpacity)
-{
+TEST_F(PageBuildTest, WindowKindsSizesAndOpacity) {
     project.page("1", {windowRecord("0", "6000", "9000", "0**qk**255")});
     project.page("2", {windowRecord("2", "4500", "6000", "0**qk**128")});
     project.page("3", {windowRecord("3", "3000", "3000", "0**qk**")});
@@ -207,11 +199,11 @@ TEST_F(PageBuildTest, WindowKindsSizesAndOpacity)
     EXPECT_TRUE(window.isVisible()) << "the key-colour page is shown again after its shape step";
 }
 
-TEST_F(PageBuildTest, ZOrderFile)
-{
+TEST_F(PageBuildTest, ZOrderFile) {
     project.page("1", {label(1, "one"), label(2, "two"), label(3, "three")});
     // Each line is applied in turn; bad lines are skipped and the rest still apply.
-    project.member("1psnt.xmz", "lbID1ID0\r\nlbID9ID0\r\nLBID2ID0\r\n\r\nlbID2\r\nlbIDxID0\r\nlbID3ID1\r\n");
+    project.member("1psnt.xmz",
+                   "lbID1ID0\r\nlbID9ID0\r\nLBID2ID0\r\n\r\nlbID2\r\nlbIDxID0\r\nlbID3ID1\r\n");
     open();
     ASSERT_TRUE(build("1"));
     const QObjectList order = window.children();
@@ -220,8 +212,7 @@ TEST_F(PageBuildTest, ZOrderFile)
     EXPECT_LT(place(3), place(2)) << "label 3 went to the back";
 }
 
-TEST_F(PageBuildTest, BackgroundTilesFromTheTopLeftCorner)
-{
+TEST_F(PageBuildTest, BackgroundTilesFromTheTopLeftCorner) {
     QImage tile(100, 50, QImage::Format_RGB32);
     tile.fill(QColor(10, 200, 30));
     tile.setPixelColor(0, 0, QColor(250, 0, 0)); // marks each tile's corner
@@ -237,21 +228,22 @@ TEST_F(PageBuildTest, BackgroundTilesFromTheTopLeftCorner)
     EXPECT_EQ(drawn.pixelColor(150, 25), QColor(10, 200, 30));
 
     ASSERT_TRUE(build("2")) << "page 2 has no background member";
-    EXPECT_EQ(window.Imagexxx->Picture().Type(), StdPicture::None);
+    EXPECT_EQ(window.Imagexxx->picture().Type(), Picture::None);
 }
 
-TEST_F(PageBuildTest, FontCheckIgnoresCaseButNotBlanks)
-{
+TEST_F(PageBuildTest, FontCheckIgnoresCaseButNotBlanks) {
     window.fntlst.AddItem("Arial");
     EXPECT_TRUE(window.chk_fnt("arial"));
     EXPECT_FALSE(window.chk_fnt("arial "));
     EXPECT_FALSE(window.chk_fnt(""));
 }
 
-TEST_F(PageBuildTest, WindowStateCodes)
-{
+TEST_F(PageBuildTest, WindowStateCodes) {
     window.show();
-    const struct { const char* code; int state; } cases[] = {
+    const struct {
+        const char* code;
+        int state;
+    } cases[] = {
         {"2", 2}, {"0", 0}, {"6", 0}, {"2", 2}, {"1", 2}, {"02", 2}, {"Text1", 2}, {"5", 0},
     };
     for (const auto& c : cases) {
@@ -260,11 +252,12 @@ TEST_F(PageBuildTest, WindowStateCodes)
     }
 }
 
-TEST_F(PageBuildTest, OptionButtonRecords)
-{
-    project.page("1", {record({"opt", "1", "<var>choice</var>", "150", "300", "300", "1800", "act", "", "pick me",
-                               "16777215", "3", "255**qk**1", "11**qk**DejaVu Sans**qk**False**qk**0"}),
-                       record({"opt", "2", "plain", "150", "750", "300", "1800", "", "", "", "x", "9", "7"})});
+TEST_F(PageBuildTest, OptionButtonRecords) {
+    project.page(
+        "1",
+        {record({"opt", "1", "<var>choice</var>", "150", "300", "300", "1800", "act", "", "pick me",
+                 "16777215", "3", "255**qk**1", "11**qk**DejaVu Sans**qk**False**qk**0"}),
+         record({"opt", "2", "plain", "150", "750", "300", "1800", "", "", "", "x", "9", "7"})});
     open();
     window.List1.AddItem("choice#ver#Yes please");
     ASSERT_TRUE(build("1"));
@@ -282,8 +275,7 @@ TEST_F(PageBuildTest, OptionButtonRecords)
     const QImage shot = first.grab().toImage();
     const auto markColumn = [&](int x) {
         for (int y = 0; y < shot.height(); ++y) {
-            if (shot.pixelColor(x, y) != QColor(255, 255, 255))
-                return true;
+            if (shot.pixelColor(x, y) != QColor(255, 255, 255)) return true;
         }
         return false;
     };
@@ -294,8 +286,7 @@ TEST_F(PageBuildTest, OptionButtonRecords)
     EXPECT_FALSE(second.FontBold());
 }
 
-TEST_F(PageBuildTest, IndexZeroSetsUpTheTemplateWhichOutlivesThePage)
-{
+TEST_F(PageBuildTest, IndexZeroSetsUpTheTemplateWhichOutlivesThePage) {
     project.page("1", {label(0, "template")});
     project.page("2", {});
     open();

@@ -6,13 +6,15 @@
 
 using namespace korvane;
 
-TEST(PageFileReader, RecordsOfFourteenFieldsIndependentOfLines)
-{
+TEST(PageFileReader, RecordsOfFourteenFieldsIndependentOfLines) {
     PageFileReader reader;
-    reader.openText("\"obj2\",\"1\",\"Hello, world\",\"120\",\"240\",\"300\",\"1500\",\"jump***Sepa***2\",\"0\","
-                    "\"tip\",\"16777215\",\"3\",\"255**qk**2\",\"12**qk**Arial**qk**False**qk**0\"\r\n"
-                    "\"Image\",\"1\",\"\",\"0\",\"0\",\r\n\"10\",\"10\",\"True\",\"\",\"\",\"\",\"\",\"\",\"0\"\r\n"
-                    "\"opt\",\"1\",\"cut short\"\r\n");
+    reader.openText(
+        "\"obj2\",\"1\",\"Hello, "
+        "world\",\"120\",\"240\",\"300\",\"1500\",\"jump***Sepa***2\",\"0\","
+        "\"tip\",\"16777215\",\"3\",\"255**qk**2\",\"12**qk**Arial**qk**False**qk**0\"\r\n"
+        "\"Image\",\"1\",\"\",\"0\",\"0\",\r\n\"10\",\"10\",\"True\",\"\",\"\",\"\",\"\",\"\","
+        "\"0\"\r\n"
+        "\"opt\",\"1\",\"cut short\"\r\n");
     PageObjectRecord record;
     ASSERT_TRUE(reader.next(record));
     EXPECT_EQ(record.TypeCode(), "obj2");
@@ -27,16 +29,19 @@ TEST(PageFileReader, RecordsOfFourteenFieldsIndependentOfLines)
     EXPECT_EQ(record.TypeCode(), "Image") << "and leaves the last whole record alone";
 }
 
-TEST(RecordFields, PartsStylesAndTips)
-{
+TEST(RecordFields, PartsStylesAndTips) {
     EXPECT_EQ(fields::part("a**qk**b**qk**c", fields::kProps, 2), "c");
     EXPECT_EQ(fields::part("a**qk**b", fields::kProps, 2), std::nullopt);
     EXPECT_EQ(fields::part("a**QK**b", fields::kProps, 1), std::nullopt) << "separators are exact";
     EXPECT_EQ(fields::part("", fields::kProps, 0), "");
 
-    const struct { const char* code; bool known, bold, italic; } styles[] = {
-        {"1", true, false, false}, {"2", true, false, true}, {"3", true, true, false}, {"4", true, true, true},
-        {"5", false, false, false}, {"", false, false, false}, {"01", false, false, false}, {" 1", false, false, false},
+    const struct {
+        const char* code;
+        bool known, bold, italic;
+    } styles[] = {
+        {"1", true, false, false},   {"2", true, false, true},    {"3", true, true, false},
+        {"4", true, true, true},     {"5", false, false, false},  {"", false, false, false},
+        {"01", false, false, false}, {" 1", false, false, false},
     };
     for (const auto& s : styles) {
         const auto style = fields::fontStyle(s.code);
@@ -57,9 +62,12 @@ TEST(RecordFields, PartsStylesAndTips)
     EXPECT_EQ(fields::tipSpec("Tip#QK#False").enabled, std::nullopt);
 }
 
-TEST(ZOrderFile, LinesAndCodes)
-{
-    const struct { const char* line; const char* code; std::optional<QString> index, position; } cases[] = {
+TEST(ZOrderFile, LinesAndCodes) {
+    const struct {
+        const char* line;
+        const char* code;
+        std::optional<QString> index, position;
+    } cases[] = {
         {"cmdID1ID0", "cmd", "1", "0"},
         {"aapID2ID1", "aap", "2", "1"},
         {"WMBIDxID1", "WMB", "x", "1"},

@@ -1,6 +1,6 @@
 #include "services/RegistryFunctions.h"
 
-#include "platform/RegistryStore.h"
+#include "core/RegistryStore.h"
 #include "services/TempRegistryHome.h"
 
 #include <QFileInfo>

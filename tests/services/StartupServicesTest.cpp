@@ -1,7 +1,7 @@
-#include "platform/DisplayModes.h"
-#include "services/jrInstalarFuente.h"
-#include "services/requmet.h"
-#include "services/resolution.h"
+#include "services/DisplayModes.h"
+#include "services/DisplayResolution.h"
+#include "services/FontInstaller.h"
+#include "services/SystemInfo.h"
 
 #include "support/RecordingServices.h"
 #include "support/TestSupport.h"
@@ -14,29 +14,32 @@
 using namespace korvane;
 using namespace korvane::test;
 
-TEST(requmet, FormatKiloBytes)
-{
-    const struct { int32_t kb; const char* text; } cases[] = {
-        {0, "0 KB"},          {1023, "1023 KB"}, {1024, "1"},          {1536, "1.5"},
-        {4194304, "4096"},    {16777216, "16384"}, {8281572, "8087.473"}, {1073741823, "1048576"},
-        {1073741824, "1073741824"},
+TEST(SystemInfo, FormatKiloBytes) {
+    const struct {
+        int32_t kb;
+        const char* text;
+    } cases[] = {
+        {0, "0 KB"},           {1023, "1023 KB"},       {1024, "1"},
+        {1536, "1.5"},         {4194304, "4096"},       {16777216, "16384"},
+        {8281572, "8087.473"}, {1073741823, "1048576"}, {1073741824, "1073741824"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(requmet::FormatKiloBytes(c.kb).toStdString(), c.text) << c.kb;
+        EXPECT_EQ(SystemInfo::FormatKiloBytes(c.kb).toStdString(), c.text) << c.kb;
 }
 
-TEST(requmet, GatherReadsTheSystemsMemoryFigure)
-{
+TEST(SystemInfo, GatherReadsTheSystemsMemoryFigure) {
     TempFolder dir;
-    requmet::setMemInfoPathForTesting(dir.write("meminfo", "MemTotal:        4194304 kB\nMemFree: 12 kB\n"));
-    requmet::GatherSystemInfo();
-    EXPECT_EQ(requmet::TotalVisibleMemory(), "4096");
-    requmet::setMemInfoPathForTesting(dir.write("broken", "nothing useful\n"));
-    requmet::GatherSystemInfo();
-    EXPECT_EQ(requmet::TotalVisibleMemory(), "") << "a failed gathering leaves the earlier value";
-    requmet::setMemInfoPathForTesting("/proc/meminfo");
-    requmet::GatherSystemInfo();
-    EXPECT_GT(requmet::TotalVisibleMemory().toDouble(), 0);
+    SystemInfo::setMemInfoPathForTesting(
+        dir.write("meminfo", "MemTotal:        4194304 kB\nMemFree: 12 kB\n"));
+    SystemInfo::GatherSystemInfo();
+    EXPECT_EQ(SystemInfo::TotalVisibleMemory(), "4096");
+    SystemInfo::setMemInfoPathForTesting(dir.write("broken", "nothing useful\n"));
+    SystemInfo::GatherSystemInfo();
+    EXPECT_EQ(SystemInfo::TotalVisibleMemory(), "")
+        << "a failed gathering leaves the earlier value";
+    SystemInfo::setMemInfoPathForTesting("/proc/meminfo");
+    SystemInfo::GatherSystemInfo();
+    EXPECT_GT(SystemInfo::TotalVisibleMemory().toDouble(), 0);
 }
 
 namespace {
@@ -47,8 +50,7 @@ struct FakeModes : DisplayModes {
     QList<QSize> applied;
     std::optional<QSize> current() override { return mode; }
     bool offers(QSize m) override { return offered.contains(m); }
-    bool apply(QSize m) override
-    {
+    bool apply(QSize m) override {
         applied << m;
         mode = m;
         return true;
@@ -57,26 +59,24 @@ struct FakeModes : DisplayModes {
 
 } // namespace
 
-TEST(resolution, SwitchesOnlyToOfferedModesAndPutsTheFirstModeBack)
-{
+TEST(DisplayResolution, SwitchesOnlyToOfferedModesAndPutsTheFirstModeBack) {
     FakeModes fake;
     DisplayModes::install(&fake);
-    EXPECT_EQ(resolution::ChangeDisplayMode(1234, 567, 32), -2);
+    EXPECT_EQ(DisplayResolution::ChangeDisplayMode(1234, 567, 32), -2);
     EXPECT_TRUE(fake.applied.isEmpty()) << "a mode the display cannot show changes nothing";
-    resolution::SetScreenResolution(1024, 768);
-    resolution::SetScreenResolution(800, 600);
+    DisplayResolution::SetScreenResolution(1024, 768);
+    DisplayResolution::SetScreenResolution(800, 600);
     EXPECT_EQ(fake.mode, QSize(800, 600));
-    resolution::RestoreDisplayMode();
+    DisplayResolution::RestoreDisplayMode();
     EXPECT_EQ(fake.mode, QSize(1920, 1080)) << "the mode before the first switch comes back";
     fake.applied.clear();
-    resolution::RestoreDisplayMode();
+    DisplayResolution::RestoreDisplayMode();
     EXPECT_TRUE(fake.applied.isEmpty());
     DisplayModes::install(nullptr);
 }
 
-TEST(jrInstalarFuente, PropertiesAreTrimmedAndThePathEndsWithABackslash)
-{
-    jrInstalarFuente font;
+TEST(FontInstaller, PropertiesAreTrimmedAndThePathEndsWithABackslash) {
+    FontInstaller font;
     font.setPathTTF("  C:\\fonts ");
     EXPECT_EQ(font.PathTTF(), "C:\\fonts\\");
     font.setPathTTF("C:\\fonts\\");
@@ -85,19 +85,18 @@ TEST(jrInstalarFuente, PropertiesAreTrimmedAndThePathEndsWithABackslash)
     EXPECT_EQ(font.FicheroTTF(), "arial.ttf");
 }
 
-TEST(jrInstalarFuente, InstallsForTheUserAndNeverReplacesAnotherFont)
-{
+TEST(FontInstaller, InstallsForTheUserAndNeverReplacesAnotherFont) {
     TempFolder project;
     TempFolder fonts;
     RecordingServices services;
     ScopedServices installed(services);
-    jrInstalarFuente::setFontsFolderForTesting(fonts.path() + "/fonts");
+    FontInstaller::setFontsFolderForTesting(fonts.path() + "/fonts");
     project.write("Data/Fonts/Nice.ttf", "project font");
     project.write("Data/Fonts/Taken.ttf", "project's taken");
     fonts.write("fonts/Taken.ttf", "someone else's font");
 
     auto install = [&](const QString& name) {
-        jrInstalarFuente font;
+        FontInstaller font;
         font.setPathTTF(project.path() + "\\data\\fonts");
         font.setFicheroTTF(name);
         font.Instalar();
@@ -111,6 +110,7 @@ TEST(jrInstalarFuente, InstallsForTheUserAndNeverReplacesAnotherFont)
 
     ASSERT_EQ(services.fonts.size(), 2u);
     EXPECT_EQ(services.fonts[0], fonts.file("fonts/Nice.ttf"));
-    EXPECT_EQ(services.fonts[1], project.file("Data/Fonts/Taken.ttf")) << "used from the project instead";
-    jrInstalarFuente::setFontsFolderForTesting({});
+    EXPECT_EQ(services.fonts[1], project.file("Data/Fonts/Taken.ttf"))
+        << "used from the project instead";
+    FontInstaller::setFontsFolderForTesting({});
 }

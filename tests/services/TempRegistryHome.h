@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlatformServices.h"
+#include "core/PlatformServices.h"
 #include "support/RecordingServices.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "shell/Form1.h"
-#include "shell/Form4.h"
+#include "shell/MainWindow.h"
+#include "shell/StartupWindow.h"
 
 #include "support/RecordingServices.h"
 #include "support/ui/PageProject.h"
@@ -13,28 +13,29 @@ using namespace korvane::test;
 
 namespace {
 
-QImage redSquare()
-{
+QImage redSquare() {
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(QColor(255, 0, 0));
     return image;
 }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     MainWindowTest() : installed(services) {}
 
-    void twoPages()
-    {
-        project.page("1", {record({"Form", "Page one", "16777215**qk**255", "0", "0", "3000", "4500", "", "", "0",
-                                   "", "0", "0"}),
-                           record({"obj2", "1", "Hello <var>name</var>", "300", "150", "300", "2400", "", "1", "",
-                                   "16777215", "1", "0**qk**0", "10**qk**DejaVu Sans**qk**False**qk**0"}),
-                           record({"Image", "1", "", "1500", "1500", "600", "600", "True", "", "", "", "True", ""}),
-                           record({"Label3", "0", "", "0", "0", "0", "0", "0", "ver***Sepa***opened***Sepa***=++"})});
+    void twoPages() {
+        project.page("1", {record({"Form", "Page one", "16777215**qk**255", "0", "0", "3000",
+                                   "4500", "", "", "0", "", "0", "0"}),
+                           record({"obj2", "1", "Hello <var>name</var>", "300", "150", "300",
+                                   "2400", "", "1", "", "16777215", "1", "0**qk**0",
+                                   "10**qk**DejaVu Sans**qk**False**qk**0"}),
+                           record({"Image", "1", "", "1500", "1500", "600", "600", "True", "", "",
+                                   "", "True", ""}),
+                           record({"Label3", "0", "", "0", "0", "0", "0", "0",
+                                   "ver***Sepa***opened***Sepa***=++"})});
         project.memberImage("1p1.pic", redSquare());
-        project.page("2", {record({"Form", "Page two", "16777215**qk**255", "0", "0", "3000", "4500", "", "", "0",
-                                   "", "0", "0"}),
+        project.page("2", {record({"Form", "Page two", "16777215**qk**255", "0", "0", "3000",
+                                   "4500", "", "", "0", "", "0", "0"}),
                            record({"opt", "1", "Choice", "300", "300", "300", "1500"})});
         project.dataFile("Variable.ver", "name#ver#there\r\nopened#ver#0\r\n");
         project.dataFile("pageslist.pge", "First*#qk#*xxxx1\r\nSecond*#qk#*xxxx2\r\n");
@@ -49,10 +50,9 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, StartsOnPageOneAndMovesToPageTwo)
-{
+TEST_F(MainWindowTest, StartsOnPageOneAndMovesToPageTwo) {
     twoPages();
-    Form1 window;
+    MainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     ASSERT_TRUE(window.isVisible());
@@ -68,7 +68,8 @@ TEST_F(MainWindowTest, StartsOnPageOneAndMovesToPageTwo)
 
     QApplication::processEvents();
     const QImage shot = window.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(110, 110), QColor(255, 0, 0)) << "the image is drawn where its record puts it";
+    EXPECT_EQ(shot.pixelColor(110, 110), QColor(255, 0, 0))
+        << "the image is drawn where its record puts it";
     EXPECT_EQ(shot.pixelColor(95, 95), QColor(255, 255, 255)) << "outside it the back colour shows";
 
     // The first page's open actions wait for the page-open timer.
@@ -86,11 +87,10 @@ TEST_F(MainWindowTest, StartsOnPageOneAndMovesToPageTwo)
     EXPECT_TRUE(window.o(1)->isVisible());
 }
 
-TEST_F(MainWindowTest, AFirstPageThatCannotBeBuiltEndsWithAMessage)
-{
+TEST_F(MainWindowTest, AFirstPageThatCannotBeBuiltEndsWithAMessage) {
     project.page("2", {});
     project.build();
-    Form1 window;
+    MainWindow window;
     window.Load();
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(services.boxes.size(), 1u);
@@ -98,23 +98,21 @@ TEST_F(MainWindowTest, AFirstPageThatCannotBeBuiltEndsWithAMessage)
     EXPECT_EQ(services.endedWith, std::vector<int>{1});
 }
 
-TEST_F(MainWindowTest, AnArchiveWithoutEntriesEndsAtOnce)
-{
+TEST_F(MainWindowTest, AnArchiveWithoutEntriesEndsAtOnce) {
     project.build();
-    Form1 window;
+    MainWindow window;
     window.Load();
     EXPECT_TRUE(services.boxes.empty());
     EXPECT_EQ(services.endedWith, std::vector<int>{0});
 }
 
-TEST_F(MainWindowTest, StartupWindowChecksBeforeAnythingShows)
-{
+TEST_F(MainWindowTest, StartupWindowChecksBeforeAnythingShows) {
     struct Case {
         const char* what;
         QByteArray requirements; // empty: no file
         bool archive;
-        const char* title;       // of the box shown, "" for none
-        bool opened;             // the main window was asked for
+        const char* title; // of the box shown, "" for none
+        bool opened;       // the main window was asked for
     };
     const Case cases[] = {
         {"no archive", {}, false, "Korvane", false},
@@ -126,14 +124,13 @@ TEST_F(MainWindowTest, StartupWindowChecksBeforeAnythingShows)
         RecordingServices local;
         ScopedServices use(local);
         PageProject disc;
-        if (!c.requirements.isEmpty())
-            disc.dataFile("data.req", c.requirements);
+        if (!c.requirements.isEmpty()) disc.dataFile("data.req", c.requirements);
         if (c.archive) {
             disc.page("1", {});
             disc.build();
         }
         bool opened = false;
-        Form4 startup([&] { opened = true; });
+        StartupWindow startup([&] { opened = true; });
         startup.Load();
         EXPECT_EQ(opened, c.opened) << c.what;
         if (QByteArray(c.title).isEmpty()) {
@@ -146,8 +143,7 @@ TEST_F(MainWindowTest, StartupWindowChecksBeforeAnythingShows)
     }
 }
 
-TEST_F(MainWindowTest, SplashShowsForTwoSecondsThenTheMainWindow)
-{
+TEST_F(MainWindowTest, SplashShowsForTwoSecondsThenTheMainWindow) {
     project.page("1", {});
     project.dataFile("sphe.pic", "");
     QImage splash(120, 60, QImage::Format_RGB32);
@@ -155,7 +151,7 @@ TEST_F(MainWindowTest, SplashShowsForTwoSecondsThenTheMainWindow)
     splash.save(project.folder() + "/Data/sphe.pic", "PNG");
     project.build();
     bool opened = false;
-    Form4 startup([&] { opened = true; });
+    StartupWindow startup([&] { opened = true; });
     startup.Load();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(startup.isVisible());

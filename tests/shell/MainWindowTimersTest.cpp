@@ -1,8 +1,8 @@
+#include "core/DateTimeText.h"
 #include "loader/PageFinishing.h"
-#include "platform/DateTimeText.h"
 #include "shell/LiveText.h"
 
-#include "RecordingForm1.h"
+#include "RecordingMainWindow.h"
 #include "ShellProject.h"
 #include "support/RecordingServices.h"
 
@@ -23,7 +23,7 @@ class MainWindowTimersTest : public ::testing::Test {
     RecordingServices services;
     ScopedServices installed;
     PageProject project;
-    RecordingForm1 window;
+    RecordingMainWindow window;
 };
 
 } // namespace

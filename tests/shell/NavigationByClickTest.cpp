@@ -1,4 +1,4 @@
-#include "shell/Form1.h"
+#include "shell/MainWindow.h"
 
 #include "ShellProject.h"
 #include "support/RecordingServices.h"
@@ -25,7 +25,7 @@ void click(QWidget& widget) {
     QApplication::sendEvent(&widget, &release);
 }
 
-QString variable(const Form1& window, const QString& name) {
+QString variable(const MainWindow& window, const QString& name) {
     return window.changeVer("{var}" + name);
 }
 
@@ -48,7 +48,7 @@ TEST(NavigationByClickTest, AClickOnALabelJumpsToANamedPageWhoseActionsRunOnce) 
     project.dataFile("pageslist.pge", "First*#qk#*xxxx1\r\nSecond*#qk#*xxxx2\r\n");
     project.build();
 
-    Form1 window;
+    MainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     QString probe = "ver***Sepa***probe***Sepa***=++";

@@ -1,6 +1,6 @@
-#include "shell/Form5.h"
+#include "shell/AboutWindow.h"
 
-#include "RecordingForm1.h"
+#include "RecordingMainWindow.h"
 #include "ShellProject.h"
 #include "support/RecordingServices.h"
 
@@ -47,7 +47,7 @@ class PageObjectEventsTest : public ::testing::Test {
     RecordingServices services;
     ScopedServices installed;
     PageProject project;
-    RecordingForm1 window;
+    RecordingMainWindow window;
 };
 
 } // namespace
@@ -106,7 +106,7 @@ TEST_F(PageObjectEventsTest, AHoverRunsTheHoverPartOncePerHover) {
     EXPECT_EQ(window.Label3->Caption(), "Over one");
     EXPECT_FALSE(window.Label3->isHidden());
     EXPECT_FALSE(window.gr->isHidden());
-    EXPECT_EQ(window.gr->Picture().pixelWidth(), 8) << "the label's hover picture";
+    EXPECT_EQ(window.gr->picture().pixelWidth(), 8) << "the label's hover picture";
 
     one.raiseMouseMove(0, 0, 60, 30);
     EXPECT_EQ(window.ran.size(), 2) << "still the same hover";

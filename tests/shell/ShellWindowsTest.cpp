@@ -1,9 +1,9 @@
-#include "platform/ExtractionFolder.h"
-#include "shell/Form15.h"
-#include "shell/Form5.h"
-#include "shell/Form6.h"
+#include "core/ExtractionFolder.h"
+#include "shell/AboutWindow.h"
+#include "shell/BackdropWindow.h"
+#include "shell/ExitWindow.h"
 
-#include "RecordingForm1.h"
+#include "RecordingMainWindow.h"
 #include "ShellProject.h"
 #include "support/RecordingServices.h"
 
@@ -44,7 +44,7 @@ class ShellWindowsTest : public ::testing::Test {
     RecordingServices services;
     ScopedServices installed;
     PageProject project;
-    RecordingForm1 window;
+    RecordingMainWindow window;
 };
 
 } // namespace
@@ -63,7 +63,7 @@ TEST_F(ShellWindowsTest, ClosingTheMainWindowShowsTheClosingPictureThenEnds) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(extractedFiles().isEmpty());
     EXPECT_FALSE(window.backdropWindow().isVisible());
-    Form6& exit = window.exitWindow();
+    ExitWindow& exit = window.exitWindow();
     EXPECT_TRUE(exit.isVisible());
     EXPECT_EQ(exit.Width(), 120 * 15);
     EXPECT_EQ(exit.Height(), 80 * 15);
@@ -115,13 +115,13 @@ TEST_F(ShellWindowsTest, WindowStatesFiveAndSixPutTheBackdropBehind) {
     project.page("1", {formRecord("Page one")});
     project.build();
     for (const Case& c : cases) {
-        RecordingForm1 main;
+        RecordingMainWindow main;
         main.Load();
         main.Text1.setText(c.code);
         EXPECT_EQ(main.backdropWindowInUse(), c.backdrop) << c.code;
         EXPECT_EQ(main.backdropWindow().isVisible(), c.backdrop) << c.code;
         if (c.backdrop) {
-            Form15& backdrop = main.backdropWindow();
+            BackdropWindow& backdrop = main.backdropWindow();
             EXPECT_EQ(main.WindowState(), 0) << c.code;
             EXPECT_EQ(backdrop.WindowState(), 2) << c.code;
             EXPECT_EQ(backdrop.Label1->Caption(), "Page one") << c.code;
@@ -138,7 +138,7 @@ TEST_F(ShellWindowsTest, TheBackdropSendsItselfBackAndRestoresTheMainWindow) {
     ASSERT_TRUE(picture.save(project.folder() + "/Data/desk_c1.bmp", "BMP"));
     project.build();
     window.Load();
-    Form15& backdrop = window.backdropWindow();
+    BackdropWindow& backdrop = window.backdropWindow();
     EXPECT_EQ(backdrop.l->Width(), 30 * 15) << "the start gives the backdrop its picture";
     EXPECT_FALSE(backdrop.isVisible());
 
@@ -166,7 +166,7 @@ TEST_F(ShellWindowsTest, TheBackdropSendsItselfBackAndRestoresTheMainWindow) {
 TEST_F(ShellWindowsTest, TheAboutWindowClosesWithItsButton) {
     openOnePage();
     window.showAboutWindow();
-    Form5& about = window.aboutWindow();
+    AboutWindow& about = window.aboutWindow();
     EXPECT_TRUE(about.isVisible());
     EXPECT_EQ(about.Caption(), "About");
     about.chameleonButton1->click();

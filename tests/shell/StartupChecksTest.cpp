@@ -7,12 +7,14 @@
 using namespace korvane;
 using namespace korvane::test;
 
-TEST(StartupChecks, DisplayModeFile)
-{
-    const struct { const char* content; std::optional<QSize> mode; } cases[] = {
+TEST(StartupChecks, DisplayModeFile) {
+    const struct {
+        const char* content;
+        std::optional<QSize> mode;
+    } cases[] = {
         {"1024#768", QSize(1024, 768)},
-        {"1024\r\n#768\r\n", QSize(1024, 768)},     // a field may go on on the next line
-        {"1,024#768", QSize(1024, 768)},             // an unquoted comma disappears
+        {"1024\r\n#768\r\n", QSize(1024, 768)}, // a field may go on on the next line
+        {"1,024#768", QSize(1024, 768)},        // an unquoted comma disappears
         {"0#768", std::nullopt},
         {"1024", std::nullopt},
         {"abc", std::nullopt},
@@ -24,12 +26,12 @@ TEST(StartupChecks, DisplayModeFile)
     EXPECT_EQ(StartupChecks::displayMode(dir.file("none.res")), std::nullopt);
 }
 
-TEST(StartupChecks, RequirementsFileAndChecks)
-{
+TEST(StartupChecks, RequirementsFileAndChecks) {
     TempFolder dir;
     EXPECT_FALSE(StartupChecks::requirements(dir.file("data.req")));
 
-    const auto required = StartupChecks::requirements(dir.write("data.req", "6.1#Needs Windows 7#1024#Needs 1 GB"));
+    const auto required =
+        StartupChecks::requirements(dir.write("data.req", "6.1#Needs Windows 7#1024#Needs 1 GB"));
     ASSERT_TRUE(required);
     EXPECT_EQ(required->minimumVersion, 6.1);
     EXPECT_EQ(required->minimumMemory, 1024);
@@ -52,7 +54,10 @@ TEST(StartupChecks, RequirementsFileAndChecks)
     EXPECT_EQ(StartupChecks::check(*versionOnly, "6.3", "1.5"), std::nullopt);
 
     // A message with a comma loses it unless the item is quoted.
-    EXPECT_EQ(StartupChecks::requirements(dir.write("c.req", "9#Sorry, too old"))->versionMessage, "Sorrytoo old") << "the blank after it goes too";
-    EXPECT_EQ(StartupChecks::requirements(dir.write("q.req", "\"9#Sorry, too old\""))->versionMessage,
-              "Sorry, too old");
+    EXPECT_EQ(StartupChecks::requirements(dir.write("c.req", "9#Sorry, too old"))->versionMessage,
+              "Sorrytoo old")
+        << "the blank after it goes too";
+    EXPECT_EQ(
+        StartupChecks::requirements(dir.write("q.req", "\"9#Sorry, too old\""))->versionMessage,
+        "Sorry, too old");
 }

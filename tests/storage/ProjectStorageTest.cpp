@@ -1,6 +1,6 @@
 #include "storage/ProjectStorage.h"
 
-#include "platform/PathResolver.h"
+#include "core/PathResolver.h"
 #include "storage/PackReference.h"
 #include "support/ArchiveBuilder.h"
 #include "support/TestSupport.h"
@@ -17,11 +17,10 @@ using namespace korvane::test;
 namespace {
 
 class ProjectStorageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PathResolver::setApplicationFolder(app.path()); }
 
-    QString project(const Members& members)
-    {
+    QString project(const Members& members) {
         const QString path = app.file("Korvane.dat");
         EXPECT_TRUE(buildArchive(path, members));
         return path;
@@ -34,24 +33,22 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectStorageTest, ListsMembersAndPages)
-{
+TEST_F(ProjectStorageTest, ListsMembersAndPages) {
     project({{"sys1 .esr", "p1"}, {"name.nme", "n"}, {"sys2 .esr", "p2"}, {"notes.ESR", "x"}});
     ASSERT_TRUE(storage.OpenProjectArchive());
-    EXPECT_EQ(storage.pacfile.items(), (QStringList{"sys1 .esr", "name.nme", "sys2 .esr", "notes.ESR"}));
+    EXPECT_EQ(storage.pacfile.items(),
+              (QStringList{"sys1 .esr", "name.nme", "sys2 .esr", "notes.ESR"}));
     EXPECT_EQ(storage.pagelast.items(), (QStringList{"sys1 .esr", "sys2 .esr"}));
 }
 
-TEST_F(ProjectStorageTest, ArchiveWithoutEntriesOrMissingEndsTheStart)
-{
+TEST_F(ProjectStorageTest, ArchiveWithoutEntriesOrMissingEndsTheStart) {
     EXPECT_FALSE(storage.OpenProjectArchive()) << "missing archive";
     EXPECT_FALSE(QFileInfo::exists(app.file("Korvane.dat")));
     project({});
     EXPECT_FALSE(storage.OpenProjectArchive()) << "archive without entries";
 }
 
-TEST_F(ProjectStorageTest, PckexFindsAnyCaseAndExtractsUnderTheStoredName)
-{
+TEST_F(ProjectStorageTest, PckexFindsAnyCaseAndExtractsUnderTheStoredName) {
     project({{"sys1 .esr", "page one"}, {"Pic.PNG", "first"}, {"pic.png", "second"}});
     ASSERT_TRUE(storage.OpenProjectArchive());
 
@@ -69,8 +66,7 @@ TEST_F(ProjectStorageTest, PckexFindsAnyCaseAndExtractsUnderTheStoredName)
     EXPECT_EQ(storage.lastExtractedPath, pic) << "a miss leaves the last path alone";
 }
 
-TEST_F(ProjectStorageTest, ExtractingTwiceLeavesOneFreshCopy)
-{
+TEST_F(ProjectStorageTest, ExtractingTwiceLeavesOneFreshCopy) {
     project({{"a.txt", "content"}});
     ASSERT_TRUE(storage.OpenProjectArchive());
     const QString first = storage.pckex("a.txt");
@@ -82,8 +78,7 @@ TEST_F(ProjectStorageTest, ExtractingTwiceLeavesOneFreshCopy)
     EXPECT_EQ(QDir(runtime.extractionFolder()).entryList(QDir::Files), QStringList{"a.txt"});
 }
 
-TEST_F(ProjectStorageTest, ButtonPackComparesNamesExactly)
-{
+TEST_F(ProjectStorageTest, ButtonPackComparesNamesExactly) {
     TempFolder packs;
     const QString pack = packs.file("1aap1.pic");
     ASSERT_TRUE(buildArchive(pack, {{"normal.png", "N"}, {"over.png", "O"}, {"down.png", "D"}}));
@@ -98,8 +93,7 @@ TEST_F(ProjectStorageTest, ButtonPackComparesNamesExactly)
     EXPECT_EQ(storage.pckexbut("over.png"), "error");
 }
 
-TEST_F(ProjectStorageTest, ResourcePacksThroughPackReferences)
-{
+TEST_F(ProjectStorageTest, ResourcePacksThroughPackReferences) {
     ASSERT_TRUE(buildArchive(app.file("res.pak"), {{"Song.mp3", "music"}}));
     const auto ref = PackReference::parse("UPX#res.pakUPX#song.MP3");
     ASSERT_TRUE(ref);
@@ -111,11 +105,11 @@ TEST_F(ProjectStorageTest, ResourcePacksThroughPackReferences)
     const QString path = storage.extractPackReference("UPX#res.pakUPX#song.MP3");
     EXPECT_EQ(QFileInfo(path).fileName(), "Song.mp3");
     EXPECT_EQ(readFile(path), "music");
-    EXPECT_EQ(storage.pckexRes("missing.mp3"), QString()) << "a missing resource is empty, not \"error\"";
+    EXPECT_EQ(storage.pckexRes("missing.mp3"), QString())
+        << "a missing resource is empty, not \"error\"";
 }
 
-TEST_F(ProjectStorageTest, UnsafeMemberNamesBehaveAsMissing)
-{
+TEST_F(ProjectStorageTest, UnsafeMemberNamesBehaveAsMissing) {
     // Written by hand: the writer cannot produce names with separators.
     auto entry = [](const QByteArray& name, const QByteArray& data) {
         QByteArray b(2, 0);

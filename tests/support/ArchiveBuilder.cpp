@@ -1,7 +1,7 @@
 #include "support/ArchiveBuilder.h"
 
-#include "platform/ExtractionFolder.h"
-#include "storage/dFileArc.h"
+#include "core/ExtractionFolder.h"
+#include "storage/ArchiveFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -9,16 +9,13 @@
 
 namespace korvane::test {
 
-bool buildArchive(const QString& archivePath, const Members& members)
-{
-    dFileArc archive;
+bool buildArchive(const QString& archivePath, const Members& members) {
+    ArchiveFile archive;
     archive.setFileName(archivePath);
-    if (!archive.CreateAchive())
-        return false;
+    if (!archive.CreateAchive()) return false;
     for (const auto& [name, bytes] : members) {
         TempFolder stage;
-        if (!archive.AddFile(stage.write(name, bytes)))
-            return false;
+        if (!archive.AddFile(stage.write(name, bytes))) return false;
     }
     const bool ok = archive.UpDateHeader();
     archive.CloseAchive();
@@ -26,8 +23,8 @@ bool buildArchive(const QString& archivePath, const Members& members)
 }
 
 ScopedRuntimeDir::ScopedRuntimeDir()
-    : m_previous(qgetenv("XDG_RUNTIME_DIR")), m_hadPrevious(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-{
+    : m_previous(qgetenv("XDG_RUNTIME_DIR")),
+      m_hadPrevious(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
     QTemporaryDir dir;
     dir.setAutoRemove(false);
     m_dir = dir.path();
@@ -35,8 +32,7 @@ ScopedRuntimeDir::ScopedRuntimeDir()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir));
 }
 
-ScopedRuntimeDir::~ScopedRuntimeDir()
-{
+ScopedRuntimeDir::~ScopedRuntimeDir() {
     QDir(m_dir).removeRecursively();
     if (m_hadPrevious)
         qputenv("XDG_RUNTIME_DIR", m_previous);
@@ -44,8 +40,7 @@ ScopedRuntimeDir::~ScopedRuntimeDir()
         qunsetenv("XDG_RUNTIME_DIR");
 }
 
-QString ScopedRuntimeDir::extractionFolder() const
-{
+QString ScopedRuntimeDir::extractionFolder() const {
     return ExtractionFolder::path();
 }
 

@@ -16,12 +16,12 @@ bool buildArchive(const QString& archivePath, const Members& members);
 
 // Points the extraction folder at a fresh temporary folder for the life of the object.
 class ScopedRuntimeDir {
-public:
+  public:
     ScopedRuntimeDir();
     ~ScopedRuntimeDir();
     QString extractionFolder() const;
 
-private:
+  private:
     QByteArray m_previous;
     bool m_hadPrevious;
     QString m_dir;

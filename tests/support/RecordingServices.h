@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlatformServices.h"
+#include "core/PlatformServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -89,7 +89,8 @@ class RecordingServices : public DefaultPlatformServices {
 // Installs a fake for the life of the object and puts the previous services back.
 class ScopedServices {
   public:
-    explicit ScopedServices(PlatformServices& services) : m_previous(PlatformServices::install(&services)) {}
+    explicit ScopedServices(PlatformServices& services)
+        : m_previous(PlatformServices::install(&services)) {}
     ~ScopedServices() { PlatformServices::install(m_previous); }
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;

@@ -10,14 +10,14 @@ namespace korvane::test {
 
 // A temporary folder that lives as long as the test; files are written into it by name.
 class TempFolder {
-public:
+  public:
     TempFolder();
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
     // Writes bytes to a file of the folder (creating sub-folders) and returns its path.
     QString write(const QString& name, const QByteArray& bytes) const;
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 

@@ -20,17 +20,14 @@ namespace {
 
 const QColor kMagenta(255, 0, 255); // the key colour of the shaped page
 
-bool save(const QImage& image, const QString& path, const char* format)
-{
+bool save(const QImage& image, const QString& path, const char* format) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (image.save(path, format))
-        return true;
+    if (image.save(path, format)) return true;
     std::fprintf(stderr, "korvane-demo-art: cannot write %s\n", qPrintable(path));
     return false;
 }
 
-QImage backgroundTile()
-{
+QImage backgroundTile() {
     QImage tile(96, 96, QImage::Format_RGB32);
     QPainter p(&tile);
     QLinearGradient gradient(0, 0, 96, 96);
@@ -42,8 +39,7 @@ QImage backgroundTile()
     return tile;
 }
 
-QImage logo()
-{
+QImage logo() {
     QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -62,8 +58,7 @@ QImage logo()
 }
 
 // A rounded card on the key colour: the shaped page's window takes the card's outline.
-QImage card()
-{
+QImage card() {
     QImage image(420, 300, QImage::Format_RGB32);
     image.fill(kMagenta);
     QPainter p(&image);
@@ -76,8 +71,7 @@ QImage card()
     return image;
 }
 
-QImage glass()
-{
+QImage glass() {
     QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -90,8 +84,7 @@ QImage glass()
     return image;
 }
 
-QImage banner(const QString& title, const QString& subtitle, QColor top, QColor bottom)
-{
+QImage banner(const QString& title, const QString& subtitle, QColor top, QColor bottom) {
     QImage image(480, 270, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -110,8 +103,7 @@ QImage banner(const QString& title, const QString& subtitle, QColor top, QColor 
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {

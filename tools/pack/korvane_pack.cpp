@@ -3,25 +3,23 @@
 //   korvane-pack create ARCHIVE FILE...   members are named after the files (without folders)
 //   korvane-pack list ARCHIVE             prints "name<TAB>length" per member, in order
 
-#include "storage/dFileArc.h"
+#include "storage/ArchiveFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
-using korvane::dFileArc;
+using korvane::ArchiveFile;
 
 namespace {
 
-int usage()
-{
+int usage() {
     QTextStream(stderr) << "usage: korvane-pack create ARCHIVE FILE...\n"
                            "       korvane-pack list ARCHIVE\n";
     return 2;
 }
 
-int create(const QString& archivePath, const QStringList& files)
-{
+int create(const QString& archivePath, const QStringList& files) {
     QTextStream err(stderr);
     for (const QString& file : files) {
         if (!QFileInfo(file).isFile()) {
@@ -29,7 +27,7 @@ int create(const QString& archivePath, const QStringList& files)
             return 1;
         }
     }
-    dFileArc archive;
+    ArchiveFile archive;
     archive.setFileName(QFileInfo(archivePath).absoluteFilePath());
     if (!archive.CreateAchive()) {
         err << "korvane-pack: cannot create " << archivePath << '\n';
@@ -50,9 +48,8 @@ int create(const QString& archivePath, const QStringList& files)
     return 0;
 }
 
-int list(const QString& archivePath)
-{
-    dFileArc archive;
+int list(const QString& archivePath) {
+    ArchiveFile archive;
     archive.setFileName(QFileInfo(archivePath).absoluteFilePath());
     if (!QFileInfo(archivePath).isFile() || !archive.OpenAchive()) {
         QTextStream(stderr) << "korvane-pack: cannot read " << archivePath << '\n';
@@ -72,13 +69,10 @@ int list(const QString& archivePath)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() >= 2 && args[0] == u"create")
-        return create(args[1], args.mid(2));
-    if (args.size() == 2 && args[0] == u"list")
-        return list(args[1]);
+    if (args.size() >= 2 && args[0] == u"create") return create(args[1], args.mid(2));
+    if (args.size() == 2 && args[0] == u"list") return list(args[1]);
     return usage();
 }

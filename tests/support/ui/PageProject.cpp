@@ -1,41 +1,36 @@
 #include "support/ui/PageProject.h"
 
-#include "platform/PathResolver.h"
+#include "core/PathResolver.h"
 
 #include <QBuffer>
 
 namespace korvane::test {
 
-QString record(const QStringList& fields)
-{
+QString record(const QStringList& fields) {
     QStringList quoted;
     for (int i = 0; i < 14; ++i)
         quoted << u'"' + fields.value(i) + u'"';
     return quoted.join(u',');
 }
 
-PageProject::PageProject() : m_savedFolder(PathResolver::applicationFolder())
-{
+PageProject::PageProject() : m_savedFolder(PathResolver::applicationFolder()) {
     PathResolver::setApplicationFolder(m_app.path());
 }
 
-PageProject::~PageProject()
-{
+PageProject::~PageProject() {
     PathResolver::setApplicationFolder(m_savedFolder);
 }
 
-void PageProject::page(const QString& page, const QStringList& records)
-{
-    member(QStringLiteral("sys") + page + QStringLiteral(" .esr"), records.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+void PageProject::page(const QString& page, const QStringList& records) {
+    member(QStringLiteral("sys") + page + QStringLiteral(" .esr"),
+           records.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
 }
 
-void PageProject::member(const QString& name, const QByteArray& bytes)
-{
+void PageProject::member(const QString& name, const QByteArray& bytes) {
     m_members.emplace_back(name, bytes);
 }
 
-void PageProject::memberImage(const QString& name, const QImage& image, const char* format)
-{
+void PageProject::memberImage(const QString& name, const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -43,18 +38,15 @@ void PageProject::memberImage(const QString& name, const QImage& image, const ch
     member(name, bytes);
 }
 
-void PageProject::dataFile(const QString& relative, const QByteArray& bytes)
-{
+void PageProject::dataFile(const QString& relative, const QByteArray& bytes) {
     m_app.write(QStringLiteral("Data/") + relative, bytes);
 }
 
-void PageProject::build()
-{
+void PageProject::build() {
     buildArchive(m_app.file(QStringLiteral("Korvane.dat")), m_members);
 }
 
-QString PageProject::pat() const
-{
+QString PageProject::pat() const {
     return PathResolver::applicationFolderWithSeparator();
 }
 

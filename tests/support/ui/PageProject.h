@@ -16,7 +16,7 @@ QString record(const QStringList& fields);
 // members given, a "Data" folder, and a private extraction folder. The application folder is
 // set for the life of the object.
 class PageProject {
-public:
+  public:
     PageProject();
     ~PageProject();
 
@@ -32,7 +32,7 @@ public:
     // The application folder as the main window keeps it: with one trailing separator.
     QString pat() const;
 
-private:
+  private:
     ScopedRuntimeDir m_runtime;
     TempFolder m_app;
     Members m_members;

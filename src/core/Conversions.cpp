@@ -1,0 +1,278 @@
+#include "core/Conversions.h"
+
+#include <QByteArray>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace korvane::conv {
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Reads a hexadecimal or octal literal after "&H" / "&O". Up to four digits the value is a
+// 16-bit pattern, up to eight (hex) or eleven (octal) a 32-bit one, as the design's literals
+// are typed; the pattern is then read as signed.
+std::optional<double> radixValue(QStringView digits, int radix) {
+    if (digits.isEmpty()) return std::nullopt;
+    uint64_t value = 0;
+    for (QChar c : digits) {
+        const int d = QChar(c).digitValue() >= 0 ? c.digitValue()
+                      : (c.toLower() >= u'a' && c.toLower() <= u'f')
+                          ? c.toLower().unicode() - 'a' + 10
+                          : -1;
+        if (d < 0 || d >= radix) return std::nullopt;
+        value = value * radix + d;
+        if (value > 0xFFFFFFFFull) return std::nullopt;
+    }
+    if (value <= 0xFFFF && digits.size() <= (radix == 16 ? 4 : 6))
+        return static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(value)));
+    return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(value)));
+}
+
+std::optional<double> parseDecimal(const QByteArray& ascii) {
+    double value = 0;
+    const char* begin = ascii.constData();
+    const char* end = begin + ascii.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+double roundHalfEven(double value) {
+    const double floor = std::floor(value);
+    const double diff = value - floor;
+    if (diff < 0.5) return floor;
+    if (diff > 0.5) return floor + 1.0;
+    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+std::optional<double> toDouble(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    QStringView body = text.sliced(begin, end - begin);
+    if (body.isEmpty()) return std::nullopt;
+
+    if (body.size() >= 2 && body[0] == u'&') {
+        const QChar kind = body[1].toUpper();
+        if (kind == u'H') return radixValue(body.sliced(2), 16);
+        if (kind == u'O') return radixValue(body.sliced(2), 8);
+        return std::nullopt;
+    }
+
+    // Build a plain ASCII form for the parser: sign, digits without grouping, fraction, exponent.
+    QByteArray ascii;
+    ascii.reserve(body.size());
+    qsizetype i = 0;
+    if (body[i] == u'+' || body[i] == u'-') {
+        if (body[i] == u'-') ascii += '-';
+        ++i;
+    }
+    bool digits = false;
+    for (; i < body.size(); ++i) {
+        const QChar c = body[i];
+        if (c >= u'0' && c <= u'9') {
+            ascii += char(c.unicode());
+            digits = true;
+        } else if (c == u',' && digits) {
+            continue; // grouping
+        } else {
+            break;
+        }
+    }
+    if (i < body.size() && body[i] == u'.') {
+        ascii += '.';
+        ++i;
+        for (; i < body.size() && body[i] >= u'0' && body[i] <= u'9'; ++i) {
+            ascii += char(body[i].unicode());
+            digits = true;
+        }
+    }
+    if (!digits) return std::nullopt;
+    if (i < body.size() && (body[i].toUpper() == u'E' || body[i].toUpper() == u'D')) {
+        ascii += 'e';
+        ++i;
+        if (i < body.size() && (body[i] == u'+' || body[i] == u'-'))
+            ascii += char(body[i++].unicode());
+        bool expDigits = false;
+        for (; i < body.size() && body[i] >= u'0' && body[i] <= u'9'; ++i) {
+            ascii += char(body[i].unicode());
+            expDigits = true;
+        }
+        if (!expDigits) return std::nullopt;
+    }
+    if (i != body.size()) return std::nullopt;
+    return parseDecimal(ascii);
+}
+
+std::optional<int16_t> toInteger(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double r = roundHalfEven(value);
+    if (r < -32768.0 || r > 32767.0) return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+std::optional<int32_t> toLong(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double r = roundHalfEven(value);
+    if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+std::optional<int16_t> toInteger(QStringView text) {
+    const auto value = toDouble(text);
+    return value ? toInteger(*value) : std::nullopt;
+}
+
+std::optional<int32_t> toLong(QStringView text) {
+    const auto value = toDouble(text);
+    return value ? toLong(*value) : std::nullopt;
+}
+
+std::optional<float> toSingle(QStringView text) {
+    const auto value = toDouble(text);
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*value);
+}
+
+std::optional<bool> toBoolean(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.compare(u"true", Qt::CaseInsensitive) == 0) return true;
+    if (trimmed.compare(u"false", Qt::CaseInsensitive) == 0) return false;
+    const auto value = toDouble(text);
+    if (!value) return std::nullopt;
+    return *value != 0.0;
+}
+
+double leadingNumber(QStringView text) {
+    // Blanks, tabs and line feeds are not part of the number and are skipped wherever they are.
+    QString packed;
+    packed.reserve(text.size());
+    for (QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n') packed += c;
+    }
+
+    if (packed.size() >= 2 && packed[0] == u'&') {
+        const QChar kind = packed[1].toUpper();
+        const int radix = kind == u'H' ? 16 : kind == u'O' ? 8 : 0;
+        if (radix == 0) return 0;
+        qsizetype n = 2;
+        while (n < packed.size()) {
+            const QChar c = packed[n].toLower();
+            const bool ok = radix == 16
+                                ? (c.isDigit() && c.unicode() < 128) || (c >= u'a' && c <= u'f')
+                                : (c >= u'0' && c <= u'7');
+            if (!ok) break;
+            ++n;
+        }
+        const auto value = radixValue(QStringView(packed).sliced(2, n - 2), radix);
+        return value.value_or(0.0);
+    }
+
+    QByteArray ascii;
+    qsizetype i = 0;
+    if (i < packed.size() && (packed[i] == u'+' || packed[i] == u'-')) {
+        if (packed[i] == u'-') ascii += '-';
+        ++i;
+    }
+    bool digits = false;
+    for (; i < packed.size() && packed[i] >= u'0' && packed[i] <= u'9'; ++i) {
+        ascii += char(packed[i].unicode());
+        digits = true;
+    }
+    if (i < packed.size() && packed[i] == u'.') {
+        ascii += '.';
+        ++i;
+        for (; i < packed.size() && packed[i] >= u'0' && packed[i] <= u'9'; ++i) {
+            ascii += char(packed[i].unicode());
+            digits = true;
+        }
+    }
+    if (!digits) return 0;
+    if (i < packed.size() && (packed[i].toUpper() == u'E' || packed[i].toUpper() == u'D')) {
+        QByteArray exponent = "e";
+        qsizetype j = i + 1;
+        if (j < packed.size() && (packed[j] == u'+' || packed[j] == u'-'))
+            exponent += char(packed[j++].unicode());
+        bool expDigits = false;
+        for (; j < packed.size() && packed[j] >= u'0' && packed[j] <= u'9'; ++j) {
+            exponent += char(packed[j].unicode());
+            expDigits = true;
+        }
+        if (expDigits) ascii += exponent;
+    }
+    return parseDecimal(ascii).value_or(0.0);
+}
+
+namespace {
+
+QString formatWithDigits(double value, int significant) {
+    if (value == 0.0 || !std::isfinite(value))
+        return value == 0.0 ? QStringLiteral("0") : QString::number(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, value);
+    // buffer is d.ddddde±xx: split mantissa and exponent, drop trailing zeros of the mantissa.
+    QString text = QString::fromLatin1(buffer);
+    const qsizetype e = text.indexOf(u'e');
+    QString mantissa = text.left(e);
+    const int exponent = text.mid(e + 1).toInt();
+    const bool negative = mantissa.startsWith(u'-');
+    if (negative) mantissa.remove(0, 1);
+    QString digits = mantissa;
+    digits.remove(u'.');
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+
+    QString result;
+    if (exponent >= significant || exponent < -5) {
+        result = digits.left(1);
+        if (digits.size() > 1) result += u'.' + digits.mid(1);
+        result += u'E';
+        result += exponent < 0 ? u'-' : u'+';
+        result += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+    } else if (exponent >= 0) {
+        if (digits.size() <= exponent + 1) {
+            result = digits + QString(exponent + 1 - digits.size(), u'0');
+        } else {
+            result = digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
+        }
+    } else {
+        result = QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
+    }
+    return negative ? u'-' + result : result;
+}
+
+} // namespace
+
+QString trimBlanks(QStringView text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.sliced(start, end - start).toString();
+}
+
+QString formatNumber(double value) {
+    return formatWithDigits(value, 15);
+}
+
+QString formatSingle(float value) {
+    return formatWithDigits(static_cast<double>(value), 7);
+}
+
+} // namespace korvane::conv

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+// The hidden lists of the design (member lists, variables, page names, the object directory):
+// a list box's operations without a widget. A list box control shows one of these.
+class ListModel {
+  public:
+    // The design's list counters are 16-bit: a list holds at most this many items.
+    static constexpr int kMaxItems = 32767;
+
+    int ListCount() const { return int(m_items.size()); }
+    // The item at index, or no value outside the list (a failure of that step).
+    std::optional<QString> List(int index) const;
+    const QStringList& items() const { return m_items; }
+
+    // Adds at the end, or before index when one is given; false when the list is full or the
+    // index is outside 0..ListCount().
+    bool AddItem(const QString& item, int index = -1);
+    bool RemoveItem(int index);
+    // Replaces the item at index, keeping its place and the selection.
+    bool setItem(int index, const QString& item);
+    void Clear();
+
+    // The selected item's index, -1 for none.
+    int ListIndex() const { return m_listIndex; }
+    bool setListIndex(int index);
+
+    // Called after every change of the items or the selection.
+    void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+  private:
+    void changed();
+
+    QStringList m_items;
+    int m_listIndex = -1;
+    std::function<void()> m_onChange;
+};
+
+} // namespace korvane

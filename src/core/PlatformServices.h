@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace korvane {
+
+// Buttons, icons and answers of message boxes, numbered as the design's message box numbers them,
+// so that values taken from project files (the MessageBox action's icon letters) map one to one.
+namespace MsgBox {
+enum Style : int {
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+};
+enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+} // namespace MsgBox
+
+// Every effect the runtime has outside itself goes through this interface, so that tests can put
+// a recording fake in its place. The user-interface library installs the real one at start-up;
+// until then a quiet fallback answers (it writes message boxes to the error stream).
+class PlatformServices {
+  public:
+    virtual ~PlatformServices();
+
+    // Shows a modal message box and returns the button the user chose (MsgBox::Answer).
+    virtual int messageBox(const QString& prompt, int style, const QString& title) = 0;
+
+    // Runs pending events once; the fallback does nothing when no event loop exists.
+    virtual void doEvents();
+
+    // Ends the process at once, as the design's End statement does.
+    virtual void endProcess(int exitCode);
+
+    // Makes a font file usable by this program's text (the fallback has no text to draw).
+    virtual bool registerFont(const QString& nativePath);
+
+    // Plays a wave file (click and hover sounds); the fallback has no sound device and plays
+    // nothing. Nothing is reported: a file that cannot be played is silence.
+    virtual void playSound(const QString& nativePath);
+
+    // The title of message boxes that the design titles with the application's title.
+    virtual QString applicationTitle() const;
+
+    // Empties the clipboard and, when text is not empty, puts it there. The fallback has no
+    // clipboard.
+    virtual void setClipboardText(const QString& text);
+
+    // Prints an image of the window on the default printer; false when nothing was printed.
+    virtual bool printWindow(QWidget& window);
+
+    // Keeps the window above all others, or ends that.
+    virtual void setAlwaysOnTop(QWidget& window, bool on);
+
+    // Asks the system to power off or restart the machine; the system's own permission checks
+    // decide. False when the request could not be made.
+    virtual bool powerOff();
+    virtual bool reboot();
+
+    // Opens or closes the tray of the first optical drive; false when there is no drive or it
+    // refused.
+    virtual bool setOpticalTrayOpen(bool open);
+
+    static PlatformServices& current();
+    // Installs a replacement (or nullptr for the fallback); returns the previous one. The caller
+    // keeps ownership.
+    static PlatformServices* install(PlatformServices* services);
+};
+
+// The fallback services, also a convenient base for fakes that replace only one effect.
+class DefaultPlatformServices : public PlatformServices {
+  public:
+    int messageBox(const QString& prompt, int style, const QString& title) override;
+};
+
+} // namespace korvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace korvane {
+
+class ByteView;
+class RasterImage;
+
+// GIF87a and GIF89a into the engine's image: the first frame only, placed at (0, 0) in an image
+// of that frame's size, with the transparency of the graphic-control extension nearest before it.
+class GifReader {
+  public:
+    // True when cHost now holds the frame, and also for bytes that are a GIF but are cut off or
+    // broken in their block structure (cHost then holds nothing). False for bytes that are not a
+    // usable GIF; cHost is then left as it was.
+    bool LoadStream(const QByteArray& inStream, RasterImage& cHost, int32_t streamOffset,
+                    int32_t streamLength);
+    bool LoadStream(const uint8_t* data, size_t length, RasterImage& cHost);
+
+  private:
+    static int64_t SkipSubBlocks(const ByteView& view, int64_t position);
+};
+
+} // namespace korvane

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+namespace korvane {
+
+class ByteView;
+class Picture;
+class RasterImage;
+
+// Icon (.ico) and cursor (.cur) files into the engine's image: the entry that best fits a wanted
+// size and depth is decoded, its transparency taken from its alpha channel or its AND mask; PNG
+// entries go to the PNG reader. After a load the members describe every entry of the directory.
+// The caller's bytes are only read.
+class IconReader {
+  public:
+    // Index is the 1-based entry number; an index outside the directory gives 0 (False).
+    int32_t Width(int32_t Index) const;  // 256 for a stored 0
+    int32_t Height(int32_t Index) const; // 256 for a stored 0
+    bool IsIconPNG(int32_t Index) const;
+    int32_t bitDepth(int32_t Index) const;
+    int32_t IconCount() const { return int32_t(m_entries.size()); }
+    // Palette entries of an entry of up to 8 bits per pixel, from the size of its data.
+    int32_t ColorCount(int32_t Index) const;
+    // Where the colour bits of a bitmap entry start, from the icon's first byte.
+    int64_t ColorByteOffset(int32_t Index) const;
+    // The hot spot of a cursor entry as the file gives it (0 for icons).
+    int32_t HotspotX(int32_t Index) const;
+    int32_t HotspotY(int32_t Index) const;
+    // 1 for an icon file, 2 for a cursor file, 0 before a successful load.
+    int32_t FileType() const { return m_type; }
+
+    // True when the streamLength bytes from streamOffset (0: to the end of the array) are an
+    // icon or cursor file. With a cHost the best entry for the wanted size (below 1 counts as
+    // 32) and depth is decoded into it; an entry that cannot be decoded leaves cHost empty but
+    // the result True. Without cHost only the directory is read. False leaves cHost alone.
+    bool LoadStream(const QByteArray& inStream, int32_t desiredWidth, int32_t desiredHeight,
+                    RasterImage* cHost, int32_t streamOffset, int32_t streamLength,
+                    int32_t icoBitDepth, int32_t GlobalToken);
+
+    // Converts an icon or cursor picture (colour and mask) into cHost.
+    bool ConvertstdPicTo32bpp(const Picture& Picture, RasterImage& cHost);
+
+  private:
+    struct Entry {
+        uint8_t width = 0;
+        uint8_t height = 0;
+        uint16_t planes = 1; // 255 marks a PNG entry
+        uint16_t bitCount = 0;
+        uint32_t bytesInResource = 0;
+        uint32_t imageOffset = 0;
+        uint32_t headerSize = 0; // of a bitmap entry's image header
+        uint16_t hotspotX = 0;
+        uint16_t hotspotY = 0;
+    };
+
+    const Entry* entry(int32_t Index) const;
+    int64_t ColorBytesSize(int32_t Index) const;
+    int64_t MaskBytesSize(int32_t Index) const;
+    int64_t MaskOffset(int32_t Index) const;
+    int32_t GetBestMatch(int32_t desiredWidth, int32_t desiredHeight,
+                         int32_t desiredBitDepth) const;
+    bool ValidatePNGEntry(const ByteView& view, Entry& item) const;
+    bool DecodeBitmapEntry(const ByteView& view, int32_t Index, RasterImage& cHost) const;
+
+    std::vector<Entry> m_entries;
+    int32_t m_type = 0;
+};
+
+} // namespace korvane

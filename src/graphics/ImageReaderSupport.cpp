@@ -1,0 +1,170 @@
+#include "graphics/ImageReaderSupport.h"
+
+#include "core/ZlibLibrary.h"
+#include "graphics/ImageLimits.h"
+#include "graphics/Picture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <dlfcn.h>
+
+#include <iterator>
+
+namespace korvane::ImageReaderSupport {
+
+int32_t SwapLong(int32_t value) {
+    const uint32_t v = uint32_t(value);
+    return int32_t((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
+}
+
+int64_t ScanLineWidth(int64_t bitsPerPixel, int64_t width) {
+    if (bitsPerPixel <= 0 || width <= 0 || bitsPerPixel > 64 || width > INT32_MAX) return 0;
+    return ((bitsPerPixel * width + 31) & ~int64_t(31)) / 8;
+}
+
+namespace {
+
+enum class AlphaKind { None, Premultiplied, Straight };
+
+AlphaKind classifyAlpha(const uint8_t* pixels, int64_t rowBytes, int64_t rows) {
+    const int64_t perRow = rowBytes / 4;
+    const int64_t total = perRow * rows;
+    int state = 0; // 0: looks premultiplied; 1: colour under full transparency seen
+    int64_t zeros = 0;
+    int64_t opaque = 0;
+    for (int64_t y = 0; y < rows; ++y) {
+        const uint8_t* p = pixels + y * rowBytes;
+        for (int64_t x = 0; x < perRow; ++x, p += 4) {
+            const uint8_t a = p[3];
+            if (a == 0) {
+                if (state == 0 && (p[0] | p[1] | p[2]) != 0) state = 1;
+                ++zeros;
+            } else if (a == 255) {
+                if (state == 1) return AlphaKind::Straight;
+                ++opaque;
+            } else {
+                if (state == 1 || p[0] > a || p[1] > a || p[2] > a) return AlphaKind::Straight;
+            }
+        }
+    }
+    if (zeros == total || opaque == total) return AlphaKind::None;
+    return state == 0 ? AlphaKind::Premultiplied : AlphaKind::Straight;
+}
+
+// Runs fn on every whole pixel (4 bytes) of rows that are rowBytes long.
+template <typename Fn> void forEachPixel(uint8_t* pixels, int64_t rowBytes, int64_t rows, Fn fn) {
+    const int64_t perRow = rowBytes / 4;
+    for (int64_t y = 0; y < rows; ++y) {
+        uint8_t* p = pixels + y * rowBytes;
+        for (int64_t x = 0; x < perRow; ++x, p += 4)
+            fn(p);
+    }
+}
+
+} // namespace
+
+void premultiply(uint8_t* pixels, int64_t rowBytes, int64_t rows) {
+    forEachPixel(pixels, rowBytes, rows, [](uint8_t* p) {
+        const unsigned a = p[3];
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+        } else if (a != 255) {
+            p[0] = uint8_t(p[0] * a / 255);
+            p[1] = uint8_t(p[1] * a / 255);
+            p[2] = uint8_t(p[2] * a / 255);
+        }
+    });
+}
+
+void ValidateAlphaChannel(uint8_t* pixels, int64_t rowBytes, int64_t rows, bool Modify,
+                          bool& HasAlpha, int32_t& ImageType) {
+    if (pixels == nullptr || rowBytes < 0 || rows < 0) rows = 0;
+    const AlphaKind kind =
+        ImageType == -1 ? AlphaKind::None : classifyAlpha(pixels, rowBytes, rows);
+    switch (kind) {
+    case AlphaKind::None:
+        ImageType = 1;
+        HasAlpha = false;
+        if (Modify) forEachPixel(pixels, rowBytes, rows, [](uint8_t* p) { p[3] = 255; });
+        break;
+    case AlphaKind::Premultiplied:
+        ImageType = 7;
+        HasAlpha = true;
+        break;
+    case AlphaKind::Straight:
+        ImageType = 6;
+        HasAlpha = true;
+        if (Modify) premultiply(pixels, rowBytes, rows);
+        break;
+    }
+}
+
+void GrayscaleWeights(int32_t code, float& red, float& green, float& blue) {
+    struct Weights {
+        float r, g, b;
+    };
+    static constexpr Weights table[] = {
+        {0.299f, 0.587f, 0.114f}, {0.213f, 0.715f, 0.072f}, {0.333f, 0.334f, 0.333f},
+        {0.8f, 0.1f, 0.1f},       {0.1f, 0.8f, 0.1f},       {0.1f, 0.1f, 0.8f},
+        {0.45f, 0.45f, 0.1f},     {0.1f, 0.45f, 0.45f},
+    };
+    Weights w = table[0];
+    if (code == -1)
+        w = {1.0f, 1.0f, 1.0f};
+    else if (code >= 0 && code < int32_t(std::size(table)))
+        w = table[code];
+    red = w.r;
+    green = w.g;
+    blue = w.b;
+}
+
+bool ProbeZlib(QString& libraryName, int32_t& code, bool& isCdecl, bool& hasCompress2, bool quick) {
+    const ZlibLibrary& zlib = ZlibLibrary::instance();
+    hasCompress2 = false;
+    if (!zlib.available()) {
+        libraryName = QStringLiteral("libz.so");
+        code = 0;
+        return false;
+    }
+    // ZlibLibrary keeps the library it found resident, so asking without loading tells its name.
+    void* primary = dlopen("libz.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (primary != nullptr) {
+        dlclose(primary);
+        libraryName = QStringLiteral("libz.so.1");
+        code = 2;
+    } else {
+        libraryName = QStringLiteral("libz.so");
+        code = 1;
+    }
+    hasCompress2 = zlib.hasCompress2();
+    if (!quick) isCdecl = false;
+    return true;
+}
+
+bool DLLExportExists(const QString& libraryName, const QString& functionName) {
+    void* handle = dlopen(libraryName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return false;
+    const bool found = dlsym(handle, functionName.toLatin1().constData()) != nullptr;
+    dlclose(handle);
+    return found;
+}
+
+std::unique_ptr<Picture> ArrayToPicture(const uint8_t* data, int64_t length) {
+    if (data == nullptr || length <= 0 || length > INT32_MAX) return nullptr;
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(length));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(int(imaging::kMaxImageBytes / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (size.isValid() && !imaging::imageSizeAllowed(size.width(), size.height())) return nullptr;
+    QImage image;
+    if (!reader.read(&image) || !imaging::imageSizeAllowed(image.width(), image.height()))
+        return nullptr;
+    return std::make_unique<Picture>(Picture::fromBitmap(std::move(image)));
+}
+
+} // namespace korvane::ImageReaderSupport

@@ -1,0 +1,475 @@
+#include "graphics/Inflater.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace korvane {
+
+namespace {
+
+// Decoding tables are flat arrays of 32-bit entries indexed by the next bits of the input (least
+// significant first): a root table of 2^root entries, and for codes longer than the root a
+// sub-table reached through a link entry. An entry holds the bits it consumes (low byte), its
+// kind (second byte) and its value (high half).
+constexpr int kLengthRoot = 10;
+constexpr int kDistanceRoot = 8;
+constexpr int kCodeLengthRoot = 7;
+constexpr int kMaxCodeLength = 15;
+
+constexpr uint32_t kLiteral = 0x00; // value: literal byte, or code-length symbol
+constexpr uint32_t kExtra = 0x10;   // low nibble: extra bits; value: length or distance base
+constexpr uint32_t kEnd = 0x20;     // end of block
+constexpr uint32_t kLink = 0x40;    // low nibble: sub-table bits; value: sub-table offset
+constexpr uint32_t kInvalid = 0x80; // no code has these bits
+
+constexpr uint32_t makeEntry(uint32_t value, uint32_t kind, uint32_t bits) {
+    return value << 16 | kind << 8 | bits;
+}
+constexpr uint32_t entryBits(uint32_t entry) {
+    return entry & 0xFF;
+}
+constexpr uint32_t entryKind(uint32_t entry) {
+    return (entry >> 8) & 0xFF;
+}
+constexpr uint32_t entryValue(uint32_t entry) {
+    return entry >> 16;
+}
+
+// Length symbols 257..287; the last two are outside the format and give length 0.
+constexpr std::array<uint16_t, 31> kLengthBase = {3,  4,   5,   6,   7,   8,   9,   10, 11, 13, 15,
+                                                  17, 19,  23,  27,  31,  35,  43,  51, 59, 67, 83,
+                                                  99, 115, 131, 163, 195, 227, 258, 0,  0};
+constexpr std::array<uint8_t, 31> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+                                                  3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 0, 0};
+// Distance codes 0..31; codes 30 and 31 reach back up to 65536 bytes.
+constexpr std::array<uint16_t, 32> kDistanceBase = {
+    1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
+    49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
+    2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
+constexpr std::array<uint8_t, 32> kDistanceExtra = {0,  0,  0,  0,  1,  1,  2,  2,  3,  3, 4,
+                                                    4,  5,  5,  6,  6,  7,  7,  8,  8,  9, 9,
+                                                    10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
+constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                      11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+enum class CodeKind { CodeLengths, Lengths, Distances };
+
+uint32_t symbolEntry(CodeKind kind, int symbol, uint32_t bits) {
+    switch (kind) {
+    case CodeKind::CodeLengths:
+        return makeEntry(uint32_t(symbol), kLiteral, bits);
+    case CodeKind::Lengths:
+        if (symbol < 256) return makeEntry(uint32_t(symbol), kLiteral, bits);
+        if (symbol == 256) return makeEntry(0, kEnd, bits);
+        return makeEntry(kLengthBase[symbol - 257], kExtra | kLengthExtra[symbol - 257], bits);
+    case CodeKind::Distances:
+        return makeEntry(kDistanceBase[symbol], kExtra | kDistanceExtra[symbol], bits);
+    }
+    return makeEntry(0, kInvalid, 0);
+}
+
+uint32_t reverseBits(uint32_t code, int length) {
+    uint32_t reversed = 0;
+    for (int i = 0; i < length; ++i) {
+        reversed = (reversed << 1) | (code & 1);
+        code >>= 1;
+    }
+    return reversed;
+}
+
+// Builds the decoding table of a canonical code from its code lengths. Refuses over-subscribed
+// codes and incomplete ones, except the two incomplete forms deflate allows: no code at all and a
+// single code of one bit.
+bool buildTable(const uint8_t* lengths, int count, int rootBits, CodeKind kind,
+                std::vector<uint32_t>& table) {
+    std::array<int, kMaxCodeLength + 1> counts{};
+    for (int i = 0; i < count; ++i) {
+        if (lengths[i] > kMaxCodeLength) return false;
+        ++counts[lengths[i]];
+    }
+    counts[0] = 0;
+    int used = 0;
+    int left = 1;
+    for (int length = 1; length <= kMaxCodeLength; ++length) {
+        used += counts[length];
+        left = left * 2 - counts[length];
+        if (left < 0) return false;
+    }
+    if (left > 0 && used != 0 && !(used == 1 && counts[1] == 1)) return false;
+
+    std::array<uint32_t, kMaxCodeLength + 2> firstCode{};
+    uint32_t code = 0;
+    for (int length = 1; length <= kMaxCodeLength; ++length) {
+        code = (code + uint32_t(counts[length - 1])) << 1;
+        firstCode[length] = code;
+    }
+
+    const uint32_t rootSize = 1u << rootBits;
+    const uint32_t rootMask = rootSize - 1;
+    const uint32_t invalid = makeEntry(0, kInvalid, 0);
+    table.assign(rootSize, invalid);
+
+    // Sub-tables: each root prefix of a long code gets one, as wide as its longest code needs.
+    std::array<uint8_t, 1u << kLengthRoot> subBits{};
+    std::array<uint32_t, kMaxCodeLength + 2> next = firstCode;
+    bool anyLong = false;
+    for (int symbol = 0; symbol < count; ++symbol) {
+        const int length = lengths[symbol];
+        if (length == 0) continue;
+        const uint32_t reversed = reverseBits(next[length]++, length);
+        if (length > rootBits) {
+            uint8_t& bits = subBits[reversed & rootMask];
+            bits = uint8_t(std::max<int>(bits, length - rootBits));
+            anyLong = true;
+        }
+    }
+    if (anyLong) {
+        for (uint32_t prefix = 0; prefix < rootSize; ++prefix) {
+            if (subBits[prefix] == 0) continue;
+            const uint32_t offset = uint32_t(table.size());
+            table[prefix] = makeEntry(offset, kLink | subBits[prefix], uint32_t(rootBits));
+            table.resize(offset + (1u << subBits[prefix]), invalid);
+        }
+    }
+
+    next = firstCode;
+    for (int symbol = 0; symbol < count; ++symbol) {
+        const int length = lengths[symbol];
+        if (length == 0) continue;
+        const uint32_t reversed = reverseBits(next[length]++, length);
+        if (length <= rootBits) {
+            const uint32_t entry = symbolEntry(kind, symbol, uint32_t(length));
+            for (uint32_t index = reversed; index < rootSize; index += 1u << length)
+                table[index] = entry;
+        } else {
+            const uint32_t link = table[reversed & rootMask];
+            const uint32_t offset = entryValue(link);
+            const uint32_t size = 1u << (entryKind(link) & 0x0F);
+            const int subLength = length - rootBits;
+            const uint32_t entry = symbolEntry(kind, symbol, uint32_t(subLength));
+            for (uint32_t index = reversed >> rootBits; index < size; index += 1u << subLength)
+                table[offset + index] = entry;
+        }
+    }
+    return true;
+}
+
+struct FixedTables {
+    std::vector<uint32_t> lengths;
+    std::vector<uint32_t> distances;
+
+    FixedTables() {
+        std::array<uint8_t, 288> lengthLengths{};
+        for (int i = 0; i < 288; ++i)
+            lengthLengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
+        std::array<uint8_t, 32> distanceLengths{};
+        distanceLengths.fill(5);
+        buildTable(lengthLengths.data(), 288, kLengthRoot, CodeKind::Lengths, lengths);
+        buildTable(distanceLengths.data(), 32, kDistanceRoot, CodeKind::Distances, distances);
+    }
+};
+
+const FixedTables& fixedTables() {
+    static const FixedTables tables;
+    return tables;
+}
+
+uint64_t loadLittleEndian64(const uint8_t* bytes) {
+    uint64_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
+    return value;
+}
+
+// Copies length bytes from distance bytes back; overlapping copies repeat the bytes. Never
+// writes past to + length.
+inline void copyMatch(uint8_t* to, size_t distance, size_t length) {
+    const uint8_t* from = to - distance;
+    if (distance >= 8) {
+        while (length >= 8) {
+            std::memcpy(to, from, 8);
+            to += 8;
+            from += 8;
+            length -= 8;
+        }
+        while (length-- > 0)
+            *to++ = *from++;
+    } else if (distance == 1) {
+        std::memset(to, *from, length);
+    } else {
+        for (size_t i = 0; i < length; ++i)
+            to[i] = from[i];
+    }
+}
+
+} // namespace
+
+Inflater::Inflater() = default;
+
+bool Inflater::refill() {
+    if (m_inPos + 8 <= m_inLength) {
+        // Whole bytes up to 56..63 bits; the bits loaded past the count are the next input
+        // bytes themselves, so loading them again later changes nothing.
+        m_bits |= loadLittleEndian64(m_in + m_inPos) << m_bitCount;
+        m_inPos += size_t(63 - m_bitCount) >> 3;
+        m_bitCount |= 56;
+        return true;
+    }
+    while (m_bitCount <= 56 && m_inPos < m_inTotal) {
+        const uint64_t byte = m_inPos < m_inLength ? m_in[m_inPos] : 0;
+        m_bits |= byte << m_bitCount;
+        ++m_inPos;
+        m_bitCount += 8;
+    }
+    return m_bitCount > 0;
+}
+
+bool Inflater::needBits(int count) {
+    if (m_bitCount < count) refill();
+    return m_bitCount >= count;
+}
+
+uint32_t Inflater::takeBits(int count) {
+    const uint32_t value = uint32_t(m_bits & ((uint64_t(1) << count) - 1));
+    m_bits >>= count;
+    m_bitCount -= count;
+    return value;
+}
+
+bool Inflater::decodeSymbol(const uint32_t* table, int rootBits, uint32_t& entry) {
+    if (m_bitCount < kMaxCodeLength) refill();
+    uint32_t found = table[m_bits & ((1u << rootBits) - 1)];
+    if (entryKind(found) & kLink) {
+        if (m_bitCount < rootBits) return false;
+        m_bits >>= rootBits;
+        m_bitCount -= rootBits;
+        found = table[entryValue(found) + (m_bits & ((1u << (entryKind(found) & 0x0F)) - 1))];
+    }
+    const int bits = int(entryBits(found));
+    if (entryKind(found) == kInvalid || bits > m_bitCount) return false;
+    m_bits >>= bits;
+    m_bitCount -= bits;
+    entry = found;
+    return true;
+}
+
+bool Inflater::Inflate(uint8_t* output, size_t outputSize, const uint8_t* input, size_t inputLength,
+                       size_t zeroTail) {
+    m_in = input;
+    m_inLength = inputLength;
+    m_inTotal = inputLength + zeroTail;
+    // The zlib header's two bytes are passed over: no check of method, window or dictionary.
+    m_inPos = 2;
+    m_bits = 0;
+    m_bitCount = 0;
+    m_out = output;
+    m_outSize = outputSize;
+    m_outPos = 0;
+
+    bool last = false;
+    while (!last) {
+        if (!needBits(3)) return false;
+        last = takeBits(1) != 0;
+        const uint32_t type = takeBits(2);
+        bool ok = false;
+        if (type == 0) {
+            ok = storedBlock();
+        } else if (type == 1) {
+            const FixedTables& fixed = fixedTables();
+            ok = codes(fixed.lengths.data(), fixed.distances.data());
+        } else if (type == 2) {
+            ok = dynamicTables() && codes(m_lengthTable.data(), m_distanceTable.data());
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Inflater::storedBlock() {
+    // Whole bytes still held as bits go back to the input; the rest of the partial byte is
+    // dropped.
+    m_inPos -= size_t(m_bitCount >> 3);
+    m_bits = 0;
+    m_bitCount = 0;
+    if (m_inTotal - m_inPos < 4) return false;
+    auto byteAt = [this](size_t index) -> uint32_t { return index < m_inLength ? m_in[index] : 0; };
+    const uint32_t length = byteAt(m_inPos) | byteAt(m_inPos + 1) << 8;
+    const uint32_t complement = byteAt(m_inPos + 2) | byteAt(m_inPos + 3) << 8;
+    m_inPos += 4;
+    if (length != (complement ^ 0xFFFF)) return false;
+    if (length > m_inTotal - m_inPos || length > m_outSize - m_outPos) return false;
+    const size_t real = m_inPos < m_inLength ? std::min<size_t>(length, m_inLength - m_inPos) : 0;
+    if (real > 0) std::memcpy(m_out + m_outPos, m_in + m_inPos, real);
+    // Bytes taken from the zero tail are zero, which the output buffer already holds.
+    m_outPos += length;
+    m_inPos += length;
+    return true;
+}
+
+bool Inflater::dynamicTables() {
+    if (!needBits(14)) return false;
+    const int lengthCount = int(takeBits(5)) + 257;
+    const int distanceCount = int(takeBits(5)) + 1;
+    const int codeLengthCount = int(takeBits(4)) + 4;
+
+    std::array<uint8_t, 19> codeLengthLengths{};
+    for (int i = 0; i < codeLengthCount; ++i) {
+        if (!needBits(3)) return false;
+        codeLengthLengths[kCodeLengthOrder[i]] = uint8_t(takeBits(3));
+    }
+    std::vector<uint32_t>& codeLengthTable = m_distanceTable;
+    if (!buildTable(codeLengthLengths.data(), 19, kCodeLengthRoot, CodeKind::CodeLengths,
+                    codeLengthTable))
+        return false;
+
+    std::array<uint8_t, 288 + 32> lengths{};
+    const int total = lengthCount + distanceCount;
+    int index = 0;
+    while (index < total) {
+        uint32_t entry;
+        if (!decodeSymbol(codeLengthTable.data(), kCodeLengthRoot, entry)) return false;
+        const uint32_t symbol = entryValue(entry);
+        if (symbol < 16) {
+            lengths[index++] = uint8_t(symbol);
+            continue;
+        }
+        uint8_t value = 0;
+        int repeat = 0;
+        if (symbol == 16) {
+            if (index == 0 || !needBits(2)) return false;
+            value = lengths[index - 1];
+            repeat = 3 + int(takeBits(2));
+        } else if (symbol == 17) {
+            if (!needBits(3)) return false;
+            repeat = 3 + int(takeBits(3));
+        } else {
+            if (!needBits(7)) return false;
+            repeat = 11 + int(takeBits(7));
+        }
+        if (repeat > total - index) return false;
+        std::memset(lengths.data() + index, value, size_t(repeat));
+        index += repeat;
+    }
+    // Without an end-of-block code no block could ever end.
+    if (lengths[256] == 0) return false;
+    return buildTable(lengths.data(), lengthCount, kLengthRoot, CodeKind::Lengths, m_lengthTable) &&
+           buildTable(lengths.data() + lengthCount, distanceCount, kDistanceRoot,
+                      CodeKind::Distances, m_distanceTable);
+}
+
+bool Inflater::codes(const uint32_t* lengthTable, const uint32_t* distanceTable) {
+    // The hot loop keeps the bit buffer in locals (the output bytes may alias anything, so
+    // members would be reloaded after every write) and refills a whole word at a time while at
+    // least 8 input bytes remain; one refill then covers a length code with its extra bits and a
+    // distance code with its extra bits (at most 49 bits). Near the end of the input it hands
+    // over to the careful loop below.
+    const uint8_t* const in = m_in;
+    uint8_t* const out = m_out;
+    const size_t outSize = m_outSize;
+    uint64_t bits = m_bits;
+    int count = m_bitCount;
+    size_t inPos = m_inPos;
+    size_t outPos = m_outPos;
+    constexpr uint32_t lengthMask = (1u << kLengthRoot) - 1;
+    constexpr uint32_t distanceMask = (1u << kDistanceRoot) - 1;
+    bool finished = false;
+    bool ok = false;
+    while (inPos + 8 <= m_inLength) {
+        if (count < 49) {
+            bits |= loadLittleEndian64(in + inPos) << count;
+            inPos += size_t(63 - count) >> 3;
+            count |= 56;
+        }
+        uint32_t entry = lengthTable[bits & lengthMask];
+        if (entryKind(entry) & kLink) {
+            bits >>= kLengthRoot;
+            count -= kLengthRoot;
+            entry =
+                lengthTable[entryValue(entry) + (bits & ((1u << (entryKind(entry) & 0x0F)) - 1))];
+        }
+        uint32_t kind = entryKind(entry);
+        bits >>= entryBits(entry);
+        count -= int(entryBits(entry));
+        if (kind == kLiteral) {
+            if (outPos >= outSize) {
+                finished = true;
+                break;
+            }
+            out[outPos++] = uint8_t(entryValue(entry));
+            continue;
+        }
+        if (kind == kEnd) {
+            finished = ok = true;
+            break;
+        }
+        if (kind == kInvalid) {
+            finished = true;
+            break;
+        }
+        int extra = int(kind & 0x0F);
+        const size_t length = entryValue(entry) + uint32_t(bits & ((uint64_t(1) << extra) - 1));
+        bits >>= extra;
+        count -= extra;
+
+        entry = distanceTable[bits & distanceMask];
+        if (entryKind(entry) & kLink) {
+            bits >>= kDistanceRoot;
+            count -= kDistanceRoot;
+            entry =
+                distanceTable[entryValue(entry) + (bits & ((1u << (entryKind(entry) & 0x0F)) - 1))];
+        }
+        kind = entryKind(entry);
+        if (kind == kInvalid) {
+            finished = true;
+            break;
+        }
+        bits >>= entryBits(entry);
+        count -= int(entryBits(entry));
+        extra = int(kind & 0x0F);
+        const size_t distance = entryValue(entry) + uint32_t(bits & ((uint64_t(1) << extra) - 1));
+        bits >>= extra;
+        count -= extra;
+        if (distance > outPos || length > outSize - outPos) {
+            finished = true;
+            break;
+        }
+        copyMatch(out + outPos, distance, length);
+        outPos += length;
+    }
+    m_bits = bits;
+    m_bitCount = count;
+    m_inPos = inPos;
+    m_outPos = outPos;
+    if (finished) return ok;
+    return codesCarefully(lengthTable, distanceTable);
+}
+
+bool Inflater::codesCarefully(const uint32_t* lengthTable, const uint32_t* distanceTable) {
+    for (;;) {
+        if (m_bitCount < 49) refill();
+        uint32_t entry;
+        if (!decodeSymbol(lengthTable, kLengthRoot, entry)) return false;
+        uint32_t kind = entryKind(entry);
+        if (kind == kLiteral) {
+            if (m_outPos >= m_outSize) return false;
+            m_out[m_outPos++] = uint8_t(entryValue(entry));
+            continue;
+        }
+        if (kind == kEnd) return true;
+        int extra = int(kind & 0x0F);
+        if (!needBits(extra)) return false;
+        const size_t length = entryValue(entry) + takeBits(extra);
+
+        if (!decodeSymbol(distanceTable, kDistanceRoot, entry)) return false;
+        extra = int(entryKind(entry) & 0x0F);
+        if (!needBits(extra)) return false;
+        const size_t distance = entryValue(entry) + takeBits(extra);
+        if (distance > m_outPos || length > m_outSize - m_outPos) return false;
+        copyMatch(m_out + m_outPos, distance, length);
+        m_outPos += length;
+    }
+}
+
+} // namespace korvane

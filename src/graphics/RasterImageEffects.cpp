@@ -1,0 +1,76 @@
+// Colour effects that change the image's own pixels: inversion, a colour key, mirroring.
+#include "graphics/RasterImage.h"
+
+#include "graphics/ImageReaderSupport.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace korvane {
+
+bool RasterImage::MakeImageInverse() {
+    if (m_pixels.empty()) return false;
+    for (size_t i = 0; i < m_pixels.size(); i += 4) {
+        uint8_t* p = m_pixels.data() + i;
+        const uint8_t a = p[3];
+        if (a == 0) continue;
+        // The complement under the same alpha; a colour above its alpha is not premultiplied
+        // and is left as it is.
+        for (int c = 0; c < 3; ++c)
+            if (p[c] <= a) p[c] = uint8_t(a - p[c]);
+    }
+    return true;
+}
+
+bool RasterImage::MakeTransparent(int32_t TransparentColor, bool Revert) {
+    if (m_pixels.empty()) return false;
+    // The stored form of an opaque pixel of the colour: blue, green, red, 255.
+    const uint8_t key[4] = {uint8_t((TransparentColor / 65536) & 255),
+                            uint8_t((TransparentColor / 256) & 255),
+                            uint8_t(TransparentColor & 255), 255};
+    static const uint8_t clear[4] = {0, 0, 0, 0};
+    if (!Revert) {
+        bool changed = false;
+        for (size_t i = 0; i < m_pixels.size(); i += 4) {
+            if (std::memcmp(m_pixels.data() + i, key, 4) != 0) continue;
+            std::memcpy(m_pixels.data() + i, clear, 4);
+            changed = true;
+        }
+        if (changed) {
+            m_alpha = true;
+            if (m_imageType == 1) m_imageType = 7;
+        }
+        return true;
+    }
+    for (size_t i = 0; i < m_pixels.size(); i += 4)
+        if (std::memcmp(m_pixels.data() + i, clear, 4) == 0)
+            std::memcpy(m_pixels.data() + i, key, 4);
+    bool hasAlpha = false;
+    int32_t found = 0;
+    ImageReaderSupport::AnalyzeAlpha(m_pixels.data(), scanWidth(), m_height, false, hasAlpha,
+                                     found);
+    m_alpha = hasAlpha;
+    if (!hasAlpha && (m_imageType == 6 || m_imageType == 7)) m_imageType = 1;
+    return true;
+}
+
+bool RasterImage::MirrorImage(bool MirrorAxisX, bool MirrorAxisY) {
+    if (m_pixels.empty() || (!MirrorAxisX && !MirrorAxisY)) return false;
+    const size_t rowBytes = size_t(scanWidth());
+    if (MirrorAxisX) {
+        for (int32_t y = 0; y < m_height; ++y) {
+            uint8_t* row = m_pixels.data() + size_t(y) * rowBytes;
+            for (int32_t left = 0, right = m_width - 1; left < right; ++left, --right)
+                std::swap_ranges(row + size_t(left) * 4, row + size_t(left) * 4 + 4,
+                                 row + size_t(right) * 4);
+        }
+    }
+    if (MirrorAxisY)
+        for (int32_t top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(m_pixels.begin() + ptrdiff_t(size_t(top) * rowBytes),
+                             m_pixels.begin() + ptrdiff_t(size_t(top + 1) * rowBytes),
+                             m_pixels.begin() + ptrdiff_t(size_t(bottom) * rowBytes));
+    return true;
+}
+
+} // namespace korvane

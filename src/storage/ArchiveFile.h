@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/BinaryFile.h"
+#include "storage/ArchiveEntryInfo.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// The project's one container format: a 14-byte header ("Arc", version, entry count, first entry
+// position, total data length; little-endian, signed) followed by entries back to back (16-bit
+// name length, the name in the ANSI code page, 32-bit data length, the data). Used for
+// "Korvane.dat", the button picture packs inside it and the resource packs beside it.
+//
+// Reading never writes: an archive is opened read-only, and a missing file reads as an archive
+// without entries. The entry headers are walked once and their places remembered, so finding an
+// entry later costs no walk; the remembered list is dropped when the file changes.
+class ArchiveFile {
+  public:
+    // Where an entry lies, as found by walking the headers.
+    struct Entry {
+        QString name;
+        int32_t dataLength = 0;
+        int64_t headerOffset = 0; // byte offset of the entry header in the file
+        int64_t dataOffset = 0;   // byte offset of the data in the file
+    };
+
+    static constexpr int kHeaderSize = 14;
+
+    ArchiveFile() = default;
+    ~ArchiveFile();
+
+    QString Signature() const { return m_signature; }
+    int32_t FileCount() const { return m_fileCount; }
+    uint8_t Version() const { return m_version; }
+    void setVersion(uint8_t version) { m_version = version; }
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString& designPath);
+    bool IsOpen() const { return m_isOpen; }
+    int32_t FileLength() const { return m_fileLength; }
+    int32_t DataStart() const { return m_dataStart; }
+
+    // Reading. Failures are reported as false or no value; the caller decides what survives.
+    bool OpenAchive();
+    std::optional<ArchiveEntryInfo> GetFileInfo(int32_t Index);
+    bool ExtractFile(int32_t Index, const QString& Destination);
+    // As ExtractFile, to a path that is already native (no resolving of its components).
+    bool extractToNativePath(int32_t Index, const QString& nativeDestination);
+    void ExtractAll(const QString& Destination);
+    void CloseAchive();
+    // The entry at Index with its place in the file, walking only as far as needed.
+    const Entry* entryAt(int32_t Index);
+
+    // Building (the packer and tests use these; the runtime never does).
+    bool CreateAchive();
+    bool AddFile(const QString& SrcFile);
+    bool UpDateHeader();
+    bool DeleteFile(int32_t Index);
+
+  private:
+    void resetHeader();
+    bool readHeader();
+    bool ensureWritable();
+    bool walkTo(int32_t Index);
+    QString nativePath() const;
+
+    QString m_fileName;
+    mutable QString m_resolvedPath;
+    QString m_signature;
+    uint8_t m_version = 0;
+    int32_t m_fileCount = 0;
+    int16_t m_dataStart = 0;
+    int32_t m_fileLength = 0;
+    bool m_isOpen = false;
+    bool m_writable = false;
+    BinaryFile m_file;
+
+    // Entries found so far, valid for the file of the given size and modification time.
+    std::vector<Entry> m_entries;
+    int64_t m_walkOffset = 0; // where the next unwalked entry starts
+    bool m_walkFailed = false;
+    int64_t m_stampSize = -1;
+    int64_t m_stampTime = -1;
+};
+
+// A member name is written into a folder only when it is a plain file name: no separators, no
+// drive prefix, not "." or "..", not empty. Other names behave as missing members.
+bool isSafeMemberName(const QString& name);
+
+} // namespace korvane

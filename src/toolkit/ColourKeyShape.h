@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+
+#include <cstdint>
+
+namespace korvane {
+
+class Form;
+
+// A window's shape cut out of a key colour: the window keeps the pixels of its drawing that
+// differ from the key colour.
+class ColourKeyShape {
+  public:
+    // transColor is an RGB value (0x00BBGGRR), as a pixel read returns it.
+    void DoTransparency(Form& frm, int32_t transColor);
+
+    // The shape of the pixels of image, within the first size.width() columns and
+    // size.height() rows, that differ from the key colour; built from runs of rows.
+    static QRegion keyColourRegion(const QImage& image, int32_t transColor, const QSize& size);
+};
+
+} // namespace korvane

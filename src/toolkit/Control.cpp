@@ -1,0 +1,289 @@
+#include "toolkit/Control.h"
+
+#include "toolkit/MouseArguments.h"
+#include "toolkit/Twips.h"
+
+#include <QMouseEvent>
+
+namespace korvane {
+
+namespace {
+
+// Calls a copy of the handler: it may unload the control, which empties the control's events.
+template <class F, class... A> void invokeEvent(const F& event, A... args) {
+    const F handler = event;
+    if (handler) handler(args...);
+}
+
+} // namespace
+
+// Counts the events of a control that are running, so that an unload from inside one of them
+// waits until the outermost has returned.
+class Control::EventScope {
+  public:
+    explicit EventScope(Control& control) : m_control(control) { ++m_control.m_eventDepth; }
+    ~EventScope() {
+        if (--m_control.m_eventDepth == 0 && m_control.m_unloadPending) m_control.deleteLater();
+    }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+  private:
+    Control& m_control;
+};
+
+Control::Control(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
+
+Control::~Control() = default;
+
+void Control::applyGeometry() {
+    setGeometry(Twips::toPixels(m_left), Twips::toPixels(m_top), Twips::toPixels(m_width),
+                Twips::toPixels(m_height));
+}
+
+void Control::setLeft(float twips) {
+    m_left = twips;
+    applyGeometry();
+}
+
+void Control::setTop(float twips) {
+    m_top = twips;
+    applyGeometry();
+}
+
+bool Control::setWidth(float twips) {
+    if (twips < 0) return false;
+    m_width = twips;
+    applyGeometry();
+    return true;
+}
+
+bool Control::setHeight(float twips) {
+    if (twips < 0) return false;
+    m_height = twips;
+    applyGeometry();
+    return true;
+}
+
+void Control::Move(float left, std::optional<float> top, std::optional<float> width,
+                   std::optional<float> height) {
+    m_left = left;
+    if (top) m_top = *top;
+    if (width && *width >= 0) m_width = *width;
+    if (height && *height >= 0) m_height = *height;
+    applyGeometry();
+}
+
+bool Control::ZOrder(int position) {
+    if (position == 0)
+        raise();
+    else if (position == 1)
+        lower();
+    else
+        return false;
+    return true;
+}
+
+template <class Change> void Control::editFont(Change change) {
+    StdFont font = m_font;
+    change(font);
+    setFont(font);
+}
+
+void Control::setFont(const StdFont& font) {
+    m_font = font;
+    QWidget::setFont(m_font.toQFont());
+    fontChanged();
+    update();
+}
+
+void Control::setFontName(const QString& name) {
+    editFont([&](StdFont& font) { font.setName(name); });
+}
+
+bool Control::setFontSize(float points) {
+    StdFont font = m_font;
+    if (!font.setSize(points)) return false;
+    setFont(font);
+    return true;
+}
+
+void Control::setFontBold(bool on) {
+    editFont([&](StdFont& font) { font.setBold(on); });
+}
+
+void Control::setFontItalic(bool on) {
+    editFont([&](StdFont& font) { font.setItalic(on); });
+}
+
+void Control::setFontUnderline(bool on) {
+    editFont([&](StdFont& font) { font.setUnderline(on); });
+}
+
+void Control::setFontStrikethru(bool on) {
+    editFont([&](StdFont& font) { font.setStrikethrough(on); });
+}
+
+void Control::setFontCharset(int16_t charset) {
+    editFont([&](StdFont& font) { font.setCharset(charset); });
+}
+
+const PropertyTable& Control::commonTable() {
+    static const PropertyTable table = [] {
+        PropertyTable t;
+        t.add<Control>("Left", &Control::Left, &Control::setLeft)
+            .add<Control>("Top", &Control::Top, &Control::setTop)
+            .add<Control>("Width", &Control::Width, &Control::setWidth)
+            .add<Control>("Height", &Control::Height, &Control::setHeight)
+            .add<Control>("Visible", &Control::Visible, &Control::setVisibleValue, false)
+            .add<Control>("Enabled", &Control::Enabled, &Control::setEnabledValue)
+            .add<Control>("Tag", &Control::Tag, &Control::setTag)
+            .add<Control>("ToolTipText", &Control::ToolTipText, &Control::setToolTipText)
+            .add<Control>("MousePointer", &Control::MousePointer, &Control::setMousePointer)
+            .add<Control>("MouseIcon", &Control::MouseIcon, &Control::setMouseIcon);
+        t.addReadOnly<Control>("Index", &Control::Index);
+        t.addReadOnly<Control>("Name", &Control::Name);
+        t.addMethod<Control>("ZOrder",
+                             [](Control& c, const QVariantList& args) -> std::optional<QVariant> {
+                                 int position = 0;
+                                 if (!args.isEmpty()) {
+                                     const auto value = vconv::toInteger(args.at(0));
+                                     if (!value) return std::nullopt;
+                                     position = *value;
+                                 }
+                                 if (!c.ZOrder(position)) return std::nullopt;
+                                 return QVariant();
+                             });
+        t.addMethod<Control>("Move",
+                             [](Control& c, const QVariantList& args) -> std::optional<QVariant> {
+                                 std::optional<float> values[4];
+                                 if (args.isEmpty() || args.size() > 4) return std::nullopt;
+                                 for (qsizetype i = 0; i < args.size(); ++i) {
+                                     values[i] = vconv::toSingle(args.at(i));
+                                     if (!values[i]) return std::nullopt;
+                                 }
+                                 c.Move(*values[0], values[1], values[2], values[3]);
+                                 return QVariant();
+                             });
+        t.addMethod<Control>("Refresh",
+                             [](Control& c, const QVariantList&) -> std::optional<QVariant> {
+                                 c.update();
+                                 return QVariant();
+                             });
+        return t;
+    }();
+    return table;
+}
+
+void Control::addFontProperties(PropertyTable& table) {
+    table.add<Control>("FontName", &Control::FontName, &Control::setFontName)
+        .add<Control>("FontSize", &Control::FontSize, &Control::setFontSize)
+        .add<Control>("FontBold", &Control::FontBold, &Control::setFontBold)
+        .add<Control>("FontItalic", &Control::FontItalic, &Control::setFontItalic)
+        .add<Control>("FontUnderline", &Control::FontUnderline, &Control::setFontUnderline)
+        .add<Control>("FontStrikethru", &Control::FontStrikethru, &Control::setFontStrikethru)
+        .add<Control>("FontCharset", &Control::FontCharset, &Control::setFontCharset);
+}
+
+const PropertyTable& Control::propertyTable() const {
+    return commonTable();
+}
+
+bool Control::letProperty(const QString& name, const QVariant& value) {
+    const PropertyTable::Property* property = propertyTable().findProperty(name);
+    if (property == nullptr || !property->let) return false;
+    return property->let(*this, value);
+}
+
+std::optional<QVariant> Control::getProperty(const QString& name) const {
+    const PropertyTable::Property* property = propertyTable().findProperty(name);
+    if (property == nullptr) return std::nullopt;
+    return property->get(*this);
+}
+
+std::optional<QVariant> Control::callMethod(const QString& name, const QVariantList& args) {
+    const PropertyTable::Method* method = propertyTable().findMethod(name);
+    if (method == nullptr) return std::nullopt;
+    return (*method)(*this, args);
+}
+
+void Control::copySettingsFrom(const Control& source) {
+    if (&source.propertyTable() != &propertyTable()) return;
+    for (const PropertyTable::Property* property : propertyTable().properties()) {
+        if (property->designTime && property->let) property->let(*this, property->get(source));
+    }
+    m_name = source.m_name;
+}
+
+void Control::raiseClick() {
+    EventScope scope(*this);
+    invokeEvent(m_events.Click);
+}
+
+void Control::raiseDblClick() {
+    EventScope scope(*this);
+    invokeEvent(m_events.DblClick);
+}
+
+void Control::raiseMouseDown(int button, int shift, float x, float y) {
+    EventScope scope(*this);
+    invokeEvent(m_events.MouseDown, button, shift, x, y);
+}
+
+void Control::raiseMouseMove(int button, int shift, float x, float y) {
+    EventScope scope(*this);
+    invokeEvent(m_events.MouseMove, button, shift, x, y);
+}
+
+void Control::raiseMouseUp(int button, int shift, float x, float y) {
+    EventScope scope(*this);
+    invokeEvent(m_events.MouseUp, button, shift, x, y);
+}
+
+void Control::unloadControl() {
+    if (m_unloadPending) return;
+    if (m_eventDepth == 0) {
+        delete this;
+        return;
+    }
+    m_unloadPending = true;
+    hide();
+    m_events = ControlEvents();
+}
+
+void Control::mousePressEvent(QMouseEvent* event) {
+    // The whole gesture is kept alive by one scope, so an unload in MouseDown cannot pull the
+    // widget away before Qt has finished delivering the event.
+    EventScope scope(*this);
+    raiseMouseDown(MouseArguments::button(event->button()),
+                   MouseArguments::shift(event->modifiers()),
+                   float(Twips::fromPixels(event->position().x())),
+                   float(Twips::fromPixels(event->position().y())));
+}
+
+void Control::mouseReleaseEvent(QMouseEvent* event) {
+    EventScope scope(*this);
+    raiseMouseUp(MouseArguments::button(event->button()), MouseArguments::shift(event->modifiers()),
+                 float(Twips::fromPixels(event->position().x())),
+                 float(Twips::fromPixels(event->position().y())));
+    if (!m_unloadPending && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        clickedByUser();
+}
+
+void Control::mouseDoubleClickEvent(QMouseEvent* event) {
+    EventScope scope(*this);
+    if (event->button() == Qt::LeftButton) raiseDblClick();
+}
+
+void Control::mouseMoveEvent(QMouseEvent* event) {
+    EventScope scope(*this);
+    raiseMouseMove(MouseArguments::button(event->buttons()),
+                   MouseArguments::shift(event->modifiers()),
+                   float(Twips::fromPixels(event->position().x())),
+                   float(Twips::fromPixels(event->position().y())));
+}
+
+} // namespace korvane

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "toolkit/ControlEvents.h"
+#include "toolkit/MouseCursor.h"
+#include "toolkit/PropertyTable.h"
+#include "toolkit/StdFont.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+namespace korvane {
+
+// The base of every control: a child widget with the design's common members. Positions and
+// sizes are twips (single precision) in the container's client area; the members can be set by
+// name through the class's property table (late binding).
+class Control : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Control(QWidget* parent = nullptr);
+    ~Control() override;
+
+    float Left() const { return m_left; }
+    void setLeft(float twips);
+    float Top() const { return m_top; }
+    void setTop(float twips);
+    float Width() const { return m_width; }
+    // Negative sizes are refused, as the design refuses them.
+    bool setWidth(float twips);
+    float Height() const { return m_height; }
+    bool setHeight(float twips);
+    // All four at once; only what is given changes.
+    void Move(float left, std::optional<float> top = {}, std::optional<float> width = {},
+              std::optional<float> height = {});
+
+    bool Visible() const { return !isHidden(); }
+    void setVisibleValue(bool visible) { setVisible(visible); }
+    bool Enabled() const { return isEnabled(); }
+    void setEnabledValue(bool enabled) { setEnabled(enabled); }
+    const QString& Tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    QString ToolTipText() const { return toolTip(); }
+    void setToolTipText(const QString& text) { setToolTip(text); }
+    // The element's index in its control array; -1 for a control outside any array.
+    int16_t Index() const { return m_index; }
+    void setIndex(int16_t index) { m_index = index; }
+    const QString& Name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+    int16_t MousePointer() const { return int16_t(m_cursor.MousePointer()); }
+    bool setMousePointer(int16_t pointer) { return m_cursor.setMousePointer(pointer, *this); }
+    const Picture& MouseIcon() const { return m_cursor.MouseIcon(); }
+    bool setMouseIcon(const Picture& icon) { return m_cursor.setMouseIcon(icon, *this); }
+    bool loadMouseIcon(const QString& path) { return m_cursor.loadMouseIcon(path, *this); }
+
+    // 0 brings the control to the front of its siblings, 1 sends it to the back.
+    bool ZOrder(int position = 0);
+
+    // The font of controls that show text; the others keep it unused.
+    const StdFont& Font() const { return m_font; }
+    void setFont(const StdFont& font);
+    QString FontName() const { return m_font.Name(); }
+    void setFontName(const QString& name);
+    float FontSize() const { return m_font.Size(); }
+    bool setFontSize(float points);
+    bool FontBold() const { return m_font.Bold(); }
+    void setFontBold(bool on);
+    bool FontItalic() const { return m_font.Italic(); }
+    void setFontItalic(bool on);
+    bool FontUnderline() const { return m_font.Underline(); }
+    void setFontUnderline(bool on);
+    bool FontStrikethru() const { return m_font.Strikethrough(); }
+    void setFontStrikethru(bool on);
+    int16_t FontCharset() const { return m_font.Charset(); }
+    void setFontCharset(int16_t charset);
+
+    // Late binding. Unknown names and values that do not convert or that the control refuses
+    // fail that one step and change nothing.
+    virtual const PropertyTable& propertyTable() const;
+    bool letProperty(const QString& name, const QVariant& value);
+    std::optional<QVariant> getProperty(const QString& name) const;
+    std::optional<QVariant> callMethod(const QString& name, const QVariantList& args = {});
+    // The design-time settings of another control of the same class (an array's element 0).
+    void copySettingsFrom(const Control& source);
+
+    ControlEvents& events() { return m_events; }
+    void raiseClick();
+    void raiseDblClick();
+    void raiseMouseDown(int button, int shift, float x, float y);
+    void raiseMouseMove(int button, int shift, float x, float y);
+    void raiseMouseUp(int button, int shift, float x, float y);
+
+    // Unloading: the control goes away at once, or, while one of its own events runs, it is
+    // hidden now and destroyed when the outermost of its events has returned.
+    void unloadControl();
+    bool isUnloading() const { return m_unloadPending; }
+
+    // The common members, for the tables of derived classes; fonts are listed by the classes
+    // that show text.
+    static const PropertyTable& commonTable();
+    static void addFontProperties(PropertyTable& table);
+
+  protected:
+    // What a left click does; option buttons change their value before they report it.
+    virtual void clickedByUser() { raiseClick(); }
+    // Called after the font changed, for controls that measure their text.
+    virtual void fontChanged() {}
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    class EventScope;
+    void applyGeometry();
+    template <class Change> void editFont(Change change);
+
+    float m_left = 0;
+    float m_top = 0;
+    float m_width = 0;
+    float m_height = 0;
+    QString m_tag;
+    int16_t m_index = -1;
+    QString m_name;
+    MouseCursor m_cursor;
+    StdFont m_font;
+    ControlEvents m_events;
+    int m_eventDepth = 0;
+    bool m_unloadPending = false;
+};
+
+} // namespace korvane

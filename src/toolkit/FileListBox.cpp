@@ -1,0 +1,109 @@
+#include "toolkit/FileListBox.h"
+
+#include "core/PathResolver.h"
+#include "toolkit/FieldColors.h"
+#include "toolkit/FileNamePattern.h"
+#include "toolkit/ListModelView.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace korvane {
+
+FileListBox::FileListBox(QWidget* parent)
+    : Control(parent), m_view(new ListModelView(m_model, this)), m_path(QDir::currentPath()) {
+    m_model.setChangeHandler([this] { m_view->refresh(); });
+    connect(m_view, &ListModelView::userSelected, this, [this] { raiseClick(); });
+    applyFieldColors(*m_view, m_backColor, m_foreColor);
+    Refresh();
+}
+
+bool FileListBox::setPath(const QString& path) {
+    const QString resolved = PathResolver::resolve(path);
+    const QFileInfo folder(resolved);
+    if (resolved.isEmpty() || !folder.isDir() || !folder.isReadable()) return false;
+    m_path = QDir::cleanPath(folder.absoluteFilePath());
+    return Refresh();
+}
+
+void FileListBox::setPattern(const QString& pattern) {
+    m_pattern = pattern;
+    Refresh();
+}
+
+void FileListBox::setHidden(bool on) {
+    m_hidden = on;
+    Refresh();
+}
+
+void FileListBox::setReadOnly(bool on) {
+    m_readOnly = on;
+    Refresh();
+}
+
+bool FileListBox::Refresh() {
+    QDir folder(m_path);
+    if (!folder.exists()) return false;
+    QDir::Filters filters = QDir::Files;
+    if (m_hidden) filters |= QDir::Hidden;
+    const FileNamePattern pattern(m_pattern);
+    m_model.Clear();
+    const QFileInfoList entries = folder.entryInfoList(filters, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (!m_readOnly && !entry.isWritable()) continue;
+        if (pattern.matches(entry.fileName()) && !m_model.AddItem(entry.fileName()))
+            break; // the list is full
+    }
+    return true;
+}
+
+void FileListBox::setBackColor(int32_t colour) {
+    m_backColor = colour;
+    applyFieldColors(*m_view, m_backColor, m_foreColor);
+}
+
+void FileListBox::setForeColor(int32_t colour) {
+    m_foreColor = colour;
+    applyFieldColors(*m_view, m_backColor, m_foreColor);
+}
+
+void FileListBox::resizeEvent(QResizeEvent*) {
+    m_view->setGeometry(rect());
+}
+
+void FileListBox::fontChanged() {
+    m_view->setFont(font());
+}
+
+const PropertyTable& FileListBox::propertyTable() const {
+    static const PropertyTable table = [] {
+        PropertyTable t(&Control::commonTable());
+        t.add<FileListBox>("Hidden", &FileListBox::Hidden, &FileListBox::setHidden)
+            .add<FileListBox>("ReadOnly", &FileListBox::ReadOnly, &FileListBox::setReadOnly)
+            .add<FileListBox>("Pattern", &FileListBox::Pattern, &FileListBox::setPattern)
+            .add<FileListBox>("Path", &FileListBox::Path, &FileListBox::setPath, false)
+            .add<FileListBox>("BackColor", &FileListBox::BackColor, &FileListBox::setBackColor)
+            .add<FileListBox>("ForeColor", &FileListBox::ForeColor, &FileListBox::setForeColor)
+            .add<FileListBox>("ListIndex", &FileListBox::ListIndex, &FileListBox::setListIndex,
+                              false);
+        t.addReadOnly<FileListBox>("ListCount", &FileListBox::ListCount);
+        t.addReadOnly<FileListBox>("FileName", &FileListBox::FileName);
+        Control::addFontProperties(t);
+        t.addMethod<FileListBox>(
+            "List", [](FileListBox& box, const QVariantList& args) -> std::optional<QVariant> {
+                const auto index = args.size() == 1 ? vconv::toInteger(args.at(0)) : std::nullopt;
+                const auto item = index ? box.List(*index) : std::nullopt;
+                if (!item) return std::nullopt;
+                return QVariant(*item);
+            });
+        t.addMethod<FileListBox>(
+            "Refresh", [](FileListBox& box, const QVariantList&) -> std::optional<QVariant> {
+                if (!box.Refresh()) return std::nullopt;
+                return QVariant();
+            });
+        return t;
+    }();
+    return table;
+}
+
+} // namespace korvane

@@ -1,0 +1,245 @@
+#include "toolkit/Form.h"
+
+#include "toolkit/MouseArguments.h"
+#include "toolkit/OleColor.h"
+#include "toolkit/PaintPictureArguments.h"
+#include "toolkit/PictureLoader.h"
+#include "toolkit/Twips.h"
+#include "toolkit/WindowFrame.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <cmath>
+
+namespace korvane {
+
+DrawingSurface& Form::surface() const {
+    m_surface.resize(size());
+    return m_surface;
+}
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setMouseTracking(true);
+    WindowFrame::apply(*this, m_borderStyle, WindowFrame::defaultButtons(m_borderStyle));
+    m_surface.setBackColor(OleColor::toQColor(m_backColor));
+    m_surface.resize(size());
+}
+
+float Form::Left() const {
+    return float(Twips::fromPixels(frameGeometry().x()));
+}
+float Form::Top() const {
+    return float(Twips::fromPixels(frameGeometry().y()));
+}
+float Form::Width() const {
+    return float(Twips::fromPixels(frameGeometry().width()));
+}
+float Form::Height() const {
+    return float(Twips::fromPixels(frameGeometry().height()));
+}
+float Form::ScaleWidth() const {
+    return float(Twips::fromPixels(width()));
+}
+float Form::ScaleHeight() const {
+    return float(Twips::fromPixels(height()));
+}
+
+void Form::setLeft(float twips) {
+    move(Twips::toPixels(twips), frameGeometry().y());
+}
+void Form::setTop(float twips) {
+    move(frameGeometry().x(), Twips::toPixels(twips));
+}
+
+void Form::resizeFrame(int frameWidth, int frameHeight) {
+    // The frame's size includes the border and title bar the window manager adds.
+    const int extraWidth = frameGeometry().width() - width();
+    const int extraHeight = frameGeometry().height() - height();
+    const QSize client(qMax(1, frameWidth - extraWidth), qMax(1, frameHeight - extraHeight));
+    if (WindowFrame::isSizable(m_borderStyle)) {
+        resize(client);
+    } else {
+        setFixedSize(client);
+    }
+}
+
+bool Form::setWidth(float twips) {
+    if (twips < 0) return false;
+    resizeFrame(Twips::toPixels(twips), frameGeometry().height());
+    return true;
+}
+
+bool Form::setHeight(float twips) {
+    if (twips < 0) return false;
+    resizeFrame(frameGeometry().width(), Twips::toPixels(twips));
+    return true;
+}
+
+void Form::Move(float left, float top, float width, float height) {
+    move(Twips::toPixels(left), Twips::toPixels(top));
+    if (width >= 0 && height >= 0) resizeFrame(Twips::toPixels(width), Twips::toPixels(height));
+}
+
+void Form::setBackColor(int32_t colour) {
+    m_backColor = colour;
+    m_surface.setBackColor(OleColor::toQColor(colour));
+    update();
+}
+
+void Form::setPicture(const Picture& picture) {
+    m_surface.setPicture(picture);
+    update();
+}
+
+bool Form::setBorderStyle(int16_t style) {
+    return setBorderStyle(style, WindowFrame::defaultButtons(style));
+}
+
+bool Form::setBorderStyle(int16_t style, const WindowFrame::Buttons& buttons) {
+    if (!WindowFrame::isValidStyle(style)) return false;
+    m_borderStyle = style;
+    WindowFrame::apply(*this, style, buttons);
+    return true;
+}
+
+int16_t Form::WindowState() const {
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized) return 1;
+    if (state & Qt::WindowMaximized) return 2;
+    return 0;
+}
+
+bool Form::setWindowState(int16_t state) {
+    switch (state) {
+    case 0:
+        QWidget::setWindowState(Qt::WindowNoState);
+        return true;
+    case 1:
+        QWidget::setWindowState(Qt::WindowMinimized);
+        return true;
+    case 2:
+        QWidget::setWindowState(Qt::WindowMaximized);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form::setAlwaysOnTop(bool on) {
+    if (on == AlwaysOnTop()) return;
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (wasVisible) show();
+}
+
+int Form::Opacity() const {
+    return int(std::lround(windowOpacity() * 255.0));
+}
+
+bool Form::setOpacity(int alpha) {
+    if (alpha < 0 || alpha > 255) return false;
+    setWindowOpacity(alpha / 255.0);
+    return true;
+}
+
+void Form::setRegion(const QRegion& region) {
+    if (region.isEmpty())
+        clearMask();
+    else
+        setMask(region);
+}
+
+void Form::setIcon(const Picture& icon) {
+    m_icon = icon;
+    const QImage image = PictureLoader::toImage(icon);
+    setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+void Form::Load() {
+    if (m_loaded) return;
+    m_loaded = true;
+    Form_Load();
+}
+
+void Form::Show() {
+    Load();
+    show();
+}
+
+bool Form::Unload() {
+    return close();
+}
+
+void Form::Cls() {
+    surface().Cls();
+    update();
+}
+
+bool Form::PaintPicture(const Picture& picture, float x, float y, float width, float height,
+                        float sx, float sy, float sw, float sh) {
+    const PaintPictureArguments args(picture, x, y, width, height, sx, sy, sw, sh);
+    const bool drawn = surface().PaintPicture(args.image, args.target, args.source);
+    update();
+    return drawn;
+}
+
+int32_t Form::Point(float x, float y) const {
+    return surface().Point(Twips::toPixels(x), Twips::toPixels(y));
+}
+
+bool Form::startWindowDrag() {
+    QWindow* window = windowHandle();
+    return window != nullptr && window->startSystemMove();
+}
+
+void Form::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface().image());
+}
+
+void Form::resizeEvent(QResizeEvent*) {
+    m_surface.resize(size());
+    Form_Resize();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    int cancel = 0;
+    if (m_loaded) Form_Unload(cancel);
+    if (cancel != 0) {
+        event->ignore();
+        return;
+    }
+    m_loaded = false;
+    event->accept();
+}
+
+void Form::mousePressEvent(QMouseEvent* event) {
+    Form_MouseDown(MouseArguments::button(event->button()),
+                   MouseArguments::shift(event->modifiers()),
+                   float(Twips::fromPixels(event->position().x())),
+                   float(Twips::fromPixels(event->position().y())));
+}
+
+void Form::mouseReleaseEvent(QMouseEvent* event) {
+    Form_MouseUp(MouseArguments::button(event->button()), MouseArguments::shift(event->modifiers()),
+                 float(Twips::fromPixels(event->position().x())),
+                 float(Twips::fromPixels(event->position().y())));
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Form_Click();
+}
+
+void Form::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Form_DblClick();
+}
+
+void Form::mouseMoveEvent(QMouseEvent* event) {
+    Form_MouseMove(MouseArguments::button(event->buttons()),
+                   MouseArguments::shift(event->modifiers()),
+                   float(Twips::fromPixels(event->position().x())),
+                   float(Twips::fromPixels(event->position().y())));
+}
+
+} // namespace korvane

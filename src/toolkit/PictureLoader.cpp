@@ -1,0 +1,56 @@
+#include "toolkit/PictureLoader.h"
+
+#include "core/PathResolver.h"
+#include "graphics/IconReader.h"
+#include "graphics/RasterImage.h"
+#include "toolkit/DibImage.h"
+
+#include <QFile>
+
+namespace korvane {
+
+namespace {
+
+// Files beyond this size are not pictures a page shows; refusing them keeps a stray file from
+// being read whole into memory.
+constexpr qint64 kMaxPictureFileBytes = qint64(256) * 1024 * 1024;
+
+} // namespace
+
+std::optional<Picture> PictureLoader::LoadPicture(const QString& path) {
+    if (path.isEmpty()) return Picture();
+    QFile file(PathResolver::resolve(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) return std::nullopt;
+    return LoadPictureData(file.readAll());
+}
+
+std::optional<Picture> PictureLoader::LoadPictureData(const QByteArray& bytes) {
+    QByteArray stream = bytes;
+    RasterImage dib;
+    if (!dib.LoadPicture_Stream(stream, kIconSize, kIconSize)) return std::nullopt;
+    QImage image = imageFromDib(dib);
+    if (image.isNull()) return std::nullopt;
+    IconReader directory;
+    if (directory.LoadStream(bytes, 0, 0, nullptr, 0, 0, 32, 0))
+        return Picture::fromIcon(std::move(image), QImage(), directory.FileType() == 2);
+    return Picture::fromBitmap(std::move(image));
+}
+
+QImage PictureLoader::toImage(const Picture& picture) {
+    switch (picture.Type()) {
+    case Picture::Bitmap:
+        return picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    case Picture::Icon: {
+        if (picture.mask().isNull())
+            return picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // An icon with an AND mask: the engine's icon reader applies it.
+        RasterImage dib;
+        if (!IconReader().ConvertstdPicTo32bpp(picture, dib)) return QImage();
+        return imageFromDib(dib);
+    }
+    default:
+        return QImage();
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,61 @@
+#include "toolkit/PropertyTable.h"
+
+#include "toolkit/PictureLoader.h"
+
+namespace korvane {
+
+void PropertyTable::insertProperty(Property property) {
+    const QString key = property.name.toLower();
+    const auto found = m_propertyIndex.constFind(key);
+    if (found != m_propertyIndex.constEnd()) {
+        m_properties[*found] = std::move(property);
+        return;
+    }
+    m_propertyIndex.insert(key, m_properties.size());
+    m_properties.push_back(std::move(property));
+}
+
+const PropertyTable::Property* PropertyTable::findProperty(const QString& name) const {
+    const auto found = m_propertyIndex.constFind(name.toLower());
+    if (found != m_propertyIndex.constEnd()) return &m_properties[*found];
+    return m_base != nullptr ? m_base->findProperty(name) : nullptr;
+}
+
+const PropertyTable::Method* PropertyTable::findMethod(const QString& name) const {
+    const auto found = m_methods.constFind(name.toLower());
+    if (found != m_methods.constEnd()) return &*found;
+    return m_base != nullptr ? m_base->findMethod(name) : nullptr;
+}
+
+std::vector<const PropertyTable::Property*> PropertyTable::properties() const {
+    std::vector<const Property*> all;
+    if (m_base != nullptr) all = m_base->properties();
+    for (const Property& property : m_properties) {
+        // A class may redefine a member of its base: the redefinition replaces it in place.
+        bool replaced = false;
+        for (const Property*& earlier : all) {
+            if (earlier->name.compare(property.name, Qt::CaseInsensitive) == 0) {
+                earlier = &property;
+                replaced = true;
+            }
+        }
+        if (!replaced) all.push_back(&property);
+    }
+    return all;
+}
+
+namespace detail {
+
+template <> std::optional<Picture> fromVariant<Picture>(const QVariant& value) {
+    if (value.canConvert<Picture>() && value.metaType() == QMetaType::fromType<Picture>())
+        return value.value<Picture>();
+    if (value.typeId() == QMetaType::QString) {
+        const QString path = value.toString();
+        if (path.isEmpty()) return Picture();
+        return PictureLoader::LoadPicture(path);
+    }
+    return std::nullopt;
+}
+
+} // namespace detail
+} // namespace korvane

@@ -1,0 +1,33 @@
+#include "toolkit/Timer.h"
+
+namespace korvane {
+
+Timer::Timer(QObject* parent) : QObject(parent) {
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &Timer::fire);
+}
+
+void Timer::setEnabled(bool enabled) {
+    m_enabled = enabled;
+    restart();
+}
+
+bool Timer::setInterval(int milliseconds) {
+    if (milliseconds < 0 || milliseconds > 65535) return false;
+    m_interval = milliseconds;
+    restart();
+    return true;
+}
+
+void Timer::restart() {
+    // Setting either property starts the count afresh, as the design's timer does.
+    m_timer.stop();
+    if (m_enabled && m_interval > 0) m_timer.start(m_interval);
+}
+
+void Timer::fire() {
+    const auto handler = m_handler;
+    if (handler) handler();
+}
+
+} // namespace korvane

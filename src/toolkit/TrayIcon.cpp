@@ -1,0 +1,69 @@
+#include "toolkit/TrayIcon.h"
+
+#include "core/AnsiCodepage.h"
+#include "toolkit/Form.h"
+
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+namespace korvane::TrayIcon {
+
+namespace {
+
+// The tip field holds 64 bytes with the closing zero.
+constexpr int kMaxTipBytes = 63;
+
+std::unique_ptr<QSystemTrayIcon>& stored() {
+    static std::unique_ptr<QSystemTrayIcon> icon;
+    return icon;
+}
+
+float messageOf(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Context:
+        return kRightButtonUp;
+    case QSystemTrayIcon::DoubleClick:
+        return kLeftButtonDoubleClick;
+    case QSystemTrayIcon::MiddleClick:
+        return kMiddleButtonUp;
+    default:
+        return kLeftButtonUp;
+    }
+}
+
+QString cutTip(const QString& tip) {
+    const QByteArray bytes = AnsiCodepage::encode(tip);
+    if (bytes.size() <= kMaxTipBytes) return tip;
+    return AnsiCodepage::decode(bytes.left(kMaxTipBytes));
+}
+
+} // namespace
+
+void AddTrayIcon(Form& frm, const QString& tip) {
+    RemoveTrayIcon();
+    auto icon = std::make_unique<QSystemTrayIcon>(frm.windowIcon());
+    icon->setToolTip(cutTip(tip));
+    QPointer<Form> window(&frm);
+    QObject::connect(icon.get(), &QSystemTrayIcon::activated,
+                     [window](QSystemTrayIcon::ActivationReason reason) {
+                         if (window) window->Form_MouseMove(0, 0, messageOf(reason), 0);
+                     });
+    icon->show();
+    stored() = std::move(icon);
+}
+
+void RemoveTrayIcon() {
+    if (!stored()) return;
+    stored()->hide();
+    // The report that asks for removal comes from the icon's own signal: delete it once that
+    // signal has returned.
+    stored().release()->deleteLater();
+}
+
+QSystemTrayIcon* currentTrayIcon() {
+    return stored().get();
+}
+
+} // namespace korvane::TrayIcon

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QSystemTrayIcon;
+
+namespace korvane {
+
+class Form;
+
+// The notification-area icon. Its mouse reports reach the window's mouse-move procedure with X
+// carrying the mouse message in twips (a right-button release gives 7755).
+namespace TrayIcon {
+
+// Mouse messages of the icon, as the window receives them in X (message x 15 twips).
+constexpr float kLeftButtonUp = 514 * 15.0f;
+constexpr float kLeftButtonDoubleClick = 515 * 15.0f;
+constexpr float kRightButtonUp = 517 * 15.0f;
+constexpr float kMiddleButtonUp = 520 * 15.0f;
+
+// Shows the window's icon with the tip (cut to 63 bytes of the code page). An icon added before
+// is removed first, so no icon is left that nothing can remove.
+void AddTrayIcon(Form& frm, const QString& tip);
+// Removes the icon added last; nothing happens without one.
+void RemoveTrayIcon();
+// The icon shown now, or nullptr.
+QSystemTrayIcon* currentTrayIcon();
+
+} // namespace TrayIcon
+} // namespace korvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/PlatformServices.h"
+
+namespace korvane {
+
+// The platform services of the running program: real message boxes, pending events run through
+// the application, the process ended through the application, the clipboard, printing, window
+// order, power requests and the optical drive's tray.
+class WidgetPlatformServices : public PlatformServices {
+  public:
+    int messageBox(const QString& prompt, int style, const QString& title) override;
+    void doEvents() override;
+    void endProcess(int exitCode) override;
+    void setClipboardText(const QString& text) override;
+    bool printWindow(QWidget& window) override;
+    void setAlwaysOnTop(QWidget& window, bool on) override;
+    // Through the login manager on the system bus, which asks the user when policy says so.
+    bool powerOff() override;
+    bool reboot() override;
+    // The eject and close-tray requests on the first optical drive.
+    bool setOpticalTrayOpen(bool open) override;
+    void playSound(const QString& nativePath) override;
+
+    // Installs one instance for the rest of the run; the program calls it at start.
+    static void install();
+};
+
+} // namespace korvane

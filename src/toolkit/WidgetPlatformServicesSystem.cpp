@@ -1,0 +1,88 @@
+#include "toolkit/WidgetPlatformServices.h"
+
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <linux/cdrom.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+// The services that reach the desktop and the machine: clipboard, printer, window order, the
+// login manager and the optical drive.
+namespace korvane {
+
+void WidgetPlatformServices::setClipboardText(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return;
+    clipboard->clear();
+    if (!text.isEmpty()) clipboard->setText(text);
+}
+
+bool WidgetPlatformServices::printWindow(QWidget& window) {
+    if (QPrinterInfo::defaultPrinter().isNull()) return false;
+    QPrinter printer(QPrinterInfo::defaultPrinter());
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QPixmap image = window.grab();
+    // The window keeps its proportions on the page, as large as the page allows.
+    const QRect page = painter.viewport();
+    QSize size = image.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(page.topLeft(), size), image);
+    return painter.end();
+}
+
+void WidgetPlatformServices::setAlwaysOnTop(QWidget& window, bool on) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    const bool shown = window.isVisible();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) window.show();
+}
+
+namespace {
+
+bool askLoginManager(const char* method) {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QString::fromLatin1(method));
+    // Interactive: the login manager may ask the user for the right to do it.
+    call << true;
+    return bus.send(call);
+}
+
+bool trayRequest(unsigned long request) {
+    for (const char* device : {"/dev/cdrom", "/dev/sr0"}) {
+        const int fd = ::open(device, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool done = ::ioctl(fd, request, 0) == 0;
+        ::close(fd);
+        return done;
+    }
+    return false;
+}
+
+} // namespace
+
+bool WidgetPlatformServices::powerOff() {
+    return askLoginManager("PowerOff");
+}
+
+bool WidgetPlatformServices::reboot() {
+    return askLoginManager("Reboot");
+}
+
+bool WidgetPlatformServices::setOpticalTrayOpen(bool open) {
+    return trayRequest(open ? CDROMEJECT : CDROMCLOSETRAY);
+}
+
+} // namespace korvane

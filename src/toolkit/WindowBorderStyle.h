@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+namespace korvane::WindowBorderStyle {
+
+// The design's window style and extended style bits for a border style and its switches; the
+// frame itself is set through window flags, these values say what the design would write.
+struct StyleBits {
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+};
+
+StyleBits BorderStyleBits(int style, bool clipControls, bool controlBox, bool maxButton,
+                          bool minButton, bool showInTaskbar, bool helpButton);
+
+// Changes the window's frame at once, keeping its place and size. Style numbers outside 0 to 5
+// leave the frame as it is.
+void SetFormBorderStyle(QWidget& frm, int style, bool clipControls, bool controlBox, bool maxButton,
+                        bool minButton, bool showInTaskbar, bool helpButton);
+
+} // namespace korvane::WindowBorderStyle

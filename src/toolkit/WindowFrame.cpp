@@ -1,0 +1,41 @@
+#include "toolkit/WindowFrame.h"
+
+#include <QWidget>
+
+namespace korvane {
+
+WindowFrame::Buttons WindowFrame::defaultButtons(int style) {
+    Buttons buttons;
+    buttons.maxButton = style == 2;
+    buttons.minButton = style == 1 || style == 2;
+    return buttons;
+}
+
+Qt::WindowFlags WindowFrame::flags(int style, const Buttons& buttons) {
+    if (style == 0) return Qt::Window | Qt::FramelessWindowHint;
+    Qt::WindowFlags result = (style == 3) ? Qt::Dialog : (style >= 4 ? Qt::Tool : Qt::Window);
+    result |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (buttons.controlBox) result |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (buttons.controlBox && buttons.maxButton && style < 3)
+        result |= Qt::WindowMaximizeButtonHint;
+    if (buttons.controlBox && buttons.minButton && style < 3)
+        result |= Qt::WindowMinimizeButtonHint;
+    if (buttons.helpButton) result |= Qt::WindowContextHelpButtonHint;
+    return result;
+}
+
+void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons) {
+    if (!isValidStyle(style)) return;
+    const bool wasVisible = window.isVisible();
+    const Qt::WindowFlags kept = window.windowFlags() & Qt::WindowStaysOnTopHint;
+    window.setWindowFlags(flags(style, buttons) | kept);
+    if (isSizable(style)) {
+        window.setMinimumSize(0, 0);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        window.setFixedSize(window.size());
+    }
+    if (wasVisible) window.show();
+}
+
+} // namespace korvane

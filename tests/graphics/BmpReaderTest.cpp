@@ -1,0 +1,144 @@
+#include "ImageFixtures.h"
+
+#include "graphics/BmpReader.h"
+#include "graphics/RasterImage.h"
+
+#include <QDir>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+QString suiteFolder(const char* name) {
+    return QStringLiteral(KORVANE_TESTDATA_DIR "/bmpsuite/") + QLatin1String(name);
+}
+
+QStringList suiteFiles(const char* name) {
+    const QDir dir(suiteFolder(name));
+    QStringList files;
+    for (const QString& file : dir.entryList({"*.bmp"}, QDir::Files, QDir::Name))
+        files << dir.filePath(file);
+    return files;
+}
+
+bool holdsConsistentImage(const RasterImage& dib) {
+    if (dib.Handle() == 0)
+        return dib.Width() == 0 && dib.Height() == 0 && dib.BitsPointer() == nullptr;
+    return dib.Width() > 0 && dib.Height() > 0 && dib.BitsPointer() != nullptr;
+}
+
+} // namespace
+
+TEST(BmpReader, GoodSuiteDecodesLikeQt) {
+    const QStringList files = suiteFiles("g");
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        QImage expected;
+        ASSERT_TRUE(QImageReader(path).read(&expected));
+        expected.convertTo(QImage::Format_ARGB32_Premultiplied);
+
+        RasterImage dib;
+        ASSERT_TRUE(dib.LoadPicture_File(path));
+        EXPECT_EQ(dib.Alpha(), false);
+        EXPECT_EQ(dib.ImageType(), 1);
+        // The engine's bitmaps come out opaque; Qt's reading of these files is opaque too.
+        EXPECT_EQ(toQImage(dib), expected);
+    }
+}
+
+TEST(BmpReader, BadAndQuestionableFilesFailCleanly) {
+    for (const char* folder : {"b", "q"}) {
+        for (const QString& path : suiteFiles(folder)) {
+            SCOPED_TRACE(path.toStdString());
+            RasterImage dib;
+            const bool loaded = dib.LoadPicture_File(path);
+            EXPECT_EQ(loaded, dib.Handle() != 0);
+            EXPECT_TRUE(holdsConsistentImage(dib));
+            if (!loaded) EXPECT_EQ(dib.ImageType(), -1);
+        }
+    }
+}
+
+TEST(BmpReader, ThirtyTwoBitAlphaIsAnalysed) {
+    const struct {
+        const char* name;
+        std::vector<uint32_t> argb;
+        int32_t type;
+        bool alpha;
+        std::vector<uint32_t> stored; // premultiplied ARGB, top row first
+    } cases[] = {
+        {"alpha all zero loads opaque",
+         {0x00102030, 0x00405060},
+         1,
+         false,
+         {0xFF102030, 0xFF405060}},
+        {"alpha all 255", {0xFF102030, 0xFF405060}, 1, false, {0xFF102030, 0xFF405060}},
+        {"straight alpha is premultiplied", {0x80C86432, 0x00FFFFFF}, 6, true, {0x80643219, 0}},
+        {"premultiplied alpha is kept", {0x80403020, 0x00000000}, 7, true, {0x80403020, 0}},
+    };
+    for (const auto& c : cases) {
+        for (bool topDown : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (topDown ? " (top-down)" : ""));
+            // One column, two rows: the first value is the top row.
+            QByteArray file = bmp32(1, 2, c.argb, topDown);
+            RasterImage dib;
+            ASSERT_TRUE(BmpReader().LoadStream(file, dib, 0, int32_t(file.size())));
+            EXPECT_EQ(dib.ImageType(), c.type);
+            EXPECT_EQ(dib.Alpha(), c.alpha);
+            const QImage image = toQImage(dib);
+            EXPECT_EQ(image.pixel(0, 0), c.stored[0]);
+            EXPECT_EQ(image.pixel(0, 1), c.stored[1]);
+        }
+    }
+}
+
+TEST(BmpReader, OtherBitmapsTakeThePlatformPath) {
+    const std::vector<uint32_t> pixels = {0x80C86432, 0x00FFFFFF, 0x40102030, 0xFF000000};
+    // One byte too short for the direct copy; bit fields; both come out opaque.
+    QByteArray shortFile = bmp32(2, 2, pixels);
+    shortFile.chop(1);
+    QByteArray bitFields = bmp32(2, 2, pixels, false, 3);
+    for (QByteArray* file : {&shortFile, &bitFields}) {
+        RasterImage dib;
+        const bool loaded = BmpReader().LoadStream(*file, dib, 0, int32_t(file->size()));
+        if (loaded) {
+            EXPECT_EQ(dib.ImageType(), 1);
+            EXPECT_FALSE(dib.Alpha());
+            for (int y = 0; y < dib.Height(); ++y)
+                for (int x = 0; x < dib.Width(); ++x)
+                    EXPECT_EQ(qAlpha(toQImage(dib).pixel(x, y)), 255);
+        }
+    }
+}
+
+TEST(BmpReader, RefusesWhatIsNoBitmap) {
+    QByteArray file = bmp32(2, 2, {1, 2, 3, 4});
+    QByteArray zeroWidth = file;
+    zeroWidth[18] = 0;
+    QByteArray zeroHeight = file;
+    zeroHeight[22] = 0;
+    QByteArray notBm = file;
+    notBm[0] = 'X';
+    // A pixel offset far beyond the data must not be read, nor allocate.
+    QByteArray farOffset = file;
+    farOffset[13] = char(0x7F);
+    QByteArray huge = file;
+    huge[21] = char(0x7F); // width about 2^31
+    huge[25] = char(0x7F);
+    for (QByteArray* bytes : {&zeroWidth, &zeroHeight, &notBm, &huge}) {
+        RasterImage dib;
+        EXPECT_FALSE(BmpReader().LoadStream(*bytes, dib, 0, int32_t(bytes->size())));
+        EXPECT_EQ(dib.Handle(), 0);
+    }
+    RasterImage dib;
+    BmpReader().LoadStream(farOffset, dib, 0, int32_t(farOffset.size()));
+    EXPECT_TRUE(holdsConsistentImage(dib));
+    // A range outside the array is refused.
+    EXPECT_FALSE(BmpReader().LoadStream(file, dib, 10, int32_t(file.size())));
+    EXPECT_FALSE(BmpReader().LoadStream(file, dib, -1, 20));
+}

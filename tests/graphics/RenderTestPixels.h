@@ -1,0 +1,67 @@
+#pragma once
+
+#include "graphics/ImagingCapabilities.h"
+#include "graphics/RasterImage.h"
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace korvane::test {
+
+using Bgra = std::array<int, 4>;
+
+// Pixels of an engine image addressed from the top row, as the drawing members count them.
+inline uint8_t* dibPixel(RasterImage& dib, int x, int yFromTop) {
+    return dib.BitsPointer() + ((dib.Height() - 1 - yFromTop) * dib.Width() + x) * 4;
+}
+inline void setDib(RasterImage& dib, int x, int yFromTop, Bgra v) {
+    uint8_t* p = dibPixel(dib, x, yFromTop);
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v[size_t(i)]);
+}
+inline Bgra dibAt(RasterImage& dib, int x, int yFromTop) {
+    const uint8_t* p = dibPixel(dib, x, yFromTop);
+    return {p[0], p[1], p[2], p[3]};
+}
+// An image of the given size in which every pixel tells its own position: blue is the column,
+// green the row from the top, red 200, opaque.
+inline void fillPositions(RasterImage& dib, int width, int height) {
+    dib.InitializeDIB(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            setDib(dib, x, y, {x, y, 200, 255});
+}
+inline void fillDib(RasterImage& dib, int width, int height, Bgra v) {
+    dib.InitializeDIB(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            setDib(dib, x, y, v);
+}
+// A pixel of a Qt image in the same byte order.
+inline Bgra qAt(const QImage& image, int x, int y) {
+    const uint8_t* p = image.constScanLine(y) + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+inline QImage canvas(int width, int height, Bgra fill) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgba(fill[2], fill[1], fill[0], fill[3]));
+    return image;
+}
+
+// Puts a capability profile in place for the images made while it lives.
+class ProfileScope {
+  public:
+    explicit ProfileScope(bool drawingLibrary, int32_t platformId = 2, int32_t major = 6) {
+        ImagingCapabilities profile;
+        profile.drawingLibraryPresent = drawingLibrary;
+        profile.platformId = platformId;
+        profile.majorVersion = major;
+        ImagingCapabilities::setForTesting(profile);
+    }
+    ~ProfileScope() { ImagingCapabilities::resetForTesting(); }
+};
+
+} // namespace korvane::test

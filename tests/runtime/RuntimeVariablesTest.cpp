@@ -1,0 +1,112 @@
+#include "runtime/RuntimeVariables.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+
+ListModel listOf(const QStringList& items) {
+    ListModel list;
+    for (const QString& item : items)
+        list.AddItem(item);
+    return list;
+}
+
+} // namespace
+
+TEST(RuntimeVariables, WholeValueReferences) {
+    ListModel list = listOf({"n#ver#1", "", "name#ver#Ann", "n#ver#2", "bare"});
+    RuntimeVariables vars(list);
+    const struct {
+        const char* text;
+        std::optional<QString> result;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"{var}n", "2"},                     // the last item of the name wins
+        {"Words before {var} name ", "Ann"}, // words before are lost, blanks ignored
+        {"{var}missing", ""},
+        {"{VAR}n", std::nullopt},    // the marker only in capitals cannot be split
+        {"{var}bare", std::nullopt}, // an item without a value part cannot be read
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vars.changeVer(c.text), c.result) << c.text;
+    EXPECT_EQ(vars.getVarValue("name"), "Ann") << "found across a blank line";
+    EXPECT_EQ(vars.getVarValue(" name"), std::nullopt);
+}
+
+TEST(RuntimeVariables, InlineReferencesAndModifiers) {
+    ListModel list = listOf({"n#ver#7", "a#ver#1", "ab#ver#9", "w#ver#word"});
+    RuntimeVariables vars(list);
+    const struct {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"Score: <var>n</var> points", "Score: 7 points"},
+        {"<var>n</var>*2; done", "14 done"},
+        {"<var>n</var>+0.5;", "7.5"},
+        {"<var>n</var>/0;", "7"}, // a failing modifier shows the value as it was
+        {"<var>n</var>++;", "7"}, // "++" adds 0
+        {"<var>w</var>++;", "0"}, // a value without a leading number shows 0
+        {"<var>w</var>&s;", "words"},
+        {"<var>n</var> word;x", "x"}, // blank operator: empty value, modifier removed
+        {"<var>n</var>;a;b", "ab"},   // empty modifier: empty value, every ";" removed
+        {"<var>a</var> and <var>ab</var>", "1 and 1b"},
+        {"<var>n</var> <var>a</var>", "7 <var>a"},
+        {"no reference", "no reference"},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(vars.changeVerfromString(text).toStdString(), c.result) << c.text;
+        EXPECT_EQ(text.toStdString(), c.result) << "the argument is rewritten too";
+    }
+}
+
+TEST(RuntimeVariables, Assignments) {
+    const struct {
+        const char* assignment;
+        QStringList before, after;
+    } cases[] = {
+        {"=+#newvalue#5", {"n#ver#1", "n#ver#2"}, {"n#ver#6", "n#ver#7"}},
+        {"=#newvalue#hello", {"n#ver#1"}, {"n#ver#hello"}},
+        {"=", {"n#ver#1"}, {"n#ver#"}},
+        {"=++#newvalue#9", {"n#ver#abc"}, {"n#ver#1"}},
+        {"=--", {"n#ver#0"}, {"n#ver#-1"}},
+        {"=-#newvalue#2.5", {"n#ver#1"}, {"n#ver#-1.5"}},
+        {"*#newvalue#3", {"n#ver#4"}, {"n#ver#12"}},
+        {"/#newvalue#4", {"n#ver#1"}, {"n#ver#0.25"}},
+        {"/#newvalue#0", {"n#ver#1"}, {"n#ver#1"}},
+        {"&#newvalue# more", {"n#ver#one"}, {"n#ver#one more"}},
+        {"=+#newvalue#1", {"other#ver#1"}, {"other#ver#1"}}, // no variable is created
+        {"?#newvalue#1", {"n#ver#1"}, {"n#ver#1"}},
+        {"=+#newvalue#1", {"", "n#ver#1"}, {"", "n#ver#2"}}, // a blank item does not stop the scan
+    };
+    for (const auto& c : cases) {
+        ListModel list = listOf(c.before);
+        RuntimeVariables vars(list);
+        vars.assign("n", c.assignment);
+        EXPECT_EQ(list.items(), c.after) << c.assignment;
+    }
+
+    // Twice "=+ 0.5" reads back the written "0.5" and gives 1.
+    ListModel list = listOf({"n#ver#0"});
+    RuntimeVariables vars(list);
+    vars.assign("n", "=+#newvalue#0.5");
+    vars.assign("n", "=+#newvalue#0.5");
+    EXPECT_EQ(list.items(), QStringList{"n#ver#1"});
+}
+
+TEST(RuntimeVariables, NewValueFromATextBox) {
+    ListModel list = listOf({"n#ver#"});
+    RuntimeVariables vars(list);
+    vars.setTextBoxLookup([](const QString& name) -> std::optional<QString> {
+        if (name == "Answer") return QStringLiteral("typed text");
+        return std::nullopt;
+    });
+    vars.assign("n", "=#newvalue#{Answer}");
+    EXPECT_EQ(list.items(), QStringList{"n#ver#typed text"});
+    vars.assign("n", "=#newvalue# {Answer} ");
+    EXPECT_EQ(list.items(), QStringList{"n#ver# Answer "}) << "blanks stay part of the name";
+    vars.assign("n", "=#newvalue#{Nobody}");
+    EXPECT_EQ(list.items(), QStringList{"n#ver#Nobody"}) << "without such a box, the name itself";
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "shell/MainWindow.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace korvane::test {
+
+// The main window with the action interpreter replaced by a recorder: each action it is handed
+// is noted, and an optional hook lets a test act in the middle of a run.
+class RecordingMainWindow : public MainWindow {
+  public:
+    void ExecuteTag(QString& StringToExe) override {
+        ran << StringToExe;
+        if (onAction) onAction(StringToExe);
+    }
+    QStringList ran;
+    std::function<void(const QString&)> onAction;
+};
+
+} // namespace korvane::test

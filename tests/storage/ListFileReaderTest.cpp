@@ -1,0 +1,82 @@
+#include "storage/ListFileReader.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+TEST(ListFileReader, LineReaderTakesLinesUnchanged) {
+    TempFolder dir;
+    ListModel list;
+    list.AddItem("stale");
+    ListFileReader::LoadLineListFile(
+        dir.write("v.ver", "a#ver#1, with commas\r\n\r\n  spaced  \nlast"), list);
+    EXPECT_EQ(list.items(), (QStringList{"a#ver#1, with commas", "", "  spaced  ", "last"}));
+
+    ListFileReader::LoadLineListFile(dir.file("missing"), list);
+    EXPECT_EQ(list.ListCount(), 0) << "a missing file leaves the list cleared";
+    ListFileReader::LoadLineListFile(dir.write("empty", ""), list);
+    EXPECT_EQ(list.ListCount(), 0);
+}
+
+TEST(ListFileReader, SplitReaders) {
+    const struct {
+        const char* what;
+        QByteArray file;
+        QStringList first, second;
+    } cases[] = {
+        {"quoted caption and script",
+         "\"Open##qk##jump***Sepa***2\"\r\n",
+         {"Open"},
+         {"jump***Sepa***2"}},
+        {"comma inside quotes stays", "\"a, b##qk##x\",\"c##qk##y\"", {"a, b", "c"}, {"x", "y"}},
+        {"unquoted comma splits the item", "a##qk##x, b##qk##y", {"a", "b"}, {"x", "y"}},
+        {"only the first two pieces", "\"t##qk##s1##qk##s2\"", {"t"}, {"s1"}},
+        {"item without separator ends the read",
+         "\"a##qk##1\",\"plain\",\"b##qk##2\"",
+         {"a", "plain"},
+         {"1"}},
+        {"empty file", "", {}, {}},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        ListModel first, second;
+        first.AddItem("old");
+        second.AddItem("old");
+        ListFileReader::LoadSplitListFile(dir.write("menu.txt", c.file), first, second);
+        EXPECT_EQ(first.items(), c.first) << c.what;
+        EXPECT_EQ(second.items(), c.second) << c.what;
+    }
+}
+
+TEST(ListFileReader, ComboReaderKeepsTheComboItsCallerCleared) {
+    TempFolder dir;
+    ListModel combo, actions;
+    combo.AddItem("kept");
+    actions.AddItem("cleared");
+    ListFileReader::LoadSplitComboFile(dir.write("1cmb1.cmb", "\"One##qk##a\",\"Two##qk##b\""),
+                                       combo, actions);
+    EXPECT_EQ(combo.items(), (QStringList{"kept", "One", "Two"}));
+    EXPECT_EQ(actions.items(), (QStringList{"a", "b"}));
+}
+
+TEST(ListFileReader, ItemReaderKeepsItemsWhole) {
+    TempFolder dir;
+    ListModel list;
+    ListFileReader::LoadItemListFile(
+        dir.write("1sld1.sld", "\"p1.jpg##qk##jump***Sepa***2\",\"p2.jpg\"\r\n\"a,b\", c d \r\n"),
+        list);
+    EXPECT_EQ(list.items(), (QStringList{"p1.jpg##qk##jump***Sepa***2", "p2.jpg", "a,b", "c d"}));
+}
+
+TEST(ListFileReader, ReadingStopsWhenTheListIsFull) {
+    TempFolder dir;
+    QByteArray many;
+    for (int i = 0; i < ListModel::kMaxItems + 10; ++i)
+        many += "x\n";
+    ListModel list;
+    ListFileReader::LoadLineListFile(dir.write("big", many), list);
+    EXPECT_EQ(list.ListCount(), ListModel::kMaxItems);
+}

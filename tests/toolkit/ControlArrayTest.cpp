@@ -1,0 +1,151 @@
+#include "toolkit/ControlArray.h"
+#include "toolkit/Label.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+void deliverDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                      Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+class ControlArrayTest : public ::testing::Test {
+  protected:
+    ControlArrayTest() : templ(new Label(&form)), labels(templ) {
+        templ->setName("Label1");
+        templ->setCaption("template");
+        templ->setBackStyle(0);
+        templ->setForeColor(0xFF);
+        templ->setFontSize(9.75f);
+        templ->setTag("tag0");
+        templ->Move(150, 300, 1500, 450);
+        templ->setVisible(true);
+    }
+
+    QWidget form;
+    Label* templ;
+    ControlArray<Label> labels;
+};
+
+TEST_F(ControlArrayTest, LoadCopiesTheTemplateHiddenAndCountsLoadedElements) {
+    EXPECT_EQ(labels.count(), 1);
+    ASSERT_TRUE(labels.load(3));
+    Label* three = labels(3);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->Index(), 3);
+    EXPECT_EQ(three->Name(), "Label1");
+    EXPECT_EQ(three->Caption(), "template");
+    EXPECT_EQ(three->BackStyle(), 0);
+    EXPECT_EQ(three->ForeColor(), 0xFF);
+    EXPECT_FLOAT_EQ(three->FontSize(), 9.75f);
+    EXPECT_EQ(three->Tag(), "tag0");
+    EXPECT_FLOAT_EQ(three->Left(), 150);
+    EXPECT_FLOAT_EQ(three->Width(), 1500);
+    EXPECT_EQ(three->parentWidget(), &form);
+    EXPECT_FALSE(three->Visible());
+
+    // A gap: indices 1 and 2 are missing, and count is the number of loaded elements.
+    EXPECT_EQ(labels.count(), 2);
+    EXPECT_EQ(labels(1), nullptr);
+    EXPECT_EQ(labels.uBound(), 3);
+    EXPECT_EQ(labels.indices(), (std::vector<int>{0, 3}));
+}
+
+TEST_F(ControlArrayTest, FailuresOfLoadAndUnloadChangeNothing) {
+    ASSERT_TRUE(labels.load(1));
+    struct Case {
+        const char* what;
+        bool result;
+    };
+    const Case cases[] = {
+        {"load loaded", labels.load(1)},    {"load 0", labels.load(0)},
+        {"load negative", labels.load(-1)}, {"load beyond", labels.load(32768)},
+        {"unload 0", labels.unload(0)},     {"unload missing", labels.unload(5)},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.result) << c.what;
+    EXPECT_EQ(labels.count(), 2);
+    EXPECT_NE(labels(0), nullptr);
+
+    QPointer<Label> one = labels(1);
+    EXPECT_TRUE(labels.unload(1));
+    EXPECT_TRUE(one.isNull());
+    EXPECT_EQ(labels.count(), 1);
+    EXPECT_TRUE(labels.load(1)); // the index is free again
+}
+
+TEST_F(ControlArrayTest, EventsReachOneHandlerWithTheIndexAndTwips) {
+    ASSERT_TRUE(labels.load(2));
+    Label* two = labels(2);
+    two->setVisible(true);
+    std::vector<int> clicks;
+    std::vector<std::tuple<int, int, int, float, float>> moves;
+    labels.onClick([&](int index) { clicks.push_back(index); });
+    labels.onMouseMove([&](int index, int button, int shift, float x, float y) {
+        moves.emplace_back(index, button, shift, x, y);
+    });
+    sendMouse(*two, QEvent::MouseButtonPress, {4, 6}, Qt::LeftButton);
+    sendMouse(*two, QEvent::MouseButtonRelease, {4, 6}, Qt::LeftButton);
+    templ->raiseClick();
+    EXPECT_EQ(clicks, (std::vector<int>{2, 0}));
+
+    sendMouse(*two, QEvent::MouseMove, {10, 3}, Qt::NoButton);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], std::make_tuple(2, 0, 1, 150.0f, 45.0f));
+}
+
+TEST_F(ControlArrayTest, UnloadFromInsideTheElementsOwnEventIsDeferred) {
+    ASSERT_TRUE(labels.load(4));
+    QPointer<Label> four = labels(4);
+    four->setVisible(true);
+    QString tagSeenAfterUnload;
+    labels.onClick([&](int index) {
+        EXPECT_TRUE(labels.unload(index));
+        // The element is still there for the rest of its own event.
+        tagSeenAfterUnload = four->Tag();
+    });
+    sendMouse(*four, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton);
+    sendMouse(*four, QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton);
+    EXPECT_EQ(tagSeenAfterUnload, "tag0");
+    EXPECT_EQ(labels(4), nullptr);
+    EXPECT_EQ(labels.count(), 1);
+    ASSERT_FALSE(four.isNull());
+    EXPECT_FALSE(four->Visible());
+    deliverDeferredDeletes();
+    EXPECT_TRUE(four.isNull());
+}
+
+TEST_F(ControlArrayTest, NestedEventsDeferUntilTheOutermostReturns) {
+    ASSERT_TRUE(labels.load(1));
+    QPointer<Label> one = labels(1);
+    labels.onMouseDown([&](int index, int, int, float, float) { labels(index)->raiseClick(); });
+    labels.onClick([&](int index) { labels.unload(index); });
+    one->raiseMouseDown(1, 0, 0, 0);
+    deliverDeferredDeletes();
+    EXPECT_TRUE(one.isNull());
+    EXPECT_EQ(labels.count(), 1);
+}
+
+TEST_F(ControlArrayTest, UnloadAllKeepsTheTemplate) {
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(labels.load(i));
+    labels.unloadAll();
+    EXPECT_EQ(labels.count(), 1);
+    EXPECT_EQ(labels(0), templ);
+    EXPECT_EQ(form.findChildren<Label*>().size(), 1);
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,76 @@
+#include "toolkit/FileListBox.h"
+#include "toolkit/FileNamePattern.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(FileNamePattern, WildcardsSeparatedBySemicolonsIgnoreCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.pdf", "a.pdf", true},
+        {"*.pdf", "B.PDF", true},
+        {"*.pdf", "readme.txt", false},
+        {"*.pdf;*.txt", "readme.txt", true},
+        {"*.pdf ; *.TXT", "x.txt", true},
+        {"*.*", "noextension", true},
+        {"*.*", "a.b.c", true},
+        {"?.pdf", "ab.pdf", false},
+        {"?.pdf", "a.pdf", true},
+        {"", "a.pdf", false},
+        {"report*", "Report.pdf.pdf", true},
+        {"*.pdf", "a.pdfx", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNamePattern(c.pattern).matches(c.name), c.matches)
+            << c.pattern << " " << c.name;
+}
+
+TEST(FileListBox, ListsMatchingFilesOfACaseInsensitivePath) {
+    test::TempFolder folder;
+    folder.write("Docs/Manuals/a.pdf", "1");
+    folder.write("Docs/Manuals/B.PDF", "2");
+    folder.write("Docs/Manuals/readme.txt", "3");
+    folder.write("Docs/Manuals/.hidden.pdf", "4");
+    QDir(folder.path()).mkpath("Docs/Manuals/sub.pdf");
+
+    FileListBox files;
+    files.setPattern("*.pdf");
+    ASSERT_TRUE(files.setPath(folder.path() + "\\docs\\MANUALS"));
+    EXPECT_EQ(files.Path(), folder.path() + "/Docs/Manuals");
+    ASSERT_EQ(files.ListCount(), 2);
+    EXPECT_EQ(files.List(0), "a.pdf");
+    EXPECT_EQ(files.List(1), "B.PDF");
+    EXPECT_FALSE(files.List(2).has_value());
+    EXPECT_EQ(files.FileName(), "");
+    EXPECT_TRUE(files.setListIndex(1));
+    EXPECT_EQ(files.FileName(), "B.PDF");
+
+    files.setHidden(true);
+    EXPECT_EQ(files.ListCount(), 3);
+    files.setPattern("*.*");
+    EXPECT_EQ(files.ListCount(), 4);
+}
+
+TEST(FileListBox, AMissingFolderIsRefusedAndTheListKept) {
+    test::TempFolder folder;
+    folder.write("one.txt", "1");
+    FileListBox files;
+    ASSERT_TRUE(files.setPath(folder.path()));
+    EXPECT_FALSE(files.setPath(folder.path() + "/nowhere"));
+    EXPECT_FALSE(files.letProperty("Path", folder.file("one.txt")));
+    EXPECT_EQ(files.Path(), folder.path());
+    EXPECT_EQ(files.ListCount(), 1);
+}
+
+} // namespace
+} // namespace korvane
