@@ -1,4 +1,5 @@
 #include "actions/NavigationCommands.h"
+#include "storage/ProjectStorage.h"
 
 #include "actions/ActionInterpreter.h"
 #include "actions/TagAction.h"
@@ -13,14 +14,14 @@ namespace korvane::NavigationCommands {
 namespace {
 
 const QString kQk = QStringLiteral("*#qk#*");
-const QString kMissingMember = QStringLiteral("error");
 
 QString pageFile(const QString& number) {
     return QStringLiteral("sys") + number + QStringLiteral(" .esr");
 }
 
 bool pageExists(PageWindow& window, int number) {
-    return window.storage.pckex(pageFile(QString::number(number))) != kMissingMember;
+    return window.storage.pckex(pageFile(QString::number(number))) !=
+           ProjectStorage::kMissingMember;
 }
 
 std::optional<int> currentPage(const PageWindow& window) {
@@ -78,7 +79,7 @@ void jump(ActionInterpreter& self, const TagAction& action) {
     const auto name = action.field(1);
     if (!name) return;
     const QString number = GetPageNumber(window, *name);
-    if (window.storage.pckex(pageFile(number)) == kMissingMember) {
+    if (window.storage.pckex(pageFile(number)) == ProjectStorage::kMissingMember) {
         PlatformServices::current().messageBox(
             QStringLiteral("Oops! The page name (") + *name +
                 QStringLiteral(") you are trying to access does not exist, or has been removed"),

@@ -1,4 +1,5 @@
 #include "loader/ElementSteps.h"
+#include "storage/ProjectStorage.h"
 
 #include "core/Conversions.h"
 #include "loader/RecordFields.h"
@@ -61,7 +62,7 @@ void fontSpec(const PageWindow& window, Control& control, const QString& field) 
 void withMember(PageWindow& window, const QString& member,
                 const std::function<void(const QString&)>& use) {
     const QString path = window.storage.pckex(member);
-    if (path == u"error") return;
+    if (path == ProjectStorage::kMissingMember) return;
     use(path);
     QFile::remove(path);
 }

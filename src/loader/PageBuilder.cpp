@@ -1,4 +1,5 @@
 #include "loader/PageBuilder.h"
+#include "storage/ProjectStorage.h"
 
 #include "loader/ElementSteps.h"
 #include "loader/PageBackground.h"
@@ -61,7 +62,7 @@ bool LoadOpen(PageWindow& window) {
 
     const QString member = QStringLiteral("sys") + window.page.Text() + QStringLiteral(" .esr");
     const QString path = window.storage.pckex(member);
-    if (path == u"error" || !QFile::exists(path)) return false;
+    if (path == ProjectStorage::kMissingMember || !QFile::exists(path)) return false;
     readRecords(window, path);
     QFile::remove(path);
 

@@ -167,7 +167,7 @@ void MainWindow::Form_Click() {
 }
 
 void MainWindow::Form_MouseMove(int Button, int /*Shift*/, float X, float /*Y*/) {
-    if (X == 7755) {
+    if (X == TrayIcon::kRightButtonUp) {
         // The notification-area icon's right-button release: the window comes back.
         Show();
         if (backdropWindowInUse()) backdropWindow().Show();

@@ -71,11 +71,11 @@ QString ProjectStorage::extract(ArchiveFile& archive, int place) {
 }
 
 QString ProjectStorage::pckex(const QString& flinfo) {
-    if (!m_project.OpenAchive()) return QStringLiteral("error");
+    if (!m_project.OpenAchive()) return kMissingMember;
     const int place = find(m_projectIndex, pacfile, flinfo, false);
     QString result = place < 0 ? QString() : extract(m_project, place);
     m_project.CloseAchive();
-    if (result.isEmpty()) return QStringLiteral("error");
+    if (result.isEmpty()) return kMissingMember;
     lastExtractedPath = result;
     return result;
 }
@@ -89,11 +89,11 @@ void ProjectStorage::OpenButtonPack(const QString& path) {
 }
 
 QString ProjectStorage::pckexbut(const QString& flinfo) {
-    if (!m_buttonPack.OpenAchive()) return QStringLiteral("error");
+    if (!m_buttonPack.OpenAchive()) return kMissingMember;
     const int place = find(m_buttonIndex, pcfile2, flinfo, true);
     const QString result = place < 0 ? QString() : extract(m_buttonPack, place);
     m_buttonPack.CloseAchive();
-    return result.isEmpty() ? QStringLiteral("error") : result;
+    return result.isEmpty() ? kMissingMember : result;
 }
 
 bool ProjectStorage::OpenResourcePack(const QString& name) {

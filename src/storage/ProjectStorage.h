@@ -14,6 +14,10 @@ namespace korvane {
 // archive operations here.
 class ProjectStorage {
   public:
+    // What an extraction returns in place of a path when the member does not exist; page
+    // scripts and the page build compare with it.
+    static inline const QString kMissingMember = QStringLiteral("error");
+
     ProjectStorage();
 
     // Lists the members of "Korvane.dat" in the application folder into pacfile and the page
