@@ -84,7 +84,7 @@ struct Project {
         PathResolver::setApplicationFolder(app.path());
         ArchiveFile archive;
         archive.setFileName(app.filePath("Korvane.dat"));
-        archive.CreateAchive();
+        archive.CreateArchive();
         auto add = [&](const QString& name, const QByteArray& bytes) {
             QFile file(stage.filePath(name));
             file.open(QIODevice::WriteOnly);
@@ -104,8 +104,8 @@ struct Project {
             for (int i = 1; i <= 50; ++i)
                 add(QStringLiteral("%1p%2.pic").arg(page).arg(i), png);
         }
-        archive.UpDateHeader();
-        archive.CloseAchive();
+        archive.UpdateHeader();
+        archive.CloseArchive();
     }
 };
 

@@ -38,7 +38,7 @@ struct Fixture {
         std::uniform_int_distribution<int> size(8 * 1024, 12 * 1024);
         ArchiveFile archive;
         archive.setFileName(app.filePath("Korvane.dat"));
-        archive.CreateAchive();
+        archive.CreateArchive();
         QByteArray bytes(12 * 1024, Qt::Uninitialized);
         for (int i = 0; i < kMembers; ++i) {
             for (char& b : bytes)
@@ -51,8 +51,8 @@ struct Fixture {
             archive.AddFile(file.fileName());
             names << name;
         }
-        archive.UpDateHeader();
-        archive.CloseAchive();
+        archive.UpdateHeader();
+        archive.CloseArchive();
     }
 };
 
@@ -66,7 +66,7 @@ void BM_ListArchive(benchmark::State& state) {
     for (auto _ : state) {
         ProjectStorage storage; // a fresh instance walks the whole archive once
         storage.OpenProjectArchive();
-        benchmark::DoNotOptimize(storage.pacfile.ListCount());
+        benchmark::DoNotOptimize(storage.projectMembers.ListCount());
     }
     state.counters["members"] = kMembers;
     (void)f;
@@ -75,7 +75,7 @@ BENCHMARK(BM_ListArchive)->Unit(benchmark::kMillisecond);
 
 void extractAll(ProjectStorage& storage, const QStringList& names) {
     for (const QString& name : names)
-        benchmark::DoNotOptimize(storage.pckex(name));
+        benchmark::DoNotOptimize(storage.extractProjectMember(name));
 }
 
 void copyAll(const Fixture& f, const std::string& target) {

@@ -20,7 +20,7 @@ QString pageFile(const QString& number) {
 }
 
 bool pageExists(PageWindow& window, int number) {
-    return window.storage.pckex(pageFile(QString::number(number))) !=
+    return window.storage.extractProjectMember(pageFile(QString::number(number))) !=
            ProjectStorage::kMissingMember;
 }
 
@@ -63,7 +63,7 @@ std::optional<int> lastExistingPage(const PageWindow& window) {
     static const QRegularExpression pageName(QStringLiteral("^sys(\\d{1,9}) \\.esr$"),
                                              QRegularExpression::CaseInsensitiveOption);
     std::optional<int> last;
-    for (const QString& member : window.storage.pagelast.items()) {
+    for (const QString& member : window.storage.pageFiles.items()) {
         const auto match = pageName.match(member);
         if (!match.hasMatch()) continue;
         const int number = match.captured(1).toInt();
@@ -79,7 +79,7 @@ void jump(ActionInterpreter& self, const TagAction& action) {
     const auto name = action.field(1);
     if (!name) return;
     const QString number = GetPageNumber(window, *name);
-    if (window.storage.pckex(pageFile(number)) == ProjectStorage::kMissingMember) {
+    if (window.storage.extractProjectMember(pageFile(number)) == ProjectStorage::kMissingMember) {
         PlatformServices::current().messageBox(
             QStringLiteral("Oops! The page name (") + *name +
                 QStringLiteral(") you are trying to access does not exist, or has been removed"),
@@ -96,7 +96,7 @@ void n_page(ActionInterpreter& self, const TagAction& /*action*/) {
     // Pages may have gaps: the search reaches up to the last page that exists, which may lie
     // beyond the page count.
     const int last =
-        std::max(window.storage.pagelast.ListCount(), lastExistingPage(window).value_or(0));
+        std::max(window.storage.pageFiles.ListCount(), lastExistingPage(window).value_or(0));
     if (window.png_prs || !current || *current + 1 > last) return;
     leaving(window);
     for (int candidate = *current + 1; candidate <= last; ++candidate) {

@@ -61,7 +61,7 @@ void fontSpec(const PageWindow& window, Control& control, const QString& field) 
 
 void withMember(PageWindow& window, const QString& member,
                 const std::function<void(const QString&)>& use) {
-    const QString path = window.storage.pckex(member);
+    const QString path = window.storage.extractProjectMember(member);
     if (path == ProjectStorage::kMissingMember) return;
     use(path);
     QFile::remove(path);

@@ -61,7 +61,7 @@ bool LoadOpen(PageWindow& window) {
     window.Text1.setText(QStringLiteral("0"));
 
     const QString member = QStringLiteral("sys") + window.page.Text() + QStringLiteral(" .esr");
-    const QString path = window.storage.pckex(member);
+    const QString path = window.storage.extractProjectMember(member);
     if (path == ProjectStorage::kMissingMember || !QFile::exists(path)) return false;
     readRecords(window, path);
     QFile::remove(path);

@@ -45,24 +45,27 @@ void FontInstaller::setFontsFolderForTesting(const QString& folder) {
     fontsFolderOverride() = folder;
 }
 
-void FontInstaller::setPathTTF(const QString& path) {
-    m_path = path.trimmed();
-    if (!m_path.endsWith(u'\\')) m_path += u'\\';
+void FontInstaller::setSourceFolder(const QString& path) {
+    m_sourceFolder = path.trimmed();
+    if (!m_sourceFolder.endsWith(u'\\')) m_sourceFolder += u'\\';
 }
 
-void FontInstaller::setFicheroTTF(const QString& name) {
-    m_file = name.trimmed();
+void FontInstaller::setFontFile(const QString& name) {
+    m_fontFile = name.trimmed();
 }
 
-void FontInstaller::Instalar() {
-    if (m_file.isEmpty() || m_path.isEmpty() || !PathText::FileExists(m_path + m_file)) return;
-    // The file name comes from the project; only a plain name may choose the target.
-    if (m_file.contains(u'/') || m_file.contains(u'\\') || m_file == u"." || m_file == u"..")
+void FontInstaller::install() {
+    if (m_fontFile.isEmpty() || m_sourceFolder.isEmpty() ||
+        !PathText::FileExists(m_sourceFolder + m_fontFile))
         return;
-    const QString source = PathResolver::resolve(m_path + m_file);
+    // The file name comes from the project; only a plain name may choose the target.
+    if (m_fontFile.contains(u'/') || m_fontFile.contains(u'\\') || m_fontFile == u"." ||
+        m_fontFile == u"..")
+        return;
+    const QString source = PathResolver::resolve(m_sourceFolder + m_fontFile);
     QString registered = source;
     if (!m_fontsFolder.isEmpty() && QDir().mkpath(m_fontsFolder)) {
-        const QString target = QDir(m_fontsFolder).filePath(m_file);
+        const QString target = QDir(m_fontsFolder).filePath(m_fontFile);
         if (!QFileInfo::exists(target)) {
             if (QFile::copy(source, target)) registered = target;
         } else if (sameContent(source, target)) {
@@ -74,11 +77,11 @@ void FontInstaller::Instalar() {
     PlatformServices::current().registerFont(registered);
 }
 
-void FontInstaller::Desinstalar(bool BorrarFichero) {
-    if (m_file.isEmpty() || m_fontsFolder.isEmpty()) return;
-    const QString target = QDir(m_fontsFolder).filePath(m_file);
-    if (!BorrarFichero || m_path.isEmpty()) return;
-    const QString source = PathResolver::resolve(m_path + m_file);
+void FontInstaller::uninstall(bool deleteCopy) {
+    if (m_fontFile.isEmpty() || m_fontsFolder.isEmpty()) return;
+    const QString target = QDir(m_fontsFolder).filePath(m_fontFile);
+    if (!deleteCopy || m_sourceFolder.isEmpty()) return;
+    const QString source = PathResolver::resolve(m_sourceFolder + m_fontFile);
     if (QFileInfo::exists(target) && sameContent(source, target)) QFile::remove(target);
 }
 

@@ -13,27 +13,27 @@ class FontInstaller {
     FontInstaller();
 
     // The user's fonts folder without a trailing separator ("" when there is no home).
-    QString DirectorioFuentesSistema() const { return m_fontsFolder; }
+    QString fontsFolder() const { return m_fontsFolder; }
 
     // The folder of the font file, kept with one trailing "\"; blanks around it are dropped.
-    QString PathTTF() const { return m_path; }
-    void setPathTTF(const QString& path);
+    QString sourceFolder() const { return m_sourceFolder; }
+    void setSourceFolder(const QString& path);
     // The font file's name without folder; blanks around it are dropped.
-    QString FicheroTTF() const { return m_file; }
-    void setFicheroTTF(const QString& name);
+    QString fontFile() const { return m_fontFile; }
+    void setFontFile(const QString& name);
 
-    void Instalar();
-    // Removes the registration made by this program; with BorrarFichero, also the copy in the
+    void install();
+    // Removes the registration made by this program; with deleteCopy, also the copy in the
     // fonts folder when it is the project's font.
-    void Desinstalar(bool BorrarFichero);
+    void uninstall(bool deleteCopy);
 
     // The fonts folder used (tests point it at a folder of their own).
     static void setFontsFolderForTesting(const QString& folder);
 
   private:
     QString m_fontsFolder;
-    QString m_path;
-    QString m_file;
+    QString m_sourceFolder;
+    QString m_fontFile;
 };
 
 } // namespace korvane

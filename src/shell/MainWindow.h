@@ -32,11 +32,11 @@ class MainWindow : public PageWindow {
 
     // Archive operations.
     bool OpenProjectArchive() { return storage.OpenProjectArchive(); }
-    QString pckex(const QString& flinfo) { return storage.pckex(flinfo); }
+    QString pckex(const QString& flinfo) { return storage.extractProjectMember(flinfo); }
     void OpenButtonPack(const QString& path) { storage.OpenButtonPack(path); }
-    QString pckexbut(const QString& flinfo) { return storage.pckexbut(flinfo); }
+    QString pckexbut(const QString& flinfo) { return storage.extractButtonPackMember(flinfo); }
     bool OpenResourcePack(const QString& name) { return storage.OpenResourcePack(name); }
-    QString pckexRes(const QString& flinfo) { return storage.pckexRes(flinfo); }
+    QString pckexRes(const QString& flinfo) { return storage.extractResourcePackMember(flinfo); }
 
     // Services of the window.
     void ListInstalledFonts();

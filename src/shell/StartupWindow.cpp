@@ -72,9 +72,9 @@ void StartupWindow::Form_Load() {
 
 void StartupWindow::installfont(const QString& FontName) {
     FontInstaller installer;
-    installer.setFicheroTTF(FontName);
-    installer.setPathTTF(m_fontsFolder);
-    installer.Instalar();
+    installer.setFontFile(FontName);
+    installer.setSourceFolder(m_fontsFolder);
+    installer.install();
 }
 
 void StartupWindow::cmdInstall_Click() {

@@ -51,7 +51,7 @@ bool isSafeMemberName(const QString& name) {
 }
 
 ArchiveFile::~ArchiveFile() {
-    CloseAchive();
+    CloseArchive();
     m_fileName.clear();
 }
 
@@ -65,7 +65,7 @@ void ArchiveFile::setFileName(const QString& designPath) {
 }
 
 QString ArchiveFile::nativePath() const {
-    // Resolving walks the folders, so the result is kept; OpenAchive resolves again when the
+    // Resolving walks the folders, so the result is kept; OpenArchive resolves again when the
     // file is no longer where it was.
     if (m_resolvedPath.isEmpty()) m_resolvedPath = PathResolver::resolve(m_fileName);
     return m_resolvedPath;
@@ -91,8 +91,8 @@ bool ArchiveFile::readHeader() {
     return true;
 }
 
-bool ArchiveFile::OpenAchive() {
-    CloseAchive();
+bool ArchiveFile::OpenArchive() {
+    CloseArchive();
     resetHeader();
     bool opened = m_file.open(nativePath(), BinaryFile::Mode::ReadOnly);
     if (!opened && m_file.lastOpenFoundNothing()) {
@@ -126,7 +126,7 @@ bool ArchiveFile::OpenAchive() {
     return true;
 }
 
-void ArchiveFile::CloseAchive() {
+void ArchiveFile::CloseArchive() {
     if (!m_isOpen) return;
     m_file.close();
     resetHeader();
@@ -226,8 +226,8 @@ bool ArchiveFile::ensureWritable() {
     return true;
 }
 
-bool ArchiveFile::CreateAchive() {
-    CloseAchive();
+bool ArchiveFile::CreateArchive() {
+    CloseArchive();
     m_signature = QStringLiteral("Arc");
     m_version = 1;
     m_dataStart = 15;
@@ -277,7 +277,7 @@ bool ArchiveFile::AddFile(const QString& SrcFile) {
     return true;
 }
 
-bool ArchiveFile::UpDateHeader() {
+bool ArchiveFile::UpdateHeader() {
     if (!ensureWritable()) return false;
     char count[4];
     char length[4];
@@ -351,10 +351,10 @@ bool ArchiveFile::DeleteFile(int32_t Index) {
                                                MsgBox::Exclamation, QStringLiteral("Error"));
         return false;
     }
-    CloseAchive();
+    CloseArchive();
     m_stampSize = -1;
     m_entries.clear();
-    return OpenAchive();
+    return OpenArchive();
 }
 
 } // namespace korvane

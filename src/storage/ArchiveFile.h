@@ -45,20 +45,20 @@ class ArchiveFile {
     int32_t DataStart() const { return m_dataStart; }
 
     // Reading. Failures are reported as false or no value; the caller decides what survives.
-    bool OpenAchive();
+    bool OpenArchive();
     std::optional<ArchiveEntryInfo> GetFileInfo(int32_t Index);
     bool ExtractFile(int32_t Index, const QString& Destination);
     // As ExtractFile, to a path that is already native (no resolving of its components).
     bool extractToNativePath(int32_t Index, const QString& nativeDestination);
     void ExtractAll(const QString& Destination);
-    void CloseAchive();
+    void CloseArchive();
     // The entry at Index with its place in the file, walking only as far as needed.
     const Entry* entryAt(int32_t Index);
 
     // Building (the packer and tests use these; the runtime never does).
-    bool CreateAchive();
+    bool CreateArchive();
     bool AddFile(const QString& SrcFile);
-    bool UpDateHeader();
+    bool UpdateHeader();
     bool DeleteFile(int32_t Index);
 
   private:

@@ -10,9 +10,9 @@ namespace korvane {
 
 ProjectStorage::ProjectStorage() {
     // The lookups keep an index of each list; any change of a list makes its index stale.
-    pacfile.setChangeHandler([this] { m_projectIndex.stale = true; });
-    pcfile2.setChangeHandler([this] { m_buttonIndex.stale = true; });
-    fileres.setChangeHandler([this] { m_resourceIndex.stale = true; });
+    projectMembers.setChangeHandler([this] { m_projectIndex.stale = true; });
+    buttonPackMembers.setChangeHandler([this] { m_buttonIndex.stale = true; });
+    resourcePackMembers.setChangeHandler([this] { m_resourceIndex.stale = true; });
 }
 
 void ProjectStorage::listInto(ArchiveFile& archive, ListModel& list, ListModel* pages) {
@@ -29,15 +29,15 @@ void ProjectStorage::listInto(ArchiveFile& archive, ListModel& list, ListModel* 
 bool ProjectStorage::OpenProjectArchive() {
     m_project.setFileName(PathResolver::applicationFolderWithSeparator() +
                           QStringLiteral("Korvane.dat"));
-    m_project.OpenAchive();
-    pacfile.Clear();
-    pagelast.Clear();
+    m_project.OpenArchive();
+    projectMembers.Clear();
+    pageFiles.Clear();
     if (m_project.FileCount() <= 0) {
-        m_project.CloseAchive();
+        m_project.CloseArchive();
         return false;
     }
-    listInto(m_project, pacfile, &pagelast);
-    m_project.CloseAchive();
+    listInto(m_project, projectMembers, &pageFiles);
+    m_project.CloseArchive();
     return true;
 }
 
@@ -70,53 +70,53 @@ QString ProjectStorage::extract(ArchiveFile& archive, int place) {
     return target;
 }
 
-QString ProjectStorage::pckex(const QString& flinfo) {
-    if (!m_project.OpenAchive()) return kMissingMember;
-    const int place = find(m_projectIndex, pacfile, flinfo, false);
+QString ProjectStorage::extractProjectMember(const QString& name) {
+    if (!m_project.OpenArchive()) return kMissingMember;
+    const int place = find(m_projectIndex, projectMembers, name, false);
     QString result = place < 0 ? QString() : extract(m_project, place);
-    m_project.CloseAchive();
+    m_project.CloseArchive();
     if (result.isEmpty()) return kMissingMember;
     lastExtractedPath = result;
     return result;
 }
 
 void ProjectStorage::OpenButtonPack(const QString& path) {
-    pcfile2.Clear();
+    buttonPackMembers.Clear();
     m_buttonPack.setFileName(path);
-    if (!m_buttonPack.OpenAchive()) return;
-    listInto(m_buttonPack, pcfile2, nullptr);
-    m_buttonPack.CloseAchive();
+    if (!m_buttonPack.OpenArchive()) return;
+    listInto(m_buttonPack, buttonPackMembers, nullptr);
+    m_buttonPack.CloseArchive();
 }
 
-QString ProjectStorage::pckexbut(const QString& flinfo) {
-    if (!m_buttonPack.OpenAchive()) return kMissingMember;
-    const int place = find(m_buttonIndex, pcfile2, flinfo, true);
+QString ProjectStorage::extractButtonPackMember(const QString& name) {
+    if (!m_buttonPack.OpenArchive()) return kMissingMember;
+    const int place = find(m_buttonIndex, buttonPackMembers, name, true);
     const QString result = place < 0 ? QString() : extract(m_buttonPack, place);
-    m_buttonPack.CloseAchive();
+    m_buttonPack.CloseArchive();
     return result.isEmpty() ? kMissingMember : result;
 }
 
 bool ProjectStorage::OpenResourcePack(const QString& name) {
     m_resourcePack.setFileName(PathResolver::applicationFolderWithSeparator() + name);
-    if (!m_resourcePack.OpenAchive()) return false;
-    fileres.Clear();
-    listInto(m_resourcePack, fileres, nullptr);
-    m_resourcePack.CloseAchive();
+    if (!m_resourcePack.OpenArchive()) return false;
+    resourcePackMembers.Clear();
+    listInto(m_resourcePack, resourcePackMembers, nullptr);
+    m_resourcePack.CloseArchive();
     return true;
 }
 
-QString ProjectStorage::pckexRes(const QString& flinfo) {
-    if (!m_resourcePack.OpenAchive()) return {};
-    const int place = find(m_resourceIndex, fileres, flinfo, false);
+QString ProjectStorage::extractResourcePackMember(const QString& name) {
+    if (!m_resourcePack.OpenArchive()) return {};
+    const int place = find(m_resourceIndex, resourcePackMembers, name, false);
     const QString result = place < 0 ? QString() : extract(m_resourcePack, place);
-    m_resourcePack.CloseAchive();
+    m_resourcePack.CloseArchive();
     return result;
 }
 
 QString ProjectStorage::extractPackReference(const QString& reference) {
     const auto parsed = PackReference::parse(reference);
     if (!parsed || !OpenResourcePack(parsed->packName)) return {};
-    return pckexRes(parsed->memberName);
+    return extractResourcePackMember(parsed->memberName);
 }
 
 } // namespace korvane

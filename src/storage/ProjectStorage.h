@@ -20,32 +20,32 @@ class ProjectStorage {
 
     ProjectStorage();
 
-    // Lists the members of "Korvane.dat" in the application folder into pacfile and the page
-    // files into pagelast. False when the archive has no entries: the program then ends.
+    // Lists the members of "Korvane.dat" in the application folder into projectMembers and the
+    // page files into pageFiles. False when the archive has no entries: the program then ends.
     bool OpenProjectArchive();
-    // Extracts the project member whose name equals flinfo without regard to case; returns the
-    // copy's path, or "error" when there is no such member.
-    QString pckex(const QString& flinfo);
+    // Extracts the project member of that name (compared without regard to case); returns the
+    // copy's path, or kMissingMember when there is no such member.
+    QString extractProjectMember(const QString& name);
 
-    // Lists the entries of an extracted button picture pack into pcfile2.
+    // Lists the entries of an extracted button picture pack into buttonPackMembers.
     void OpenButtonPack(const QString& path);
-    // As pckex on the button pack, with names compared exactly.
-    QString pckexbut(const QString& flinfo);
+    // As extractProjectMember on the button pack, with names compared exactly.
+    QString extractButtonPackMember(const QString& name);
 
-    // Lists a resource pack of the application folder into fileres; false when the pack cannot
-    // be read (fileres then keeps the names of the pack opened before).
+    // Lists a resource pack of the application folder into resourcePackMembers; false when the
+    // pack cannot be read (resourcePackMembers then keeps the names of the pack opened before).
     bool OpenResourcePack(const QString& name);
-    // As pckex on the resource pack; an empty text when the name is not listed.
-    QString pckexRes(const QString& flinfo);
+    // As extractProjectMember on the resource pack; an empty text when the name is not listed.
+    QString extractResourcePackMember(const QString& name);
 
     // Opens the pack of a PackReference text and extracts its member; empty when either fails.
     QString extractPackReference(const QString& reference);
 
-    ListModel pacfile;
-    ListModel pcfile2;
-    ListModel fileres;
-    ListModel pagelast;
-    QString lastExtractedPath;
+    ListModel projectMembers;      // member names of "Korvane.dat", in archive order
+    ListModel buttonPackMembers;   // member names of the button pack opened last
+    ListModel resourcePackMembers; // member names of the resource pack opened last
+    ListModel pageFiles;           // the project members whose names end in "esr"
+    QString lastExtractedPath;     // the copy made by the last successful project extraction
 
   private:
     struct NameIndex {

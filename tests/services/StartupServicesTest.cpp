@@ -77,12 +77,12 @@ TEST(DisplayResolution, SwitchesOnlyToOfferedModesAndPutsTheFirstModeBack) {
 
 TEST(FontInstaller, PropertiesAreTrimmedAndThePathEndsWithABackslash) {
     FontInstaller font;
-    font.setPathTTF("  C:\\fonts ");
-    EXPECT_EQ(font.PathTTF(), "C:\\fonts\\");
-    font.setPathTTF("C:\\fonts\\");
-    EXPECT_EQ(font.PathTTF(), "C:\\fonts\\");
-    font.setFicheroTTF(" arial.ttf ");
-    EXPECT_EQ(font.FicheroTTF(), "arial.ttf");
+    font.setSourceFolder("  C:\\fonts ");
+    EXPECT_EQ(font.sourceFolder(), "C:\\fonts\\");
+    font.setSourceFolder("C:\\fonts\\");
+    EXPECT_EQ(font.sourceFolder(), "C:\\fonts\\");
+    font.setFontFile(" arial.ttf ");
+    EXPECT_EQ(font.fontFile(), "arial.ttf");
 }
 
 TEST(FontInstaller, InstallsForTheUserAndNeverReplacesAnotherFont) {
@@ -97,9 +97,9 @@ TEST(FontInstaller, InstallsForTheUserAndNeverReplacesAnotherFont) {
 
     auto install = [&](const QString& name) {
         FontInstaller font;
-        font.setPathTTF(project.path() + "\\data\\fonts");
-        font.setFicheroTTF(name);
-        font.Instalar();
+        font.setSourceFolder(project.path() + "\\data\\fonts");
+        font.setFontFile(name);
+        font.install();
     };
     install("Nice.ttf");
     EXPECT_EQ(readFile(fonts.file("fonts/Nice.ttf")), "project font");

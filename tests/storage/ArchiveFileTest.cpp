@@ -64,7 +64,7 @@ TEST(ArchiveFile, TwoMemberExampleIsFiftyNineBytesAndReadsBack) {
 
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_EQ(archive.Signature(), "Arc");
     EXPECT_EQ(archive.FileCount(), 2);
     EXPECT_EQ(archive.FileLength(), 30);
@@ -76,7 +76,7 @@ TEST(ArchiveFile, TwoMemberExampleIsFiftyNineBytesAndReadsBack) {
 
     ASSERT_TRUE(archive.ExtractFile(1, dir.file("out")));
     EXPECT_EQ(readFile(dir.file("out")), QByteArray(20, 'B'));
-    archive.CloseAchive();
+    archive.CloseArchive();
     EXPECT_FALSE(archive.IsOpen());
     EXPECT_EQ(archive.FileCount(), 0);
     EXPECT_FALSE(archive.GetFileInfo(0));
@@ -87,7 +87,7 @@ TEST(ArchiveFile, SignatureIsNeverExamined) {
     const QString path = dir.write("odd.dat", rawArchive(1, rawEntry("m", "xyz"), "ZZZ"));
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_EQ(listing(archive), (std::vector<std::pair<QString, int32_t>>{{"m", 3}}));
 }
 
@@ -97,7 +97,7 @@ TEST(ArchiveFile, ZeroLengthMembersAndDuplicates) {
     ASSERT_TRUE(buildArchive(path, {{"empty", {}}, {"same", "first"}, {"same", "second"}}));
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_EQ(archive.GetFileInfo(0)->FileLength(), "0");
     EXPECT_TRUE(archive.ExtractFile(0, dir.file("empty.out")));
     EXPECT_FALSE(QFileInfo::exists(dir.file("empty.out")))
@@ -116,13 +116,13 @@ TEST(ArchiveFile, HeaderOnDiskChangesOnlyThroughUpdateHeader) {
     const QString path = dir.file("h.dat");
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.CreateAchive());
+    ASSERT_TRUE(archive.CreateArchive());
     ASSERT_TRUE(archive.AddFile(dir.write("one", "1")));
     ASSERT_TRUE(archive.AddFile(dir.write("two", "22")));
     EXPECT_EQ(archive.FileCount(), 2);
     EXPECT_EQ(readFile(path).mid(4, 4), le32(0));
     EXPECT_EQ(readFile(path).mid(10, 4), le32(0));
-    ASSERT_TRUE(archive.UpDateHeader());
+    ASSERT_TRUE(archive.UpdateHeader());
     EXPECT_EQ(readFile(path).mid(4, 4), le32(2));
     EXPECT_EQ(readFile(path).mid(10, 4), le32(3));
 }
@@ -133,7 +133,7 @@ TEST(ArchiveFile, DeleteMiddleEntryKeepsTheOthersInOrder) {
     ASSERT_TRUE(buildArchive(path, {{"a", "1"}, {"b", "22"}, {"c", "333"}}));
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     ASSERT_TRUE(archive.DeleteFile(1));
     EXPECT_EQ(archive.FileCount(), 2);
     EXPECT_EQ(archive.FileLength(), 4);
@@ -153,13 +153,13 @@ TEST(ArchiveFile, FailedDeleteLeavesTheArchiveAsItWasAndSaysSo) {
 
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_FALSE(archive.DeleteFile(5));
     // A truncated archive cannot be rebuilt either.
     const QString cut = dir.write("cut.dat", before.chopped(1));
     ArchiveFile truncated;
     truncated.setFileName(cut);
-    ASSERT_TRUE(truncated.OpenAchive());
+    ASSERT_TRUE(truncated.OpenArchive());
     EXPECT_FALSE(truncated.DeleteFile(0));
 
     EXPECT_EQ(readFile(path), before);
@@ -173,11 +173,11 @@ TEST(ArchiveFile, MissingArchiveReadsEmptyAndIsNotCreated) {
     TempFolder dir;
     ArchiveFile archive;
     archive.setFileName(dir.file("nothing.dat"));
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_TRUE(archive.IsOpen());
     EXPECT_EQ(archive.FileCount(), 0);
     EXPECT_FALSE(archive.GetFileInfo(0));
-    archive.CloseAchive();
+    archive.CloseArchive();
     EXPECT_FALSE(QFileInfo::exists(dir.file("nothing.dat")));
 }
 
@@ -189,9 +189,9 @@ TEST(ArchiveFile, ReadingNeverChangesTheFile) {
     const QDateTime before = QFileInfo(path).lastModified();
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     ASSERT_TRUE(archive.ExtractFile(0, dir.file("a.out")));
-    archive.CloseAchive();
+    archive.CloseArchive();
     EXPECT_EQ(QFileInfo(path).lastModified(), before);
     EXPECT_EQ(readFile(dir.file("a.out")), "1");
 }
@@ -216,13 +216,13 @@ TEST(ArchiveFile, HostileHeadersEndTheWalkCleanly) {
     for (const auto& c : cases) {
         ArchiveFile archive;
         archive.setFileName(dir.write("h.dat", c.bytes));
-        ASSERT_TRUE(archive.OpenAchive()) << c.what;
+        ASSERT_TRUE(archive.OpenArchive()) << c.what;
         EXPECT_EQ(int(listing(archive).size()), c.readable) << c.what;
     }
     // A member whose data runs past the end is described but not extracted.
     ArchiveFile archive;
     archive.setFileName(dir.write("long.dat", rawArchive(1, rawEntry("a", "12", 1000000))));
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_FALSE(archive.ExtractFile(0, dir.file("long.out")));
     EXPECT_FALSE(QFileInfo::exists(dir.file("long.out")));
 }
@@ -233,12 +233,12 @@ TEST(ArchiveFile, EntriesAreFoundAgainAfterReopeningAndRereadWhenTheFileChanges)
     ASSERT_TRUE(buildArchive(path, {{"a", "1"}, {"b", "2"}}));
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_EQ(archive.GetFileInfo(1)->FileName(), "b");
-    archive.CloseAchive();
+    archive.CloseArchive();
 
     ASSERT_TRUE(buildArchive(path, {{"x", "123"}, {"yy", "4"}, {"z", "5"}}));
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_EQ(listing(archive),
               (std::vector<std::pair<QString, int32_t>>{{"x", 3}, {"yy", 1}, {"z", 1}}));
 }
@@ -250,7 +250,7 @@ TEST(ArchiveFile, ExtractAllSkipsNamesThatAreNotPlainFileNames) {
                                                 rawEntry("sub\\x", "q")));
     ArchiveFile archive;
     archive.setFileName(path);
-    ASSERT_TRUE(archive.OpenAchive());
+    ASSERT_TRUE(archive.OpenArchive());
     archive.ExtractAll(dir.path() + "/out/");
     QDir().mkpath(dir.path() + "/out");
     archive.ExtractAll(dir.path() + "/out/");

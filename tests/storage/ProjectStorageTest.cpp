@@ -36,9 +36,9 @@ class ProjectStorageTest : public ::testing::Test {
 TEST_F(ProjectStorageTest, ListsMembersAndPages) {
     project({{"sys1 .esr", "p1"}, {"name.nme", "n"}, {"sys2 .esr", "p2"}, {"notes.ESR", "x"}});
     ASSERT_TRUE(storage.OpenProjectArchive());
-    EXPECT_EQ(storage.pacfile.items(),
+    EXPECT_EQ(storage.projectMembers.items(),
               (QStringList{"sys1 .esr", "name.nme", "sys2 .esr", "notes.ESR"}));
-    EXPECT_EQ(storage.pagelast.items(), (QStringList{"sys1 .esr", "sys2 .esr"}));
+    EXPECT_EQ(storage.pageFiles.items(), (QStringList{"sys1 .esr", "sys2 .esr"}));
 }
 
 TEST_F(ProjectStorageTest, ArchiveWithoutEntriesOrMissingEndsTheStart) {
@@ -52,27 +52,27 @@ TEST_F(ProjectStorageTest, PckexFindsAnyCaseAndExtractsUnderTheStoredName) {
     project({{"sys1 .esr", "page one"}, {"Pic.PNG", "first"}, {"pic.png", "second"}});
     ASSERT_TRUE(storage.OpenProjectArchive());
 
-    const QString page = storage.pckex("SYS1 .ESR");
+    const QString page = storage.extractProjectMember("SYS1 .ESR");
     EXPECT_EQ(QFileInfo(page).fileName(), "sys1 .esr");
     EXPECT_EQ(readFile(page), "page one");
     EXPECT_EQ(storage.lastExtractedPath, page);
     EXPECT_TRUE(page.startsWith(runtime.extractionFolder()));
 
-    const QString pic = storage.pckex("pic.png");
+    const QString pic = storage.extractProjectMember("pic.png");
     EXPECT_EQ(QFileInfo(pic).fileName(), "Pic.PNG") << "the first of equal names wins";
     EXPECT_EQ(readFile(pic), "first");
 
-    EXPECT_EQ(storage.pckex("absent.bmp"), "error");
+    EXPECT_EQ(storage.extractProjectMember("absent.bmp"), "error");
     EXPECT_EQ(storage.lastExtractedPath, pic) << "a miss leaves the last path alone";
 }
 
 TEST_F(ProjectStorageTest, ExtractingTwiceLeavesOneFreshCopy) {
     project({{"a.txt", "content"}});
     ASSERT_TRUE(storage.OpenProjectArchive());
-    const QString first = storage.pckex("a.txt");
+    const QString first = storage.extractProjectMember("a.txt");
     QFile::setPermissions(first, QFile::ReadOwner); // the older copy may be read-only
     { QFile f(first); }
-    const QString second = storage.pckex("a.txt");
+    const QString second = storage.extractProjectMember("a.txt");
     EXPECT_EQ(first, second);
     EXPECT_EQ(readFile(second), "content");
     EXPECT_EQ(QDir(runtime.extractionFolder()).entryList(QDir::Files), QStringList{"a.txt"});
@@ -83,14 +83,14 @@ TEST_F(ProjectStorageTest, ButtonPackComparesNamesExactly) {
     const QString pack = packs.file("1aap1.pic");
     ASSERT_TRUE(buildArchive(pack, {{"normal.png", "N"}, {"over.png", "O"}, {"down.png", "D"}}));
     storage.OpenButtonPack(pack);
-    EXPECT_EQ(storage.pcfile2.ListCount(), 3);
-    EXPECT_EQ(readFile(storage.pckexbut("over.png")), "O");
-    EXPECT_EQ(storage.pckexbut("Over.png"), "error");
+    EXPECT_EQ(storage.buttonPackMembers.ListCount(), 3);
+    EXPECT_EQ(readFile(storage.extractButtonPackMember("over.png")), "O");
+    EXPECT_EQ(storage.extractButtonPackMember("Over.png"), "error");
     EXPECT_TRUE(storage.lastExtractedPath.isEmpty()) << "button packs leave the last path alone";
 
     storage.OpenButtonPack("error");
-    EXPECT_EQ(storage.pcfile2.ListCount(), 0);
-    EXPECT_EQ(storage.pckexbut("over.png"), "error");
+    EXPECT_EQ(storage.buttonPackMembers.ListCount(), 0);
+    EXPECT_EQ(storage.extractButtonPackMember("over.png"), "error");
 }
 
 TEST_F(ProjectStorageTest, ResourcePacksThroughPackReferences) {
@@ -105,7 +105,7 @@ TEST_F(ProjectStorageTest, ResourcePacksThroughPackReferences) {
     const QString path = storage.extractPackReference("UPX#res.pakUPX#song.MP3");
     EXPECT_EQ(QFileInfo(path).fileName(), "Song.mp3");
     EXPECT_EQ(readFile(path), "music");
-    EXPECT_EQ(storage.pckexRes("missing.mp3"), QString())
+    EXPECT_EQ(storage.extractResourcePackMember("missing.mp3"), QString())
         << "a missing resource is empty, not \"error\"";
 }
 
@@ -126,14 +126,14 @@ TEST_F(ProjectStorageTest, UnsafeMemberNamesBehaveAsMissing) {
                              entry("C:evil3", "x") + entry("good.txt", "ok");
     app.write("Korvane.dat", bytes);
     ASSERT_TRUE(storage.OpenProjectArchive());
-    EXPECT_EQ(storage.pckex("..\\..\\evil.txt"), "error");
-    EXPECT_EQ(storage.pckex("/tmp/evil2.txt"), "error");
-    EXPECT_EQ(storage.pckex("c:evil3"), "error");
-    EXPECT_EQ(readFile(storage.pckex("GOOD.TXT")), "ok");
+    EXPECT_EQ(storage.extractProjectMember("..\\..\\evil.txt"), "error");
+    EXPECT_EQ(storage.extractProjectMember("/tmp/evil2.txt"), "error");
+    EXPECT_EQ(storage.extractProjectMember("c:evil3"), "error");
+    EXPECT_EQ(readFile(storage.extractProjectMember("GOOD.TXT")), "ok");
     EXPECT_EQ(QDir(runtime.extractionFolder()).entryList(QDir::Files), QStringList{"good.txt"});
     EXPECT_FALSE(QFileInfo::exists("/tmp/evil2.txt"));
 
     app.write("r.pak", bytes);
     ASSERT_TRUE(storage.OpenResourcePack("r.pak"));
-    EXPECT_EQ(storage.pckexRes("/tmp/evil2.txt"), QString());
+    EXPECT_EQ(storage.extractResourcePackMember("/tmp/evil2.txt"), QString());
 }

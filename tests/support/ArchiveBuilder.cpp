@@ -12,13 +12,13 @@ namespace korvane::test {
 bool buildArchive(const QString& archivePath, const Members& members) {
     ArchiveFile archive;
     archive.setFileName(archivePath);
-    if (!archive.CreateAchive()) return false;
+    if (!archive.CreateArchive()) return false;
     for (const auto& [name, bytes] : members) {
         TempFolder stage;
         if (!archive.AddFile(stage.write(name, bytes))) return false;
     }
-    const bool ok = archive.UpDateHeader();
-    archive.CloseAchive();
+    const bool ok = archive.UpdateHeader();
+    archive.CloseArchive();
     return ok;
 }
 

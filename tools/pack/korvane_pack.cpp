@@ -29,7 +29,7 @@ int create(const QString& archivePath, const QStringList& files) {
     }
     ArchiveFile archive;
     archive.setFileName(QFileInfo(archivePath).absoluteFilePath());
-    if (!archive.CreateAchive()) {
+    if (!archive.CreateArchive()) {
         err << "korvane-pack: cannot create " << archivePath << '\n';
         return 1;
     }
@@ -39,8 +39,8 @@ int create(const QString& archivePath, const QStringList& files) {
             return 1;
         }
     }
-    const bool ok = archive.UpDateHeader();
-    archive.CloseAchive();
+    const bool ok = archive.UpdateHeader();
+    archive.CloseArchive();
     if (!ok) {
         err << "korvane-pack: cannot write the header of " << archivePath << '\n';
         return 1;
@@ -51,7 +51,7 @@ int create(const QString& archivePath, const QStringList& files) {
 int list(const QString& archivePath) {
     ArchiveFile archive;
     archive.setFileName(QFileInfo(archivePath).absoluteFilePath());
-    if (!QFileInfo(archivePath).isFile() || !archive.OpenAchive()) {
+    if (!QFileInfo(archivePath).isFile() || !archive.OpenArchive()) {
         QTextStream(stderr) << "korvane-pack: cannot read " << archivePath << '\n';
         return 1;
     }
