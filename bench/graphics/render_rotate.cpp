@@ -26,8 +26,7 @@ void turned(benchmark::State& state, bool ownCode) {
     bench::compare(
         state,
         [&] {
-            image.Render(&dc, 1150, 1150, 0, 0, 0, 0, 0, 0, 100, true, true, nullptr, -1, 0, 30,
-                         true);
+            image.render(&dc, {.target = {1150, 1150}, .angle = 30, .centreOnTarget = true});
             dc.endPainting();
         },
         [&] {

@@ -24,9 +24,8 @@ void resampleOnly(benchmark::State& state) {
         state,
         [&] {
             PixelBlock out, in;
-            int32_t w = 1280, h = 720;
-            float light = 0;
-            image.StretchPixels(out, in, nullptr, 0, 0, 1920, 1080, 0, 0, w, h, light);
+            RenderRequest request{.target = {0, 0, 1280, 720}, .source = {0, 0, 1920, 1080}};
+            image.stretchPixels(out, in, nullptr, request);
             benchmark::DoNotOptimize(out.bits());
         },
         [&] {
@@ -47,7 +46,10 @@ void wholePipeline(benchmark::State& state) {
     QImage qtCanvas = bench::whiteCanvas(1280, 720);
     DeviceContext dc(engineCanvas);
     bench::compare(
-        state, [&] { image.Render(&dc, 0, 0, 1280, 720); },
+        state,
+        [&] {
+            image.render(&dc, {.target = {0, 0, 1280, 720}});
+        },
         [&] {
             QPainter painter(&qtCanvas);
             painter.drawImage(

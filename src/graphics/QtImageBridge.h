@@ -9,6 +9,7 @@ namespace korvane {
 
 class DeviceContext;
 class RasterImage;
+struct RenderRequest;
 
 // The engine's door to a general image decoder for the formats its own readers do not take
 // (JPEG, TIFF, WebP and whatever else the system's Qt image plugins read). It stands where the
@@ -34,17 +35,15 @@ class QtImageBridge {
     bool SaveToPNG(const QString& FileName, QByteArray& outStream, const RasterImage& cHost,
                    int32_t GlobalToken);
 
-    // Draws the source area of cHost (Y from the top row) into the rectangle of hDC with Qt's
-    // painter: a negative DestWidth or DestHeight mirrors (the source area is then measured in
-    // the mirrored picture), Angle turns clockwise about the rectangle's centre, HighQuality
-    // resamples smoothly (else nearest pixel), and a colour matrix pass on a copy of the area
-    // gives grey scale, lightness (-100..100) and opacity (percent). cHost is never changed.
-    // Opacity 0 draws nothing and gives True; False when there is nothing to draw with or on.
-    bool RenderGDIplus(const RasterImage& cHost, DeviceContext* hDC, float Angle, int32_t Opacity,
-                       int32_t DestX, int32_t DestY, int32_t DestWidth, int32_t DestHeight,
-                       int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight,
-                       bool HighQuality, int32_t GrayScale, int32_t GlobalToken,
-                       float LightAdjustment);
+    // Draws the request's source area of cHost (y from the top row) into its target rectangle on
+    // hDC with Qt's painter. The request must be settled as RasterImage's drawing steps take it:
+    // a negative target width or height mirrors (the source area is then measured in the
+    // mirrored picture), the angle turns clockwise about the rectangle's centre, and a colour
+    // matrix pass on a copy of the area gives grey scale, lightness and opacity (percent).
+    // HighQuality resamples smoothly, else by nearest pixel. cHost is never changed. Opacity 0
+    // draws nothing and gives True; False when there is nothing to draw with or on.
+    bool render(const RasterImage& cHost, DeviceContext* hDC, const RenderRequest& request,
+                bool HighQuality, int32_t GlobalToken);
 
     // Starts the decoder into Token (True on success), or with ShutDown ends the start-up that
     // Token names (always False).

@@ -11,12 +11,9 @@
 
 namespace korvane {
 
-bool QtImageBridge::RenderGDIplus(const RasterImage& cHost, DeviceContext* hDC, float Angle,
-                                  int32_t Opacity, int32_t DestX, int32_t DestY, int32_t DestWidth,
-                                  int32_t DestHeight, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
-                                  int32_t SrcHeight, bool HighQuality, int32_t GrayScale,
-                                  int32_t GlobalToken, float LightAdjustment) {
-    if (Opacity == 0) return true;
+bool QtImageBridge::render(const RasterImage& cHost, DeviceContext* hDC,
+                           const RenderRequest& request, bool HighQuality, int32_t GlobalToken) {
+    if (request.opacity == 0) return true;
     int32_t token = GlobalToken;
     const bool ownToken = token == 0;
     if (ownToken && !InitializeGDIplus(token, false)) return false;
@@ -33,12 +30,15 @@ bool QtImageBridge::RenderGDIplus(const RasterImage& cHost, DeviceContext* hDC, 
     // The pixels lie bottom row first, so as a Qt image they show upside down: the picture is
     // upright when drawn flipped vertically, and a negative DestHeight cancels that flip. The
     // source area is measured in the picture as flipped, as the design's bitmap flip does it.
-    const bool flipX = DestWidth < 0;
-    const bool flipY = DestHeight >= 0;
-    const int64_t w = std::abs(int64_t(DestWidth)), h = std::abs(int64_t(DestHeight));
+    const RenderArea& destination = request.target;
+    const RenderArea& source = request.source;
+    const bool flipX = destination.width < 0;
+    const bool flipY = destination.height >= 0;
+    const int64_t w = std::abs(int64_t(destination.width));
+    const int64_t h = std::abs(int64_t(destination.height));
     const int32_t imageW = cHost.Width(), imageH = cHost.Height();
-    QRect area(flipX ? imageW - SrcX - SrcWidth : SrcX, flipY ? imageH - SrcY - SrcHeight : SrcY,
-               SrcWidth, SrcHeight);
+    QRect area(flipX ? imageW - source.x - source.width : source.x,
+               flipY ? imageH - source.y - source.height : source.y, source.width, source.height);
     area &= QRect(0, 0, imageW, imageH);
     if (area.isEmpty() || w == 0 || h == 0) return false;
 
@@ -46,29 +46,29 @@ bool QtImageBridge::RenderGDIplus(const RasterImage& cHost, DeviceContext* hDC, 
                         QImage::Format_ARGB32_Premultiplied);
     QImage picture = stored;
     QRect pictureArea = area;
-    if (GrayScale != -1 || LightAdjustment != 0) {
+    if (request.greyScale != RenderRequest::kColour || request.lightness != 0) {
         // The colour matrix works on a copy of the area; the image itself stays as it is.
-        const auto matrix = ColorMatrix::forDrawing(GrayScale, LightAdjustment, 1.0);
+        const auto matrix = ColorMatrix::forDrawing(request.greyScale, request.lightness, 1.0);
         picture = stored.copy(area);
         for (int row = 0; row < picture.height(); ++row)
             matrix.apply(picture.constScanLine(row), picture.scanLine(row), picture.width());
         pictureArea = picture.rect();
     }
 
-    QRectF target(DestX, DestY, qreal(w), qreal(h));
+    QRectF target(destination.x, destination.y, qreal(w), qreal(h));
     QTransform world;
-    if (Angle != 0) {
+    if (request.angle != 0) {
         // Turned about the rectangle's centre, taken with whole halves as the design does.
         const int64_t halfW = w / 2, halfH = h / 2;
-        const qreal cx = qreal(DestX + (flipX ? -halfW : halfW));
-        const qreal cy = qreal(DestY + (DestHeight < 0 ? -halfH : halfH));
+        const qreal cx = qreal(destination.x + (flipX ? -halfW : halfW));
+        const qreal cy = qreal(destination.y + (destination.height < 0 ? -halfH : halfH));
         target = QRectF(-qreal(halfW), -qreal(halfH), qreal(w), qreal(h));
-        world = QTransform().rotate(Angle) * QTransform::fromTranslate(cx, cy);
+        world = QTransform().rotate(request.angle) * QTransform::fromTranslate(cx, cy);
     }
     return hDC->drawImage(DeviceContext::mirrorWithin(target, flipX, flipY) * world, target,
                           picture, QRectF(pictureArea), QPainter::CompositionMode_SourceOver,
                           // The matrix's alpha scale: on premultiplied pixels it scales all four.
-                          Opacity / 100.0, HighQuality);
+                          request.opacity / 100.0, HighQuality);
 }
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "graphics/RenderRequest.h"
 #include "graphics/UnfilledAllocator.h"
 
 #include <array>
@@ -139,53 +140,39 @@ class RasterImage {
     void CopyImageTo(std::unique_ptr<RasterImage>& cDIBclass, int32_t newWidth = 0,
                      int32_t newHeight = 0, bool CopyOriginalFormat = false);
 
-    // Drawing. Draws the source area (Y from the top row; 0 sizes mean the image's, a negative
-    // source size mirrors) into the destination rectangle (0 sizes mean the image's, negative
-    // mirrors) on destinationDC, or into destHostDIB's pixels when given. Opacity is a percentage
-    // (|Opacity| mod 100, a remainder of 0 meaning 100; 0 or below draws nothing), grayScale a
-    // grey-scale code (-1: colour), LightAdjustment -100..100 (beyond: none), Angle degrees
-    // clockwise about the rectangle's centre, CenterOnDestXY makes (DestX, DestY) that centre.
-    // The image itself is never changed. Blend has no effect; SetHalfTone asks the system blend
-    // to stretch smoothly.
-    bool Render(DeviceContext* destinationDC, int32_t DestX = 0, int32_t DestY = 0,
-                int32_t DestWidth = 0, int32_t DestHeight = 0, int32_t SrcX = 0, int32_t SrcY = 0,
-                int32_t SrcWidth = 0, int32_t SrcHeight = 0, int32_t Opacity = 100,
-                bool Blend = true, bool SetHalfTone = true, RasterImage* destHostDIB = nullptr,
-                int32_t grayScale = -1, float LightAdjustment = 0, float Angle = 0,
-                bool CenterOnDestXY = false);
+    // Drawing. Draws the request's source area into its target rectangle on context (render)
+    // or into another image's pixels (renderInto); see RenderRequest for the rules of each
+    // member. The image itself is never changed, and an image is never drawn into itself.
+    bool render(DeviceContext* context, const RenderRequest& request);
+    bool renderInto(RasterImage& target, const RenderRequest& request);
 
-    // The engine's own drawing steps, for Render and the engine's copying members.
+    // The engine's own drawing steps, for render and the engine's copying members. They take
+    // a settled request: the source area inside the image with positive sizes, mirroring only
+    // in the target's signs, opacity 1 to 100 and lightness within -100..100.
     // Turned drawing: the bridge first, else sampled into a square image drawn unturned.
-    bool RenderRotated(DeviceContext* destinationDC, float Angle, int32_t DestX, int32_t DestY,
-                       int32_t DestWidth, int32_t DestHeight, int32_t SrcX, int32_t SrcY,
-                       int32_t SrcWidth, int32_t SrcHeight, int32_t Opacity,
-                       RasterImage* destHostDIB, int32_t grayScale, float LightAdjustment);
-    // Copies the source area flipped along each axis whose destination size is negative into
-    // block (or target, of the area's size); afterwards SrcX = SrcY = 0, the sizes are positive
-    // and the lightness is applied to the copy and reset. False when nothing is negative, or when
-    // the area or the target does not fit.
-    bool MirrorPixels(int32_t& SrcX, int32_t& SrcY, int32_t SrcWidth, int32_t SrcHeight,
-                      int32_t& DestWidth, int32_t& DestHeight, PixelBlock& block,
-                      RasterImage* target, float& LightAdjustment) const;
-    // Resizes the source area (of input, or of the image when input is empty) to |DestWidth| x
-    // |DestHeight| into output (without target: only what lies right of and below the
-    // destination's origin) or over the whole target; bilinear with HighQualityInterpolation,
-    // else nearest. The sizes become the output's; False when the output would be empty.
-    bool StretchPixels(PixelBlock& output, PixelBlock& input, RasterImage* target, int32_t SrcX,
-                       int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight, int32_t DestX,
-                       int32_t DestY, int32_t& DestWidth, int32_t& DestHeight,
-                       float& LightAdjustment) const;
-    // Composites source (or the image's pixels when empty) 1:1 over the rectangle of
-    // destinationDC or of destHostDIB with Opacity 0..255 and a grey-scale code. The block is
-    // emptied. False when nothing is left to draw or the destination cannot be read.
-    bool BlendPixels(DeviceContext* destinationDC, PixelBlock& source, int32_t SrcX, int32_t SrcY,
-                     int32_t DestX, int32_t DestY, int32_t DestWidth, int32_t DestHeight,
-                     int32_t Opacity, RasterImage* destHostDIB, int32_t grayScale,
-                     float LightAdjustment) const;
+    bool renderTurned(DeviceContext* context, RasterImage* targetImage,
+                      const RenderRequest& request);
+    // Copies the source area flipped along each axis whose target size is negative into block
+    // (or into target, which must be of the area's size); afterwards the request's source
+    // corner is (0, 0), the target sizes are positive, and the lightness is applied to the copy
+    // and reset. False when nothing is negative, or when the area or the target does not fit.
+    bool mirrorPixels(RenderRequest& request, PixelBlock& block, RasterImage* target) const;
+    // Resizes the source area (of input, or of the image when input is empty; 0 sizes mean the
+    // image's) to |target.width| x |target.height| into output (without target: only what lies
+    // right of and below the target's corner) or over the whole target; bilinear with
+    // HighQualityInterpolation, else nearest. The target sizes become the output's and the
+    // lightness is applied to output and reset; False when the output would be empty.
+    bool stretchPixels(PixelBlock& output, PixelBlock& input, RasterImage* target,
+                       RenderRequest& request) const;
+    // Composites source (or the image's pixels when empty) 1:1 from the request's source corner
+    // over its target rectangle, on context or on targetImage, with the request's opacity,
+    // grey scale and lightness. The block is emptied. False when nothing is left to draw or the
+    // destination cannot be read.
+    bool blendPixels(DeviceContext* context, PixelBlock& source, const RenderRequest& request,
+                     RasterImage* targetImage) const;
     // With a source: block becomes its lightened copy (nothing happens when it has no image).
     // Without: block is lightened in place.
-    static void AdjustLightness(const RasterImage* source, float LightAdjustment,
-                                PixelBlock& block);
+    static void adjustLightness(const RasterImage* source, float lightness, PixelBlock& block);
     // The pixels as a read-only view (empty without an image).
     PixelView pixelView() const;
 
@@ -205,11 +192,11 @@ class RasterImage {
     // the picture; drawn blurDepth up and left of it, it lies centred under it. None without an
     // image or when the shadow is too large.
     std::unique_ptr<RasterImage> CreateDropShadow(int32_t blurDepth, int32_t Color) const;
-    // Makes the drop shadow and draws it at once at (X, Y) of hdc at its own size with the
-    // opacity (percent); X and Y are used as given. False without an image or when the drawing
-    // fails.
-    bool RenderDropShadow_JIT(DeviceContext* hdc, int32_t X, int32_t Y, int32_t blurDepth,
-                              int32_t Color, int32_t Opacity) const;
+    // Makes the drop shadow and draws it at once on context with the request, whose target
+    // sizes of 0 give the shadow's own size; the target corner is used as given. False without
+    // an image or when the drawing fails.
+    bool renderDropShadow(DeviceContext* context, int32_t blurDepth, int32_t color,
+                          const RenderRequest& request) const;
 
     // The local files a drop or the clipboard offers (their URI list), in order. Dropped: False
     // when there is no data or it has no URI list, leaving fileNames alone. Pasted: the number
@@ -232,6 +219,9 @@ class RasterImage {
     bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
 
   private:
+    // render and renderInto: a targetImage is drawn on through its own context or its pixels,
+    // and context is then not used.
+    bool draw(DeviceContext* context, RasterImage* targetImage, RenderRequest request);
     void releaseOwnDC();
     // InitializeDIB without clearing the pixels, for a caller that writes every one of them.
     bool initializeUnfilled(int32_t width, int32_t height);

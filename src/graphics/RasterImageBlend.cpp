@@ -79,8 +79,7 @@ void blendPass(const PixelView& src, int32_t srcX, int32_t srcYTop, const Destin
 
 } // namespace
 
-void RasterImage::AdjustLightness(const RasterImage* source, float LightAdjustment,
-                                  PixelBlock& block) {
+void RasterImage::adjustLightness(const RasterImage* source, float lightness, PixelBlock& block) {
     const uint8_t* in = nullptr;
     uint8_t* out = nullptr;
     int64_t count = 0;
@@ -96,7 +95,7 @@ void RasterImage::AdjustLightness(const RasterImage* source, float LightAdjustme
     }
     if (!out) return;
     // The change of a colour byte depends on its alpha alone: one table per call.
-    const float light = LightAdjustment / 100.0f * 255.0f;
+    const float light = lightness / 100.0f * 255.0f;
     std::array<int32_t, 256> delta{};
     for (int32_t a = 1; a < 256; ++a)
         delta[a] = int32_t(conv::roundHalfEven(double(float(a) * light))) / 255;
@@ -111,15 +110,15 @@ void RasterImage::AdjustLightness(const RasterImage* source, float LightAdjustme
     }
 }
 
-bool RasterImage::BlendPixels(DeviceContext* destinationDC, PixelBlock& source, int32_t SrcX,
-                              int32_t SrcY, int32_t DestX, int32_t DestY, int32_t DestWidth,
-                              int32_t DestHeight, int32_t Opacity, RasterImage* destHostDIB,
-                              int32_t grayScale, float LightAdjustment) const {
-    if (source.empty() && LightAdjustment != 0) AdjustLightness(this, LightAdjustment, source);
+bool RasterImage::blendPixels(DeviceContext* context, PixelBlock& source,
+                              const RenderRequest& request, RasterImage* targetImage) const {
+    if (source.empty() && request.lightness != 0) adjustLightness(this, request.lightness, source);
     const PixelView src = source.empty() ? pixelView() : viewOf(source);
 
     // Work in 64 bits: every cut below only shrinks the rectangle.
-    int64_t sx = SrcX, sy = SrcY, dx = DestX, dy = DestY, w = DestWidth, h = DestHeight;
+    int64_t sx = request.source.x, sy = request.source.y;
+    int64_t dx = request.target.x, dy = request.target.y;
+    int64_t w = request.target.width, h = request.target.height;
     if (dx < 0) {
         sx -= dx;
         w += dx;
@@ -130,9 +129,9 @@ bool RasterImage::BlendPixels(DeviceContext* destinationDC, PixelBlock& source, 
         h += dy;
         dy = 0;
     }
-    if (destHostDIB) {
-        w = std::min<int64_t>(w, destHostDIB->m_width);
-        h = std::min<int64_t>(h, destHostDIB->m_height);
+    if (targetImage) {
+        w = std::min<int64_t>(w, targetImage->m_width);
+        h = std::min<int64_t>(h, targetImage->m_height);
     }
     if (w < 1 || h < 1 || src.empty()) {
         source.clear();
@@ -154,43 +153,45 @@ bool RasterImage::BlendPixels(DeviceContext* destinationDC, PixelBlock& source, 
     int64_t drawH = std::min<int64_t>(h, src.rows - sy);
 
     GreyWeights weights;
-    if (grayScale != -1)
-        ImageReaderSupport::GrayscaleWeights(grayScale, weights.red, weights.green, weights.blue);
-    const int32_t opacity = std::clamp(Opacity, 0, 255);
+    const bool grey = request.greyScale != RenderRequest::kColour;
+    if (grey)
+        ImageReaderSupport::GrayscaleWeights(request.greyScale, weights.red, weights.green,
+                                             weights.blue);
+    const int32_t opacity = std::clamp(request.opacity, 0, 100) * 255 / 100;
     auto run = [&](const Destination& dst, int64_t x, int64_t y, int64_t rows, int64_t cw,
                    int64_t ch) {
         if (cw < 1 || ch < 1) return;
         const bool alpha = dst.bytesPerPixel == 4;
-        auto pass = grayScale == -1 ? (alpha ? blendPass<false, true> : blendPass<false, false>)
-                                    : (alpha ? blendPass<true, true> : blendPass<true, false>);
+        auto pass = !grey ? (alpha ? blendPass<false, true> : blendPass<false, false>)
+                          : (alpha ? blendPass<true, true> : blendPass<true, false>);
         pass(src, int32_t(sx), int32_t(sy), dst, int32_t(x), int32_t(y), int32_t(rows), int32_t(cw),
              int32_t(ch), opacity, weights);
     };
 
-    if (destHostDIB) {
+    if (targetImage) {
         // Positions outside the target are skipped.
-        const int64_t cw = std::min(drawW, destHostDIB->m_width - dx);
-        const int64_t ch = std::min(drawH, destHostDIB->m_height - dy);
-        if (destHostDIB == this) { // an image is never drawn into itself
+        const int64_t cw = std::min(drawW, targetImage->m_width - dx);
+        const int64_t ch = std::min(drawH, targetImage->m_height - dy);
+        if (targetImage == this) { // an image is never drawn into itself
             source.clear();
             return false;
         }
-        const Destination dst{destHostDIB->m_pixels.data(), int64_t(destHostDIB->m_width) * 4, 4};
-        run(dst, dx, dy, destHostDIB->m_height, cw, ch);
+        const Destination dst{targetImage->m_pixels.data(), int64_t(targetImage->m_width) * 4, 4};
+        run(dst, dx, dy, targetImage->m_height, cw, ch);
         source.clear();
         return true;
     }
 
     std::vector<uint8_t> captured;
-    if (!destinationDC ||
-        !destinationDC->CaptureBits24(int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), captured)) {
+    if (!context ||
+        !context->CaptureBits24(int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), captured)) {
         source.clear();
         return false;
     }
     const Destination dst{captured.data(), DeviceContext::rowBytes24(int32_t(w)), 3};
     run(dst, 0, 0, h, drawW, drawH);
-    const bool written = destinationDC->SetDIBitsToDevice24(int32_t(dx), int32_t(dy), int32_t(w),
-                                                            int32_t(h), captured.data());
+    const bool written = context->SetDIBitsToDevice24(int32_t(dx), int32_t(dy), int32_t(w),
+                                                      int32_t(h), captured.data());
     source.clear();
     return written;
 }

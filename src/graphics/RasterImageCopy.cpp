@@ -46,28 +46,24 @@ void RasterImage::CopyImageTo(std::unique_ptr<RasterImage>& cDIBclass, int32_t n
         // copy.
         const bool friendlyOff = (m_capabilityFlags & Win9xFamily) && isAlphaBlendFriendly();
         if (friendlyOff) m_capabilityFlags &= ~AlphaBlendFriendly;
-        float light = 0;
-        int32_t srcX = 0, srcY = 0, destWidth = newWidth, destHeight = newHeight;
+        // The whole image onto the whole copy; negative sizes mirror.
+        RenderRequest request;
+        request.target = {0, 0, newWidth, newHeight};
+        request.source = {0, 0, m_width, m_height};
+        request.smoothStretch = false;
         if (isGDIplusEnabled() && (!isAlphaBlendFriendly() || m_highQuality)) {
-            QtImageBridge().RenderGDIplus(*this, target.LoadDIBinDC(true), 0, 100, 0, 0, newWidth,
-                                          newHeight, 0, 0, m_width, m_height, true, -1, m_gdiToken,
-                                          0);
+            QtImageBridge().render(*this, target.LoadDIBinDC(true), request, true, m_gdiToken);
             target.LoadDIBinDC(false);
         } else if ((newWidth < 0 || newHeight < 0) && width == m_width && height == m_height) {
             PixelBlock unused;
-            MirrorPixels(srcX, srcY, m_width, m_height, destWidth, destHeight, unused, &target,
-                         light);
+            mirrorPixels(request, unused, &target);
         } else if (isAlphaBlendFriendly() && !m_highQuality) {
-            Render(nullptr, 0, 0, newWidth, newHeight, 0, 0, m_width, m_height, 100, true, false,
-                   &target, -1, 0, 0, false);
+            renderInto(target, request);
         } else {
-            // Mirrored first (into a work block) when a size is negative, then
-            // resampled.
+            // Mirrored first (into a work block) when a size is negative, then resampled.
             PixelBlock mirrored, output;
-            MirrorPixels(srcX, srcY, m_width, m_height, destWidth, destHeight, mirrored, nullptr,
-                         light);
-            StretchPixels(output, mirrored, &target, 0, 0, m_width, m_height, 0, 0, destWidth,
-                          destHeight, light);
+            mirrorPixels(request, mirrored, nullptr);
+            stretchPixels(output, mirrored, &target, request);
         }
         if (friendlyOff) m_capabilityFlags |= AlphaBlendFriendly;
     }

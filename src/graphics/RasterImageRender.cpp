@@ -4,6 +4,7 @@
 #include "graphics/QtImageBridge.h"
 #include "graphics/RasterImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -25,24 +26,27 @@ bool isRotation(float angle) {
 
 } // namespace
 
-bool RasterImage::Render(DeviceContext* destinationDC, int32_t DestX, int32_t DestY,
-                         int32_t DestWidth, int32_t DestHeight, int32_t SrcX, int32_t SrcY,
-                         int32_t SrcWidth, int32_t SrcHeight, int32_t Opacity, bool Blend,
-                         bool SetHalfTone, RasterImage* destHostDIB, int32_t grayScale,
-                         float LightAdjustment, float Angle, bool CenterOnDestXY) {
-    Q_UNUSED(Blend);
-    if (Opacity < 1) return !m_pixels.empty();
+bool RasterImage::render(DeviceContext* context, const RenderRequest& request) {
+    return draw(context, nullptr, request);
+}
+
+bool RasterImage::renderInto(RasterImage& target, const RenderRequest& request) {
+    return draw(nullptr, &target, request);
+}
+
+bool RasterImage::draw(DeviceContext* context, RasterImage* targetImage, RenderRequest request) {
+    if (request.opacity < 1) return !m_pixels.empty();
     if (m_pixels.empty()) return false;
-    if (!destinationDC && !destHostDIB) return false;
+    if (!context && !targetImage) return false;
     // An image is never drawn into itself, and an angle must be a number.
-    if (destHostDIB == this || !std::isfinite(Angle)) return false;
+    if (targetImage == this || !std::isfinite(request.angle)) return false;
 
     // The rectangle arithmetic runs in 64 bits; a value that leaves the 32-bit range draws
-    // nothing, where the design raises its overflow error.
-    int64_t dw = DestWidth == 0 ? m_width : DestWidth;
-    int64_t dh = DestHeight == 0 ? m_height : DestHeight;
-    int64_t sx = SrcX < 0 ? 0 : SrcX, sy = SrcY < 0 ? 0 : SrcY;
-    int64_t sw = SrcWidth, sh = SrcHeight;
+    // nothing rather than wrapping round.
+    int64_t dw = request.target.width == 0 ? m_width : request.target.width;
+    int64_t dh = request.target.height == 0 ? m_height : request.target.height;
+    int64_t sx = std::max(request.source.x, 0), sy = std::max(request.source.y, 0);
+    int64_t sw = request.source.width, sh = request.source.height;
     if (sw == 0) {
         sw = m_width;
     } else if (sw < 0) {
@@ -60,12 +64,13 @@ bool RasterImage::Render(DeviceContext* destinationDC, int32_t DestX, int32_t De
     // A source area that starts beyond the image's edge holds nothing to draw.
     if (sw < 1 || sh < 1) return false;
 
-    const bool rotated = isRotation(Angle);
-    const int32_t op = std::abs(Opacity) % 100 == 0 ? 100 : std::abs(Opacity) % 100;
-    if (!(LightAdjustment >= -100 && LightAdjustment <= 100)) LightAdjustment = 0;
+    const bool rotated = isRotation(request.angle);
+    const int32_t opacity =
+        std::abs(request.opacity) % 100 == 0 ? 100 : std::abs(request.opacity) % 100;
+    if (!(request.lightness >= -100 && request.lightness <= 100)) request.lightness = 0;
 
-    int64_t dx = DestX, dy = DestY;
-    if (CenterOnDestXY) {
+    int64_t dx = request.target.x, dy = request.target.y;
+    if (request.centreOnTarget) {
         if (rotated) {
             dx -= dw / 2;
             dy -= dh / 2;
@@ -77,44 +82,41 @@ bool RasterImage::Render(DeviceContext* destinationDC, int32_t DestX, int32_t De
     if (!fitsInt32(dw) || !fitsInt32(dh) || !fitsInt32(dx) || !fitsInt32(dy) ||
         !fitsInt32(dx + dw) || !fitsInt32(dy + dh))
         return false;
-    DestX = int32_t(dx);
-    DestY = int32_t(dy);
-    DestWidth = int32_t(dw);
-    DestHeight = int32_t(dh);
-    SrcX = int32_t(sx);
-    SrcY = int32_t(sy);
-    SrcWidth = int32_t(sw);
-    SrcHeight = int32_t(sh);
+    // From here on the request is settled, as the drawing steps expect it.
+    request.target = {int32_t(dx), int32_t(dy), int32_t(dw), int32_t(dh)};
+    request.source = {int32_t(sx), int32_t(sy), int32_t(sw), int32_t(sh)};
+    request.opacity = opacity;
+    request.centreOnTarget = false;
+    // Whole turns draw unturned.
+    if (!rotated) request.angle = 0;
 
     // A target image is drawn on through its own context, except by the own pipeline, which
     // writes its pixels directly.
-    auto targetContext = [&] {
-        return destHostDIB ? destHostDIB->LoadDIBinDC(true) : destinationDC;
-    };
+    auto targetContext = [&] { return targetImage ? targetImage->LoadDIBinDC(true) : context; };
     auto releaseTarget = [&] {
-        if (destHostDIB) destHostDIB->LoadDIBinDC(false);
+        if (targetImage) targetImage->LoadDIBinDC(false);
     };
 
     if (rotated) {
-        DeviceContext* dc = targetContext();
-        const bool drawn =
-            RenderRotated(dc, Angle, DestX, DestY, DestWidth, DestHeight, SrcX, SrcY, SrcWidth,
-                          SrcHeight, op, destHostDIB, grayScale, LightAdjustment);
+        const bool drawn = renderTurned(targetContext(), targetImage, request);
         releaseTarget();
         return drawn;
     }
 
-    const bool mirrored = DestWidth < 0 || DestHeight < 0;
-    const bool resized = std::abs(DestWidth) != SrcWidth || std::abs(DestHeight) != SrcHeight;
+    const RenderArea& target = request.target;
+    const RenderArea& source = request.source;
+    const bool mirrored = target.width < 0 || target.height < 0;
+    const bool resized =
+        std::abs(target.width) != source.width || std::abs(target.height) != source.height;
     bool useAlphaBlend = false;
     if (!(isGDIplusEnabled() && m_gdiToken != 0))
-        useAlphaBlend = isAlphaBlendFriendly() && !mirrored && grayScale == -1 &&
-                        LightAdjustment == 0 && (!resized || !m_highQuality);
+        useAlphaBlend = isAlphaBlendFriendly() && !mirrored &&
+                        request.greyScale == RenderRequest::kColour && request.lightness == 0 &&
+                        (!resized || !m_highQuality);
 
     if (isGDIplusEnabled() && !useAlphaBlend) {
-        const bool drawn = QtImageBridge().RenderGDIplus(
-            *this, targetContext(), 0.0f, op, DestX, DestY, DestWidth, DestHeight, SrcX, SrcY,
-            SrcWidth, SrcHeight, m_highQuality, grayScale, m_gdiToken, LightAdjustment);
+        const bool drawn =
+            QtImageBridge().render(*this, targetContext(), request, m_highQuality, m_gdiToken);
         releaseTarget();
         return drawn;
     }
@@ -129,14 +131,14 @@ bool RasterImage::Render(DeviceContext* destinationDC, int32_t DestX, int32_t De
 
         bool drawn = false;
         if (DeviceContext* dc = targetContext()) {
-            const bool halfTone = SetHalfTone && !(m_capabilityFlags & Win9xFamily);
+            const bool halfTone = request.smoothStretch && !(m_capabilityFlags & Win9xFamily);
             const int32_t previousMode =
                 halfTone ? dc->SetStretchBltMode(DeviceContext::HALFTONE) : 0;
             DeviceContext::BlendFunction blend;
-            blend.SourceConstantAlpha = uint8_t(op * 255 / 100);
+            blend.SourceConstantAlpha = uint8_t(opacity * 255 / 100);
             blend.AlphaFormat = m_alpha ? DeviceContext::AC_SRC_ALPHA : 0;
-            drawn = dc->AlphaBlend(DestX, DestY, DestWidth, DestHeight, *m_ownDC, SrcX, SrcY,
-                                   SrcWidth, SrcHeight, blend);
+            drawn = dc->AlphaBlend(target.x, target.y, target.width, target.height, *m_ownDC,
+                                   source.x, source.y, source.width, source.height, blend);
             if (halfTone) dc->SetStretchBltMode(previousMode);
         }
         releaseTarget();
@@ -148,21 +150,16 @@ bool RasterImage::Render(DeviceContext* destinationDC, int32_t DestX, int32_t De
     // The own pipeline copies pixels only when mirroring or resizing needs it; the first copy
     // takes the lightness with it.
     PixelBlock mirroredBlock, resizedBlock;
-    if (mirrored)
-        MirrorPixels(SrcX, SrcY, SrcWidth, SrcHeight, DestWidth, DestHeight, mirroredBlock, nullptr,
-                     LightAdjustment);
+    if (mirrored) mirrorPixels(request, mirroredBlock, nullptr);
     if (resized) {
-        if (!StretchPixels(resizedBlock, mirroredBlock, nullptr, SrcX, SrcY, SrcWidth, SrcHeight,
-                           DestX, DestY, DestWidth, DestHeight, LightAdjustment))
-            return false;
-        SrcX = 0;
-        SrcY = 0;
-        DestX = std::max(DestX, 0);
-        DestY = std::max(DestY, 0);
+        if (!stretchPixels(resizedBlock, mirroredBlock, nullptr, request)) return false;
+        request.source.x = 0;
+        request.source.y = 0;
+        request.target.x = std::max(request.target.x, 0);
+        request.target.y = std::max(request.target.y, 0);
     }
-    PixelBlock& source = resizedBlock.empty() ? mirroredBlock : resizedBlock;
-    return BlendPixels(destinationDC, source, SrcX, SrcY, DestX, DestY, DestWidth, DestHeight,
-                       op * 255 / 100, destHostDIB, grayScale, LightAdjustment);
+    PixelBlock& pixels = resizedBlock.empty() ? mirroredBlock : resizedBlock;
+    return blendPixels(context, pixels, request, targetImage);
 }
 
 } // namespace korvane

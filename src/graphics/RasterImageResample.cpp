@@ -75,80 +75,86 @@ KORVANE_AVX2 int64_t stretchRowFour(const uint8_t* lower, const uint8_t* upper, 
 
 } // namespace
 
-bool RasterImage::MirrorPixels(int32_t& SrcX, int32_t& SrcY, int32_t SrcWidth, int32_t SrcHeight,
-                               int32_t& DestWidth, int32_t& DestHeight, PixelBlock& block,
-                               RasterImage* target, float& LightAdjustment) const {
-    if (DestWidth >= 0 && DestHeight >= 0) return false;
+bool RasterImage::mirrorPixels(RenderRequest& request, PixelBlock& block,
+                               RasterImage* target) const {
+    RenderArea& area = request.source;
+    int32_t& destWidth = request.target.width;
+    int32_t& destHeight = request.target.height;
+    if (destWidth >= 0 && destHeight >= 0) return false;
     // The area must lie inside the image, and a target must be exactly the area's size.
-    if (!areaInside(SrcX, SrcY, SrcWidth, SrcHeight, m_width, m_height)) return false;
-    if (target && (target == this || target->m_width != SrcWidth || target->m_height != SrcHeight))
+    if (!areaInside(area.x, area.y, area.width, area.height, m_width, m_height)) return false;
+    if (target &&
+        (target == this || target->m_width != area.width || target->m_height != area.height))
         return false;
-    const bool flipX = DestWidth < 0, flipY = DestHeight < 0;
+    const bool flipX = destWidth < 0, flipY = destHeight < 0;
     uint8_t* out = nullptr;
     if (target) {
         out = target->m_pixels.data();
     } else {
-        block.reset(SrcWidth, SrcHeight);
+        block.reset(area.width, area.height);
         out = block.bits();
     }
-    const int64_t rowBytes = int64_t(SrcWidth) * 4;
-    // Output row k from the top shows image row SrcY + k of the flipped picture.
-    for (int32_t k = 0; k < SrcHeight; ++k) {
-        const int32_t imageTopRow = flipY ? m_height - 1 - SrcY - k : SrcY + k;
-        const int32_t firstCol = flipX ? m_width - 1 - SrcX : SrcX;
+    const int64_t rowBytes = int64_t(area.width) * 4;
+    // Output row k from the top shows image row area.y + k of the flipped picture.
+    for (int32_t k = 0; k < area.height; ++k) {
+        const int32_t imageTopRow = flipY ? m_height - 1 - area.y - k : area.y + k;
+        const int32_t firstCol = flipX ? m_width - 1 - area.x : area.x;
         const uint8_t* in =
             m_pixels.data() + (int64_t(m_height - 1 - imageTopRow) * m_width + firstCol) * 4;
-        uint8_t* dst = out + int64_t(SrcHeight - 1 - k) * rowBytes;
+        uint8_t* dst = out + int64_t(area.height - 1 - k) * rowBytes;
         if (!flipX) {
             std::memcpy(dst, in, size_t(rowBytes));
             continue;
         }
-        for (int32_t j = 0; j < SrcWidth; ++j, in -= 4, dst += 4)
+        for (int32_t j = 0; j < area.width; ++j, in -= 4, dst += 4)
             std::memcpy(dst, in, 4);
     }
-    SrcX = 0;
-    SrcY = 0;
-    DestWidth = std::abs(DestWidth);
-    DestHeight = std::abs(DestHeight);
-    if (!target && LightAdjustment != 0) {
-        AdjustLightness(nullptr, LightAdjustment, block);
-        LightAdjustment = 0;
+    area.x = 0;
+    area.y = 0;
+    destWidth = std::abs(destWidth);
+    destHeight = std::abs(destHeight);
+    if (!target && request.lightness != 0) {
+        adjustLightness(nullptr, request.lightness, block);
+        request.lightness = 0;
     }
     return true;
 }
 
-bool RasterImage::StretchPixels(PixelBlock& output, PixelBlock& input, RasterImage* target,
-                                int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight,
-                                int32_t DestX, int32_t DestY, int32_t& DestWidth,
-                                int32_t& DestHeight, float& LightAdjustment) const {
-    if (SrcWidth == 0) SrcWidth = m_width;
-    if (SrcHeight == 0) SrcHeight = m_height;
+bool RasterImage::stretchPixels(PixelBlock& output, PixelBlock& input, RasterImage* target,
+                                RenderRequest& request) const {
+    int32_t srcX = request.source.x, srcY = request.source.y;
+    int32_t srcWidth = request.source.width, srcHeight = request.source.height;
+    const int32_t destX = request.target.x, destY = request.target.y;
+    int32_t& destWidth = request.target.width;
+    int32_t& destHeight = request.target.height;
+    if (srcWidth == 0) srcWidth = m_width;
+    if (srcHeight == 0) srcHeight = m_height;
     const PixelView src =
         input.empty() ? pixelView() : PixelView{input.bits(), input.width(), input.height()};
-    if (src.empty() || !areaInside(SrcX, SrcY, SrcWidth, SrcHeight, src.width, src.rows))
+    if (src.empty() || !areaInside(srcX, srcY, srcWidth, srcHeight, src.width, src.rows))
         return false;
     if (target == this || (target && target->m_pixels.empty())) return false;
 
     int64_t outW = 0, outH = 0, ox = 0, oy = 0;
     double xs = 0, ys = 0;
     if (!target) {
-        outW = std::abs(int64_t(DestWidth));
-        outH = std::abs(int64_t(DestHeight));
+        outW = std::abs(int64_t(destWidth));
+        outH = std::abs(int64_t(destHeight));
         if (outW < 1 || outH < 1) return false;
-        xs = double(SrcWidth) / double(outW);
-        ys = double(SrcHeight) / double(outH);
-        if (DestX < 0) {
-            outW += DestX;
-            ox = -int64_t(DestX);
+        xs = double(srcWidth) / double(outW);
+        ys = double(srcHeight) / double(outH);
+        if (destX < 0) {
+            outW += destX;
+            ox = -int64_t(destX);
         }
-        if (DestY < 0) outH += DestY;
+        if (destY < 0) outH += destY;
     } else {
         outW = target->m_width;
         outH = target->m_height;
-        xs = double(SrcWidth) / double(outW);
-        ys = double(SrcHeight) / double(outH);
-        ox = DestX;
-        oy = DestY;
+        xs = double(srcWidth) / double(outW);
+        ys = double(srcHeight) / double(outH);
+        ox = destX;
+        oy = destY;
     }
     if (outW < 1 || outH < 1) return false;
 
@@ -159,8 +165,8 @@ bool RasterImage::StretchPixels(PixelBlock& output, PixelBlock& input, RasterIma
         output.reset(int32_t(outW), int32_t(outH));
         out = output.bits();
     }
-    const int32_t b0 = src.rows - SrcHeight - SrcY;
-    const int32_t lastCol = SrcX + SrcWidth - 1, lastRow = b0 + SrcHeight - 1;
+    const int32_t b0 = src.rows - srcHeight - srcY;
+    const int32_t lastCol = srcX + srcWidth - 1, lastRow = b0 + srcHeight - 1;
 
     if (!m_highQuality) {
         // Every index is kept inside the area, also for a target offset that reaches past it.
@@ -168,7 +174,7 @@ bool RasterImage::StretchPixels(PixelBlock& output, PixelBlock& input, RasterIma
         columns.resize(size_t(outW));
         for (int64_t x = 0; x < outW; ++x)
             columns[size_t(x)] =
-                std::clamp(SrcX + int32_t(std::floor(double(x + ox) * xs)), SrcX, lastCol);
+                std::clamp(srcX + int32_t(std::floor(double(x + ox) * xs)), srcX, lastCol);
         forEachRowBand(int32_t(outH), outW, [&](int32_t firstRow, int32_t endRow) {
             for (int64_t y = firstRow; y < endRow; ++y) {
                 const int32_t row =
@@ -180,7 +186,7 @@ bool RasterImage::StretchPixels(PixelBlock& output, PixelBlock& input, RasterIma
             }
         });
     } else {
-        const Taps columns = bilinearTaps(outW, ox, xs, SrcX, lastCol);
+        const Taps columns = bilinearTaps(outW, ox, xs, srcX, lastCol);
         const Taps rows = bilinearTaps(outH, oy, ys, b0, lastRow);
         const bool four = vectorSamplingAvailable();
         forEachRowBand(int32_t(outH), outW, [&](int32_t firstRow, int32_t endRow) {
@@ -200,12 +206,12 @@ bool RasterImage::StretchPixels(PixelBlock& output, PixelBlock& input, RasterIma
             }
         });
     }
-    DestWidth = int32_t(outW);
-    DestHeight = int32_t(outH);
+    destWidth = int32_t(outW);
+    destHeight = int32_t(outH);
     input.clear();
-    if (!target && LightAdjustment != 0) {
-        AdjustLightness(nullptr, LightAdjustment, output);
-        LightAdjustment = 0;
+    if (!target && request.lightness != 0) {
+        adjustLightness(nullptr, request.lightness, output);
+        request.lightness = 0;
     }
     return true;
 }

@@ -11,62 +11,60 @@
 
 namespace korvane {
 
-bool RasterImage::RenderRotated(DeviceContext* destinationDC, float Angle, int32_t DestX,
-                                int32_t DestY, int32_t DestWidth, int32_t DestHeight, int32_t SrcX,
-                                int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight, int32_t Opacity,
-                                RasterImage* destHostDIB, int32_t grayScale,
-                                float LightAdjustment) {
+bool RasterImage::renderTurned(DeviceContext* context, RasterImage* targetImage,
+                               const RenderRequest& request) {
     if (isGDIplusEnabled() &&
-        QtImageBridge().RenderGDIplus(*this, destinationDC, Angle, Opacity, DestX, DestY, DestWidth,
-                                      DestHeight, SrcX, SrcY, SrcWidth, SrcHeight, m_highQuality,
-                                      grayScale, m_gdiToken, LightAdjustment))
+        QtImageBridge().render(*this, context, request, m_highQuality, m_gdiToken))
         return true;
-    if (m_pixels.empty() || DestWidth == 0 || DestHeight == 0 || SrcWidth < 1 || SrcHeight < 1 ||
-        !std::isfinite(Angle))
+    const RenderArea& target = request.target;
+    if (m_pixels.empty() || target.width == 0 || target.height == 0 || request.source.width < 1 ||
+        request.source.height < 1 || !std::isfinite(request.angle))
         return false;
 
-    int64_t dx = DestX, dy = DestY;
-    if (DestWidth < 0) dx += DestWidth;
-    if (DestHeight < 0) dy += DestHeight;
+    int64_t dx = target.x, dy = target.y;
+    if (target.width < 0) dx += target.width;
+    if (target.height < 0) dy += target.height;
 
     // The pixel source: a mirrored or lightened copy when one is needed, else the image itself.
+    // The copy's request measures the area in the copy.
     PixelBlock work;
-    float light = LightAdjustment;
-    if (!MirrorPixels(SrcX, SrcY, SrcWidth, SrcHeight, DestWidth, DestHeight, work, nullptr,
-                      light)) {
-        if (DestWidth < 0 || DestHeight < 0) return false; // the area does not fit the image
-        if (light != 0) AdjustLightness(this, light, work);
+    RenderRequest copy = request;
+    if (!mirrorPixels(copy, work, nullptr)) {
+        if (target.width < 0 || target.height < 0) return false; // the area does not fit
+        if (copy.lightness != 0) adjustLightness(this, copy.lightness, work);
     }
     const PixelView src =
         work.empty() ? pixelView() : PixelView{work.bits(), work.width(), work.height()};
+    const RenderArea& area = copy.source;
+    const int32_t width = copy.target.width, height = copy.target.height;
 
-    const double scaleX = double(DestWidth) / SrcWidth, scaleY = double(DestHeight) / SrcHeight;
-    const double whole = conv::roundHalfEven(double(Angle));
+    const double scaleX = double(width) / area.width, scaleY = double(height) / area.height;
+    const double whole = conv::roundHalfEven(double(request.angle));
     const double a = std::fmod(whole, 360.0);
     const double theta = -(4 * std::atan(1.0) * a) / 180;
     const double cx1 = std::cos(theta) / scaleX, sx1 = std::sin(theta) / scaleX;
     const double cy1 = std::cos(theta) / scaleY, sy1 = std::sin(theta) / scaleY;
 
-    const int64_t squares = int64_t(DestWidth) * DestWidth + int64_t(DestHeight) * DestHeight;
+    const int64_t squares = int64_t(width) * width + int64_t(height) * height;
     if (squares > std::numeric_limits<int32_t>::max()) return false;
-    const int32_t D = int32_t(conv::roundHalfEven(std::sqrt(double(squares))));
+    const int32_t side = int32_t(conv::roundHalfEven(std::sqrt(double(squares))));
 
     RasterImage square;
-    if (!square.initializeUnfilled(D, D)) return false; // the sampler writes every pixel
+    if (!square.initializeUnfilled(side, side)) return false; // the sampler writes every pixel
     square.setIsGDIplusEnabled(isGDIplusEnabled());
     square.setHighQualityInterpolation(m_highQuality);
 
     TurnSampling turn;
     turn.source = src;
-    turn.left = SrcX;
-    turn.bottom = src.rows - SrcHeight - SrcY;
-    turn.width = SrcWidth;
-    turn.height = SrcHeight;
-    turn.side = D;
-    turn.centreX = SrcX + SrcWidth / 2;
-    turn.centreY = turn.bottom + SrcHeight / 2;
-    turn.offsetX = (D - SrcWidth) / 2;
-    turn.offsetY = (D - SrcHeight) / 2;
+    turn.left = area.x;
+    turn.bottom = src.rows - area.height - area.y;
+    turn.width = area.width;
+    turn.height = area.height;
+    turn.side = side;
+    turn.centreX = area.x + area.width / 2;
+    turn.centreY = turn.bottom + area.height / 2;
+    turn.offsetX = (side - area.width) / 2;
+    turn.offsetY = (side - area.height) / 2;
     turn.cx1 = cx1;
     turn.sx1 = sx1;
     turn.cy1 = cy1;
@@ -75,11 +73,16 @@ bool RasterImage::RenderRotated(DeviceContext* destinationDC, float Angle, int32
     sampleTurnedSquare(turn, square.m_pixels.data());
     work.clear();
 
+    // The square is drawn unturned with its centre on the target's; its lightness is in its
+    // pixels already.
     square.setGdiToken(m_gdiToken);
-    const int64_t cornerX = dx + DestWidth / 2 - D / 2, cornerY = dy + DestHeight / 2 - D / 2;
-    return square.Render(destinationDC, int32_t(cornerX), int32_t(cornerY), 0, 0, 0, 0, 0, 0,
-                         Opacity, true, destHostDIB == nullptr, destHostDIB, grayScale, 0, 0,
-                         false);
+    RenderRequest unturned;
+    unturned.target.x = int32_t(dx + width / 2 - side / 2);
+    unturned.target.y = int32_t(dy + height / 2 - side / 2);
+    unturned.opacity = request.opacity;
+    unturned.greyScale = request.greyScale;
+    unturned.smoothStretch = targetImage == nullptr;
+    return square.draw(context, targetImage, unturned);
 }
 
 } // namespace korvane

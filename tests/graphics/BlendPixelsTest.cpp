@@ -15,7 +15,7 @@ struct BlendCase {
     const char* name;
     Bgra source;
     Bgra destination;
-    int opacity;
+    int opacity; // percent
     int grey;
     Bgra expected; // the alpha entry is the target image's
 };
@@ -30,13 +30,16 @@ TEST_P(BlendPixelsFormulas, IntoDeviceContextAndTargetImage) {
 
     RasterImage target;
     test::fillDib(target, 2, 2, c.destination);
-    ASSERT_TRUE(image.BlendPixels(nullptr, none, 0, 0, 1, 1, 1, 1, c.opacity, &target, c.grey, 0));
+    ASSERT_TRUE(image.blendPixels(
+        nullptr, none, {.target = {1, 1, 1, 1}, .opacity = c.opacity, .greyScale = c.grey},
+        &target));
     EXPECT_EQ(test::dibAt(target, 1, 1), c.expected) << c.name;
     EXPECT_EQ(test::dibAt(target, 0, 0), c.destination) << c.name;
 
     QImage canvas = test::canvas(2, 2, {c.destination[0], c.destination[1], c.destination[2], 255});
     DeviceContext dc(canvas);
-    ASSERT_TRUE(image.BlendPixels(&dc, none, 0, 0, 1, 0, 1, 1, c.opacity, nullptr, c.grey, 0));
+    ASSERT_TRUE(image.blendPixels(
+        &dc, none, {.target = {1, 0, 1, 1}, .opacity = c.opacity, .greyScale = c.grey}, nullptr));
     const Bgra expected{c.expected[0], c.expected[1], c.expected[2], 255};
     EXPECT_EQ(test::qAt(canvas, 1, 0), expected) << c.name;
 }
@@ -44,19 +47,19 @@ TEST_P(BlendPixelsFormulas, IntoDeviceContextAndTargetImage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BlendPixelsFormulas,
     ::testing::Values(
-        BlendCase{"opaque copy", {1, 2, 3, 255}, {200, 200, 200, 10}, 255, -1, {1, 2, 3, 255}},
+        BlendCase{"opaque copy", {1, 2, 3, 255}, {200, 200, 200, 10}, 100, -1, {1, 2, 3, 255}},
         BlendCase{
-            "half alpha", {0, 0, 128, 128}, {200, 200, 200, 200}, 255, -1, {99, 99, 227, 227}},
-        BlendCase{"opacity 127", {0, 0, 255, 255}, {0, 0, 0, 0}, 127, -1, {0, 0, 127, 127}},
-        BlendCase{"transparent", {0, 0, 0, 0}, {5, 6, 7, 8}, 255, -1, {5, 6, 7, 8}},
-        BlendCase{"transparent, opacity", {0, 0, 0, 0}, {5, 6, 7, 8}, 100, -1, {5, 6, 7, 8}},
-        BlendCase{"grey red", {0, 0, 255, 255}, {9, 9, 9, 0}, 255, 0, {76, 76, 76, 255}},
+            "half alpha", {0, 0, 128, 128}, {200, 200, 200, 200}, 100, -1, {99, 99, 227, 227}},
+        BlendCase{"opacity 50", {0, 0, 255, 255}, {0, 0, 0, 0}, 50, -1, {0, 0, 127, 127}},
+        BlendCase{"transparent", {0, 0, 0, 0}, {5, 6, 7, 8}, 100, -1, {5, 6, 7, 8}},
+        BlendCase{"transparent, opacity", {0, 0, 0, 0}, {5, 6, 7, 8}, 40, -1, {5, 6, 7, 8}},
+        BlendCase{"grey red", {0, 0, 255, 255}, {9, 9, 9, 0}, 100, 0, {76, 76, 76, 255}},
         BlendCase{
-            "grey half", {0, 0, 128, 128}, {200, 200, 200, 200}, 255, 0, {137, 137, 137, 227}},
-        BlendCase{"grey opacity", {0, 0, 255, 255}, {0, 0, 0, 0}, 127, 0, {37, 37, 37, 127}},
+            "grey half", {0, 0, 128, 128}, {200, 200, 200, 200}, 100, 0, {137, 137, 137, 227}},
+        BlendCase{"grey opacity", {0, 0, 255, 255}, {0, 0, 0, 0}, 50, 0, {37, 37, 37, 127}},
         // A colour above its alpha would overflow: that byte is left alone.
         BlendCase{
-            "overflow", {0, 0, 250, 10}, {200, 200, 250, 200}, 255, -1, {192, 192, 250, 202}}),
+            "overflow", {0, 0, 250, 10}, {200, 200, 250, 200}, 100, -1, {192, 192, 250, 202}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -70,12 +73,12 @@ TEST(BlendPixelsTest, TargetImageClipsToItsOwnSize) {
     RasterImage target;
     test::fillDib(target, 50, 50, {0, 0, 0, 0});
     PixelBlock none;
-    ASSERT_TRUE(image.BlendPixels(nullptr, none, 0, 0, 40, 40, 20, 20, 255, &target, -1, 0));
+    ASSERT_TRUE(image.blendPixels(nullptr, none, {.target = {40, 40, 20, 20}}, &target));
     EXPECT_EQ(test::dibAt(target, 49, 49), (Bgra{10, 20, 30, 255}));
     EXPECT_EQ(test::dibAt(target, 40, 40), (Bgra{10, 20, 30, 255}));
     EXPECT_EQ(test::dibAt(target, 39, 45), (Bgra{0, 0, 0, 0}));
     // A rectangle that lies wholly outside changes nothing and reads nothing.
-    ASSERT_TRUE(image.BlendPixels(nullptr, none, 0, 0, 60, 60, 20, 20, 255, &target, -1, 0));
+    ASSERT_TRUE(image.blendPixels(nullptr, none, {.target = {60, 60, 20, 20}}, &target));
 }
 
 TEST(BlendPixelsTest, NegativeDestinationCutsTheSourceAndNothingIsReadBeyondIt) {
@@ -85,17 +88,18 @@ TEST(BlendPixelsTest, NegativeDestinationCutsTheSourceAndNothingIsReadBeyondIt) 
     DeviceContext dc(canvas);
     PixelBlock none;
     // DestX -10: source column 10 lands at x = 0.
-    ASSERT_TRUE(image.BlendPixels(&dc, none, 0, 0, -10, 0, 16, 4, 255, nullptr, -1, 0));
+    ASSERT_TRUE(image.blendPixels(&dc, none, {.target = {-10, 0, 16, 4}}, nullptr));
     EXPECT_EQ(test::qAt(canvas, 0, 2), (Bgra{10, 2, 200, 255}));
     EXPECT_EQ(test::qAt(canvas, 5, 3), (Bgra{15, 3, 200, 255}));
     EXPECT_EQ(test::qAt(canvas, 6, 3), (Bgra{0, 0, 0, 255}));
     // A rectangle wider and taller than the source stops at the source's edge.
-    ASSERT_TRUE(image.BlendPixels(&dc, none, 12, 1, 20, 0, 10, 10, 255, nullptr, -1, 0));
+    ASSERT_TRUE(
+        image.blendPixels(&dc, none, {.target = {20, 0, 10, 10}, .source = {12, 1}}, nullptr));
     EXPECT_EQ(test::qAt(canvas, 23, 2), (Bgra{15, 3, 200, 255}));
     EXPECT_EQ(test::qAt(canvas, 24, 0), (Bgra{0, 0, 0, 255}));
     EXPECT_EQ(test::qAt(canvas, 20, 3), (Bgra{0, 0, 0, 255}));
     // Nothing left after the cut.
-    EXPECT_FALSE(image.BlendPixels(&dc, none, 0, 0, -16, 0, 16, 4, 255, nullptr, -1, 0));
+    EXPECT_FALSE(image.blendPixels(&dc, none, {.target = {-16, 0, 16, 4}}, nullptr));
 }
 
 TEST(BlendPixelsTest, LightnessOfAnInnerAreaLeavesTheImageUnchanged) {
@@ -104,7 +108,8 @@ TEST(BlendPixelsTest, LightnessOfAnInnerAreaLeavesTheImageUnchanged) {
     QImage canvas = test::canvas(4, 4, {0, 0, 0, 255});
     DeviceContext dc(canvas);
     PixelBlock none;
-    ASSERT_TRUE(image.BlendPixels(&dc, none, 2, 1, 0, 0, 2, 2, 255, nullptr, -1, 30));
+    ASSERT_TRUE(image.blendPixels(
+        &dc, none, {.target = {0, 0, 2, 2}, .source = {2, 1}, .lightness = 30}, nullptr));
     // Lightness 30 raises every colour of an opaque pixel by 76 (255 * 0.3 = 76.5 -> 76).
     EXPECT_EQ(test::qAt(canvas, 0, 0), (Bgra{2 + 76, 1 + 76, 255, 255}));
     EXPECT_EQ(test::qAt(canvas, 1, 1), (Bgra{3 + 76, 2 + 76, 255, 255}));
@@ -129,13 +134,13 @@ TEST(BlendPixelsTest, AdjustLightnessTable) {
         RasterImage image;
         test::fillDib(image, 1, 1, c.in);
         PixelBlock block;
-        RasterImage::AdjustLightness(&image, c.light, block);
+        RasterImage::adjustLightness(&image, c.light, block);
         ASSERT_EQ(block.width(), 1);
         const uint8_t* p = block.bits();
         EXPECT_EQ((Bgra{p[0], p[1], p[2], p[3]}), c.out) << c.light;
         EXPECT_EQ(test::dibAt(image, 0, 0), c.in);
         // In place on a block, the same.
-        RasterImage::AdjustLightness(nullptr, 0, block);
+        RasterImage::adjustLightness(nullptr, 0, block);
         EXPECT_EQ((Bgra{p[0], p[1], p[2], p[3]}), c.out);
     }
 }

@@ -124,15 +124,15 @@ TEST(CopyImageTo, NothingToCopyOrNoRoom) {
     EXPECT_EQ(pixelsOf(*self), kSample);
 }
 
-TEST(RenderDropShadow_JIT, DrawsTheShadowWhereAsked) {
+TEST(RenderDropShadow, DrawsTheShadowWhereAsked) {
     QImage canvas(4, 4, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     DeviceContext dc(canvas);
     const auto dib = dibFromPixels(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
-    ASSERT_TRUE(dib->RenderDropShadow_JIT(&dc, 1, 1, 0, 0x0000FF, 100));
+    ASSERT_TRUE(dib->renderDropShadow(&dc, 0, 0x0000FF, {.target = {1, 1}}));
     EXPECT_EQ(canvas.pixel(0, 0), 0u);
     EXPECT_EQ(canvas.pixel(1, 1), 0xFFFF0000u);
     EXPECT_EQ(canvas.pixel(2, 2), 0xFFFF0000u);
     EXPECT_EQ(canvas.pixel(3, 3), 0u);
-    EXPECT_FALSE(RasterImage().RenderDropShadow_JIT(&dc, 0, 0, 1, 0, 100));
+    EXPECT_FALSE(RasterImage().renderDropShadow(&dc, 1, 0, {}));
 }

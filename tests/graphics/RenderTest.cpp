@@ -16,19 +16,9 @@ void ownPipelineOnly(RasterImage& image) {
     image.setHighQualityInterpolation(false);
 }
 
-struct RenderArgs {
-    int destX = 0, destY = 0, destW = 0, destH = 0, srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-    int opacity = 100;
-    int grey = -1;
-    float light = 0;
-    float angle = 0;
-    bool centre = false;
-};
-
-bool render(RasterImage& image, DeviceContext* dc, const RenderArgs& a,
+bool render(RasterImage& image, DeviceContext* dc, const RenderRequest& request,
             RasterImage* target = nullptr) {
-    return image.Render(dc, a.destX, a.destY, a.destW, a.destH, a.srcX, a.srcY, a.srcW, a.srcH,
-                        a.opacity, true, true, target, a.grey, a.light, a.angle, a.centre);
+    return target ? image.renderInto(*target, request) : image.render(dc, request);
 }
 
 TEST(RenderTest, OpacityRules) {
@@ -46,21 +36,17 @@ TEST(RenderTest, OpacityRules) {
         ownPipelineOnly(image);
         QImage canvas = test::canvas(2, 2, {0, 0, 0, 255});
         DeviceContext dc(canvas);
-        RenderArgs args;
-        args.opacity = c.opacity;
-        EXPECT_EQ(render(image, &dc, args), c.result) << c.opacity;
+        EXPECT_EQ(render(image, &dc, {.opacity = c.opacity}), c.result) << c.opacity;
         EXPECT_EQ(test::qAt(canvas, 1, 1)[2], c.red) << c.opacity;
     }
     RasterImage empty;
     QImage canvas = test::canvas(1, 1, {0, 0, 0, 255});
     DeviceContext dc(canvas);
-    RenderArgs zero;
-    zero.opacity = 0;
-    EXPECT_FALSE(render(empty, &dc, zero));
-    EXPECT_FALSE(render(empty, &dc, RenderArgs{}));
+    EXPECT_FALSE(render(empty, &dc, {.opacity = 0}));
+    EXPECT_FALSE(render(empty, &dc, {}));
     RasterImage image;
     test::fillDib(image, 1, 1, {0, 0, 255, 255});
-    EXPECT_FALSE(render(image, nullptr, RenderArgs{}));
+    EXPECT_FALSE(render(image, nullptr, {}));
 }
 
 TEST(RenderTest, SizeAndSourceRules) {
@@ -70,18 +56,15 @@ TEST(RenderTest, SizeAndSourceRules) {
     ownPipelineOnly(image);
     struct Case {
         const char* name;
-        RenderArgs args;
+        RenderRequest args;
         int canvasX, canvasY;
         int imageX, imageY; // -1: the canvas stays black there
     };
     auto args = [](int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh) {
-        RenderArgs a;
-        a.destX = dx, a.destY = dy, a.destW = dw, a.destH = dh;
-        a.srcX = sx, a.srcY = sy, a.srcW = sw, a.srcH = sh;
-        return a;
+        return RenderRequest{.target = {dx, dy, dw, dh}, .source = {sx, sy, sw, sh}};
     };
-    RenderArgs centred = args(100, 2, -50, 4, 0, 0, 50, 0);
-    centred.centre = true;
+    RenderRequest centred = args(100, 2, -50, 4, 0, 0, 50, 0);
+    centred.centreOnTarget = true;
     const Case cases[] = {
         {"zero sizes are the image's", args(0, 0, 0, 0, 0, 0, 0, 0), 99, 3, 99, 3},
         {"negative source width mirrors", args(0, 0, 100, 4, 0, 0, -100, 0), 0, 0, 99, 0},
@@ -123,9 +106,7 @@ TEST(RenderTest, LightnessBeyondTheLimitsCountsAsNone) {
          {std::pair{150.0f, 10}, std::pair{-100.0f, 0}, std::pair{20.0f, 61}}) {
         QImage canvas = test::canvas(1, 1, {0, 0, 0, 255});
         DeviceContext dc(canvas);
-        RenderArgs args;
-        args.light = light;
-        ASSERT_TRUE(render(image, &dc, args));
+        ASSERT_TRUE(render(image, &dc, {.lightness = light}));
         EXPECT_EQ(test::qAt(canvas, 0, 0)[0], blue) << light;
     }
     EXPECT_EQ(test::dibAt(image, 0, 0), (Bgra{10, 10, 10, 255}));
@@ -136,7 +117,7 @@ enum class Method { Bridge, SystemBlend, Own };
 // Draws a probe whose only pixel has colour but alpha 0 on an image without alpha, through a
 // painter whose pixels cannot be read: the system blend ignores the alpha and shows the colour,
 // the bridge adds the premultiplied colour, and the own pipeline fails to capture.
-Method methodOf(RasterImage& probe, RenderArgs args) {
+Method methodOf(RasterImage& probe, const RenderRequest& args) {
     QImage canvas = test::canvas(2, 2, {50, 50, 50, 255});
     QPainter painter(&canvas);
     DeviceContext dc(painter);
@@ -153,14 +134,11 @@ TEST(RenderTest, MethodChoice) {
         int token;
         bool alphaBlendFriendly;
         bool highQuality;
-        RenderArgs args;
+        RenderRequest args;
         Method method;
     };
-    RenderArgs plain, grey, light, mirrored, resized;
-    grey.grey = 0;
-    light.light = 20;
-    mirrored.destW = -1;
-    resized.destW = 2;
+    const RenderRequest plain, grey{.greyScale = 0}, light{.lightness = 20},
+        mirrored{.target = {0, 0, -1, 0}}, resized{.target = {0, 0, 2, 0}};
     const Case cases[] = {
         {"bridge with token, plain", true, 5, true, true, plain, Method::Bridge},
         {"no token, plain", true, 0, true, true, plain, Method::SystemBlend},
@@ -209,9 +187,7 @@ TEST(RenderTest, EveryMethodDrawsIntoATargetImageTheRightWayUp) {
         image.setHighQualityInterpolation(false);
         RasterImage target;
         target.InitializeDIB(6, 4);
-        RenderArgs args;
-        args.destX = 1;
-        args.destY = 1;
+        const RenderRequest args{.target = {1, 1}};
         ASSERT_TRUE(render(image, nullptr, args, &target)) << c.name;
         EXPECT_EQ(test::dibAt(target, 1, 1), (Bgra{0, 0, 200, 255})) << c.name;
         EXPECT_EQ(test::dibAt(target, 4, 2), (Bgra{3, 1, 200, 255})) << c.name;
@@ -230,19 +206,11 @@ TEST(RenderTest, BridgeMirrorsAndMeasuresTheSourceInTheMirroredPicture) {
     image.setHighQualityInterpolation(false);
     QImage canvas = test::canvas(8, 4, {0, 0, 0, 255});
     DeviceContext dc(canvas);
-    RenderArgs args;
-    args.destW = -4;
-    args.destH = -2;
-    ASSERT_TRUE(render(image, &dc, args));
+    ASSERT_TRUE(render(image, &dc, {.target = {0, 0, -4, -2}}));
     EXPECT_EQ(test::qAt(canvas, 0, 0), (Bgra{3, 1, 200, 255}));
     EXPECT_EQ(test::qAt(canvas, 3, 1), (Bgra{0, 0, 200, 255}));
     // Columns 1 and 2 of the mirrored picture are the image's columns 2 and 1.
-    RenderArgs part;
-    part.destX = 5;
-    part.destW = 2;
-    part.srcX = 1;
-    part.srcW = -2;
-    ASSERT_TRUE(render(image, &dc, part));
+    ASSERT_TRUE(render(image, &dc, {.target = {5, 0, 2, 0}, .source = {1, 0, -2, 0}}));
     EXPECT_EQ(test::qAt(canvas, 5, 0), (Bgra{2, 0, 200, 255}));
     EXPECT_EQ(test::qAt(canvas, 6, 0), (Bgra{1, 0, 200, 255}));
 }
@@ -269,11 +237,9 @@ TEST(RenderTest, BridgeColourMatrix) {
         image.setGdiToken(1);
         QImage canvas = test::canvas(2, 2, {0, 0, 0, 255});
         DeviceContext dc(canvas);
-        RenderArgs args;
-        args.grey = c.grey;
-        args.light = c.light;
-        args.opacity = c.opacity;
-        ASSERT_TRUE(render(image, &dc, args)) << c.name;
+        const RenderRequest request{
+            .opacity = c.opacity, .greyScale = c.grey, .lightness = c.light};
+        ASSERT_TRUE(render(image, &dc, request)) << c.name;
         const Bgra got = test::qAt(canvas, 1, 1);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(got[size_t(i)], c.expected[size_t(i)], 1) << c.name;
@@ -290,7 +256,7 @@ TEST(RenderTest, OwnContextIsLeftAsItWas) {
     ASSERT_NE(own, nullptr);
     QImage canvas = test::canvas(2, 2, {0, 0, 0, 255});
     DeviceContext dc(canvas);
-    ASSERT_TRUE(render(image, &dc, RenderArgs{})); // through the system blend
+    ASSERT_TRUE(render(image, &dc, {})); // through the system blend
     EXPECT_EQ(test::qAt(canvas, 0, 0), (Bgra{1, 2, 3, 255}));
     // Still selected: the same context with the same pixels.
     EXPECT_EQ(image.LoadDIBinDC(true), own);
@@ -298,7 +264,7 @@ TEST(RenderTest, OwnContextIsLeftAsItWas) {
     EXPECT_EQ(image.LoadDIBinDC(false), nullptr);
     EXPECT_FALSE(own->hasPixelsSelected());
     image.setManageOwnDC(false);
-    ASSERT_TRUE(render(image, &dc, RenderArgs{}));
+    ASSERT_TRUE(render(image, &dc, {}));
 }
 
 } // namespace

@@ -31,14 +31,14 @@ TEST(ResamplePixelsTest, MirrorPixelsFlipsAndMeasuresTheAreaInTheFlippedPicture)
         {1, 1, 3, 3, -3, -3, 8, 3, 7, 2},  // both
     };
     for (const Case& c : cases) {
-        int sx = c.srcX, sy = c.srcY, dw = c.destW, dh = c.destH;
-        float light = 0;
+        RenderRequest request{.target = {0, 0, c.destW, c.destH},
+                              .source = {c.srcX, c.srcY, c.srcW, c.srcH}};
         PixelBlock block;
-        ASSERT_TRUE(image.MirrorPixels(sx, sy, c.srcW, c.srcH, dw, dh, block, nullptr, light));
-        EXPECT_EQ(sx, 0);
-        EXPECT_EQ(sy, 0);
-        EXPECT_EQ(dw, std::abs(c.destW));
-        EXPECT_EQ(dh, std::abs(c.destH));
+        ASSERT_TRUE(image.mirrorPixels(request, block, nullptr));
+        EXPECT_EQ(request.source.x, 0);
+        EXPECT_EQ(request.source.y, 0);
+        EXPECT_EQ(request.target.width, std::abs(c.destW));
+        EXPECT_EQ(request.target.height, std::abs(c.destH));
         ASSERT_EQ(block.width(), c.srcW);
         EXPECT_EQ(blockAt(block, 0, 0), (Bgra{c.x00, c.y00, 200, 255}));
         EXPECT_EQ(blockAt(block, 1, 1), (Bgra{c.x11, c.y11, 200, 255}));
@@ -48,22 +48,21 @@ TEST(ResamplePixelsTest, MirrorPixelsFlipsAndMeasuresTheAreaInTheFlippedPicture)
 TEST(ResamplePixelsTest, MirrorPixelsDoesNothingWithoutNegativeSizeOrOutsideTheImage) {
     RasterImage image;
     test::fillPositions(image, 10, 5);
-    int sx = 0, sy = 0, dw = 10, dh = 5;
-    float light = 40;
+    RenderRequest request{.target = {0, 0, 10, 5}, .source = {0, 0, 10, 5}, .lightness = 40};
     PixelBlock block;
-    EXPECT_FALSE(image.MirrorPixels(sx, sy, 10, 5, dw, dh, block, nullptr, light));
+    EXPECT_FALSE(image.mirrorPixels(request, block, nullptr));
     EXPECT_TRUE(block.empty());
-    EXPECT_EQ(light, 40);
-    dw = -10;
-    sx = 1; // one column beyond the right edge
-    EXPECT_FALSE(image.MirrorPixels(sx, sy, 10, 5, dw, dh, block, nullptr, light));
+    EXPECT_EQ(request.lightness, 40);
+    request.target.width = -10;
+    request.source.x = 1; // one column beyond the right edge
+    EXPECT_FALSE(image.mirrorPixels(request, block, nullptr));
     RasterImage wrongSize;
     wrongSize.InitializeDIB(4, 4);
-    sx = 0;
-    EXPECT_FALSE(image.MirrorPixels(sx, sy, 10, 5, dw, dh, block, &wrongSize, light));
+    request.source.x = 0;
+    EXPECT_FALSE(image.mirrorPixels(request, block, &wrongSize));
     // With lightness: applied to the copy only, and reset.
-    ASSERT_TRUE(image.MirrorPixels(sx, sy, 10, 5, dw, dh, block, nullptr, light));
-    EXPECT_EQ(light, 0);
+    ASSERT_TRUE(image.mirrorPixels(request, block, nullptr));
+    EXPECT_EQ(request.lightness, 0);
     EXPECT_EQ(blockAt(block, 0, 0), (Bgra{9 + 102, 0 + 102, 255, 255}));
     EXPECT_EQ(test::dibAt(image, 9, 0), (Bgra{9, 0, 200, 255}));
 }
@@ -86,9 +85,8 @@ TEST(ResamplePixelsTest, StretchNearestColumnsAndRows) {
     };
     for (const Case& c : {Case{8, {0, 0, 1, 1, 2, 2, 3, 3}}, Case{2, {0, 2}}}) {
         PixelBlock out, in;
-        int dw = c.destW, dh = 4;
-        float light = 0;
-        ASSERT_TRUE(image.StretchPixels(out, in, nullptr, 0, 0, 4, 2, 0, 0, dw, dh, light));
+        RenderRequest request{.target = {0, 0, c.destW, 4}, .source = {0, 0, 4, 2}};
+        ASSERT_TRUE(image.stretchPixels(out, in, nullptr, request));
         EXPECT_EQ(topRowBlue(out), c.columns);
         // Two rows to four: the two bottom output rows copy the area's bottom row.
         EXPECT_EQ(blockAt(out, 0, 3)[1], 1);
@@ -104,9 +102,8 @@ TEST(ResamplePixelsTest, StretchBilinearKnownPoints) {
     test::setDib(image, 1, 0, {200, 0, 0, 255});
     image.setHighQualityInterpolation(true);
     PixelBlock out, in;
-    int dw = 4, dh = 1;
-    float light = 0;
-    ASSERT_TRUE(image.StretchPixels(out, in, nullptr, 0, 0, 2, 1, 0, 0, dw, dh, light));
+    RenderRequest wide{.target = {0, 0, 4, 1}, .source = {0, 0, 2, 1}};
+    ASSERT_TRUE(image.stretchPixels(out, in, nullptr, wide));
     EXPECT_EQ(topRowBlue(out), (std::vector<int>{0, 100, 200, 200}));
 
     // Vertically too, and a transparent neighbour blends without a dark fringe: all four bytes
@@ -116,9 +113,8 @@ TEST(ResamplePixelsTest, StretchBilinearKnownPoints) {
     test::setDib(column, 0, 0, {0, 0, 0, 0});
     test::setDib(column, 0, 1, {100, 50, 20, 200});
     column.setHighQualityInterpolation(true);
-    dw = 1;
-    dh = 4;
-    ASSERT_TRUE(column.StretchPixels(out, in, nullptr, 0, 0, 1, 2, 0, 0, dw, dh, light));
+    RenderRequest tall{.target = {0, 0, 1, 4}, .source = {0, 0, 1, 2}};
+    ASSERT_TRUE(column.stretchPixels(out, in, nullptr, tall));
     // Rows from the bottom: the bottom row and the one above it read row 1 of the area at
     // fractions 0 and 0.5.
     EXPECT_EQ(blockAt(out, 0, 3), (Bgra{100, 50, 20, 200}));
@@ -131,18 +127,16 @@ TEST(ResamplePixelsTest, StretchKeepsWhatLiesRightOfAndBelowTheOrigin) {
     test::fillPositions(image, 20, 10);
     image.setHighQualityInterpolation(false);
     PixelBlock out, in;
-    float light = 0;
-    int dw = 20, dh = 10;
-    // Same size, so the output is an unscaled cut: DestX -5 starts at column 5.
-    ASSERT_TRUE(image.StretchPixels(out, in, nullptr, 0, 0, 20, 10, -5, -3, dw, dh, light));
-    EXPECT_EQ(dw, 15);
-    EXPECT_EQ(dh, 7);
+    RenderRequest request{.target = {-5, -3, 20, 10}, .source = {0, 0, 20, 10}};
+    // Same size, so the output is an unscaled cut: target x -5 starts at column 5.
+    ASSERT_TRUE(image.stretchPixels(out, in, nullptr, request));
+    EXPECT_EQ(request.target.width, 15);
+    EXPECT_EQ(request.target.height, 7);
     EXPECT_EQ(blockAt(out, 0, 0), (Bgra{5, 3, 200, 255}));
     EXPECT_EQ(blockAt(out, 14, 6), (Bgra{19, 9, 200, 255}));
-    dw = 20;
-    dh = 10;
-    EXPECT_FALSE(image.StretchPixels(out, in, nullptr, 0, 0, 20, 10, -20, 0, dw, dh, light));
-    EXPECT_EQ(dw, 20);
+    request = {.target = {-20, 0, 20, 10}, .source = {0, 0, 20, 10}};
+    EXPECT_FALSE(image.stretchPixels(out, in, nullptr, request));
+    EXPECT_EQ(request.target.width, 20);
 }
 
 TEST(ResamplePixelsTest, StretchIntoTargetStaysInsideTheArea) {
@@ -153,14 +147,14 @@ TEST(ResamplePixelsTest, StretchIntoTargetStaysInsideTheArea) {
         RasterImage target;
         target.InitializeDIB(8, 8);
         PixelBlock out, in;
-        float light = 0;
-        int dw = 0, dh = 0;
+        RenderRequest request{.target = {6, 6}, .source = {1, 1, 2, 2}};
         // A target offset reaches past the area: every read stays on its last column and row.
-        ASSERT_TRUE(image.StretchPixels(out, in, &target, 1, 1, 2, 2, 6, 6, dw, dh, light));
-        EXPECT_EQ(dw, 8);
+        ASSERT_TRUE(image.stretchPixels(out, in, &target, request));
+        EXPECT_EQ(request.target.width, 8);
         EXPECT_EQ(test::dibAt(target, 7, 0), (Bgra{2, 1, 200, 255})) << smooth;
         // A source area outside the image is refused.
-        EXPECT_FALSE(image.StretchPixels(out, in, &target, 3, 0, 2, 2, 0, 0, dw, dh, light));
+        request = {.source = {3, 0, 2, 2}};
+        EXPECT_FALSE(image.stretchPixels(out, in, &target, request));
     }
 }
 

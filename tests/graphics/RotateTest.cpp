@@ -20,8 +20,8 @@ QImage turned(float angle, bool bridge, int destW = 200, int light = 0) {
     image.setHighQualityInterpolation(false);
     QImage canvas = test::canvas(400, 400, {0, 0, 0, 255});
     DeviceContext dc(canvas);
-    EXPECT_TRUE(image.Render(&dc, 100, 150, destW, 100, 0, 0, 0, 0, 100, true, true, nullptr, -1,
-                             float(light), angle, false));
+    EXPECT_TRUE(image.render(
+        &dc, {.target = {100, 150, destW, 100}, .angle = angle, .lightness = float(light)}));
     return canvas;
 }
 
@@ -84,8 +84,8 @@ TEST(RotateTest, LightnessOnTheOwnPathLeavesTheImageUnchanged) {
     test::fillDib(image, 20, 10, {10, 10, 10, 255});
     QImage canvas = test::canvas(60, 60, {0, 0, 0, 255});
     DeviceContext dc(canvas);
-    ASSERT_TRUE(
-        image.Render(&dc, 30, 30, 0, 0, 0, 0, 0, 0, 100, true, true, nullptr, -1, 40, 30, true));
+    ASSERT_TRUE(image.render(
+        &dc, {.target = {30, 30}, .angle = 30, .centreOnTarget = true, .lightness = 40}));
     EXPECT_EQ(test::qAt(canvas, 30, 30), (Bgra{112, 112, 112, 255}));
     EXPECT_EQ(test::dibAt(image, 0, 0), (Bgra{10, 10, 10, 255}));
 }
@@ -97,8 +97,7 @@ TEST(RotateTest, TurnedIntoATargetImage) {
     image.setIsAlphaBlendFriendly(false);
     RasterImage target;
     target.InitializeDIB(10, 10);
-    ASSERT_TRUE(
-        image.Render(nullptr, 5, 5, 0, 0, 0, 0, 0, 0, 100, true, true, &target, -1, 0, 90, true));
+    ASSERT_TRUE(image.renderInto(target, {.target = {5, 5}, .angle = 90, .centreOnTarget = true}));
     // Four high and two wide about (5, 5).
     EXPECT_EQ(test::dibAt(target, 4, 4), (Bgra{0, 0, 255, 255}));
     EXPECT_EQ(test::dibAt(target, 5, 5), (Bgra{0, 0, 255, 255}));

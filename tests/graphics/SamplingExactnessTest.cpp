@@ -72,10 +72,10 @@ TEST(SamplingExactnessTest, BilinearResamplingMatchesThePlainFormula) {
             fillRandom(image, c.srcW, c.srcH, random);
             image.setHighQualityInterpolation(true);
             PixelBlock out, in;
-            int32_t w = c.destW, h = c.destH;
-            float light = 0;
-            ASSERT_TRUE(image.StretchPixels(out, in, nullptr, c.areaX, c.areaY, c.areaW, c.areaH,
-                                            c.destX, c.destY, w, h, light));
+            RenderRequest request{.target = {c.destX, c.destY, c.destW, c.destH},
+                                  .source = {c.areaX, c.areaY, c.areaW, c.areaH}};
+            ASSERT_TRUE(image.stretchPixels(out, in, nullptr, request));
+            const int32_t w = request.target.width, h = request.target.height;
             const PixelView src = image.pixelView();
             const double xs = double(c.areaW) / c.destW, ys = double(c.areaH) / c.destH;
             const int ox = c.destX < 0 ? -c.destX : 0;
