@@ -1,0 +1,97 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace korvane {
+
+class PropertyBag;
+
+// A text field with a drawn frame: a one-pixel dark blue outline with softened corners, and a
+// window shape that cuts off the four corner pixels. It holds five inner boxes, one for each
+// combination of line mode and scroll bars; the settings select the one shown, and all five
+// always carry the same text and settings, so switching boxes loses nothing. Every key pressed
+// in the field is reported as KeyDown.
+class StyledTextBox : public Control {
+    Q_OBJECT
+  public:
+    static constexpr int32_t kFrameColour = 0x743C00;
+    static constexpr int32_t kCornerLight = 0xA8957A;
+    static constexpr int32_t kCornerDark = 0x835725;
+
+    explicit StyledTextBox(QWidget* parent = nullptr);
+
+    // 0 left, 1 right, 2 centre; an alignment other than left turns horizontal scroll bars into
+    // vertical ones, since a box that scrolls sideways cannot align its lines.
+    int16_t Alignment() const { return m_alignment; }
+    bool setAlignment(int16_t alignment);
+    int32_t BackColor() const { return m_backColor; }
+    void setBackColor(int32_t colour);
+    int32_t ForeColor() const { return m_foreColor; }
+    void setForeColor(int32_t colour);
+    // Rounded half to even; 0 is no limit.
+    float maxLength() const { return float(m_maxLength); }
+    bool setmaxLength(float length);
+    bool MultiLine() const { return m_multiLine; }
+    void setMultiLine(bool on);
+    bool Locked() const { return m_locked; }
+    void setLocked(bool on);
+    bool boxesEnabled() const { return m_boxesEnabled; }
+    void setBoxesEnabled(bool on);
+    QString Text() const;
+    void setText(const QString& text);
+    // 0 none, 1 horizontal, 2 vertical, 3 both; other values show no box.
+    int16_t ScrollBars() const { return m_scrollBars; }
+    void setScrollBars(int16_t bars);
+    const QString& PasswordChar() const { return m_passwordChar; }
+    void setPasswordChar(const QString& character);
+    const QString& LinkItem() const { return m_linkItem; }
+    void setLinkItem(const QString& item) { m_linkItem = item; }
+
+    // The box shown (0 to 4), or -1 when the settings select none.
+    int shownBox() const;
+    QWidget* box(int index) const { return m_boxes[size_t(index)]; }
+
+    // KeyCode and Shift as the key codes number them (13 Enter).
+    std::function<void(int16_t& KeyCode, int16_t& Shift)> KeyDown;
+
+    void readProperties(const PropertyBag& bag);
+    void writeProperties(PropertyBag& bag) const;
+    const PropertyTable& propertyTable() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fontChanged() override;
+
+  private:
+    void layoutBoxes();
+    void applyLook();
+    void copyText(int fromBox);
+    void raiseKeyDown(const QKeyEvent& event);
+
+    std::array<QWidget*, 5> m_boxes{};
+    int16_t m_alignment = 0;
+    int32_t m_backColor = 0xFFFFFF;
+    int32_t m_foreColor = int32_t(0x80000008);
+    int32_t m_maxLength = 0;
+    bool m_multiLine = false;
+    bool m_locked = false;
+    bool m_boxesEnabled = true;
+    int16_t m_scrollBars = 0;
+    QString m_passwordChar;
+    QString m_linkItem;
+    bool m_copying = false;
+    // The last key event reported from an inner box; when the box passes it on to the control
+    // it is not reported twice.
+    const QEvent* m_reportedKey = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,122 @@
+#include "controls/text/StyledTextBox.h"
+#include "toolkit/OleColor.h"
+#include "toolkit/PropertyBag.h"
+#include "toolkit/Twips.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+void sizeTo(StyledTextBox& box, int w, int h) {
+    box.Move(0, 0, float(Twips::fromPixels(w)), float(Twips::fromPixels(h)));
+    box.show();
+}
+
+TEST(StyledTextBoxTest, SettingsSelectTheShownBox) {
+    struct Case {
+        int16_t bars;
+        bool multi;
+        int shown;
+        bool multiAfter;
+    };
+    const Case cases[] = {{0, false, 1, false}, {0, true, 0, true},  {1, false, 2, true},
+                          {2, false, 3, true},  {3, false, 4, true}, {7, false, -1, false}};
+    for (const Case& c : cases) {
+        StyledTextBox box;
+        sizeTo(box, 120, 30);
+        box.setScrollBars(c.bars);
+        box.setMultiLine(c.multi);
+        EXPECT_EQ(box.shownBox(), c.shown) << c.bars << "/" << c.multi;
+        EXPECT_EQ(box.MultiLine(), c.multiAfter) << c.bars << "/" << c.multi;
+    }
+}
+
+TEST(StyledTextBoxTest, FrameCornersAndBoxPlacement) {
+    StyledTextBox box;
+    sizeTo(box, 120, 30);
+    EXPECT_EQ(box.box(1)->geometry(), QRect(3, 2, 114, 26));
+    const QImage image = box.grab().toImage();
+    auto at = [&](int x, int y) { return image.pixelColor(x, y).rgb() & 0xFFFFFF; };
+    auto rgb = [](int32_t ole) { return OleColor::toQColor(ole).rgb() & 0xFFFFFF; };
+    EXPECT_EQ(at(1, 1), rgb(StyledTextBox::kCornerDark));
+    EXPECT_EQ(at(0, 1), rgb(StyledTextBox::kCornerLight));
+    EXPECT_EQ(at(1, 0), rgb(StyledTextBox::kCornerLight));
+    EXPECT_EQ(at(60, 0), rgb(StyledTextBox::kFrameColour));
+    EXPECT_EQ(at(119, 15), rgb(StyledTextBox::kFrameColour));
+    for (const QPoint& p : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 29), QPoint(119, 29)})
+        EXPECT_FALSE(box.mask().contains(p)) << p.x() << "," << p.y();
+    EXPECT_TRUE(box.mask().contains(QPoint(1, 1)));
+}
+
+TEST(StyledTextBoxTest, AlignmentRuleAndMaxLengthRounding) {
+    StyledTextBox box;
+    box.setScrollBars(1);
+    box.setAlignment(2);
+    EXPECT_EQ(box.ScrollBars(), 2);
+    EXPECT_EQ(box.shownBox(), 3);
+    box.setScrollBars(1);
+    EXPECT_EQ(box.shownBox(), 2);
+    EXPECT_FALSE(box.setAlignment(3));
+    box.setmaxLength(2.5f);
+    EXPECT_EQ(box.maxLength(), 2.0f);
+    box.setmaxLength(3.5f);
+    EXPECT_EQ(box.maxLength(), 4.0f);
+    box.setText("abcdefgh");
+    EXPECT_EQ(box.Text(), "abcd");
+}
+
+TEST(StyledTextBoxTest, TypedTextReachesAllBoxesAndEnterIsReported) {
+    StyledTextBox box;
+    sizeTo(box, 120, 30);
+    std::vector<int> codes;
+    box.KeyDown = [&](int16_t& code, int16_t&) { codes.push_back(code); };
+    auto* line = static_cast<QLineEdit*>(box.box(1));
+    line->setText("hello");
+    for (int i : {0, 2, 3, 4})
+        EXPECT_EQ(static_cast<QTextEdit*>(box.box(i))->toPlainText(), "hello") << i;
+    EXPECT_EQ(box.Text(), "hello");
+    for (int i : {1, 4}) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QCoreApplication::sendEvent(box.box(i), &enter);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{13, 13}));
+}
+
+TEST(StyledTextBoxTest, PasswordCharacterHidesTextInEveryShownBox) {
+    for (int16_t bars : {0, 1, 2, 3}) {
+        StyledTextBox box;
+        sizeTo(box, 120, 60);
+        box.setScrollBars(bars);
+        box.setMultiLine(true);
+        box.setPasswordChar("*");
+        box.setText("secret");
+        const int shown = box.shownBox();
+        ASSERT_EQ(shown, 1) << bars;
+        EXPECT_EQ(static_cast<QLineEdit*>(box.box(shown))->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(box.Text(), "secret");
+    }
+}
+
+TEST(StyledTextBoxTest, BagLosesTheTextAndKeepsTheSettings) {
+    StyledTextBox box;
+    box.setText("typed");
+    box.setBackColor(0x00FF00);
+    box.setScrollBars(2);
+    PropertyBag bag;
+    box.writeProperties(bag);
+    EXPECT_FALSE(bag.contains("Text"));
+    StyledTextBox copy;
+    copy.readProperties(bag);
+    EXPECT_EQ(copy.Text(), "");
+    EXPECT_EQ(copy.BackColor(), 0x00FF00);
+    EXPECT_EQ(copy.ScrollBars(), 2);
+}
+
+} // namespace
+} // namespace korvane
