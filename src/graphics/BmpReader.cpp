@@ -18,10 +18,14 @@ constexpr uint16_t kSignatureBM = 0x4D42;
 
 } // namespace
 
+bool BmpReader::recognises(const ByteView& head) {
+    return head.has(0, 2) && head.u16(0) == kSignatureBM;
+}
+
 bool BmpReader::LoadStream(const QByteArray& inStream, RasterImage& cHost, int32_t streamOffset,
                            int32_t streamLength) {
     const auto view = ByteView::ofRange(inStream, streamOffset, streamLength);
-    if (!view || view->u16(0) != kSignatureBM) return false;
+    if (!view || !recognises(*view)) return false;
     const int64_t bitsPerPixel = view->u16(28);
     const int64_t width = view->i32(18);
     const int64_t height = view->i32(22);

@@ -8,6 +8,7 @@ class QImage;
 
 namespace korvane {
 
+class ByteView;
 class Picture;
 class RasterImage;
 
@@ -16,6 +17,9 @@ class RasterImage;
 // comes out opaque. Keeps no state between calls.
 class BmpReader {
   public:
+    // Whether data that starts with these bytes is a bitmap file: the signature "BM".
+    static bool recognises(const ByteView& head);
+
     // Reads streamLength bytes from index streamOffset. True when cHost now holds the picture;
     // False for data that is not a readable bitmap (cHost then holds nothing new).
     bool LoadStream(const QByteArray& inStream, RasterImage& cHost, int32_t streamOffset,

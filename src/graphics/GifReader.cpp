@@ -16,14 +16,18 @@ constexpr uint8_t kImageSeparator = 0x2C;
 constexpr uint8_t kApplicationLabel = 0xFF;
 constexpr uint8_t kGraphicControlLabel = 0xF9;
 
-bool hasGifSignature(const ByteView& view) {
-    const uint8_t* p = view.at(0, 6);
+} // namespace
+
+bool GifReader::recognises(const ByteView& head) {
+    const uint8_t* p = head.at(0, 6);
     if (p == nullptr) return false;
     char signature[6];
     for (int i = 0; i < 6; ++i)
         signature[i] = char(p[i] >= 'A' && p[i] <= 'Z' ? p[i] + ('a' - 'A') : p[i]);
     return std::memcmp(signature, "gif89a", 6) == 0 || std::memcmp(signature, "gif87a", 6) == 0;
 }
+
+namespace {
 
 int32_t tableEntries(uint8_t packed) {
     return 1 << ((packed & 7) + 1);
@@ -46,7 +50,7 @@ bool GifReader::LoadStream(const QByteArray& inStream, RasterImage& cHost, int32
 
 bool GifReader::LoadStream(const uint8_t* data, size_t length, RasterImage& cHost) {
     const ByteView view(data, length);
-    if (!hasGifSignature(view)) return false;
+    if (!recognises(view)) return false;
     // A GIF whose blocks run past its end is a GIF all the same: the image is emptied and the
     // load counts as taken.
     auto broken = [&cHost] {

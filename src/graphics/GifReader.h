@@ -13,6 +13,9 @@ class RasterImage;
 // of that frame's size, with the transparency of the graphic-control extension nearest before it.
 class GifReader {
   public:
+    // Whether data that starts with these bytes is a GIF: "GIF87a" or "GIF89a" in any case.
+    static bool recognises(const ByteView& head);
+
     // True when cHost now holds the frame, and also for bytes that are a GIF but are cut off or
     // broken in their block structure (cHost then holds nothing). False for bytes that are not a
     // usable GIF; cHost is then left as it was.

@@ -203,6 +203,14 @@ int32_t IconReader::GetBestMatch(int32_t desiredWidth, int32_t desiredHeight,
     return chosen != 0 ? chosen : 1;
 }
 
+bool IconReader::recognises(const ByteView& head) {
+    const uint16_t reserved = head.u16(0);
+    const uint16_t type = head.u16(2);
+    const uint16_t count = head.u16(4);
+    return head.has(0, kDirectoryHeaderBytes) && reserved == 0 && (type == 1 || type == 2) &&
+           count >= 1;
+}
+
 bool IconReader::LoadStream(const QByteArray& inStream, int32_t desiredWidth, int32_t desiredHeight,
                             RasterImage* cHost, int32_t streamOffset, int32_t streamLength,
                             int32_t icoBitDepth, int32_t GlobalToken) {
@@ -213,10 +221,9 @@ bool IconReader::LoadStream(const QByteArray& inStream, int32_t desiredWidth, in
     const ByteView& view = *found;
 
     // The directory: the header, every entry, and every entry's data inside the bytes.
-    const uint16_t reserved = view.u16(0);
+    if (!recognises(view)) return false;
     const uint16_t type = view.u16(2);
     const int64_t count = view.u16(4);
-    if (view.overrun() || reserved != 0 || (type != 1 && type != 2) || count < 1) return false;
     const int64_t directoryEnd = kDirectoryHeaderBytes + kDirectoryEntryBytes * count;
     if (!view.has(0, directoryEnd)) return false;
     std::vector<Entry> entries(static_cast<size_t>(count));

@@ -17,6 +17,10 @@ class RasterImage;
 // The caller's bytes are only read.
 class IconReader {
   public:
+    // Whether data that starts with these bytes can be an icon or cursor file: a directory
+    // header with reserved 0, type 1 (icon) or 2 (cursor) and at least one entry.
+    static bool recognises(const ByteView& head);
+
     // Index is the 1-based entry number; an index outside the directory gives 0 (False).
     int32_t Width(int32_t Index) const;  // 256 for a stored 0
     int32_t Height(int32_t Index) const; // 256 for a stored 0

@@ -1,6 +1,7 @@
 #include "graphics/PngReader.h"
 
 #include "core/ZlibLibrary.h"
+#include "graphics/ByteView.h"
 #include "graphics/ImageLimits.h"
 #include "graphics/Inflater.h"
 #include "graphics/PngPixelConverter.h"
@@ -184,9 +185,14 @@ class PngReader::FileSource : public ChunkSource {
 PngReader::PngReader() = default;
 PngReader::~PngReader() = default;
 
+bool PngReader::recognises(const ByteView& head) {
+    const uint8_t* signature = head.at(0, 8);
+    return signature != nullptr && signatureMatches(signature);
+}
+
 bool PngReader::LoadStream(const uint8_t* data, size_t length, RasterImage& dibClass,
                            int32_t globalToken) {
-    if (data == nullptr || length < 8 || !signatureMatches(data)) return false;
+    if (data == nullptr || !recognises(ByteView(data, length))) return false;
     // The drawing-library bridge declines PNG on this platform, so the bytes are always
     // decoded here.
     m_dib = &dibClass;
@@ -210,7 +216,7 @@ bool PngReader::LoadFile(QFile& file, const QString& fileName, RasterImage& dibC
     const qint64 size = file.size();
     uint8_t signature[8];
     if (size < 8 || !file.seek(0) || file.read(reinterpret_cast<char*>(signature), 8) != 8 ||
-        !signatureMatches(signature))
+        !recognises(ByteView(signature, 8)))
         return false;
     m_dib = &dibClass;
     FileSource source(file, uint64_t(size));

@@ -12,6 +12,7 @@ class QFile;
 
 namespace korvane {
 
+class ByteView;
 class RasterImage;
 
 // The engine's own PNG reader. One object serves one load: the load dispatcher (and the icon
@@ -30,6 +31,9 @@ class PngReader {
     ~PngReader();
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
+
+    // Whether data that starts with these bytes is PNG: the eight bytes of the signature.
+    static bool recognises(const ByteView& head);
 
     // Reads PNG data held in memory. globalToken is the caller's drawing-library token; the
     // reader decodes by itself and does not need it.

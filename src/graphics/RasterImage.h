@@ -19,6 +19,7 @@ class QMimeData;
 namespace korvane {
 
 class DeviceContext;
+class ImageLoad;
 class PixelBlock;
 class Picture;
 struct PixelView;
@@ -108,13 +109,6 @@ class RasterImage {
     // For a picture from an icon or cursor file: one entry per image of the kept file, each
     // {width, height, bits per pixel, colour count}. Returns the count; 0 leaves sizeArray alone.
     int32_t SourceIconSizes(std::vector<std::array<int32_t, 4>>& sizeArray) const;
-
-    // The load dispatcher behind the loaders: offers an open file (FileHandle) or the range of a
-    // byte array to the PNG, GIF, icon and BMP readers in turn, then to the decoder for other
-    // formats. For the engine's own use.
-    bool LoadAnyFormat(QFile* FileHandle, const QString& FileName, QByteArray& Stream,
-                       int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength,
-                       bool SaveFormat, int32_t iconBitDepth);
 
     // Pixel access; X and Y count from the left column and the top row.
     // The colour as 0x00BBGGRR (taken out of premultiplication unless asPreMultiplied) and its
@@ -219,6 +213,9 @@ class RasterImage {
     bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
 
   private:
+    // The load behind the loaders: empties the image, then offers the data to the readers of
+    // ImageFormatReader::table() and, when none made an image of it, to the Qt bridge.
+    bool loadFrom(ImageLoad& load, bool keepSourceBytes);
     // render and renderInto: a targetImage is drawn on through its own context or its pixels,
     // and context is then not used.
     bool draw(DeviceContext* context, RasterImage* targetImage, RenderRequest request);

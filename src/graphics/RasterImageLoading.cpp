@@ -1,14 +1,15 @@
 // Loading of the image object: the entry points for files, byte arrays, picture objects and the
-// clipboard, the load dispatcher that offers the data to each reader in turn, and the kept bytes
-// of the source file.
+// clipboard, the load that offers the data to the table of readers, and the kept bytes of the
+// source file.
 #include "graphics/RasterImage.h"
 
 #include "core/PathResolver.h"
 #include "graphics/BmpReader.h"
-#include "graphics/GifReader.h"
+#include "graphics/ByteView.h"
 #include "graphics/IconReader.h"
+#include "graphics/ImageFormatReader.h"
+#include "graphics/ImageLoad.h"
 #include "graphics/Picture.h"
-#include "graphics/PngReader.h"
 #include "graphics/QtImageBridge.h"
 
 #include <QClipboard>
@@ -57,8 +58,8 @@ bool RasterImage::LoadPicture_File(const QString& FileName, int32_t iconCx, int3
     // Sizes beyond the 32-bit range are refused like short files: the readers count in 32 bits.
     const qint64 size = file.size();
     if (size < kMinimumPictureBytes || size > INT32_MAX) return false;
-    QByteArray stream;
-    return LoadAnyFormat(&file, FileName, stream, iconCx, iconCy, 0, 0, SaveFormat, iconBitDepth);
+    ImageLoad load(file, FileName, {iconCx, iconCy, iconBitDepth});
+    return loadFrom(load, SaveFormat);
 }
 
 bool RasterImage::LoadPicture_Stream(QByteArray& inStream, int32_t iconCx, int32_t iconCy,
@@ -72,60 +73,29 @@ bool RasterImage::LoadPicture_Stream(QByteArray& inStream, int32_t iconCx, int32
     if (streamLength < kMinimumPictureBytes || streamStart >= inStream.size() ||
         int64_t(streamStart) + streamLength > inStream.size())
         return false;
-    return LoadAnyFormat(nullptr, QString(), inStream, iconCx, iconCy, streamStart, streamLength,
-                         SaveFormat, iconBitDepth);
+    ImageLoad load(inStream, streamStart, streamLength, {iconCx, iconCy, iconBitDepth});
+    return loadFrom(load, SaveFormat);
 }
 
-bool RasterImage::LoadAnyFormat(QFile* FileHandle, const QString& FileName, QByteArray& Stream,
-                                int32_t iconCx, int32_t iconCy, int32_t streamStart,
-                                int32_t streamLength, bool SaveFormat, int32_t iconBitDepth) {
+bool RasterImage::loadFrom(ImageLoad& load, bool keepSourceBytes) {
     DestroyDIB();
-    iconCx = qMax(iconCx, 0);
-    iconCy = qMax(iconCy, 0);
-    if (iconBitDepth < 0 || iconBitDepth > 32) iconBitDepth = 32;
-
-    // The PNG reader comes first; it reads a file through the handle by itself, so the file is
-    // read into memory only when it is not PNG.
-    bool streamRead = !Stream.isEmpty();
-    bool taken = FileHandle != nullptr
-                     ? PngReader().LoadFile(*FileHandle, FileName, *this, m_gdiToken)
-                     : PngReader().LoadStream(Stream, *this, streamStart, streamLength, m_gdiToken);
-    if (!taken) {
-        if (FileHandle != nullptr) {
-            FileHandle->seek(0);
-            Stream = FileHandle->readAll();
-            streamStart = 0;
-            streamLength = int32_t(Stream.size());
-            streamRead = true;
-        }
-        taken = GifReader().LoadStream(Stream, *this, streamStart, streamLength);
-        if (!taken)
-            taken = IconReader().LoadStream(Stream, iconCx, iconCy, this, streamStart, streamLength,
-                                            iconBitDepth, m_gdiToken);
-        if (!taken) BmpReader().LoadStream(Stream, *this, streamStart, streamLength);
-    }
+    // The first reader that recognises the data and takes it ends the search.
+    const ByteView head = load.head();
+    for (const ImageFormatReader& reader : ImageFormatReader::table())
+        if (reader.recognises(head) && reader.read(load, *this)) break;
 
     if (Handle() == 0 && isGDIplusEnabled()) {
         // The decoder for other formats reads the file itself when no reader needed its bytes.
-        if (FileHandle != nullptr && !streamRead)
-            QtImageBridge().LoadPicture(FileName, QByteArray(), *this, m_gdiToken);
+        if (load.file() != nullptr && !load.bytesRead())
+            QtImageBridge().LoadPicture(load.fileName(), QByteArray(), *this, m_gdiToken);
         else
-            QtImageBridge().LoadPicture(QString(), Stream.mid(streamStart, streamLength), *this,
-                                        m_gdiToken);
-        // The design re-encodes such a picture as PNG for the kept bytes; until the bridge
-        // encodes, the source bytes are kept as they are, which is what the design keeps when
-        // that encoding fails.
+            QtImageBridge().LoadPicture(QString(), load.data(), *this, m_gdiToken);
+        // A picture the bridge decoded keeps its source bytes as they are, so that loading
+        // the kept bytes again decodes the same picture.
     }
 
     if (Handle() == 0) return false;
-    if (SaveFormat) {
-        if (streamRead) {
-            m_originalBytes = Stream;
-        } else if (FileHandle != nullptr) {
-            FileHandle->seek(0);
-            m_originalBytes = FileHandle->readAll();
-        }
-    }
+    if (keepSourceBytes) m_originalBytes = load.bytes();
     return true;
 }
 
