@@ -16,8 +16,8 @@ bool isBlank(QChar c) {
 }
 
 // Reads a hexadecimal or octal literal after "&H" / "&O". Up to four digits the value is a
-// 16-bit pattern, up to eight (hex) or eleven (octal) a 32-bit one, as the design's literals
-// are typed; the pattern is then read as signed.
+// 16-bit pattern, up to eight (hex) or eleven (octal) a 32-bit one, so that "&HFFFF" in a
+// project file reads as -1 just as "&HFFFFFFFF" does; the pattern is then read as signed.
 std::optional<double> radixValue(QStringView digits, int radix) {
     if (digits.isEmpty()) return std::nullopt;
     uint64_t value = 0;

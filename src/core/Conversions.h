@@ -48,10 +48,11 @@ QString formatNumber(double value);
 // The same for single precision (7 significant digits).
 QString formatSingle(float value);
 
-// Removes spaces (only spaces, not tabs or line ends) at both ends, as the design's Trim does.
+// Removes spaces at both ends. Only the space is a blank here: tabs and line ends are content
+// and stay, so a comparison of trimmed texts still tells "a" from "a<tab>".
 QString trimBlanks(QStringView text);
 
-// The Boolean words as the design writes them.
+// The Boolean words that toBoolean reads back: "True" and "False".
 inline QString formatBoolean(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }

@@ -8,11 +8,11 @@
 
 namespace korvane {
 
-// The hidden lists of the design (member lists, variables, page names, the object directory):
-// a list box's operations without a widget. A list box control shows one of these.
+// The runtime's hidden lists (member lists, variables, page names, the object directory): a list
+// box's operations without a widget. A list box control shows one of these.
 class ListModel {
   public:
-    // The design's list counters are 16-bit: a list holds at most this many items.
+    // List indices are 16-bit, so a list holds at most 32,767 items.
     static constexpr int kMaxItems = 32767;
 
     int ListCount() const { return int(m_items.size()); }

@@ -25,8 +25,8 @@ namespace korvane {
 //    default value. An extension the database does not know has no key.
 // The keys of these values, and their parents, exist for reading.
 //
-// Root names are the design's spelling; sub-key parts and value names are compared without
-// regard to case.
+// Root names are taken in their canonical spelling (RegistryStore::canonicalRootName); sub-key
+// parts and value names are compared without regard to case.
 class MachineRegistryAnswers {
   public:
     static bool keyExists(const QString& rootName, const QStringList& subKey);

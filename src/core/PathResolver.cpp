@@ -43,8 +43,8 @@ QString matchIgnoringCase(const QString& folder, const QString& name) {
 
 } // namespace
 
-QString PathResolver::resolve(QStringView designPath) {
-    QString text = designPath.toString();
+QString PathResolver::resolve(QStringView projectPath) {
+    QString text = projectPath.toString();
     text.replace(u'\\', u'/');
 
     // A drive prefix names the root of this file system.

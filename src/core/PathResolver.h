@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-// The one place where the design's path texts become paths of this file system. Projects are
+// The one place where the project's path texts become paths of this file system. Projects are
 // authored on a case-insensitive file system with "\" separators and drive letters; here a
 // path text is turned into a native path by:
 //  - "\" becoming "/", and doubled separators collapsing into one;
@@ -16,19 +16,19 @@ namespace korvane {
 // can name a file that is about to be created.
 class PathResolver {
   public:
-    static QString resolve(QStringView designPath);
+    static QString resolve(QStringView projectPath);
 
     // The folder of the running executable, without a trailing separator (except the root).
     // Tests set it to a folder of their own.
     static QString applicationFolder();
     static void setApplicationFolder(const QString& folder);
 
-    // The application folder as the design keeps it in texts: with exactly one trailing
-    // separator. A folder that already ends with one (the root) gets none added, which is how
-    // the design's drive-root rule reads on this system.
+    // The application folder as scripts and page files join it to names: with exactly one
+    // trailing separator. A folder that already ends with one (the root "/") gets none added, so
+    // a project on the root of a disc never sees a doubled separator.
     static QString applicationFolderWithSeparator();
 
-    // Joins a folder and a relative path as the design does: a "\" in between unless the
+    // Joins a folder and a relative path in the project's form: a "\" in between unless the
     // folder already ends with a separator.
     static QString joinFolder(const QString& folder, const QString& relative);
 };

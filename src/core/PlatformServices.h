@@ -6,8 +6,8 @@ class QWidget;
 
 namespace korvane {
 
-// Buttons, icons and answers of message boxes, numbered as the design's message box numbers them,
-// so that values taken from project files (the MessageBox action's icon letters) map one to one.
+// Buttons, icons and answers of message boxes by their fixed numbers. Project files and scripts
+// give these numbers (the MessageBox action's icon letters map onto them), so they never change.
 namespace MsgBox {
 enum Style : int {
     OkOnly = 0,
@@ -37,7 +37,8 @@ class PlatformServices {
     // Runs pending events once; the fallback does nothing when no event loop exists.
     virtual void doEvents();
 
-    // Ends the process at once, as the design's End statement does.
+    // Ends the process at once: no window is unloaded and nothing after the call runs, since a
+    // script's End must leave no half-finished step behind it.
     virtual void endProcess(int exitCode);
 
     // Makes a font file usable by this program's text (the fallback has no text to draw).
@@ -47,7 +48,7 @@ class PlatformServices {
     // nothing. Nothing is reported: a file that cannot be played is silence.
     virtual void playSound(const QString& nativePath);
 
-    // The title of message boxes that the design titles with the application's title.
+    // The title of message boxes that carry no title of their own: the application's title.
     virtual QString applicationTitle() const;
 
     // Empties the clipboard and, when text is not empty, puts it there. The fallback has no

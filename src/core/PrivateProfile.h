@@ -8,10 +8,11 @@
 
 namespace korvane {
 
-// The private-profile (INI file) functions of the design's system, which Linux does not have.
-// Files are text in the ANSI code page with lines ending in CR LF (LF and CR alone are read too).
+// The private-profile (INI file) functions that projects' settings files are written for; Linux
+// has no such service, so they live here. Files are text in the ANSI code page with lines ending
+// in CR LF (LF and CR alone are read too).
 //
-// Reading, as the system reads:
+// Reading:
 //  - a line is taken with blanks and tabs removed at both ends; a line beginning with "[" starts a
 //    section whose name runs to the last "]" of the line (a line without "]" is ignored); lines
 //    before the first section belong to no section and are never found;
@@ -26,7 +27,7 @@ namespace korvane {
 //  - a new value goes after the last non-empty line of its section;
 //  - a new section is appended at the end of the file, after an empty line when the file is not
 //    empty, and the file is created when missing.
-// Paths are native paths (callers resolve the design's texts first).
+// Paths are native paths (callers resolve the project's path texts first).
 class PrivateProfile {
   public:
     // The value, or no value when the file, section or value is missing.

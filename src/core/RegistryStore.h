@@ -13,12 +13,12 @@
 
 namespace korvane {
 
-// The registry of the design, kept as our own persistent store.
+// The registry that scripts read and write, kept as our own persistent store.
 //
 // A tree of keys under the seven root names (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, ...); every
 // key holds typed values (text, 32-bit number, binary) by name, the empty name being the key's
-// default value. Key and value names are compared without regard to case, as Windows does, and
-// keep the spelling they were created with.
+// default value. Key and value names are compared without regard to case, since scripts spell
+// them freely, and keep the spelling they were created with.
 //
 // The store lives in one file, by default $XDG_CONFIG_HOME/korvane/registry.ini (else
 // ~/.config/korvane/registry.ini). Every change is written at once and atomically (a new file
@@ -30,7 +30,7 @@ namespace korvane {
 //
 // Operations name a key by a path of the root name, optionally followed by "\" and the sub-key
 // parts ("HKEY_CURRENT_USER\Software\Test"); the root name is matched without regard to case here
-// (RegistryFunctions checks the design's exact spelling before it asks). They report the system
+// (RegistryFunctions insists on the exact spelling before it asks). They report the system
 // error codes of RegistryError (0 = success).
 //
 // File format (UTF-8, one line each, lines end with LF):
@@ -59,9 +59,9 @@ class RegistryStore {
     static QString defaultFilePath();
     QString filePath() const;
 
-    // The seven root names in the design's spelling.
+    // The seven root names in their canonical spelling ("HKEY_CURRENT_USER" ...).
     static const QStringList& rootNames();
-    // The design's spelling of a root name given in any letter case, or an empty text.
+    // The canonical spelling of a root name given in any letter case, or an empty text.
     static QString canonicalRootName(QStringView name);
 
     // 0 when the key exists (in the file or among the platform's answers).

@@ -7,8 +7,8 @@
 
 namespace korvane {
 
-// The kinds of value the registry store keeps, after the design's REG_SZ, REG_DWORD and
-// REG_BINARY.
+// The kinds of value the registry store keeps: text (REG_SZ), 32-bit number (REG_DWORD) and
+// bytes (REG_BINARY), the three kinds the registry actions read and write.
 enum class RegistryValueType { Text, DWord, Binary };
 
 // One typed registry value. Only the member of its type is meaningful.
@@ -55,8 +55,8 @@ struct RegistryValue {
     }
 };
 
-// The system error codes the store reports, numbered as the design's error-text table knows
-// them (RegistryFunctions.RegistryErrorText).
+// The system error codes the store reports, with the numbers the system gives them;
+// RegistryFunctions::RegistryErrorText turns each into the message the user sees.
 namespace RegistryError {
 enum : int {
     Success = 0,

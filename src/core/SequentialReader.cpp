@@ -31,9 +31,9 @@ qsizetype skipLineEnd(const QString& text, qsizetype pos) {
 
 } // namespace
 
-bool SequentialReader::open(const QString& designPath) {
+bool SequentialReader::open(const QString& projectPath) {
     close();
-    QFile file(PathResolver::resolve(designPath));
+    QFile file(PathResolver::resolve(projectPath));
     const QFileInfo info(file.fileName());
     if (!info.isFile() || info.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
         return false;
@@ -106,9 +106,9 @@ bool SequentialReader::readLine(QString& line) {
     return true;
 }
 
-QStringList SequentialReader::readJoinedFields(const QString& designPath, bool* opened) {
+QStringList SequentialReader::readJoinedFields(const QString& projectPath, bool* opened) {
     SequentialReader reader;
-    const bool ok = reader.open(designPath);
+    const bool ok = reader.open(projectPath);
     if (opened != nullptr) *opened = ok;
     if (!ok) return {};
     QString joined;

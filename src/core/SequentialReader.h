@@ -5,8 +5,8 @@
 
 namespace korvane {
 
-// Reads a project text file (page files, list files, settings files) in the two ways the design
-// reads sequential files: item by item and line by line. Each reader owns its own copy of the
+// Reads a project text file (page files, list files, settings files) in the two ways project
+// files are written for: item by item and line by line. Each reader owns its own copy of the
 // file's text, so one reading can never cut off another.
 //
 // Item syntax: an item begins after blanks; an item that begins with a double quote runs to the
@@ -22,7 +22,7 @@ class SequentialReader {
     SequentialReader() = default;
     // Opens a file for reading; the path goes through the path resolver. False when the file
     // cannot be read (missing, a folder, too large).
-    bool open(const QString& designPath);
+    bool open(const QString& projectPath);
     // Takes text that is already in memory (as if it had been read from a file).
     void openText(const QString& text);
     bool isOpen() const { return m_open; }
@@ -37,9 +37,9 @@ class SequentialReader {
     // True when no further line can be read.
     bool atEnd() const { return m_pos >= m_text.size(); }
 
-    // The design's reading rule of the small settings files: every item of the file, joined in
-    // file order with nothing between them, split at every "#".
-    static QStringList readJoinedFields(const QString& designPath, bool* opened = nullptr);
+    // The reading rule of the small settings files: every item of the file, joined in file order
+    // with nothing between them, split at every "#".
+    static QStringList readJoinedFields(const QString& projectPath, bool* opened = nullptr);
 
   private:
     qsizetype skipToItem() const;

@@ -10,8 +10,8 @@ namespace korvane::DisplayResolution {
 void SetScreenResolution(int32_t Width, int32_t Height);
 
 // 0 when the mode was applied; otherwise a non-zero code of the refusal (-2: the mode is not
-// offered, -1: the display could not be changed). Bits is accepted for the design's sake; the
-// colour depth is not changed.
+// offered, -1: the display could not be changed). Bits is accepted and ignored: the colour depth
+// stays as the desktop has it.
 int32_t ChangeDisplayMode(int32_t Width, int32_t Height, int32_t Bits);
 
 // Puts back the mode that was in use before the first switch, if there was one.

@@ -36,33 +36,33 @@ bool IniFile::IsSectionLine(const QString& line) {
     return text.startsWith(u'[') && text.endsWith(u']');
 }
 
-QString IniFile::ReadValue(const QString& Selection, const QString& ValueName,
+QString IniFile::ReadValue(const QString& Section, const QString& ValueName,
                            const QString& Default) const {
     const QString path = resolvedPath();
     if (path.isEmpty()) return Default;
     const QString read =
-        PrivateProfile::getString(path, Selection, ValueName, kNoValue, kReadBuffer);
+        PrivateProfile::getString(path, Section, ValueName, kNoValue, kReadBuffer);
     if (read.isEmpty() || read == kNoValue) return Default;
     return read;
 }
 
-int IniFile::SetValue(const QString& Selection, const QString& ValueName, const QString& lpValue) {
-    return PrivateProfile::writeValue(resolvedPath(), Selection, ValueName, lpValue) ? 1 : 0;
+int IniFile::SetValue(const QString& Section, const QString& ValueName, const QString& Value) {
+    return PrivateProfile::writeValue(resolvedPath(), Section, ValueName, Value) ? 1 : 0;
 }
 
-void IniFile::AddSelection(const QString& Selection) {
+void IniFile::AddSection(const QString& Section) {
     const QString path = resolvedPath();
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    file.write(AnsiCodepage::encode(u'[' + Selection + QStringLiteral("]\r\n")));
+    file.write(AnsiCodepage::encode(u'[' + Section + QStringLiteral("]\r\n")));
 }
 
-int IniFile::DeleteSelection(const QString& Selection) {
-    return PrivateProfile::deleteSection(resolvedPath(), Selection) ? 1 : 0;
+int IniFile::DeleteSection(const QString& Section) {
+    return PrivateProfile::deleteSection(resolvedPath(), Section) ? 1 : 0;
 }
 
-bool IniFile::RenameSelection(const QString& OldSelection, const QString& NewSelection) {
+bool IniFile::RenameSection(const QString& OldSection, const QString& NewSection) {
     if (!IniFound()) return false;
     const QString path = resolvedPath();
     auto lines = PrivateProfile::readLines(path);
@@ -70,18 +70,18 @@ bool IniFile::RenameSelection(const QString& OldSelection, const QString& NewSel
     for (QString& line : *lines) {
         if (!IsSectionLine(line)) continue;
         const QString text = conv::trimBlanks(line);
-        if (text.mid(1, text.size() - 2).compare(OldSelection, Qt::CaseInsensitive) == 0)
-            line = u'[' + NewSelection + u']';
+        if (text.mid(1, text.size() - 2).compare(OldSection, Qt::CaseInsensitive) == 0)
+            line = u'[' + NewSection + u']';
     }
     PrivateProfile::writeLines(path, *lines);
     return false;
 }
 
-int IniFile::DeleteValue(const QString& Selection, const QString& KeyName) {
-    return PrivateProfile::deleteValue(resolvedPath(), Selection, KeyName) ? 1 : 0;
+int IniFile::DeleteValue(const QString& Section, const QString& KeyName) {
+    return PrivateProfile::deleteValue(resolvedPath(), Section, KeyName) ? 1 : 0;
 }
 
-QStringList IniFile::GetSelections() const {
+QStringList IniFile::GetSections() const {
     QStringList names;
     const QString path = resolvedPath();
     if (path.isEmpty()) return names;
@@ -95,13 +95,13 @@ QStringList IniFile::GetSelections() const {
     return names;
 }
 
-QStringList IniFile::GetValues(const QString& Selection) const {
+QStringList IniFile::GetValues(const QString& Section) const {
     const QString path = resolvedPath();
     if (path.isEmpty()) return {};
     // The names come zero-separated in a buffer of 8,192 characters; a list that does not fit is
-    // cut, its last name shortened, as the system cuts it.
+    // cut there, its last name shortened.
     QString buffer;
-    for (const QString& name : PrivateProfile::keyNames(path, Selection))
+    for (const QString& name : PrivateProfile::keyNames(path, Section))
         buffer += name + QChar(u'\0');
     if (buffer.size() > kNamesBuffer - 1) buffer = buffer.left(kNamesBuffer - 2) + QChar(u'\0');
     QStringList names;
@@ -111,9 +111,9 @@ QStringList IniFile::GetValues(const QString& Selection) const {
     return names;
 }
 
-bool IniFile::SelectionExists(const QString& Selection) const {
-    for (const QString& name : GetSelections()) {
-        if (name.compare(Selection, Qt::CaseInsensitive) == 0) return true;
+bool IniFile::SectionExists(const QString& Section) const {
+    for (const QString& name : GetSections()) {
+        if (name.compare(Section, Qt::CaseInsensitive) == 0) return true;
     }
     return false;
 }

@@ -35,8 +35,8 @@ bool isNormalFile(const QFileInfo& info) {
     return info.isFile() && !info.fileName().startsWith(u'.');
 }
 
-// The design's positions are signed 16-bit numbers: a position beyond that range fails the
-// whole call (an empty result).
+// Text positions are signed 16-bit numbers: a position beyond that range fails the whole call
+// (an empty result) rather than wrap.
 constexpr qsizetype kMaxPosition = 32767;
 
 } // namespace
@@ -67,7 +67,7 @@ QString AddBackslash(const QString& Text) {
 }
 
 QString GetPathPart(const QString& Path, int Part) {
-    // Positions are 1-based as in the design; 0 means absent.
+    // Positions are 1-based, so that 0 can mean absent.
     const qsizetype drive = Path.indexOf(QStringLiteral(":\\")) + 1;
     const qsizetype backslash = Path.lastIndexOf(u'\\') + 1;
     const qsizetype dot = Path.lastIndexOf(u'.') + 1;

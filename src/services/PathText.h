@@ -13,7 +13,7 @@ bool FileExists(const QString& Path);
 // Text with "\" appended unless its last character already is "\"; an empty text becomes "\".
 QString AddBackslash(const QString& Text);
 
-// One part of a path in the design's "\" form (a pure text function); positions are those of the
+// One part of a path in the project's "\" form (a pure text function); positions are those of the
 // first ":\", the last "\" and the last "." in the whole path:
 //   0: the first three characters, when ":\" occurs anywhere;
 //   1: everything up to and including the last "\";

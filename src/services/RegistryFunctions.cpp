@@ -87,7 +87,8 @@ QString RegistryFunctions::RegistryErrorText(int code) {
     case 1013:
         return QStringLiteral("Can't Write Key");
     default:
-        // Str() writes a non-negative number with a leading blank.
+        // A number that is not negative is written with a leading blank where a sign would
+        // stand.
         return QStringLiteral("Undefined Error Code : ") +
                (code >= 0 ? QStringLiteral(" ") : QString()) + QString::number(code);
     }
@@ -99,21 +100,21 @@ void RegistryFunctions::showError(int code) const {
     services.messageBox(RegistryErrorText(code), MsgBox::Exclamation, services.applicationTitle());
 }
 
-bool RegistryFunctions::SetDWordValue(const QString& sKey, const QString& sKeyName,
-                                      int32_t KeyValue) {
-    const auto path = ParseKeyPath(sKey);
+bool RegistryFunctions::SetDWordValue(const QString& keyPath, const QString& valueName,
+                                      int32_t value) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
     if (!m_store.keyExists(path->storePath())) m_store.createKey(path->storePath());
     const int error =
-        m_store.setValue(path->storePath(), sKeyName, RegistryValue::fromDWord(KeyValue));
+        m_store.setValue(path->storePath(), valueName, RegistryValue::fromDWord(value));
     return succeeded(error);
 }
 
-RegistryFunctions::NumberResult RegistryFunctions::GetDWordValue(const QString& sKey,
-                                                                 const QString& sKeyName) {
-    const auto path = ParseKeyPath(sKey);
+RegistryFunctions::NumberResult RegistryFunctions::GetDWordValue(const QString& keyPath,
+                                                                 const QString& valueName) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return std::monostate{};
-    const auto read = readValue(*path, sKeyName);
+    const auto read = readValue(*path, valueName);
     if (!read) return kError;
     if (read->value.type != RegistryValueType::DWord) {
         showError(RegistryError::InvalidData);
@@ -122,40 +123,40 @@ RegistryFunctions::NumberResult RegistryFunctions::GetDWordValue(const QString& 
     return read->value.number;
 }
 
-bool RegistryFunctions::SetBinaryValue(const QString& sKey, const QString& sKeyName,
-                                       const QString& KeyValue) {
-    const auto path = ParseKeyPath(sKey);
+bool RegistryFunctions::SetBinaryValue(const QString& keyPath, const QString& valueName,
+                                       const QString& value) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
-    const int error = m_store.setValue(path->storePath(), sKeyName,
-                                       RegistryValue::fromBinary(AnsiCodepage::encode(KeyValue)));
+    const int error = m_store.setValue(path->storePath(), valueName,
+                                       RegistryValue::fromBinary(AnsiCodepage::encode(value)));
     return succeeded(error);
 }
 
-std::optional<QString> RegistryFunctions::GetBinaryValue(const QString& sKey,
-                                                         const QString& sKeyName) {
-    const auto path = ParseKeyPath(sKey);
+std::optional<QString> RegistryFunctions::GetBinaryValue(const QString& keyPath,
+                                                         const QString& valueName) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return std::nullopt;
-    const auto read = readValue(*path, sKeyName);
+    const auto read = readValue(*path, valueName);
     if (!read) return kError;
     if (read->value.type == RegistryValueType::Text) return read->value.text;
     return AnsiCodepage::decode(asBytes(read->value));
 }
 
-bool RegistryFunctions::SetStringValue(const QString& sKey, const QString& sKeyName,
-                                       const QString& KeyValue) {
-    const auto path = ParseKeyPath(sKey);
+bool RegistryFunctions::SetStringValue(const QString& keyPath, const QString& valueName,
+                                       const QString& value) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
     if (!m_store.keyExists(path->storePath())) m_store.createKey(path->storePath());
     const int error =
-        m_store.setValue(path->storePath(), sKeyName, RegistryValue::fromText(KeyValue));
+        m_store.setValue(path->storePath(), valueName, RegistryValue::fromText(value));
     return succeeded(error);
 }
 
-std::optional<QString> RegistryFunctions::GetStringValue(const QString& sKey,
-                                                         const QString& sKeyName) {
-    const auto path = ParseKeyPath(sKey);
+std::optional<QString> RegistryFunctions::GetStringValue(const QString& keyPath,
+                                                         const QString& valueName) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return std::nullopt;
-    const auto read = readValue(*path, sKeyName);
+    const auto read = readValue(*path, valueName);
     if (!read) return kError;
     return conv::trimBlanks(read->value.toText());
 }
@@ -180,42 +181,43 @@ bool RegistryFunctions::succeeded(int error) const {
     return false;
 }
 
-bool RegistryFunctions::CreateKey(const QString& sKey) {
-    const auto path = ParseKeyPath(sKey);
+bool RegistryFunctions::CreateKey(const QString& keyPath) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
     return m_store.createKey(path->storePath()) == RegistryError::Success;
 }
 
-bool RegistryFunctions::DeleteKey(const QString& KeyName) {
-    const auto path = ParseKeyPath(KeyName);
+bool RegistryFunctions::DeleteKey(const QString& keyPath) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
     const int error = m_store.deleteKey(path->storePath());
     return succeeded(error);
 }
 
-bool RegistryFunctions::DeleteKeyValue(const QString& sKeyName, const QString& sValueName) {
-    const auto path = ParseKeyPath(sKeyName);
+bool RegistryFunctions::DeleteKeyValue(const QString& keyPath, const QString& valueName) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
     if (const int error = m_store.openKey(path->storePath()); error != RegistryError::Success) {
         showError(error);
         return false;
     }
-    const int error = m_store.deleteValue(path->storePath(), sValueName);
+    const int error = m_store.deleteValue(path->storePath(), valueName);
     return succeeded(error);
 }
 
-std::optional<bool> RegistryFunctions::KeyExist(const QString& sKey) {
-    const auto path = ParseKeyPath(sKey);
+std::optional<bool> RegistryFunctions::KeyExist(const QString& keyPath) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return std::nullopt;
     if (m_store.keyExists(path->storePath())) return true;
     return std::nullopt;
 }
 
-std::optional<bool> RegistryFunctions::KeyValueExist(const QString& sKey, const QString& sKeyName) {
-    const auto path = ParseKeyPath(sKey);
+std::optional<bool> RegistryFunctions::KeyValueExist(const QString& keyPath,
+                                                     const QString& valueName) {
+    const auto path = ParseKeyPath(keyPath);
     if (!path) return std::nullopt;
     if (!m_store.keyExists(path->storePath())) return std::nullopt;
-    return m_store.queryValue(path->storePath(), sKeyName).ok();
+    return m_store.queryValue(path->storePath(), valueName).ok();
 }
 
 } // namespace korvane

@@ -11,8 +11,7 @@
 
 namespace korvane {
 
-// The registry class of the action language (design class RegistryFunctions), over the
-// platform's registry store.
+// The registry functions of the action language, over the platform's registry store.
 //
 // Every member names its key by a RegistryPath: "HKEY_" + root name, optionally "\" and a sub-key
 // path. A path that does not begin with "HKEY_" (exact case) or ends with "\" shows the box
@@ -21,9 +20,10 @@ namespace korvane {
 // false for the writing members and "no value" (std::nullopt / std::monostate) for the tests and
 // reads.
 //
-// Faults of the design mended here: texts are stored and read back whole as Unicode (the design
-// wrote them in the ANSI code page and read at most 255 bytes, so a longer value read as "Error"
-// and other scripts were lost); the read is still trimmed of blanks at both ends.
+// Texts are stored and read back whole as Unicode, so a value of any length and script reads
+// back as it was written (a store in the ANSI code page read through a 255-byte buffer would lose
+// the characters the code page lacks and read a longer value as "Error"); the read is trimmed of
+// blanks at both ends.
 class RegistryFunctions {
   public:
     // Reads and writes the runtime's shared store unless given another one.
@@ -33,25 +33,25 @@ class RegistryFunctions {
     // GetDWordValue's result: no value, the number, or the text "Error".
     using NumberResult = std::variant<std::monostate, int32_t, QString>;
 
-    void SetDisplayErrorMsg(bool vNewValue) { m_displayErrorMsg = vNewValue; }
+    void SetDisplayErrorMsg(bool on) { m_displayErrorMsg = on; }
     bool DisplayErrorMsg() const { return m_displayErrorMsg; }
 
-    bool SetDWordValue(const QString& sKey, const QString& sKeyName, int32_t KeyValue);
-    NumberResult GetDWordValue(const QString& sKey, const QString& sKeyName);
+    bool SetDWordValue(const QString& keyPath, const QString& valueName, int32_t value);
+    NumberResult GetDWordValue(const QString& keyPath, const QString& valueName);
     // Each character becomes one byte, its code in the ANSI code page.
-    bool SetBinaryValue(const QString& sKey, const QString& sKeyName, const QString& KeyValue);
+    bool SetBinaryValue(const QString& keyPath, const QString& valueName, const QString& value);
     // The bytes as a text of one character per byte, "Error", or no value.
-    std::optional<QString> GetBinaryValue(const QString& sKey, const QString& sKeyName);
-    bool SetStringValue(const QString& sKey, const QString& sKeyName, const QString& KeyValue);
+    std::optional<QString> GetBinaryValue(const QString& keyPath, const QString& valueName);
+    bool SetStringValue(const QString& keyPath, const QString& valueName, const QString& value);
     // The text with blanks removed at both ends, "Error", or no value.
-    std::optional<QString> GetStringValue(const QString& sKey, const QString& sKeyName);
-    bool CreateKey(const QString& sKey);
-    bool DeleteKey(const QString& KeyName);
-    bool DeleteKeyValue(const QString& sKeyName, const QString& sValueName);
+    std::optional<QString> GetStringValue(const QString& keyPath, const QString& valueName);
+    bool CreateKey(const QString& keyPath);
+    bool DeleteKey(const QString& keyPath);
+    bool DeleteKeyValue(const QString& keyPath, const QString& valueName);
     // True, or no value.
-    std::optional<bool> KeyExist(const QString& sKey);
+    std::optional<bool> KeyExist(const QString& keyPath);
     // True, false (the key exists but the value does not), or no value.
-    std::optional<bool> KeyValueExist(const QString& sKey, const QString& sKeyName);
+    std::optional<bool> KeyValueExist(const QString& keyPath, const QString& valueName);
 
     struct KeyPath {
         QString rootName; // one of the seven, exact spelling

@@ -4,8 +4,8 @@
 
 namespace korvane::RegistryPathReader {
 
-// One registry value read by its full path in the scripting shell's form, as text (design module
-// RegistryPathReader, which used the "wscript.shell" object's RegRead):
+// One registry value read by its full path in the scripting shell's form ("HKCU\Software\..."),
+// as text:
 //  - the root is a full root name or an abbreviation (HKCU, HKLM, HKCR, HKU, HKCC), in any case;
 //  - the last "\" separates the key from the value name; a path ending in "\" names the key's
 //    default value;

@@ -9,8 +9,8 @@ namespace korvane {
 
 namespace {
 
-// An environment variable looked up as Windows does, without regard to case. Windows has one
-// variable of a name; here several spellings may be set: the exact spelling wins, then the upper
+// An environment variable looked up without regard to case, since projects name "tmp" and "temp"
+// in any spelling. Several spellings may be set at once: the exact spelling wins, then the upper
 // case one, then any other, the first that is not empty.
 QString environmentValue(const QString& name) {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -117,8 +117,8 @@ QString SpecialFolders::Temp() const {
     const QString temp = environmentValue(QStringLiteral("temp"));
     if (!temp.isEmpty() || environmentHasEither({QStringLiteral("tmp"), QStringLiteral("temp")}))
         return temp;
-    // Windows always sets these; a Linux session usually sets neither, and then the system's
-    // temporary folder is what the user means by [Temp].
+    // A Linux session usually sets neither, and then the system's temporary folder is what the
+    // user means by [Temp].
     return QDir::tempPath();
 }
 

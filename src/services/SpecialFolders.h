@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-// The current user's special folders (design control SpecialFolders; the invisible control's
-// wrapper comes with the user interface). Every method but Temp reads its value afresh, through
+// The current user's special folders (the invisible control that offers them to scripts comes
+// with the user interface). Every method but Temp reads its value afresh, through
 // RegistryPathReader.RegReadValue, under
 // "HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders" (which the
 // platform answers from the XDG folders where the registry store holds none) and returns the text
@@ -35,8 +35,7 @@ class SpecialFolders {
     QString Startup() const;      // "Startup"
     QString Templates() const;    // "Templates"
     // The environment variable "tmp" when it is not empty, else "temp" (which may be empty).
-    // Variable names are matched as Windows matches them, without regard to case (so TMP and
-    // TEMP serve).
+    // Variable names are matched without regard to case, so TMP and TEMP serve too.
     QString Temp() const;
 
     // The value of the shell-folders key of that name.

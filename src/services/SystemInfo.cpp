@@ -47,8 +47,8 @@ void GatherSystemInfo() {
                                              QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = memTotal.match(QString::fromLatin1(file.read(64 * 1024)));
     if (!match.hasMatch()) return;
-    // The figure is a count of kilobytes that the design holds in 32 bits; a larger machine
-    // reports the largest count rather than nothing.
+    // The figure is a count of kilobytes held in 32 bits; a larger machine reports the largest
+    // count rather than nothing.
     const auto kb = conv::toLong(match.capturedView(1));
     const int32_t value = kb ? *kb : INT32_MAX;
     QMutexLocker lock(&state().mutex);

@@ -35,7 +35,8 @@ void putInt32(char* p, int32_t value) {
         p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-// The part of a path after its last separator; the design's paths use "\", ours may use "/".
+// The part of a path after its last separator: project paths use "\", native paths "/", and
+// either may come here.
 QString fileNameOfPath(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     return cut < 0 ? path : path.mid(cut + 1);
@@ -55,13 +56,13 @@ ArchiveFile::~ArchiveFile() {
     m_fileName.clear();
 }
 
-void ArchiveFile::setFileName(const QString& designPath) {
-    if (designPath != m_fileName) {
+void ArchiveFile::setFileName(const QString& projectPath) {
+    if (projectPath != m_fileName) {
         m_entries.clear();
         m_stampSize = -1;
         m_resolvedPath.clear();
     }
-    m_fileName = designPath;
+    m_fileName = projectPath;
 }
 
 QString ArchiveFile::nativePath() const {

@@ -39,7 +39,7 @@ class ArchiveFile {
     uint8_t Version() const { return m_version; }
     void setVersion(uint8_t version) { m_version = version; }
     QString FileName() const { return m_fileName; }
-    void setFileName(const QString& designPath);
+    void setFileName(const QString& projectPath);
     bool IsOpen() const { return m_isOpen; }
     int32_t FileLength() const { return m_fileLength; }
     int32_t DataStart() const { return m_dataStart; }

@@ -13,7 +13,7 @@
 
 namespace korvane {
 
-// The base of every control: a child widget with the design's common members. Positions and
+// The base of every control: a child widget with the members every control shares. Positions and
 // sizes are twips (single precision) in the container's client area; the members can be set by
 // name through the class's property table (late binding).
 class Control : public QWidget {
@@ -27,7 +27,7 @@ class Control : public QWidget {
     float Top() const { return m_top; }
     void setTop(float twips);
     float Width() const { return m_width; }
-    // Negative sizes are refused, as the design refuses them.
+    // Negative sizes are refused: a control cannot be turned inside out.
     bool setWidth(float twips);
     float Height() const { return m_height; }
     bool setHeight(float twips);
@@ -82,7 +82,8 @@ class Control : public QWidget {
     bool letProperty(const QString& name, const QVariant& value);
     std::optional<QVariant> getProperty(const QString& name) const;
     std::optional<QVariant> callMethod(const QString& name, const QVariantList& args = {});
-    // The design-time settings of another control of the same class (an array's element 0).
+    // Takes the settings stored with the page (design-time settings) from another control of the
+    // same class, an array's element 0.
     void copySettingsFrom(const Control& source);
 
     ControlEvents& events() { return m_events; }

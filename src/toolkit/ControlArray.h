@@ -12,11 +12,6 @@
 
 namespace korvane {
 
-// A design-time control array. Element 0 is the template placed on the window; it is never
-// unloaded. load(i) creates element i in the same container with element 0's design-time
-// settings, hidden. Every element's events reach one handler per event with the element's
-// index, like the design's Label1_Click(Index). A missing element is a failure of the step
-// that asks for it (nullptr or false), never a crash.
 // A control array seen without its element type: the page loader clears, counts and reorders
 // arrays by their names.
 class AnyControlArray {
@@ -30,6 +25,11 @@ class AnyControlArray {
     virtual std::vector<int> indices() const = 0;
 };
 
+// A control array. Element 0 is the template placed on the window; it is never unloaded. load(i)
+// creates element i in the same container with element 0's design-time settings, hidden. Every
+// element's events reach one handler per event, which receives the element's index, so a page's
+// labels share one click handler. A missing element is a failure of the step that asks for it
+// (nullptr or false), never a crash.
 template <class T> class ControlArray : public AnyControlArray {
     static_assert(std::is_base_of_v<Control, T>, "control arrays hold controls");
 

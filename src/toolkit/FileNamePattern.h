@@ -8,7 +8,8 @@
 namespace korvane {
 
 // The file list's Pattern: wildcards ("*", "?") separated by ";", compared without regard to
-// case, with the design's reading of "*.*" (every name, with or without an extension).
+// case. "*.*" means every name, with or without an extension, since that is what people write
+// for "all files".
 class FileNamePattern {
   public:
     explicit FileNamePattern(const QString& pattern);

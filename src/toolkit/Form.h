@@ -11,10 +11,10 @@
 
 namespace korvane {
 
-// The base of every window: a top-level widget with the design's window members. Left, Top,
+// The base of every window: a top-level widget with the members every window shares. Left, Top,
 // Width and Height are the frame's, in twips; ScaleWidth and ScaleHeight the client area's. The
 // window keeps a persistent image (back colour, Picture, PaintPicture drawings) that it shows
-// and that Point reads. The design's event procedures are virtual members for windows to
+// and that Point reads. The window's event procedures are virtual members for windows to
 // override.
 class Form : public QWidget {
     Q_OBJECT
@@ -86,8 +86,8 @@ class Form : public QWidget {
     // Lets the user drag the window by its client area (from a mouse-down handler).
     bool startWindowDrag();
 
-    // The design's event procedures. Buttons and Shift as the design numbers them, X and Y in
-    // twips. Public so that helpers (the notification-area icon) and tests can raise them.
+    // The event procedures. Button and Shift as ControlEvents numbers them, X and Y in twips.
+    // Public so that helpers (the notification-area icon) and tests can raise them.
     virtual void Form_Load() {}
     virtual void Form_Unload(int& Cancel) {}
     virtual void Form_Click() {}

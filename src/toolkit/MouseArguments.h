@@ -4,7 +4,8 @@
 
 namespace korvane {
 
-// Qt's mouse buttons and keyboard modifiers as the design's Button and Shift arguments.
+// Qt's mouse buttons and keyboard modifiers as the Button and Shift numbers of the events
+// (ControlEvents).
 class MouseArguments {
   public:
     // 1 left, 2 right, 4 middle, added together.

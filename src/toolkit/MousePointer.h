@@ -6,9 +6,10 @@
 
 namespace korvane {
 
-// The design's mouse pointer numbers: 0 default, 1 arrow, 2 cross, 3 I-beam, 4 icon, 5 size,
-// 6 size NE-SW, 7 size N-S, 8 size NW-SE, 9 size W-E, 10 up arrow, 11 hourglass, 12 no drop,
-// 13 arrow and hourglass, 14 arrow and question mark, 15 size all, 99 custom (the MouseIcon).
+// The mouse pointer numbers that page files store: 0 default, 1 arrow, 2 cross, 3 I-beam,
+// 4 icon, 5 size, 6 size NE-SW, 7 size N-S, 8 size NW-SE, 9 size W-E, 10 up arrow, 11 hourglass,
+// 12 no drop, 13 arrow and hourglass, 14 arrow and question mark, 15 size all, 99 custom (the
+// MouseIcon).
 class MousePointer {
   public:
     static constexpr int Default = 0;

@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-// Colours as the design stores them: 0x00BBGGRR, signed 32-bit. A value with the high bit set
+// Colours as page files store them: 0x00BBGGRR, signed 32-bit. A value with the high bit set
 // names a system colour whose index is its low byte; every such value is translated through the
 // one table of this class, so the controls, the windows and the window helpers agree.
 class OleColor {

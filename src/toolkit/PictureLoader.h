@@ -18,8 +18,8 @@ class PictureLoader {
     // Icons are taken at the system's large icon size.
     static constexpr int kIconSize = 32;
 
-    // No value when the file is missing or is not a picture; the empty path gives the empty
-    // picture, as loading "" does in the design.
+    // No value when the file is missing or is not a picture. The empty path gives the empty
+    // picture, which is how a script clears a picture.
     static std::optional<Picture> LoadPicture(const QString& path);
     static std::optional<Picture> LoadPictureData(const QByteArray& bytes);
 

@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-// The font families installed for the screen, as the design's font list offers them.
+// The font families installed for the screen: the list a page's font names are checked against.
 class ScreenFonts {
   public:
     static QStringList families();

@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-// A font as the design describes one: face name, size in points, bold, italic, underline,
+// A font as page files describe one: face name, size in points, bold, italic, underline,
 // strikeout and character set. Faces the machine lacks are left to fontconfig's fallback through
 // QFont, so a page names its fonts as authored.
 class StdFont {

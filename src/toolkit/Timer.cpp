@@ -20,7 +20,8 @@ bool Timer::setInterval(int milliseconds) {
 }
 
 void Timer::restart() {
-    // Setting either property starts the count afresh, as the design's timer does.
+    // Setting either property starts the count afresh, so a script that sets Interval knows the
+    // first tick comes a whole interval later.
     m_timer.stop();
     if (m_enabled && m_interval > 0) m_timer.start(m_interval);
 }

@@ -7,8 +7,9 @@
 
 namespace korvane {
 
-// The design's timer control: it runs its handler every Interval milliseconds while Enabled and
-// Interval is above 0. Tests call fire() (or the window's named handler) instead of waiting.
+// The timer control of the forms layer: it runs its handler every Interval milliseconds while
+// Enabled and Interval is above 0. Tests call fire() (or the window's named handler) instead of
+// waiting.
 class Timer : public QObject {
     Q_OBJECT
   public:

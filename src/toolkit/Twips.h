@@ -9,7 +9,8 @@ class Twips {
   public:
     static constexpr int kPerPixel = 15;
 
-    // Whole pixels of a twips value, rounded half to even as the design's conversions round.
+    // Whole pixels of a twips value, rounded half to even like every conversion to a whole number
+    // (conv::roundHalfEven), so a position read from a page file lands on the same pixel.
     static int toPixels(double twips);
     static double fromPixels(double pixels) { return pixels * kPerPixel; }
 };

@@ -18,7 +18,8 @@ bool isBool(const QVariant& value) {
     return value.typeId() == QMetaType::Bool;
 }
 
-// A number carried by the variant; a Boolean counts as the design's -1 or 0.
+// A number carried by the variant; a Boolean counts as -1 (True) or 0 (False), all bits set or
+// none, so a Boolean stored in a number property reads back as the same Boolean.
 std::optional<double> number(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return std::nullopt;
     if (isBool(value)) return value.toBool() ? -1.0 : 0.0;

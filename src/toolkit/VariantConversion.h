@@ -9,8 +9,8 @@
 namespace korvane {
 
 // How a value given by name (a text from a page file, a number, a Boolean) becomes the type of
-// a property, with the design's conversion rules: texts are read as numbers or Boolean words,
-// whole numbers round half to even, values outside the type's range fail.
+// a property, by the conversion rules of Conversions.h: texts are read as numbers or Boolean
+// words, whole numbers round half to even, values outside the type's range fail.
 namespace vconv {
 
 std::optional<QString> toText(const QVariant& value);

@@ -15,7 +15,8 @@ namespace korvane {
 
 namespace {
 
-// The buttons of a style number's low three bits, in the order the design shows them.
+// The buttons of a style number's low three bits, left to right; the default-button bits of the
+// style (256, 512) count in this order.
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsOf(int style) {
     using B = QMessageBox;
     switch (style & 7) {
@@ -59,8 +60,8 @@ int WidgetPlatformServices::messageBox(const QString& prompt, int style, const Q
     // 256 and 512 choose the second and third button as the default.
     const size_t defaultIndex = size_t((style >> 8) & 3);
     if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].first);
-    // The design's message boxes cannot be dismissed without an answer unless they have a
-    // Cancel or a single OK button; Escape then gives that answer.
+    // A message box asks for an answer: only a box with a Cancel button or a single OK button
+    // can be dismissed, and Escape then gives that answer.
     for (const auto& button : buttons) {
         if (button.second == MsgBox::Cancel || buttons.size() == 1)
             box.setEscapeButton(button.first);
@@ -80,8 +81,8 @@ void WidgetPlatformServices::doEvents() {
 }
 
 void WidgetPlatformServices::endProcess(int exitCode) {
-    // The design's End stops at once: nothing after it may run, so the event loop is not
-    // given another turn.
+    // End stops at once: nothing after it may run, so the event loop is not given another
+    // turn.
     if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(exitCode);
     std::fflush(nullptr);
     std::exit(exitCode);

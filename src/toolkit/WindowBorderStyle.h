@@ -6,8 +6,9 @@ class QWidget;
 
 namespace korvane::WindowBorderStyle {
 
-// The design's window style and extended style bits for a border style and its switches; the
-// frame itself is set through window flags, these values say what the design would write.
+// The style and extended-style words that describe a border style and its switches in numbers.
+// The frame itself is set through window flags; the words are computed for callers that compare
+// style numbers.
 struct StyleBits {
     uint32_t style = 0;
     uint32_t exStyle = 0;

@@ -6,9 +6,9 @@ class QWidget;
 
 namespace korvane {
 
-// The design's window border styles as window flags: 0 none, 1 fixed single, 2 sizable,
-// 3 fixed dialog, 4 fixed tool window, 5 sizable tool window. The title-bar buttons are chosen
-// separately, as the design's ControlBox, MaxButton, MinButton and WhatsThisButton do.
+// The window border styles that page files store, as window flags: 0 none, 1 fixed single,
+// 2 sizable, 3 fixed dialog, 4 fixed tool window, 5 sizable tool window. The title-bar buttons are
+// chosen separately, each by its own switch (ControlBox, MaxButton, MinButton, WhatsThisButton).
 class WindowFrame {
   public:
     struct Buttons {

@@ -9,7 +9,7 @@
 using namespace korvane;
 using namespace korvane::test;
 
-TEST(PathResolver, DesignPathsBecomeNativePaths) {
+TEST(PathResolver, ProjectPathsBecomeNativePaths) {
     TempFolder dir;
     dir.write("Data/Fonts/Nice.TTF", "f");
     dir.write("Data/sound/Intro.mp3", "m");

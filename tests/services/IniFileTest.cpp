@@ -96,7 +96,7 @@ TEST_F(IniFileTest, ReadValueKeepsTheFirst127Characters) {
               longValue.left(127));
     EXPECT_EQ(ini.ReadValue(QStringLiteral("S"), QStringLiteral("Over"), QString()),
               longValue.left(127));
-    // The marker text itself reads as missing, as in the design.
+    // The marker text itself reads as missing: it is what a missing value reads as.
     EXPECT_EQ(ini.ReadValue(QStringLiteral("S"), QStringLiteral("Err"), QStringLiteral("d")),
               QStringLiteral("d"));
 }
@@ -107,32 +107,32 @@ TEST_F(IniFileTest, ReadsTheAnsiCodePageAndAnyLineEnd) {
               QStringLiteral("naïve"));
     EXPECT_EQ(ini.ReadValue(QStringLiteral("café"), QStringLiteral("Other"), QString()),
               QStringLiteral("x"));
-    EXPECT_EQ(ini.GetSelections(), QStringList{QStringLiteral("Café")});
+    EXPECT_EQ(ini.GetSections(), QStringList{QStringLiteral("Café")});
 }
 
-TEST_F(IniFileTest, GetSelections) {
+TEST_F(IniFileTest, GetSections) {
     write("a=1\r\nb=2\r\n");
-    EXPECT_TRUE(ini.GetSelections().isEmpty());
+    EXPECT_TRUE(ini.GetSections().isEmpty());
 
     write(kSample);
-    EXPECT_EQ(ini.GetSelections(),
+    EXPECT_EQ(ini.GetSections(),
               (QStringList{QStringLiteral("General"), QStringLiteral(" Other Section "),
                            QStringLiteral("general")}));
     write("  [Indented]  \r\n[No close\r\n[]\r\n[a]b]\r\n[x] trailing\r\n");
-    EXPECT_EQ(ini.GetSelections(),
+    EXPECT_EQ(ini.GetSections(),
               (QStringList{QStringLiteral("Indented"), QString(), QStringLiteral("a]b")}));
 
     ini.setFileName(folder.file(QStringLiteral("missing.ini")));
-    EXPECT_TRUE(ini.GetSelections().isEmpty());
+    EXPECT_TRUE(ini.GetSections().isEmpty());
 }
 
-TEST_F(IniFileTest, SelectionExists) {
+TEST_F(IniFileTest, SectionExists) {
     write(kSample);
-    EXPECT_TRUE(ini.SelectionExists(QStringLiteral("general")));
-    EXPECT_TRUE(ini.SelectionExists(QStringLiteral(" OTHER SECTION ")));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("general")));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral(" OTHER SECTION ")));
     EXPECT_FALSE(
-        ini.SelectionExists(QStringLiteral("Other Section"))); // the text between the brackets
-    EXPECT_FALSE(ini.SelectionExists(QStringLiteral("Missing")));
+        ini.SectionExists(QStringLiteral("Other Section"))); // the text between the brackets
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Missing")));
 }
 
 TEST_F(IniFileTest, GetValues) {
@@ -157,18 +157,18 @@ TEST_F(IniFileTest, GetValues) {
     EXPECT_EQ(names.at(744), QStringLiteral("Name10")); // the last name is shortened
 }
 
-TEST_F(IniFileTest, RenameSelectionRenamesAndReturnsFalse) {
+TEST_F(IniFileTest, RenameSectionRenamesAndReturnsFalse) {
     write("[One]\r\na=1\r\n\r\n  [TWO]  \r\nb=2\r\n[one]\r\nc=3");
-    EXPECT_FALSE(ini.RenameSelection(QStringLiteral("one"), QStringLiteral("Renamed")));
+    EXPECT_FALSE(ini.RenameSection(QStringLiteral("one"), QStringLiteral("Renamed")));
     EXPECT_EQ(content(),
               QByteArray("[Renamed]\r\na=1\r\n\r\n  [TWO]  \r\nb=2\r\n[Renamed]\r\nc=3\r\n"));
-    EXPECT_FALSE(ini.RenameSelection(QStringLiteral("Two"), QStringLiteral("Zwei")));
+    EXPECT_FALSE(ini.RenameSection(QStringLiteral("Two"), QStringLiteral("Zwei")));
     EXPECT_EQ(content(),
               QByteArray("[Renamed]\r\na=1\r\n\r\n[Zwei]\r\nb=2\r\n[Renamed]\r\nc=3\r\n"));
-    EXPECT_TRUE(ini.SelectionExists(QStringLiteral("zwei")));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("zwei")));
 
     ini.setFileName(folder.file(QStringLiteral("missing.ini")));
-    EXPECT_FALSE(ini.RenameSelection(QStringLiteral("a"), QStringLiteral("b")));
+    EXPECT_FALSE(ini.RenameSection(QStringLiteral("a"), QStringLiteral("b")));
     EXPECT_FALSE(QFileInfo::exists(ini.FileName()));
 }
 
@@ -206,7 +206,7 @@ TEST_F(IniFileTest, SetValueKeepsOtherLines) {
     EXPECT_EQ(content(), QByteArray("; comment\r\n[A]\r\nx=9\r\n; note\r\n\r\n[B]\r\ny=2\r\n"));
 }
 
-TEST_F(IniFileTest, DeleteValueAndDeleteSelection) {
+TEST_F(IniFileTest, DeleteValueAndDeleteSection) {
     write("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n[a]\r\nw=4\r\n");
     EXPECT_NE(ini.DeleteValue(QStringLiteral("a"), QStringLiteral("X")), 0);
     EXPECT_EQ(content(), QByteArray("[A]\r\ny=2\r\n[B]\r\nz=3\r\n[a]\r\nw=4\r\n"));
@@ -214,34 +214,34 @@ TEST_F(IniFileTest, DeleteValueAndDeleteSelection) {
     EXPECT_NE(ini.DeleteValue(QStringLiteral("Missing"), QStringLiteral("y")), 0);
     EXPECT_EQ(content(), QByteArray("[A]\r\ny=2\r\n[B]\r\nz=3\r\n[a]\r\nw=4\r\n"));
 
-    EXPECT_NE(ini.DeleteSelection(QStringLiteral("A")), 0); // every section of that name
+    EXPECT_NE(ini.DeleteSection(QStringLiteral("A")), 0); // every section of that name
     EXPECT_EQ(content(), QByteArray("[B]\r\nz=3\r\n"));
-    EXPECT_NE(ini.DeleteSelection(QStringLiteral("Missing")), 0);
+    EXPECT_NE(ini.DeleteSection(QStringLiteral("Missing")), 0);
     EXPECT_EQ(content(), QByteArray("[B]\r\nz=3\r\n"));
 
     ini.setFileName(folder.file(QStringLiteral("missing.ini")));
     EXPECT_NE(ini.DeleteValue(QStringLiteral("A"), QStringLiteral("x")), 0);
-    EXPECT_NE(ini.DeleteSelection(QStringLiteral("A")), 0);
+    EXPECT_NE(ini.DeleteSection(QStringLiteral("A")), 0);
     EXPECT_FALSE(QFileInfo::exists(ini.FileName())); // nothing created
 }
 
-TEST_F(IniFileTest, AddSelectionAndCreateIni) {
+TEST_F(IniFileTest, AddSectionAndCreateIni) {
     ini.setFileName(folder.file(QStringLiteral("made.ini")));
-    ini.AddSelection(QStringLiteral("First"));
-    ini.AddSelection(QStringLiteral("First"));
+    ini.AddSection(QStringLiteral("First"));
+    ini.AddSection(QStringLiteral("First"));
     EXPECT_EQ(content(), QByteArray("[First]\r\n[First]\r\n"));
-    EXPECT_EQ(ini.GetSelections(), (QStringList{QStringLiteral("First"), QStringLiteral("First")}));
+    EXPECT_EQ(ini.GetSections(), (QStringList{QStringLiteral("First"), QStringLiteral("First")}));
     ini.CreateIni();
     EXPECT_TRUE(ini.IniFound());
     EXPECT_EQ(content(), QByteArray());
-    EXPECT_TRUE(ini.GetSelections().isEmpty());
+    EXPECT_TRUE(ini.GetSections().isEmpty());
 }
 
-TEST_F(IniFileTest, IniFoundAndDesignPaths) {
+TEST_F(IniFileTest, IniFoundAndProjectPaths) {
     EXPECT_FALSE(ini.IniFound()); // empty name
     const QString path = write("[S]\r\nk=v\r\n");
     EXPECT_TRUE(ini.IniFound());
-    // The design's form of the path: backslashes and another letter case.
+    // The project's form of the path: backslashes and another letter case.
     ini.setFileName(QString(path)
                         .replace(u'/', u'\\')
                         .replace(QStringLiteral("settings.ini"), QStringLiteral("SETTINGS.INI")));

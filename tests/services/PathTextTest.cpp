@@ -51,7 +51,7 @@ TEST(PathText, GetPathPartTable) {
         EXPECT_EQ(PathText::GetPathPart(path, c.part), QString::fromUtf16(c.result))
             << path.toStdString() << " part " << c.part;
     }
-    // Positions beyond the design's 16-bit range fail the call.
+    // Positions beyond the 16-bit range fail the call.
     const QString huge = QString(40000, u'a') + QStringLiteral("\\b.txt");
     EXPECT_EQ(PathText::GetPathPart(huge, 4), QString());
 }
@@ -94,7 +94,7 @@ TEST(PathText, FileExists) {
         {QString(), false},
         {base + QStringLiteral("/readme.TXT"), true},
         {backslashed + QStringLiteral("\\readme.TXT"), true},
-        {base + QStringLiteral("/README.txt"), true}, // letter case as on the design's system
+        {base + QStringLiteral("/README.txt"), true}, // letter case as the project wrote it
         {base + QStringLiteral("/SUB\\Inner.DAT"), true},
         {base + QStringLiteral("/readme.TXT/"), false},
         {base + QStringLiteral("/missing.txt"), false},

@@ -8,7 +8,7 @@
 namespace korvane {
 namespace {
 
-TEST(LateBinding, GoodValuesConvertByTheDesignsRules) {
+TEST(LateBinding, GoodValuesConvertByTheConversionRules) {
     struct Case {
         const char* name;
         QVariant value;
