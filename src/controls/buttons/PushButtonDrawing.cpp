@@ -1,0 +1,158 @@
+#include "controls/buttons/ButtonCanvas.h"
+#include "controls/buttons/ContainerBackColour.h"
+#include "controls/buttons/PushButton.h"
+#include "controls/buttons/PushButtonFaces.h"
+#include "toolkit/ColourKit.h"
+#include "toolkit/Twips.h"
+
+#include <QBitmap>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegion>
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t kGreyText = int32_t(0x80000011);
+constexpr int kMinimumTwips = 220;
+
+// A grey copy of a picture: every pixel's channels become their mean, transparency kept.
+QImage greyed(const QImage& source) {
+    QImage grey = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int level = (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x])) / 3;
+            row[x] = qRgba(level, level, level, qAlpha(row[x]));
+        }
+    }
+    return grey;
+}
+
+// The picture with every pixel of the key colour made transparent.
+QImage keyedOut(const QImage& source, int32_t key) {
+    QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
+    const QRgb match = qRgb(ColourKit::red(key), ColourKit::green(key), ColourKit::blue(key));
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x) {
+            if ((row[x] | 0xFF000000u) == match) row[x] = 0;
+        }
+    }
+    return keyed;
+}
+
+} // namespace
+
+void PushButton::redraw() {
+    const QSize pixels = size();
+    if (pixels.isEmpty()) {
+        m_face = QImage();
+        return;
+    }
+    m_face = QImage(pixels, QImage::Format_RGB32);
+    // Styles 5 and 6 stand on the container's background; the others on the button face.
+    const int32_t clear = (m_buttonStyle == 5 || m_buttonStyle == 6)
+                              ? containerBackColour(*this)
+                              : ColourKit::translate(ColourKit::kButtonFace);
+    m_face.fill(ColourKit::toPixel(clear));
+    if (m_checkBoxMode && m_value) m_buttonState = 2;
+
+    ButtonCanvas canvas(m_face);
+    PushButtonFaces::Input in;
+    in.style = m_buttonStyle;
+    in.state = m_buttonState;
+    in.checked = m_checkBoxMode && m_value;
+    in.enabled = m_enabled;
+    in.hasFocus = m_hasFocus;
+    in.displayAsDefault = m_displayAsDefault;
+    in.mouseOver = m_mouseOver;
+    in.showFocusRect = m_showFocusRect;
+    in.userMode = m_userMode;
+    in.back = ColourKit::translate(m_backColor);
+    in.captionRect = m_captionRect;
+    const PushButtonFaces::Result result = PushButtonFaces::paint(canvas, in);
+    if (result.rebuildRegion) setRegion();
+    drawCaptionAndPicture(canvas, result.foreColor);
+    update();
+}
+
+void PushButton::drawCaptionAndPicture(ButtonCanvas& canvas, std::optional<int32_t> captionColour) {
+    const QFontMetrics metrics(QWidget::font());
+    PushButtonLayout::Input in;
+    in.width = width();
+    in.height = height();
+    in.textWidth = metrics.horizontalAdvance(m_caption);
+    in.textHeight = metrics.height();
+    const QImage picture = pictureImage(m_picture);
+    in.hasPicture = !picture.isNull();
+    in.pictureSide = PushButtonLayout::pictureSide(m_picture.pixelHeight());
+    in.pictureAlign = m_pictureAlign;
+    in.captionAlign = m_captionAlign;
+    in.hasAccessKey = m_accessKey.has_value();
+    in.style = m_buttonStyle;
+    in.pressed = m_buttonState == 2;
+    const PushButtonLayout layout = PushButtonLayout::compute(in);
+    if (layout.captionRect) m_captionRect = *layout.captionRect;
+
+    QPainter& painter = canvas.painter();
+    const int side = in.pictureSide;
+    if (in.hasPicture && side > 0) {
+        const QRect square(layout.picture, QSize(side, side));
+        const bool icon = m_picture.Type() == Picture::Icon;
+        if (!m_enabled) {
+            // The grey picture keeps the transparent parts of the colour one; the stored mask
+            // colour is only read.
+            const QImage source =
+                (!icon && m_useMaskColor) ? keyedOut(picture, m_maskColor) : picture;
+            painter.drawImage(square, greyed(source));
+        } else if (icon) {
+            painter.drawImage(layout.picture, picture);
+        } else if (m_useMaskColor) {
+            painter.drawImage(layout.picture, keyedOut(picture, m_maskColor),
+                              QRect(0, 0, side, side));
+        } else {
+            painter.drawImage(square, picture);
+        }
+    }
+
+    const int32_t colour = m_enabled ? captionColour.value_or(ColourKit::translate(m_foreColor))
+                                     : ColourKit::translate(kGreyText);
+    painter.save();
+    painter.setClipRect(layout.captionBox);
+    painter.setFont(QWidget::font());
+    painter.setPen(
+        QColor(ColourKit::red(colour), ColourKit::green(colour), ColourKit::blue(colour)));
+    painter.drawText(layout.captionBox,
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                     m_caption);
+    painter.restore();
+}
+
+void PushButton::setRegion() {
+    const QRect all = rect();
+    QRegion region(all);
+    if (PushButtonFaces::rounded(m_buttonStyle) && all.width() > 2 && all.height() > 2) {
+        // A rounded rectangle with a corner of three pixels leaves out the corner pixels.
+        for (const QPoint corner :
+             {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
+            region -= QRegion(QRect(corner, QSize(1, 1)));
+    }
+    setMask(region);
+}
+
+void PushButton::resizeHandling() {
+    if (Height() < kMinimumTwips) setHeight(kMinimumTwips);
+    if (Width() < kMinimumTwips) setWidth(kMinimumTwips);
+    setRegion();
+    redraw();
+}
+
+void PushButton::paintEvent(QPaintEvent*) {
+    if (m_face.size() != size()) redraw();
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_face);
+}
+
+} // namespace korvane
