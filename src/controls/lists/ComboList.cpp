@@ -1,0 +1,197 @@
+#include "controls/lists/ComboList.h"
+
+#include "storage/ListFileReader.h"
+#include "toolkit/ActionRunner.h"
+#include "toolkit/OleColor.h"
+#include "toolkit/PropertyBag.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace korvane {
+
+ComboList::ComboList(QWidget* parent) : Control(parent), m_combo(new QComboBox(this)) {
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    // A pick from the drop-down, or Enter on an entry's text, chooses that entry; typing alone
+    // chooses nothing.
+    connect(m_combo, &QComboBox::activated, this, &ComboList::onChosen);
+    applyColours();
+    layoutChildren();
+}
+
+void ComboList::gocombo(const QString& path) {
+    m_scripts.Clear();
+    {
+        const QSignalBlocker blocker(m_combo);
+        m_combo->clear();
+    }
+    ListModel texts;
+    ListFileReader::LoadSplitComboFile(path, texts, m_scripts);
+    const QSignalBlocker blocker(m_combo);
+    m_combo->addItems(texts.items());
+    m_combo->setCurrentIndex(-1);
+    m_combo->setEditText(QString());
+}
+
+int ComboList::entryCount() const {
+    return m_combo->count();
+}
+
+QString ComboList::entryText(int index) const {
+    return m_combo->itemText(index);
+}
+
+int ComboList::currentEntry() const {
+    return m_combo->currentIndex();
+}
+
+void ComboList::makeCurrent(int index) {
+    {
+        const QSignalBlocker blocker(m_combo);
+        m_combo->setCurrentIndex(index);
+    }
+    onChosen(index);
+}
+
+void ComboList::onChosen(int index) {
+    raiseClick();
+    runEntryScript(index);
+}
+
+void ComboList::runEntryScript(int index) {
+    // The script is read before it runs: an action may change the page and unload this list.
+    const QString script = m_scripts.List(index).value_or(QString());
+    ActionRunner::runScript(m_runner, script);
+}
+
+void ComboList::FristItem() {
+    if (entryCount() > 0) makeCurrent(0);
+}
+
+void ComboList::LastItem() {
+    if (entryCount() > 0) makeCurrent(entryCount() - 1);
+}
+
+void ComboList::NextItem() {
+    if (entryCount() > 0 && currentEntry() < entryCount() - 1) makeCurrent(currentEntry() + 1);
+}
+
+void ComboList::BackItem() {
+    if (entryCount() > 0 && currentEntry() > 0) makeCurrent(currentEntry() - 1);
+}
+
+QString ComboList::Textn() const {
+    return m_combo->currentText();
+}
+
+void ComboList::setTextn(const QString& text) {
+    m_combo->setEditText(text);
+}
+
+void ComboList::setBackColor(int32_t colour) {
+    m_backColor = colour;
+    m_color2 = backcolor2;
+    applyColours();
+}
+
+void ComboList::setForeColor(int32_t colour) {
+    m_foreColor = colour;
+    applyColours();
+}
+
+void ComboList::setsbcolor(int32_t colour) {
+    m_selectBackColor = colour;
+    m_color2 = backcolor2;
+}
+
+void ComboList::applyColours() {
+    QPalette palette = m_combo->palette();
+    palette.setColor(QPalette::Base, OleColor::toQColor(m_backColor));
+    palette.setColor(QPalette::Text, OleColor::toQColor(m_foreColor));
+    m_combo->setPalette(palette);
+    QPalette own = this->palette();
+    own.setColor(QPalette::Window, OleColor::toQColor(m_backColor));
+    setPalette(own);
+    setAutoFillBackground(true);
+}
+
+void ComboList::layoutChildren() {
+    // The combo box keeps the height its font gives, at the top-left corner, across the width.
+    m_combo->show();
+    m_combo->setGeometry(0, 0, width(), m_combo->sizeHint().height());
+}
+
+void ComboList::resizeEvent(QResizeEvent* event) {
+    Control::resizeEvent(event);
+    layoutChildren();
+}
+
+void ComboList::fontChanged() {
+    m_combo->setFont(Font().toQFont());
+    layoutChildren();
+}
+
+void ComboList::readProperties(const PropertyBag& bag) {
+    m_enabled = bag.ReadProperty("Enabled", false).toBool();
+    m_backStyle = int16_t(bag.ReadProperty("BackStyle", 0).toInt());
+    m_borderStyle = int16_t(bag.ReadProperty("BorderStyle", 0).toInt());
+    setTextn(bag.ReadProperty("Textn", QStringLiteral("Combo1")).toString());
+    m_backColor = bag.ReadProperty("BackColor", int32_t(0x80000005)).toInt();
+    m_foreColor = bag.ReadProperty("ForeColor", int32_t(0x80000008)).toInt();
+    const QVariant font = bag.ReadProperty("Font");
+    if (font.canConvert<StdFont>()) setFont(font.value<StdFont>());
+    m_liston = bag.ReadProperty("liston", false).toBool();
+    m_selectBackColor = bag.ReadProperty("sbcolor", 0xF2A871).toInt();
+    m_selectForeColor = bag.ReadProperty("sfontcolor", 0xFFFFFF).toInt();
+    applyColours();
+}
+
+void ComboList::writeProperties(PropertyBag& bag) const {
+    bag.WriteProperty("Enabled", m_enabled, false);
+    bag.WriteProperty("BackStyle", m_backStyle, 0);
+    bag.WriteProperty("BorderStyle", m_borderStyle, 0);
+    bag.WriteProperty("Textn", Textn(), QStringLiteral("Combo1"));
+    bag.WriteProperty("BackColor", m_backColor, int32_t(0x80000005));
+    bag.WriteProperty("ForeColor", m_foreColor, int32_t(0x80000008));
+    bag.WriteProperty("Font", QVariant::fromValue(Font()));
+    bag.WriteProperty("liston", m_liston, false);
+}
+
+const PropertyTable& ComboList::propertyTable() const {
+    static const PropertyTable table = [] {
+        using C = ComboList;
+        PropertyTable t(&Control::commonTable());
+        t.add<C>("liston", &C::liston, &C::setliston)
+            .add<C>("BackStyle", &C::BackStyle, &C::setBackStyle)
+            .add<C>("BorderStyle", &C::BorderStyle, &C::setBorderStyle)
+            .add<C>("Textn", &C::Textn, &C::setTextn, false)
+            .add<C>("BackColor", &C::BackColor, &C::setBackColor)
+            .add<C>("ForeColor", &C::ForeColor, &C::setForeColor)
+            .add<C>("sbcolor", &C::sbcolor, &C::setsbcolor)
+            .add<C>("sfontcolor", &C::sfontcolor, &C::setsfontcolor)
+            .add<C>("color2", &C::color2, &C::setcolor2);
+        auto method = [&t](const char* name, void (C::*call)()) {
+            t.addMethod<C>(name, [call](C& c, const QVariantList&) -> std::optional<QVariant> {
+                (c.*call)();
+                return QVariant();
+            });
+        };
+        method("FristItem", &C::FristItem);
+        method("LastItem", &C::LastItem);
+        method("NextItem", &C::NextItem);
+        method("BackItem", &C::BackItem);
+        method("Refresh", &C::Refresh);
+        t.addMethod<C>("gocombo", [](C& c, const QVariantList& args) -> std::optional<QVariant> {
+            if (args.isEmpty()) return std::nullopt;
+            c.gocombo(args.front().toString());
+            return QVariant();
+        });
+        Control::addFontProperties(t);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace korvane

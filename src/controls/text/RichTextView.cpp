@@ -1,0 +1,89 @@
+#include "controls/text/RichTextView.h"
+
+#include "controls/text/RtfReader.h"
+#include "core/PathResolver.h"
+#include "toolkit/OleColor.h"
+#include "toolkit/PropertyBag.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextEdit>
+
+namespace korvane {
+
+RichTextView::RichTextView(QWidget* parent) : Control(parent) {
+    setBackColor(m_backColor);
+    createEditor();
+}
+
+void RichTextView::createEditor() {
+    if (m_editor != nullptr) return;
+    m_editor = new QTextEdit(this);
+    m_editor->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setGeometry(rect());
+    m_editor->show();
+}
+
+bool RichTextView::LoadFile(const QString& path) {
+    const QString native = PathResolver::resolve(path);
+    if (!QFileInfo::exists(native)) return true;
+    if (m_editor == nullptr) return true;
+    QFile file(native);
+    if (QFileInfo(native).size() > RtfReader::kMaxInputBytes) return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.read(RtfReader::kMaxInputBytes + 1);
+    return RtfReader::read(bytes, *m_editor->document());
+}
+
+void RichTextView::DestroyRTF() {
+    delete m_editor;
+    m_editor = nullptr;
+}
+
+void RichTextView::setBackColor(int32_t colour) {
+    m_backColor = colour;
+    QPalette own = palette();
+    own.setColor(QPalette::Window, OleColor::toQColor(colour));
+    setPalette(own);
+    setAutoFillBackground(true);
+}
+
+void RichTextView::resizeEvent(QResizeEvent* event) {
+    Control::resizeEvent(event);
+    // The text stays across a change of size: only its wrapping follows the new width.
+    createEditor();
+    m_editor->setGeometry(rect());
+}
+
+void RichTextView::readProperties(const PropertyBag& bag) {
+    setBackColor(bag.ReadProperty("BackColor", int32_t(0x8000000F)).toInt());
+}
+
+void RichTextView::writeProperties(PropertyBag& bag) const {
+    bag.WriteProperty("BackColor", m_backColor, int32_t(0x8000000F));
+}
+
+const PropertyTable& RichTextView::propertyTable() const {
+    static const PropertyTable table = [] {
+        using R = RichTextView;
+        PropertyTable t(&Control::commonTable());
+        t.add<R>("BackColor", &R::BackColor, &R::setBackColor)
+            .addMethod<R>("LoadFile",
+                          [](R& r, const QVariantList& args) -> std::optional<QVariant> {
+                              if (args.isEmpty()) return std::nullopt;
+                              if (!r.LoadFile(args.front().toString())) return std::nullopt;
+                              return QVariant();
+                          })
+            .addMethod<R>("DestroyRTF", [](R& r, const QVariantList&) -> std::optional<QVariant> {
+                r.DestroyRTF();
+                return QVariant();
+            });
+        return t;
+    }();
+    return table;
+}
+
+} // namespace korvane

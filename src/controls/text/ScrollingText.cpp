@@ -1,0 +1,213 @@
+#include "controls/text/ScrollingText.h"
+
+#include "services/TextSearch.h"
+#include "toolkit/OleColor.h"
+#include "toolkit/PropertyBag.h"
+#include "toolkit/Twips.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace korvane {
+
+const QString ScrollingText::kReadDefaultCaption = QStringLiteral(
+    "Label1jbvjhbg yug  41g546156 1456g14 531h53e 1h53e1h 56t1h5 t1h65t1h 351th53153th "
+    "153th15rgrgrgrguyg uyf ytdfyytf y ytf ");
+const QString ScrollingText::kWriteDefaultCaption =
+    QStringLiteral("Enter You Data Here.   Enter You Data Here.         Enter You Data Here.      "
+                   "Enter You Data Here.     Enter You Data Here.       Enter You Data Here.    "
+                   "Enter You Data Here. ");
+
+namespace {
+const QString kEndMarker = QStringLiteral("</var>");
+} // namespace
+
+ScrollingText::ScrollingText(QWidget* parent) : Control(parent) {
+    connect(&m_timer, &QTimer::timeout, this, &ScrollingText::onStepTimer);
+    measure();
+}
+
+void ScrollingText::setText(const QString& code) {
+    if (code == m_direction) return;
+    m_direction = code;
+    if (code == "0" || code == "1") m_top = 0;
+    if (code == "2" || code == "3") m_left = 0;
+    update();
+}
+
+bool ScrollingText::setInterval(int32_t ms) {
+    if (ms < 0) return false;
+    m_interval = ms;
+    if (ms == 0)
+        m_timer.stop();
+    else
+        m_timer.start(ms);
+    return true;
+}
+
+void ScrollingText::setCaption(const QString& caption) {
+    m_caption = caption;
+    measure();
+    update();
+}
+
+void ScrollingText::setForeColor(int32_t colour) {
+    m_foreColor = colour;
+    update();
+}
+
+void ScrollingText::setBackPicture(const Picture& picture) {
+    m_picture = picture;
+    update();
+}
+
+void ScrollingText::setBackColor(int32_t colour) {
+    m_backColor = colour;
+    update();
+}
+
+void ScrollingText::setTextPosition(double left, double top) {
+    m_left = left;
+    m_top = top;
+    update();
+}
+
+void ScrollingText::measure() {
+    // The text sizes itself to its caption: one line unless the caption holds line breaks.
+    const QFontMetrics metrics(font());
+    const QRect block = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::TextExpandTabs, m_caption);
+    m_textWidth = Twips::fromPixels(block.width());
+    m_textHeight = Twips::fromPixels(m_caption.isEmpty() ? metrics.height() : block.height());
+}
+
+void ScrollingText::onStepTimer() {
+    if (TextSearch::ContainsText(kEndMarker, m_caption, false)) m_template = m_caption;
+    if (TextSearch::ContainsText(kEndMarker, m_template, false) && m_expand)
+        setCaption(m_expand(m_template));
+
+    const double areaWidth = Twips::fromPixels(width());
+    const double areaHeight = Twips::fromPixels(height());
+    // Moving right or down the text wraps once its leading edge is more than 100 twips short
+    // of the far edge; moving left or up, once it has left the area.
+    if (m_direction == "0") {
+        m_left = m_left <= float(areaWidth - 100) ? m_left + kStep : -m_textWidth;
+    } else if (m_direction == "1") {
+        m_left = m_left >= float(-m_textWidth) ? m_left - kStep : areaWidth;
+    } else if (m_direction == "2") {
+        m_top = m_top <= float(areaHeight - 100) ? m_top + kStep : -m_textHeight;
+    } else if (m_direction == "3") {
+        m_top = m_top >= float(-m_textHeight) ? m_top - kStep : areaHeight;
+    } else {
+        return;
+    }
+    update();
+}
+
+void ScrollingText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), OleColor::toQColor(m_backColor));
+    if (!m_picture.image().isNull()) painter.drawImage(0, 0, m_picture.image());
+    painter.setFont(font());
+    painter.setPen(OleColor::toQColor(m_foreColor));
+    const QRectF box(m_left / Twips::kPerPixel, m_top / Twips::kPerPixel,
+                     m_textWidth / Twips::kPerPixel + 1, m_textHeight / Twips::kPerPixel + 1);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, m_caption);
+}
+
+bool ScrollingText::overText(const QPointF& p) const {
+    const double x = Twips::fromPixels(p.x());
+    const double y = Twips::fromPixels(p.y());
+    return x >= m_left && x < m_left + m_textWidth && y >= m_top && y < m_top + m_textHeight;
+}
+
+void ScrollingText::mousePressEvent(QMouseEvent* event) {
+    // Presses count on the text only, measured from the text's own corner, which moves.
+    if (!overText(event->position())) return;
+    raiseMouseDown(event->button() == Qt::RightButton    ? 2
+                   : event->button() == Qt::MiddleButton ? 4
+                                                         : 1,
+                   0, float(Twips::fromPixels(event->position().x()) - m_left),
+                   float(Twips::fromPixels(event->position().y()) - m_top));
+}
+
+void ScrollingText::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && overText(event->position())) raiseClick();
+}
+
+void ScrollingText::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (overText(event->position())) raiseDblClick();
+}
+
+void ScrollingText::mouseMoveEvent(QMouseEvent* event) {
+    if (overText(event->position())) return;
+    raiseMouseMove(0, 0, float(Twips::fromPixels(event->position().x())),
+                   float(Twips::fromPixels(event->position().y())));
+}
+
+void ScrollingText::readProperties(const PropertyBag& bag) {
+    m_enabled = bag.ReadProperty("Enabled", false).toBool();
+    m_backStyle = int16_t(bag.ReadProperty("BackStyle", 0).toInt());
+    m_borderStyle = int16_t(bag.ReadProperty("BorderStyle", 0).toInt());
+    setText(bag.ReadProperty("Text", QStringLiteral("0")).toString());
+    setInterval(qMax(0, bag.ReadProperty("Interval", 0).toInt()));
+    StdFont f = Font();
+    const QVariant font = bag.ReadProperty("Font");
+    if (font.canConvert<StdFont>()) f = font.value<StdFont>();
+    m_caption = bag.ReadProperty("Caption", kReadDefaultCaption).toString();
+    m_foreColor = bag.ReadProperty("ForeColor", 0xFF).toInt();
+    f.setUnderline(bag.ReadProperty("FontUnderline", false).toBool());
+    m_fontTransparent = bag.ReadProperty("FontTransparent", false).toBool();
+    f.setStrikethrough(bag.ReadProperty("FontStrikethru", false).toBool());
+    f.setSize(bag.ReadProperty("FontSize", 8.0f).toFloat());
+    f.setName(bag.ReadProperty("FontName", QStringLiteral("Arial")).toString());
+    f.setItalic(bag.ReadProperty("FontItalic", false).toBool());
+    f.setBold(bag.ReadProperty("FontBold", false).toBool());
+    setFont(f);
+    const QVariant picture = bag.ReadProperty("Picture");
+    m_picture = picture.canConvert<Picture>() ? picture.value<Picture>() : Picture();
+    m_backColor = bag.ReadProperty("BackColor", int32_t(0x8000000F)).toInt();
+    measure();
+}
+
+void ScrollingText::writeProperties(PropertyBag& bag) const {
+    bag.WriteProperty("Enabled", m_enabled, false);
+    bag.WriteProperty("BackStyle", m_backStyle, 0);
+    bag.WriteProperty("BorderStyle", m_borderStyle, 0);
+    bag.WriteProperty("Text", m_direction, QStringLiteral("0"));
+    bag.WriteProperty("Interval", m_interval, 0);
+    bag.WriteProperty("Caption", m_caption, kWriteDefaultCaption);
+    bag.WriteProperty("ForeColor", m_foreColor, 0xFF);
+    bag.WriteProperty("Font", QVariant::fromValue(Font()));
+    bag.WriteProperty("FontUnderline", FontUnderline(), false);
+    bag.WriteProperty("FontTransparent", m_fontTransparent, false);
+    bag.WriteProperty("FontStrikethru", FontStrikethru(), false);
+    bag.WriteProperty("FontSize", FontSize(), 0.0f);
+    bag.WriteProperty("FontName", FontName(), QString());
+    bag.WriteProperty("FontItalic", FontItalic(), false);
+    bag.WriteProperty("FontBold", FontBold(), false);
+    if (m_picture.Type() != Picture::None)
+        bag.WriteProperty("Picture", QVariant::fromValue(m_picture));
+    bag.WriteProperty("BackColor", m_backColor, int32_t(0x8000000F));
+}
+
+const PropertyTable& ScrollingText::propertyTable() const {
+    static const PropertyTable table = [] {
+        using S = ScrollingText;
+        PropertyTable t(&Control::commonTable());
+        t.add<S>("BackStyle", &S::BackStyle, &S::setBackStyle)
+            .add<S>("BorderStyle", &S::BorderStyle, &S::setBorderStyle)
+            .add<S>("Text", &S::Text, &S::setText)
+            .add<S>("Interval", &S::Interval, &S::setInterval)
+            .add<S>("Caption", &S::Caption, &S::setCaption)
+            .add<S>("ForeColor", &S::ForeColor, &S::setForeColor)
+            .add<S>("FontTransparent", &S::FontTransparent, &S::setFontTransparent)
+            .add<S>("Picture", &S::BackPicture, &S::setBackPicture)
+            .add<S>("BackColor", &S::BackColor, &S::setBackColor);
+        Control::addFontProperties(t);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace korvane

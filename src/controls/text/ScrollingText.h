@@ -1,0 +1,102 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+namespace korvane {
+
+class PropertyBag;
+
+// A text that moves across an area step by step, to the right ("0"), to the left ("1"),
+// downwards ("2") or upwards ("3"), and re-enters from the opposite side. A caption holding
+// variable references is kept as a template and expanded again at every step, so the values
+// shown follow the variables while the text moves.
+class ScrollingText : public Control {
+    Q_OBJECT
+  public:
+    // One step, in twips.
+    static constexpr int kStep = 30;
+    // The caption a stored control reads when it stored none, and the one it does not store.
+    static const QString kReadDefaultCaption;
+    static const QString kWriteDefaultCaption;
+
+    explicit ScrollingText(QWidget* parent = nullptr);
+
+    bool StoredEnabled() const { return m_enabled; }
+    void setStoredEnabled(bool on) { m_enabled = on; }
+    int16_t BackStyle() const { return m_backStyle; }
+    void setBackStyle(int16_t style) { m_backStyle = style; }
+    int16_t BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int16_t style) { m_borderStyle = style; }
+    // The direction code; a change places the text at the start of its new path.
+    const QString& Text() const { return m_direction; }
+    void setText(const QString& code);
+    // Milliseconds between steps; 0 stops the steps.
+    int32_t Interval() const { return m_interval; }
+    bool setInterval(int32_t ms);
+    const QString& Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    int32_t ForeColor() const { return m_foreColor; }
+    void setForeColor(int32_t colour);
+    bool FontTransparent() const { return m_fontTransparent; }
+    void setFontTransparent(bool on) { m_fontTransparent = on; }
+    const Picture& BackPicture() const { return m_picture; }
+    void setBackPicture(const Picture& picture);
+    int32_t BackColor() const { return m_backColor; }
+    void setBackColor(int32_t colour);
+
+    // Expands the variable references of a template; the host gives the runtime's expansion.
+    void setExpander(std::function<QString(const QString&)> expand) {
+        m_expand = std::move(expand);
+    }
+
+    // The text's place and size inside the area, in twips.
+    double textLeft() const { return m_left; }
+    double textTop() const { return m_top; }
+    void setTextPosition(double left, double top);
+    double textWidth() const { return m_textWidth; }
+    double textHeight() const { return m_textHeight; }
+    const QString& captionTemplate() const { return m_template; }
+
+    // One step: template capture, expansion, motion.
+    void onStepTimer();
+
+    void readProperties(const PropertyBag& bag);
+    void writeProperties(PropertyBag& bag) const;
+    const PropertyTable& propertyTable() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void fontChanged() override { measure(); }
+
+  private:
+    void measure();
+    bool overText(const QPointF& pixels) const;
+
+    bool m_enabled = false;
+    int16_t m_backStyle = 0;
+    int16_t m_borderStyle = 0;
+    QString m_direction = QStringLiteral("3");
+    int32_t m_interval = 0;
+    QString m_caption;
+    QString m_template;
+    int32_t m_foreColor = 0xFF;
+    bool m_fontTransparent = false;
+    Picture m_picture;
+    int32_t m_backColor = int32_t(0x8000000F);
+    double m_left = 0;
+    double m_top = 0;
+    double m_textWidth = 0;
+    double m_textHeight = 0;
+    QTimer m_timer;
+    std::function<QString(const QString&)> m_expand;
+};
+
+} // namespace korvane

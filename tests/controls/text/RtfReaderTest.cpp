@@ -1,0 +1,120 @@
+#include "controls/text/RtfReader.h"
+#include "controls/text/RichTextView.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+// The character format at a character position of the document's text.
+QTextCharFormat formatAt(QTextDocument& document, int position) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+QString textOf(const QByteArray& rtf) {
+    QTextDocument document;
+    EXPECT_TRUE(RtfReader::read(rtf, document));
+    return document.toPlainText();
+}
+
+TEST(RtfReaderTest, TextOfGroupsControlWordsAndCharacters) {
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        QString text;
+    };
+    const Case cases[] = {
+        {"plain", "{\\rtf1\\ansi Hello world}", "Hello world"},
+        {"paragraphs", "{\\rtf1 one\\par two}", "one\ntwo"},
+        {"escapes", "{\\rtf1 a\\{b\\}c\\\\d}", "a{b}c\\d"},
+        {"arabic code page", "{\\rtf1\\ansi\\ansicpg1256 \\'c7\\'e1}",
+         QString::fromUtf8("\u0627\u0644")},
+        {"unicode with fallback", "{\\rtf1\\uc1 x\\u1575?y\\u-3908?}",
+         QString::fromUtf8("x\u0627y") + QChar(char16_t(65536 - 3908))},
+        {"skipped destination", "{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}Body}", "Body"},
+        {"font charset", "{\\rtf1{\\fonttbl{\\f0\\fcharset178 Arial;}}\\f0 \\'c7}",
+         QString::fromUtf8("\u0627")},
+        {"unbalanced closing", "{\\rtf1 a}}}b", "ab"},
+        {"unbalanced opening", "{\\rtf1 a{{{b", "ab"},
+        {"not rich text", "just text", "just text"},
+        {"empty", "", ""},
+        {"truncated hex", "{\\rtf1 a\\'", "a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textOf(c.rtf), c.text) << c.name;
+}
+
+TEST(RtfReaderTest, BoldItalicAndColourTable) {
+    QTextDocument document;
+    RtfReader::read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                    "n{\\b b}{\\i i}\\cf1 r\\cf2 u\\cf0 a}",
+                    document);
+    ASSERT_EQ(document.toPlainText(), "nbirua");
+    EXPECT_EQ(formatAt(document, 0).fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt(document, 1).fontWeight(), QFont::Bold);
+    EXPECT_FALSE(formatAt(document, 1).fontItalic());
+    EXPECT_TRUE(formatAt(document, 2).fontItalic());
+    EXPECT_EQ(formatAt(document, 3).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatAt(document, 4).foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(formatAt(document, 5).foreground().style(), Qt::NoBrush);
+}
+
+TEST(RtfReaderTest, DeepNestingIsReadWithoutRecursionLimitsBroken) {
+    QByteArray rtf = "{\\rtf1 start";
+    rtf += QByteArray(10000, '{') + "deep" + QByteArray(10000, '}');
+    rtf += " end}";
+    const QString text = textOf(rtf);
+    EXPECT_TRUE(text.startsWith("start"));
+    EXPECT_TRUE(text.endsWith("end"));
+    EXPECT_FALSE(text.contains("deep")); // beyond the depth limit
+}
+
+TEST(RtfReaderTest, LongParametersAndWordsStayBounded) {
+    const QString text = textOf("{\\rtf1\\fs99999999999999999999 a\\u99999999999999 b\\" +
+                                QByteArray(500, 'x') + " c}");
+    EXPECT_TRUE(text.startsWith("a"));
+    EXPECT_TRUE(text.endsWith("c"));
+}
+
+TEST(RtfReaderTest, InputAboveTheLimitIsRefused) {
+    QTextDocument document;
+    document.setPlainText("old");
+    EXPECT_FALSE(RtfReader::read(QByteArray(RtfReader::kMaxInputBytes + 1, 'a'), document));
+    EXPECT_TRUE(document.isEmpty());
+}
+
+TEST(RichTextViewTest, LoadFileShowsTextAndKeepsItAcrossResize) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("doc.rtf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 {\\b Title}\\par body}");
+    file.close();
+    RichTextView view;
+    view.Move(0, 0, 3000, 1500);
+    view.show();
+    EXPECT_TRUE(view.LoadFile(folder.filePath("missing.rtf")));
+    EXPECT_TRUE(view.editor()->document()->isEmpty());
+    EXPECT_TRUE(view.LoadFile(path));
+    EXPECT_EQ(view.editor()->toPlainText(), "Title\nbody");
+    view.Move(0, 0, 4500, 3000);
+    EXPECT_EQ(view.editor()->toPlainText(), "Title\nbody");
+    EXPECT_EQ(view.editor()->geometry(), view.rect());
+    EXPECT_FALSE(view.LoadFile(folder.path())); // a folder cannot be read
+    view.DestroyRTF();
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_TRUE(view.LoadFile(path));
+}
+
+} // namespace
+} // namespace korvane
