@@ -9,12 +9,11 @@
 
 namespace korvane {
 
-QRegion ColourKeyShape::keyColourRegion(const QImage& image, int32_t transColor,
-                                        const QSize& size) {
+QRegion ColourKeyShape::keyColourRegion(const QImage& image, int32_t keyColour, const QSize& size) {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     const int width = qMin(size.width(), pixels.width());
     const int height = qMin(size.height(), pixels.height());
-    const QRgb key = qRgb(transColor & 0xff, (transColor >> 8) & 0xff, (transColor >> 16) & 0xff);
+    const QRgb key = qRgb(keyColour & 0xff, (keyColour >> 8) & 0xff, (keyColour >> 16) & 0xff);
 
     // One rectangle per horizontal run, row by row and left to right, and rows whose runs equal
     // the row above only make that band taller: already the banded order QRegion keeps, so the
@@ -55,18 +54,18 @@ QRegion ColourKeyShape::keyColourRegion(const QImage& image, int32_t transColor,
     return region;
 }
 
-void ColourKeyShape::DoTransparency(Form& frm, int32_t transColor) {
-    frm.setAutoRedraw(true);
-    const QSize size(Twips::toPixels(frm.Width()), Twips::toPixels(frm.Height()));
-    const QRegion shape = keyColourRegion(frm.image(), transColor, size);
+void ColourKeyShape::DoTransparency(Form& window, int32_t keyColour) {
+    window.setAutoRedraw(true);
+    const QSize size(Twips::toPixels(window.Width()), Twips::toPixels(window.Height()));
+    const QRegion shape = keyColourRegion(window.image(), keyColour, size);
     if (shape.isEmpty()) {
         // A widget's empty mask means no mask at all; a region outside the window shows none
         // of it, which is what a shape without pixels asks for.
-        frm.setMask(QRegion(-1, -1, 1, 1));
+        window.setMask(QRegion(-1, -1, 1, 1));
     } else {
-        frm.setMask(shape);
+        window.setMask(shape);
     }
-    frm.update();
+    window.update();
 }
 
 } // namespace korvane

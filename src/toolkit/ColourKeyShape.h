@@ -14,12 +14,13 @@ class Form;
 // differ from the key colour.
 class ColourKeyShape {
   public:
-    // transColor is an RGB value (0x00BBGGRR), as a pixel read returns it.
-    void DoTransparency(Form& frm, int32_t transColor);
+    // Gives the window the shape of its drawing without the pixels of keyColour, an RGB value
+    // (0x00BBGGRR) as a pixel read returns it.
+    void DoTransparency(Form& window, int32_t keyColour);
 
     // The shape of the pixels of image, within the first size.width() columns and
     // size.height() rows, that differ from the key colour; built from runs of rows.
-    static QRegion keyColourRegion(const QImage& image, int32_t transColor, const QSize& size);
+    static QRegion keyColourRegion(const QImage& image, int32_t keyColour, const QSize& size);
 };
 
 } // namespace korvane

@@ -98,8 +98,8 @@ template <class T> class ControlArray : public AnyControlArray {
             loaded += entry.second.isNull() ? 0 : 1;
         return loaded;
     }
-    int lBound() const { return indices().empty() ? 0 : indices().front(); }
-    int uBound() const { return indices().empty() ? 0 : indices().back(); }
+    int lowestIndex() const { return indices().empty() ? 0 : indices().front(); }
+    int highestIndex() const { return indices().empty() ? 0 : indices().back(); }
     // The loaded indices in ascending order.
     std::vector<int> indices() const override {
         std::vector<int> result;

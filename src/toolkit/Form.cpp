@@ -179,8 +179,9 @@ void Form::Cls() {
 }
 
 bool Form::PaintPicture(const Picture& picture, float x, float y, float width, float height,
-                        float sx, float sy, float sw, float sh) {
-    const PaintPictureArguments args(picture, x, y, width, height, sx, sy, sw, sh);
+                        float sourceX, float sourceY, float sourceWidth, float sourceHeight) {
+    const PaintPictureArguments args(picture, x, y, width, height, sourceX, sourceY, sourceWidth,
+                                     sourceHeight);
     const bool drawn = surface().PaintPicture(args.image, args.target, args.source);
     update();
     return drawn;

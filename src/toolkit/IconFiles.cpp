@@ -3,7 +3,7 @@
 #include "core/PathResolver.h"
 #include "graphics/IconReader.h"
 #include "graphics/RasterImage.h"
-#include "toolkit/DibImage.h"
+#include "toolkit/ImageFromRaster.h"
 #include "toolkit/PictureLoader.h"
 
 #include <QFile>
@@ -23,9 +23,9 @@ QByteArray readIconFile(const QString& path) {
 
 // The entry of the given size decoded by the icon reader, or a null image.
 QImage decodeIcon(const QByteArray& bytes, int size, IconReader& parser) {
-    RasterImage dib;
-    if (!parser.LoadStream(bytes, size, size, &dib, 0, 0, 32, 0)) return QImage();
-    return imageFromDib(dib);
+    RasterImage raster;
+    if (!parser.LoadStream(bytes, size, size, &raster, 0, 0, 32, 0)) return QImage();
+    return imageFromRaster(raster);
 }
 
 } // namespace

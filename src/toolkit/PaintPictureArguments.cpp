@@ -6,13 +6,15 @@
 namespace korvane {
 
 PaintPictureArguments::PaintPictureArguments(const Picture& picture, float x, float y, float width,
-                                             float height, float sx, float sy, float sw, float sh)
+                                             float height, float sourceX, float sourceY,
+                                             float sourceWidth, float sourceHeight)
     : image(PictureLoader::toImage(picture)) {
-    source =
-        QRect(Twips::toPixels(sx), Twips::toPixels(sy), Twips::toPixels(sw), Twips::toPixels(sh));
-    if (sw <= 0 || sh <= 0)
-        source = QRect(Twips::toPixels(sx), Twips::toPixels(sy),
-                       image.width() - Twips::toPixels(sx), image.height() - Twips::toPixels(sy));
+    source = QRect(Twips::toPixels(sourceX), Twips::toPixels(sourceY), Twips::toPixels(sourceWidth),
+                   Twips::toPixels(sourceHeight));
+    if (sourceWidth <= 0 || sourceHeight <= 0)
+        source = QRect(Twips::toPixels(sourceX), Twips::toPixels(sourceY),
+                       image.width() - Twips::toPixels(sourceX),
+                       image.height() - Twips::toPixels(sourceY));
     target = QRect(Twips::toPixels(x), Twips::toPixels(y), Twips::toPixels(width),
                    Twips::toPixels(height));
     if (width <= 0 || height <= 0) target.setSize(source.size());

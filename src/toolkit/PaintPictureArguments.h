@@ -11,7 +11,7 @@ namespace korvane {
 // rectangles to copy from and to. Zero sizes mean the picture's own size.
 struct PaintPictureArguments {
     PaintPictureArguments(const Picture& picture, float x, float y, float width, float height,
-                          float sx, float sy, float sw, float sh);
+                          float sourceX, float sourceY, float sourceWidth, float sourceHeight);
 
     QImage image;
     QRect target;

@@ -26,9 +26,10 @@ class PictureBox : public Control {
 
     void Cls();
     // Draws a picture at (x, y), optionally stretched to width and height, optionally only the
-    // part (sx, sy, sw, sh) of it; all in twips.
+    // part (sourceX, sourceY, sourceWidth, sourceHeight) of it; all in twips.
     bool PaintPicture(const Picture& picture, float x, float y, float width = 0, float height = 0,
-                      float sx = 0, float sy = 0, float sw = 0, float sh = 0);
+                      float sourceX = 0, float sourceY = 0, float sourceWidth = 0,
+                      float sourceHeight = 0);
     // The colour drawn at (x, y) as 0x00BBGGRR, -1 outside.
     int32_t Point(float x, float y) const;
     const QImage& image() const { return surface().image(); }

@@ -3,7 +3,7 @@
 #include "core/PathResolver.h"
 #include "graphics/IconReader.h"
 #include "graphics/RasterImage.h"
-#include "toolkit/DibImage.h"
+#include "toolkit/ImageFromRaster.h"
 
 #include <QFile>
 
@@ -26,9 +26,9 @@ std::optional<Picture> PictureLoader::LoadPicture(const QString& path) {
 
 std::optional<Picture> PictureLoader::LoadPictureData(const QByteArray& bytes) {
     QByteArray stream = bytes;
-    RasterImage dib;
-    if (!dib.LoadPicture_Stream(stream, kIconSize, kIconSize)) return std::nullopt;
-    QImage image = imageFromDib(dib);
+    RasterImage raster;
+    if (!raster.LoadPicture_Stream(stream, kIconSize, kIconSize)) return std::nullopt;
+    QImage image = imageFromRaster(raster);
     if (image.isNull()) return std::nullopt;
     IconReader directory;
     if (directory.LoadStream(bytes, 0, 0, nullptr, 0, 0, 32, 0))
@@ -44,9 +44,9 @@ QImage PictureLoader::toImage(const Picture& picture) {
         if (picture.mask().isNull())
             return picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         // An icon with an AND mask: the engine's icon reader applies it.
-        RasterImage dib;
-        if (!IconReader().ConvertstdPicTo32bpp(picture, dib)) return QImage();
-        return imageFromDib(dib);
+        RasterImage raster;
+        if (!IconReader().ConvertstdPicTo32bpp(picture, raster)) return QImage();
+        return imageFromRaster(raster);
     }
     default:
         return QImage();

@@ -41,14 +41,14 @@ QString cutTip(const QString& tip) {
 
 } // namespace
 
-void AddTrayIcon(Form& frm, const QString& tip) {
+void AddTrayIcon(Form& window, const QString& tip) {
     RemoveTrayIcon();
-    auto icon = std::make_unique<QSystemTrayIcon>(frm.windowIcon());
+    auto icon = std::make_unique<QSystemTrayIcon>(window.windowIcon());
     icon->setToolTip(cutTip(tip));
-    QPointer<Form> window(&frm);
+    QPointer<Form> target(&window);
     QObject::connect(icon.get(), &QSystemTrayIcon::activated,
-                     [window](QSystemTrayIcon::ActivationReason reason) {
-                         if (window) window->Form_MouseMove(0, 0, messageOf(reason), 0);
+                     [target](QSystemTrayIcon::ActivationReason reason) {
+                         if (target) target->Form_MouseMove(0, 0, messageOf(reason), 0);
                      });
     icon->show();
     stored() = std::move(icon);

@@ -20,7 +20,7 @@ constexpr float kMiddleButtonUp = 520 * 15.0f;
 
 // Shows the window's icon with the tip (cut to 63 bytes of the code page). An icon added before
 // is removed first, so no icon is left that nothing can remove.
-void AddTrayIcon(Form& frm, const QString& tip);
+void AddTrayIcon(Form& window, const QString& tip);
 // Removes the icon added last; nothing happens without one.
 void RemoveTrayIcon();
 // The icon shown now, or nullptr.

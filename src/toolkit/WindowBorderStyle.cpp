@@ -45,8 +45,8 @@ StyleBits BorderStyleBits(int style, bool clipControls, bool controlBox, bool ma
     return bits;
 }
 
-void SetFormBorderStyle(QWidget& frm, int style, bool clipControls, bool controlBox, bool maxButton,
-                        bool minButton, bool showInTaskbar, bool helpButton) {
+void SetFormBorderStyle(QWidget& window, int style, bool clipControls, bool controlBox,
+                        bool maxButton, bool minButton, bool showInTaskbar, bool helpButton) {
     // Child widgets are always clipped here, and the task bar entry is the desktop's choice:
     // those two switches only count in the style bits.
     Q_UNUSED(clipControls);
@@ -57,11 +57,11 @@ void SetFormBorderStyle(QWidget& frm, int style, bool clipControls, bool control
     buttons.maxButton = maxButton;
     buttons.minButton = minButton;
     buttons.helpButton = helpButton;
-    if (auto* form = qobject_cast<Form*>(&frm))
+    if (auto* form = qobject_cast<Form*>(&window))
         form->setBorderStyle(int16_t(style), buttons);
     else
-        WindowFrame::apply(frm, style, buttons);
-    frm.raise();
+        WindowFrame::apply(window, style, buttons);
+    window.raise();
 }
 
 } // namespace korvane::WindowBorderStyle

@@ -19,7 +19,7 @@ StyleBits BorderStyleBits(int style, bool clipControls, bool controlBox, bool ma
 
 // Changes the window's frame at once, keeping its place and size. Style numbers outside 0 to 5
 // leave the frame as it is.
-void SetFormBorderStyle(QWidget& frm, int style, bool clipControls, bool controlBox, bool maxButton,
-                        bool minButton, bool showInTaskbar, bool helpButton);
+void SetFormBorderStyle(QWidget& window, int style, bool clipControls, bool controlBox,
+                        bool maxButton, bool minButton, bool showInTaskbar, bool helpButton);
 
 } // namespace korvane::WindowBorderStyle

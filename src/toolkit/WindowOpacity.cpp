@@ -4,9 +4,9 @@
 
 namespace korvane::WindowOpacity {
 
-bool SetFormOpacity(QWidget& frm, uint8_t alpha) {
-    if (!frm.isWindow()) return false;
-    frm.setWindowOpacity(alpha / 255.0);
+bool SetFormOpacity(QWidget& window, uint8_t alpha) {
+    if (!window.isWindow()) return false;
+    window.setWindowOpacity(alpha / 255.0);
     return true;
 }
 

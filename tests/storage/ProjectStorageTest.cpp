@@ -48,7 +48,7 @@ TEST_F(ProjectStorageTest, ArchiveWithoutEntriesOrMissingEndsTheStart) {
     EXPECT_FALSE(storage.OpenProjectArchive()) << "archive without entries";
 }
 
-TEST_F(ProjectStorageTest, PckexFindsAnyCaseAndExtractsUnderTheStoredName) {
+TEST_F(ProjectStorageTest, ProjectMemberOfAnyCaseIsExtractedUnderTheStoredName) {
     project({{"sys1 .esr", "page one"}, {"Pic.PNG", "first"}, {"pic.png", "second"}});
     ASSERT_TRUE(storage.OpenProjectArchive());
 

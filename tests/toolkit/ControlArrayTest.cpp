@@ -59,7 +59,7 @@ TEST_F(ControlArrayTest, LoadCopiesTheTemplateHiddenAndCountsLoadedElements) {
     // A gap: indices 1 and 2 are missing, and count is the number of loaded elements.
     EXPECT_EQ(labels.count(), 2);
     EXPECT_EQ(labels(1), nullptr);
-    EXPECT_EQ(labels.uBound(), 3);
+    EXPECT_EQ(labels.highestIndex(), 3);
     EXPECT_EQ(labels.indices(), (std::vector<int>{0, 3}));
 }
 
