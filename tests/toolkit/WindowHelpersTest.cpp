@@ -31,7 +31,7 @@ class PlainForm : public Form {
     std::vector<float> moves;
 };
 
-TEST(WindowHelpers, TranslateColorUsesTheOneSystemColourTable) {
+TEST(WindowHelpers, ColourTranslationUsesTheOneSystemColourTable) {
     const int32_t windowBackground =
         OleColor::fromQColor(QApplication::palette().color(QPalette::Active, QPalette::Base));
     struct Case {
