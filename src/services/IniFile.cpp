@@ -40,8 +40,7 @@ QString IniFile::ReadValue(const QString& Section, const QString& ValueName,
                            const QString& Default) const {
     const QString path = resolvedPath();
     if (path.isEmpty()) return Default;
-    const QString read =
-        PrivateProfile::getString(path, Section, ValueName, kNoValue, kReadBuffer);
+    const QString read = PrivateProfile::getString(path, Section, ValueName, kNoValue, kReadBuffer);
     if (read.isEmpty() || read == kNoValue) return Default;
     return read;
 }
