@@ -2,6 +2,7 @@
 
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/WindowMessageFilterMessage.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,57 +15,6 @@ namespace korvane {
 namespace {
 
 constexpr int kLineBox = 1;
-
-// The key codes reported to the host: letters and digits as their upper-case character codes,
-// the rest as the keyboard's virtual key numbers.
-int16_t keyCodeOf(const QKeyEvent& event) {
-    const int key = event.key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return int16_t(key);
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    default:
-        break;
-    }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return int16_t(112 + (key - Qt::Key_F1));
-    return 0;
-}
 
 int16_t shiftOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers m = event.modifiers();
@@ -317,7 +267,7 @@ void StyledTextBox::fontChanged() {
 }
 
 void StyledTextBox::raiseKeyDown(const QKeyEvent& event) {
-    int16_t code = keyCodeOf(event);
+    int16_t code = int16_t(WindowMessageFilterMessage::virtualKey(event.key()));
     int16_t shift = shiftOf(event);
     if (KeyDown) KeyDown(code, shift);
 }

@@ -1,0 +1,98 @@
+// Reading a combo list file of 10,000 entries into a combo list, and the rich-text reader on a
+// 1 MB document. Each has a reference in the same run: splitting the same file's lines, and
+// setting the same text as plain text, so the ratios show what the readers add.
+
+#include "controls/lists/ComboList.h"
+#include "controls/text/RtfReader.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace korvane;
+
+namespace {
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString comboFile() {
+    static const QString path = [] {
+        const QString p = folder().filePath("big.cmb");
+        QFile file(p);
+        file.open(QIODevice::WriteOnly);
+        for (int i = 0; i < 10000; ++i)
+            file.write(
+                QStringLiteral("\"Entry %1, caption##qk##goto***Sepa***%1***code***ver\"\r\n")
+                    .arg(i)
+                    .toLatin1());
+        return p;
+    }();
+    return path;
+}
+
+QByteArray megabyteRtf() {
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}"
+                     "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ";
+    while (rtf.size() < 1024 * 1024)
+        rtf += "Plain words {\\b bold words} and {\\i\\cf1 red italic} with \\'e9 and \\u233? "
+               "characters.\\par\n";
+    rtf += "}";
+    return rtf;
+}
+
+void BM_ComboListFile(benchmark::State& state) {
+    const QString path = comboFile();
+    ComboList list;
+    for (auto _ : state) {
+        list.gocombo(path);
+        benchmark::DoNotOptimize(list.entryCount());
+    }
+}
+BENCHMARK(BM_ComboListFile)->Unit(benchmark::kMillisecond);
+
+void BM_ComboListFileReference(benchmark::State& state) {
+    const QString path = comboFile();
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(lines.size());
+    }
+}
+BENCHMARK(BM_ComboListFileReference)->Unit(benchmark::kMillisecond);
+
+void BM_RtfMegabyte(benchmark::State& state) {
+    const QByteArray rtf = megabyteRtf();
+    for (auto _ : state) {
+        QTextDocument document;
+        RtfReader::read(rtf, document);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+}
+BENCHMARK(BM_RtfMegabyte)->Unit(benchmark::kMillisecond);
+
+void BM_RtfMegabyteReference(benchmark::State& state) {
+    const QString text = QString::fromLatin1(megabyteRtf());
+    for (auto _ : state) {
+        QTextDocument document;
+        document.setPlainText(text);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+}
+BENCHMARK(BM_RtfMegabyteReference)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
