@@ -1,0 +1,174 @@
+#include "controls/pictures/AnimatedGif.h"
+
+#include "core/PathResolver.h"
+#include "toolkit/OleColor.h"
+#include "toolkit/Twips.h"
+
+#include <QFile>
+#include <QPainter>
+
+namespace korvane {
+
+namespace {
+
+// No animation file of a page is anywhere near this; a larger one is refused unread.
+constexpr qint64 kMaxGifBytes = qint64(64) * 1024 * 1024;
+constexpr int kFirstTickMs = 10;
+
+} // namespace
+
+AnimatedGif::AnimatedGif(QWidget* parent) : Control(parent) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kFirstTickMs);
+    connect(&m_timer, &QTimer::timeout, this, &AnimatedGif::onAnimationTimer);
+}
+
+void AnimatedGif::start() {
+    m_running = true;
+    m_timer.start();
+}
+
+void AnimatedGif::stop() {
+    m_running = false;
+    m_timer.stop();
+}
+
+void AnimatedGif::LoadFile(const QString& fileName, bool doNotStart) {
+    clearFlags();
+    stop();
+    m_current = 0;
+    m_loopsDone = 0;
+    m_animation = GifAnimation();
+    update();
+    const QString name = fileName.trimmed();
+    if (name.isEmpty()) return;
+    QFile file(PathResolver::resolve(name));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGifBytes) return;
+    if (!m_animation.decode(file.readAll())) {
+        m_animation = GifAnimation();
+        return;
+    }
+    const QSize screen = m_animation.screenSize();
+    Move(Left(), Top(), float(Twips::fromPixels(screen.width())),
+         float(Twips::fromPixels(screen.height())));
+    if (frameCount() > 1 && !doNotStart) {
+        m_timer.setInterval(kFirstTickMs);
+        start();
+    } else {
+        onAnimationTimer();
+    }
+}
+
+void AnimatedGif::onAnimationTimer() {
+    m_timer.stop();
+    const int32_t count = int32_t(frameCount());
+    if (count == 0) return;
+    if (++m_current > count) {
+        m_current = 1;
+        ++m_loopsDone;
+    }
+    update();
+    m_timer.setInterval(m_finishFast ? 1 : m_animation.frames()[size_t(m_current - 1)].delayMs);
+    if (m_stopAtFirst && m_current == 1) {
+        stop();
+        clearFlags();
+    }
+    if (count == 1) {
+        m_timer.setInterval(1);
+        stop();
+    }
+    // A file that asks for a number of repetitions stops on its last frame after them.
+    const int32_t loops = m_animation.loopCount();
+    if (loops > 0 && m_current == count && m_loopsDone >= loops) stop();
+    // A tick runs the timer on only while it is switched on.
+    if (m_running) m_timer.start();
+}
+
+void AnimatedGif::StopAnimate(bool stopAtFirstFrame, bool stopAtOnce) {
+    clearFlags();
+    if (!m_running) return;
+    if (!stopAtFirstFrame) {
+        stop();
+    } else if (!stopAtOnce) {
+        m_stopAtFirst = true;
+    } else {
+        stop();
+        m_current = 0;
+        onAnimationTimer();
+    }
+}
+
+void AnimatedGif::RestartAnimate() {
+    if (frameCount() == 0) return;
+    clearFlags();
+    m_loopsDone = 0;
+    start();
+}
+
+void AnimatedGif::NextFrame() {
+    if (frameCount() == 0) return;
+    clearFlags();
+    onAnimationTimer();
+}
+
+void AnimatedGif::FinishCycleFast() {
+    if (!m_running) return;
+    m_stopAtFirst = m_finishFast = true;
+}
+
+void AnimatedGif::setBackColor(int32_t oleColour) {
+    m_backColor = oleColour;
+    update();
+}
+
+void AnimatedGif::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), OleColor::toQColor(m_backColor));
+    if (m_current < 1 || m_current > int32_t(frameCount())) return;
+    painter.drawImage(QPoint(0, 0), m_animation.frames()[size_t(m_current - 1)].image);
+}
+
+const PropertyTable& AnimatedGif::propertyTable() const {
+    static const PropertyTable table = [] {
+        using G = AnimatedGif;
+        PropertyTable t(&Control::commonTable());
+        t.add<G>("BackColor", &G::BackColor, &G::setBackColor)
+            .addReadOnly<G>("TimerStatus", &G::TimerStatus)
+            .addReadOnly<G>("GifTotalFrames", &G::GifTotalFrames);
+        t.addMethod<G>("LoadFile",
+                       [](G& g, const QVariantList& a) -> std::optional<QVariant> {
+                           if (a.isEmpty()) return std::nullopt;
+                           g.LoadFile(a[0].toString(),
+                                      a.size() > 1 && vconv::toBoolean(a[1]).value_or(false));
+                           return QVariant();
+                       })
+            .addMethod<G>("StopAnimate",
+                          [](G& g, const QVariantList& a) -> std::optional<QVariant> {
+                              g.StopAnimate(vconv::toBoolean(a.value(0)).value_or(false),
+                                            vconv::toBoolean(a.value(1)).value_or(false));
+                              return QVariant();
+                          })
+            .addMethod<G>("RestartAnimate",
+                          [](G& g, const QVariantList&) -> std::optional<QVariant> {
+                              g.RestartAnimate();
+                              return QVariant();
+                          })
+            .addMethod<G>("NextFrame",
+                          [](G& g, const QVariantList&) -> std::optional<QVariant> {
+                              g.NextFrame();
+                              return QVariant();
+                          })
+            .addMethod<G>("FinishCycleFast",
+                          [](G& g, const QVariantList&) -> std::optional<QVariant> {
+                              g.FinishCycleFast();
+                              return QVariant();
+                          })
+            .addMethod<G>("Picture", [](G& g, const QVariantList&) -> std::optional<QVariant> {
+                return QVariant(int(g.Picture()));
+            });
+        return t;
+    }();
+    return table;
+}
+
+} // namespace korvane

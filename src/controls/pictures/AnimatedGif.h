@@ -1,0 +1,66 @@
+#pragma once
+
+#include "controls/pictures/GifAnimation.h"
+#include "toolkit/Control.h"
+
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+namespace korvane {
+
+// Plays an animated GIF on a page: every frame for its own delay, drawn over what the previous
+// frame's disposal left, with transparent pixels showing the background colour. The frames are
+// decoded in memory; the control writes no file. Its timer is its own, so an unloaded control
+// never ticks again.
+class AnimatedGif : public Control {
+    Q_OBJECT
+  public:
+    explicit AnimatedGif(QWidget* parent = nullptr);
+
+    // Loads and, unless doNotStart, plays a file. An empty, missing or undecodable file leaves
+    // the control without frames, stopped and cleared, its size unchanged; a good one sizes the
+    // control to the animation's screen.
+    void LoadFile(const QString& fileName, bool doNotStart);
+    // stopAtFirstFrame false: stops at once. True: runs on until frame 1 is drawn, or with
+    // stopAtOnce, shows frame 1 at once.
+    void StopAnimate(bool stopAtFirstFrame, bool stopAtOnce);
+    void RestartAnimate();
+    void NextFrame();
+    // While running: the remaining frames flash by at 1 ms until frame 1, and it stops there.
+    void FinishCycleFast();
+    void setBackColor(int32_t oleColour);
+    int32_t BackColor() const { return m_backColor; }
+    bool TimerStatus() const { return m_running; }
+    int16_t Picture() const { return int16_t(std::min<size_t>(frameCount(), 32767)); }
+    int32_t GifTotalFrames() const { return int32_t(frameCount()); }
+
+    // The frame shown (1-based; 0 before the first tick) and the timer's next interval.
+    int32_t currentFrame() const { return m_current; }
+    int32_t interval() const { return m_timer.interval(); }
+    // One tick of the animation timer, public so that tests can drive it.
+    void onAnimationTimer();
+
+    const PropertyTable& propertyTable() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    size_t frameCount() const { return m_animation.frames().size(); }
+    void clearFlags() { m_stopAtFirst = m_finishFast = false; }
+    void start();
+    void stop();
+
+    GifAnimation m_animation;
+    QTimer m_timer;
+    int32_t m_current = 0;
+    int32_t m_loopsDone = 0;
+    bool m_running = false; // the animation timer is switched on
+    bool m_stopAtFirst = false;
+    bool m_finishFast = false;
+    int32_t m_backColor = 0xFFFFFF;
+};
+
+} // namespace korvane

@@ -1,0 +1,179 @@
+#include "controls/pictures/AnimatedGif.h"
+#include "controls/pictures/GifAnimation.h"
+
+#include "GifMaker.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+using test::GifFrameSpec;
+using test::makeGif;
+
+constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kNone = 0;
+
+std::vector<uint8_t> filled(int count, uint8_t index) {
+    return std::vector<uint8_t>(count, index);
+}
+
+// Three frames on a 4 x 4 screen: red everywhere (kept), a blue square at (2, 2) whose corner
+// pixel is transparent (cleared afterwards), one green pixel at (0, 0).
+QByteArray threeFrames() {
+    return makeGif(4, 4,
+                   {{QRect(0, 0, 4, 4), filled(16, 0), 1, 5},
+                    {QRect(2, 2, 2, 2), {1, 1, 1, 3}, 2, 0, 3},
+                    {QRect(0, 0, 1, 1), {2}, 0, 7000}});
+}
+
+struct FrameCase {
+    const char* name;
+    int frame;
+    int delayMs;
+    int disposal;
+    QPoint point;
+    QRgb colour;
+};
+
+class GifFrameTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(GifFrameTest, ComposesEachFrameOverTheDisposalOfTheOneBefore) {
+    GifAnimation animation;
+    ASSERT_TRUE(animation.decode(threeFrames()));
+    ASSERT_EQ(animation.frames().size(), 3u);
+    const FrameCase& c = GetParam();
+    const auto& frame = animation.frames()[size_t(c.frame)];
+    EXPECT_EQ(frame.delayMs, c.delayMs);
+    EXPECT_EQ(frame.disposal, c.disposal);
+    EXPECT_EQ(frame.image.pixel(c.point), c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GifFrameTest,
+    ::testing::Values(FrameCase{"FirstKeepsItsOwnDelay", 0, 50, 1, {3, 3}, kRed},
+                      FrameCase{"SecondOverFirst", 1, 1, 2, {2, 2}, kBlue},
+                      FrameCase{"SecondTransparentShowsFirst", 1, 1, 2, {3, 3}, kRed},
+                      FrameCase{"ThirdAfterClearedSquare", 2, 65535, 0, {2, 2}, kNone},
+                      FrameCase{"ThirdOwnPixel", 2, 65535, 0, {0, 0}, kGreen},
+                      FrameCase{"ThirdKeepsTheRest", 2, 65535, 0, {1, 1}, kRed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GifAnimationTest, RestorePreviousAndLoopCount) {
+    GifAnimation animation;
+    ASSERT_TRUE(animation.decode(makeGif(2, 1,
+                                         {{QRect(0, 0, 2, 1), {0, 0}, 0, 1},
+                                          {QRect(0, 0, 1, 1), {1}, 3, 1},
+                                          {QRect(1, 0, 1, 1), {2}, 0, 1}},
+                                         3)));
+    EXPECT_EQ(animation.loopCount(), 3);
+    EXPECT_EQ(animation.frames()[1].image.pixel(0, 0), kBlue);
+    EXPECT_EQ(animation.frames()[2].image.pixel(0, 0), kRed); // blue was restored away
+    EXPECT_EQ(animation.frames()[2].image.pixel(1, 0), kGreen);
+}
+
+TEST(GifAnimationTest, HostileFilesGiveNoFramesOrOnlyTheGoodOnes) {
+    const QByteArray good = threeFrames();
+    GifAnimation animation;
+    EXPECT_FALSE(animation.decode(QByteArray("GIF89a")));
+    EXPECT_FALSE(animation.decode(QByteArray(500, '\0')));
+    QByteArray huge = good;
+    huge[6] = huge[7] = huge[8] = huge[9] = char(0xFF); // 65535 x 65535 screen
+    EXPECT_FALSE(animation.decode(huge));
+    for (int cut = 13; cut < good.size(); cut += 3)
+        animation.decode(good.left(cut));
+    QByteArray wild = good;
+    for (int i = 30; i < wild.size(); i += 7)
+        wild[i] = char(wild[i] ^ 0x5A);
+    animation.decode(wild);
+    // Data that ends inside the last frame keeps the frames before it.
+    EXPECT_TRUE(animation.decode(good.left(good.size() - 6)));
+    EXPECT_GE(animation.frames().size(), 2u);
+}
+
+class AnimatedGifTest : public ::testing::Test {
+  protected:
+    QString file(const QByteArray& bytes) {
+        const QString path = dir.filePath(QString("a%1.gif").arg(++n));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+    int n = 0;
+    QWidget page;
+};
+
+TEST_F(AnimatedGifTest, PlaysFramesWithTheirDelaysAndStops) {
+    AnimatedGif gif(&page);
+    gif.setBackColor(0x00FFFF); // yellow as an OLE colour
+    gif.LoadFile(file(threeFrames()), false);
+    EXPECT_EQ(gif.size(), QSize(4, 4));
+    EXPECT_EQ(gif.GifTotalFrames(), 3);
+    EXPECT_TRUE(gif.TimerStatus());
+    EXPECT_EQ(gif.currentFrame(), 0);
+    gif.onAnimationTimer();
+    EXPECT_EQ(gif.interval(), 50);
+    gif.onAnimationTimer();
+    EXPECT_EQ(gif.interval(), 1);
+    QImage grab = gif.grab().toImage();
+    EXPECT_EQ(grab.pixel(2, 2), kBlue);
+    gif.onAnimationTimer();
+    grab = gif.grab().toImage();
+    EXPECT_EQ(grab.pixel(2, 2), 0xFFFFFF00u); // cleared: the background shows
+    EXPECT_EQ(gif.interval(), 65535);
+
+    gif.StopAnimate(true, false); // runs on to frame 1, then stops
+    gif.onAnimationTimer();
+    EXPECT_EQ(gif.currentFrame(), 1);
+    EXPECT_FALSE(gif.TimerStatus());
+    gif.StopAnimate(false, false); // timer off: nothing
+    gif.RestartAnimate();
+    EXPECT_TRUE(gif.TimerStatus());
+    gif.FinishCycleFast();
+    gif.onAnimationTimer();
+    EXPECT_EQ(gif.interval(), 1);
+    gif.onAnimationTimer();
+    gif.onAnimationTimer();
+    EXPECT_EQ(gif.currentFrame(), 1);
+    EXPECT_FALSE(gif.TimerStatus());
+}
+
+TEST_F(AnimatedGifTest, OneFrameEmptyAndBadFiles) {
+    AnimatedGif gif(&page);
+    gif.Move(0, 0, 300, 300);
+    gif.LoadFile(file(makeGif(3, 2, {{QRect(0, 0, 3, 2), filled(6, 2)}})), false);
+    EXPECT_EQ(gif.currentFrame(), 1);
+    EXPECT_FALSE(gif.TimerStatus());
+    EXPECT_EQ(gif.interval(), 1);
+    EXPECT_EQ(gif.size(), QSize(3, 2));
+
+    const QSize before = gif.size();
+    for (const QString& name : {QString("   "), dir.filePath("missing.gif"),
+                                file(QByteArray(300, 'x')), file(QByteArray("GIF89a"))}) {
+        gif.LoadFile(name, false);
+        EXPECT_EQ(gif.GifTotalFrames(), 0);
+        EXPECT_FALSE(gif.TimerStatus());
+        EXPECT_EQ(gif.size(), before);
+        gif.NextFrame(); // nothing to step
+        EXPECT_EQ(gif.currentFrame(), 0);
+    }
+    gif.LoadFile(file(threeFrames()), true); // loaded but not started: frame 1 shows
+    EXPECT_EQ(gif.currentFrame(), 1);
+    EXPECT_FALSE(gif.TimerStatus());
+}
+
+TEST_F(AnimatedGifTest, ALoopCountStopsOnTheLastFrame) {
+    AnimatedGif gif(&page);
+    gif.LoadFile(file(makeGif(1, 1, {{QRect(0, 0, 1, 1), {0}}, {QRect(0, 0, 1, 1), {1}}}, 1)),
+                 false);
+    for (int tick = 0; tick < 4; ++tick)
+        gif.onAnimationTimer();
+    EXPECT_EQ(gif.currentFrame(), 2);
+    EXPECT_FALSE(gif.TimerStatus());
+}
+
+} // namespace
+} // namespace korvane
