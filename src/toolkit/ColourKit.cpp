@@ -59,6 +59,14 @@ int32_t ColourKit::blend(int32_t first, int32_t second, int percentage) {
     return rgb(step(red(a), red(b)), step(green(a), green(b)), step(blue(a), blue(b)));
 }
 
+int32_t ColourKit::bandStep(int32_t start, int32_t end, int step, int steps) {
+    if (steps < 1) return rgb(red(start), green(start), blue(start));
+    const auto at = [step, steps](int from, int to) {
+        return roundChannel(from + double(to - from) * step / steps);
+    };
+    return rgb(at(red(start), red(end)), at(green(start), green(end)), at(blue(start), blue(end)));
+}
+
 int32_t ColourKit::grey(int32_t colour) {
     const int level = (red(colour) + green(colour) + blue(colour)) / 3;
     return rgb(level, level, level);

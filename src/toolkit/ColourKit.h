@@ -54,6 +54,12 @@ class ColourKit {
         return percentage < 0 ? 0 : (percentage > 100 ? 100 : percentage);
     }
 
+    // Step `step` of a band of `steps` steps from start to end: per channel
+    // start + (end - start) * step / steps, computed in double precision and rounded. A step
+    // beyond the band goes past the end colour, held within 0 to 255; fewer than one step gives
+    // the start colour. Plain colours only.
+    static int32_t bandStep(int32_t start, int32_t end, int step, int steps);
+
     // Every channel becomes (red + green + blue) / 3, truncated.
     static int32_t grey(int32_t colour);
 

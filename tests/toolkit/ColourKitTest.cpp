@@ -96,6 +96,31 @@ TEST(ColourKit, BlendTruncatesAndClampsThePercentage) {
     EXPECT_EQ(ColourKit::blend(ColourKit::kButtonFace, 0, 0), face);
 }
 
+TEST(ColourKit, BandStepRoundsTheExactQuotientHalvesToEven) {
+    auto rgb = [](int r, int g, int b) { return ColourKit::rgb(r, g, b); };
+    struct Case {
+        int32_t start;
+        int32_t end;
+        int step;
+        int steps;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        // 255 - 19 * 10 / 20 = 245.5 rounds to 246; 255 - 25 * 10 / 20 = 242.5 rounds to 242.
+        {rgb(255, 255, 255), rgb(236, 235, 230), 10, 20, rgb(246, 245, 242)},
+        {rgb(255, 255, 255), rgb(236, 235, 230), 18, 20, rgb(238, 237, 232)},
+        {rgb(188, 212, 246), rgb(137, 173, 228), 3, 23, rgb(181, 207, 244)},
+        {rgb(10, 20, 30), rgb(40, 50, 60), 0, 3, rgb(10, 20, 30)},
+        {rgb(10, 20, 30), rgb(40, 50, 60), 3, 3, rgb(40, 50, 60)},
+        // Past the end of the band the colour goes on, held within 0 to 255.
+        {rgb(0, 200, 250), rgb(100, 250, 255), 30, 10, rgb(255, 255, 255)},
+        {rgb(10, 20, 30), rgb(40, 50, 60), 5, 0, rgb(10, 20, 30)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColourKit::bandStep(c.start, c.end, c.step, c.steps), c.expected)
+            << c.step << "/" << c.steps;
+}
+
 TEST(ColourKit, GreyAveragesTheChannels) {
     EXPECT_EQ(ColourKit::grey(0x0000FF), 0x555555);
     EXPECT_EQ(ColourKit::grey(0xFFFFFF), 0xFFFFFF);

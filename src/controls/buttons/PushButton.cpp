@@ -1,5 +1,6 @@
 #include "controls/buttons/PushButton.h"
 
+#include "controls/buttons/ButtonEventScope.h"
 #include "toolkit/MouseArguments.h"
 #include "toolkit/WindowMessageFilterMessage.h"
 
@@ -29,13 +30,7 @@ PushButton::~PushButton() {
 }
 
 void PushButton::insideEvent(const std::function<void()>& work) {
-    ControlEvents& events = this->events();
-    const std::function<void()> saved = events.DblClick;
-    events.DblClick = [this, saved, &work] {
-        this->events().DblClick = saved;
-        work();
-    };
-    raiseDblClick();
+    runInsideControlEvent(*this, work);
 }
 
 void PushButton::raiseOwn(const std::function<void()>& handler) {
