@@ -96,6 +96,9 @@ class Parser {
     void run() {
         m_states.reserve(64);
         m_states.push_back(GroupState{});
+        // One edit for the whole document: the document is laid out once at the end, not
+        // after every run of text.
+        m_cursor.beginEditBlock();
         while (m_pos < m_size) {
             const char c = m_data[m_pos];
             if (c == '{') {
@@ -116,6 +119,7 @@ class Parser {
         }
         flushBytes();
         flushText();
+        m_cursor.endEditBlock();
     }
 
   private:
@@ -371,7 +375,8 @@ class Parser {
     }
 
     void setDocumentCodePage(int codePage) {
-        QStringDecoder decoder(codecName(codePage).constData());
+        if (codePage <= 0 || codePage > 65535) return;
+        const QStringDecoder decoder(codecName(codePage).constData());
         if (decoder.isValid()) m_documentCodePage = codePage;
     }
 
@@ -411,11 +416,16 @@ class Parser {
         return m_documentCodePage;
     }
 
-    static QString decode(const QByteArray& bytes, int codePage) {
+    // One decoder is kept for the code page in use: making one is far dearer than decoding.
+    QString decode(const QByteArray& bytes, int codePage) {
         if (codePage == 0) return AnsiCodepage::decode(bytes);
-        QStringDecoder decoder(codecName(codePage).constData());
-        if (!decoder.isValid()) return AnsiCodepage::decode(bytes);
-        return decoder.decode(bytes);
+        if (codePage != m_decoderPage) {
+            m_decoder =
+                QStringDecoder(codecName(codePage).constData(), QStringConverter::Flag::Stateless);
+            m_decoderPage = codePage;
+        }
+        if (!m_decoder.isValid()) return AnsiCodepage::decode(bytes);
+        return m_decoder.decode(bytes);
     }
 
     void flushBytes() {
@@ -437,13 +447,18 @@ class Parser {
         flushBytes();
         flushText();
         m_cursor.insertBlock();
+        m_blockAligned = false;
         applyAlignment();
     }
 
     void applyAlignment() {
+        const Qt::Alignment wanted = state().alignment;
+        if (m_blockAligned && m_blockAlignment == wanted) return;
         QTextBlockFormat block;
-        block.setAlignment(state().alignment);
+        block.setAlignment(wanted);
         m_cursor.mergeBlockFormat(block);
+        m_blockAligned = true;
+        m_blockAlignment = wanted;
     }
 
     void flushText() {
@@ -488,6 +503,10 @@ class Parser {
     std::vector<QColor> m_colours;
     std::vector<FontEntry> m_fonts;
     bool m_colourPending = false;
+    int m_decoderPage = -1;
+    QStringDecoder m_decoder;
+    bool m_blockAligned = false;
+    Qt::Alignment m_blockAlignment = Qt::AlignLeft;
     int m_red = 0;
     int m_green = 0;
     int m_blue = 0;
@@ -506,8 +525,12 @@ bool RtfReader::read(const QByteArray& input, QTextDocument& document) {
         document.setPlainText(AnsiCodepage::decode(input));
         return true;
     }
+    // The document is built once; keeping undo steps for every run would only cost time.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     Parser parser(input, document);
     parser.run();
+    document.setUndoRedoEnabled(undo);
     return true;
 }
 
