@@ -11,9 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    korvane::RasterImage dib;
-    const bool loaded = korvane::BmpReader().LoadStream(bytes, dib, 0, int32_t(bytes.size()));
-    if (loaded != (dib.Handle() != 0) || (dib.Handle() != 0 && dib.Width() * dib.Height() == 0))
+    korvane::RasterImage raster;
+    const bool loaded = korvane::BmpReader().load(bytes, raster, 0, int32_t(bytes.size()));
+    if (loaded != (raster.hasImage()) ||
+        (raster.hasImage() && raster.width() * raster.height() == 0))
         std::abort();
     return 0;
 }

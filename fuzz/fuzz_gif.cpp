@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    korvane::RasterImage dib;
-    const bool taken = korvane::GifReader().LoadStream(data, size, dib);
-    if (!taken && dib.Handle() != 0) std::abort();
-    if (dib.Handle() != 0 && dib.ImageType() != 9) std::abort();
+    korvane::RasterImage raster;
+    const bool taken = korvane::GifReader().load(data, size, raster);
+    if (!taken && raster.hasImage()) std::abort();
+    if (raster.hasImage() && raster.imageType() != 9) std::abort();
     return 0;
 }

@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const QByteArray before = bytes;
     korvane::IconReader reader;
-    korvane::RasterImage dib;
-    const bool taken = reader.LoadStream(bytes, wanted, wanted, &dib, 0, 0, depth, 0);
-    if (!taken && dib.Handle() != 0) std::abort();
-    for (int32_t i = 1; i <= reader.IconCount(); ++i)
-        (void)(reader.Width(i) + reader.Height(i) + reader.bitDepth(i) + reader.ColorCount(i));
+    korvane::RasterImage raster;
+    const bool taken = reader.load(bytes, wanted, wanted, &raster, 0, 0, depth);
+    if (!taken && raster.hasImage()) std::abort();
+    for (int32_t i = 1; i <= reader.entryCount(); ++i)
+        (void)(reader.width(i) + reader.height(i) + reader.bitDepth(i) + reader.colourCount(i));
     korvane::IconReader directoryOnly;
-    directoryOnly.LoadStream(bytes, 0, 0, nullptr, 0, int32_t(bytes.size()), 32, 0);
+    directoryOnly.load(bytes, 0, 0, nullptr, 0, int32_t(bytes.size()), 32);
     if (bytes != before) std::abort();
     return 0;
 }

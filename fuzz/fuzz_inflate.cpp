@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> own(room + 1, 0);
     korvane::Inflater inflater;
-    const bool ownOk = inflater.Inflate(own.data(), room, data, size, zeroTail);
+    const bool ownOk = inflater.inflate(own.data(), room, data, size, zeroTail);
     if (inflater.produced() > room || own[room] != 0) __builtin_trap();
 
     const korvane::ZlibLibrary& zlib = korvane::ZlibLibrary::instance();

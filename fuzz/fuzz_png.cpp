@@ -22,16 +22,16 @@ bool declaresHugePicture(const uint8_t* data, size_t size) {
 }
 
 void decode(const uint8_t* data, size_t size) {
-    korvane::RasterImage dib;
+    korvane::RasterImage raster;
     korvane::PngReader parser;
-    parser.LoadStream(data, size, dib, 0);
-    if (dib.Handle() != 0) {
+    parser.load(data, size, raster);
+    if (raster.hasImage()) {
         // Touch every pixel so that a short buffer shows.
-        const uint8_t* bits = dib.BitsPointer();
+        const uint8_t* bits = raster.bits();
         volatile unsigned sum = 0;
-        for (size_t i = 0; i < size_t(dib.scanWidth()) * size_t(dib.Height()); ++i)
+        for (size_t i = 0; i < size_t(raster.rowBytes()) * size_t(raster.height()); ++i)
             sum = sum + bits[i];
-        if (dib.ImageType() != 10) __builtin_trap();
+        if (raster.imageType() != 10) __builtin_trap();
     }
 }
 

@@ -38,7 +38,7 @@ void compare(benchmark::State& state, const Stream& stream) {
     for (auto _ : state) {
         auto start = Clock::now();
         korvane::Inflater inflater;
-        if (!inflater.Inflate(out.data(), out.size(), in, inSize))
+        if (!inflater.inflate(out.data(), out.size(), in, inSize))
             state.SkipWithError("own inflate failed");
         auto middle = Clock::now();
         own += middle - start;

@@ -26,10 +26,10 @@ double seconds(Clock::duration d) {
 }
 
 void decodeEngine(const QByteArray& bytes) {
-    korvane::RasterImage dib;
+    korvane::RasterImage raster;
     korvane::PngReader parser;
-    parser.LoadStream(bytes, dib, 0, int32_t(bytes.size()), 0);
-    benchmark::DoNotOptimize(dib.BitsPointer());
+    parser.load(bytes, raster, 0, int32_t(bytes.size()));
+    benchmark::DoNotOptimize(raster.bits());
 }
 
 void decodeQt(const QByteArray& bytes) {

@@ -19,9 +19,9 @@ namespace korvane::bench {
 
 // A 1920 x 1080 picture with colour gradients and a soft alpha pattern, premultiplied, in the
 // engine's bottom-up layout.
-inline void fillTestPicture(RasterImage& dib, int width = 1920, int height = 1080) {
-    dib.InitializeDIB(width, height);
-    uint8_t* p = dib.BitsPointer();
+inline void fillTestPicture(RasterImage& raster, int width = 1920, int height = 1080) {
+    raster.create(width, height);
+    uint8_t* p = raster.bits();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x, p += 4) {
             const int a = 128 + ((x * 7 + y * 3) % 128);
@@ -33,8 +33,8 @@ inline void fillTestPicture(RasterImage& dib, int width = 1920, int height = 108
 }
 
 // The picture as Qt keeps it (top row first), for Qt's side of a comparison.
-inline QImage uprightCopy(const RasterImage& dib) {
-    return QImage(dib.BitsPointer(), dib.Width(), dib.Height(), dib.scanWidth(),
+inline QImage uprightCopy(const RasterImage& raster) {
+    return QImage(raster.bits(), raster.width(), raster.height(), raster.rowBytes(),
                   QImage::Format_ARGB32_Premultiplied)
         .mirrored(false, true);
 }
@@ -50,7 +50,7 @@ inline QImage whiteCanvas(int width, int height) {
 struct OwnCodeProfile {
     OwnCodeProfile() {
         ImagingCapabilities profile;
-        profile.drawingLibraryPresent = false;
+        profile.bridgePresent = false;
         ImagingCapabilities::setForTesting(profile);
     }
     ~OwnCodeProfile() { ImagingCapabilities::resetForTesting(); }

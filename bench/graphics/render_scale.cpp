@@ -40,7 +40,7 @@ void wholePipeline(benchmark::State& state) {
     RasterImage image;
     bench::fillTestPicture(image);
     image.setHighQualityInterpolation(true);
-    image.setIsAlphaBlendFriendly(false);
+    image.setSystemBlendEnabled(false);
     const QImage qtImage = bench::uprightCopy(image);
     QImage engineCanvas = bench::whiteCanvas(1280, 720);
     QImage qtCanvas = bench::whiteCanvas(1280, 720);

@@ -22,9 +22,8 @@ bool BmpReader::recognises(const ByteView& head) {
     return head.has(0, 2) && head.u16(0) == kSignatureBM;
 }
 
-bool BmpReader::LoadStream(const QByteArray& inStream, RasterImage& cHost, int32_t streamOffset,
-                           int32_t streamLength) {
-    const auto view = ByteView::ofRange(inStream, streamOffset, streamLength);
+bool BmpReader::load(const QByteArray& bytes, RasterImage& image, int32_t offset, int32_t length) {
+    const auto view = ByteView::ofRange(bytes, offset, length);
     if (!view || !recognises(*view)) return false;
     const int64_t bitsPerPixel = view->u16(28);
     const int64_t width = view->i32(18);
@@ -35,13 +34,13 @@ bool BmpReader::LoadStream(const QByteArray& inStream, RasterImage& cHost, int32
     const int64_t rows = height < 0 ? -height : height;
 
     // The rows must lie inside the data for the direct copy; otherwise the platform decides.
-    const int64_t rowBytes = ImageReaderSupport::ScanLineWidth(bitsPerPixel, width);
+    const int64_t rowBytes = ImageReaderSupport::bitmapRowBytes(bitsPerPixel, width);
     const bool rowsFit = rowBytes > 0 && rows <= (int64_t(view->size()) - pixelOffset) / rowBytes &&
                          pixelOffset <= int64_t(view->size());
     if (rowsFit && bitsPerPixel == 32 && compression == 0) {
-        if (!cHost.InitializeDIB(int32_t(width), int32_t(rows))) return false;
+        if (!image.create(int32_t(width), int32_t(rows))) return false;
         const uint8_t* source = view->data() + pixelOffset;
-        uint8_t* pixels = cHost.BitsPointer();
+        uint8_t* pixels = image.bits();
         if (height < 0) {
             for (int64_t i = 0; i < rows; ++i)
                 std::memcpy(pixels + i * rowBytes, source + (rows - 1 - i) * rowBytes,
@@ -51,43 +50,48 @@ bool BmpReader::LoadStream(const QByteArray& inStream, RasterImage& cHost, int32
         }
         bool hasAlpha = false;
         int32_t type = 0;
-        ImageReaderSupport::ValidateAlphaChannel(pixels, rowBytes, rows, true, hasAlpha, type);
-        cHost.SetAlpha(hasAlpha);
-        cHost.SetImageType(type);
+        ImageReaderSupport::analyzeAlpha(pixels, rowBytes, rows, true, hasAlpha, type);
+        image.setHasAlpha(hasAlpha);
+        image.setImageType(type);
         return true;
     }
-    if (cHost.Handle() != 0) return false;
-    const auto picture = ImageReaderSupport::ArrayToPicture(view->data(), int64_t(view->size()));
-    return picture && ConvertstdPicTo32bpp(picture.get(), nullptr, cHost);
+    if (image.hasImage()) return false;
+    const auto picture = ImageReaderSupport::pictureFromBytes(view->data(), int64_t(view->size()));
+    return picture && convertPicture(*picture, image);
 }
 
-bool BmpReader::ConvertstdPicTo32bpp(const Picture* stdPic, const QImage* Handle,
-                                     RasterImage& cHost) {
-    const QImage* source = stdPic != nullptr ? &stdPic->image() : Handle;
-    if (stdPic != nullptr && stdPic->Type() != Picture::Bitmap)
-        return false; // metafiles have no pixels here, icons have their own conversion
-    if (source == nullptr || source->isNull()) return false;
-    if (!cHost.InitializeDIB(source->width(), source->height())) return false;
+bool BmpReader::convertBitmap(const QImage& bitmap, RasterImage& image) {
+    return convert(bitmap, bitmap.depth() == 32, image);
+}
 
-    // A 32-bit bitmap handle keeps its alpha bytes for the analysis; everything else is opaque.
-    const bool keepsAlpha = stdPic == nullptr && source->depth() == 32;
+bool BmpReader::convertPicture(const Picture& picture, RasterImage& image) {
+    // Metafiles have no pixels here, and icons have their own conversion.
+    if (picture.Type() != Picture::Bitmap) return false;
+    return convert(picture.image(), false, image);
+}
+
+bool BmpReader::convert(const QImage& source, bool keepsAlpha, RasterImage& image) {
+    if (source.isNull()) return false;
+    if (!image.create(source.width(), source.height())) return false;
+
+    // Kept alpha bytes go to the analysis; everything else is opaque.
     QImage pixels;
     if (keepsAlpha)
-        pixels = source->format() == QImage::Format_RGB32 ||
-                         source->format() == QImage::Format_ARGB32 ||
-                         source->format() == QImage::Format_ARGB32_Premultiplied
-                     ? *source
-                     : source->convertToFormat(QImage::Format_ARGB32);
+        pixels = source.format() == QImage::Format_RGB32 ||
+                         source.format() == QImage::Format_ARGB32 ||
+                         source.format() == QImage::Format_ARGB32_Premultiplied
+                     ? source
+                     : source.convertToFormat(QImage::Format_ARGB32);
     else
-        pixels = source->convertToFormat(QImage::Format_RGB32);
-    copyRowsBottomUp(pixels, cHost);
+        pixels = source.convertToFormat(QImage::Format_RGB32);
+    copyRowsBottomUp(pixels, image);
 
     bool hasAlpha = false;
     int32_t type = keepsAlpha ? 0 : -1;
-    ImageReaderSupport::ValidateAlphaChannel(cHost.BitsPointer(), cHost.scanWidth(), cHost.Height(),
-                                             true, hasAlpha, type);
-    cHost.SetAlpha(hasAlpha);
-    cHost.SetImageType(type);
+    ImageReaderSupport::analyzeAlpha(image.bits(), image.rowBytes(), image.height(), true, hasAlpha,
+                                     type);
+    image.setHasAlpha(hasAlpha);
+    image.setImageType(type);
     return true;
 }
 

@@ -16,8 +16,7 @@ ColorMatrix ColorMatrix::forDrawing(int32_t grayScale, float lightAdjustment, do
     ColorMatrix m;
     if (grayScale != -1) {
         float weights[3];
-        ImageReaderSupport::GrayscaleWeights(grayScale, weights[Red], weights[Green],
-                                             weights[Blue]);
+        ImageReaderSupport::greyWeights(grayScale, weights[Red], weights[Green], weights[Blue]);
         for (int in = Red; in <= Blue; ++in)
             for (int out = Red; out <= Blue; ++out)
                 m.at(in, out) = weights[in];

@@ -287,7 +287,7 @@ int64_t DeviceContext::rowBytes24(int32_t width) {
     return width < 1 ? 0 : (24 * int64_t(width) + 31) / 32 * 4;
 }
 
-bool DeviceContext::CaptureBits24(int32_t x, int32_t y, int32_t width, int32_t height,
+bool DeviceContext::captureRows24(int32_t x, int32_t y, int32_t width, int32_t height,
                                   std::vector<uint8_t>& bits) {
     if (width < 1 || height < 1 || !m_bits) return false;
     const int64_t stride = rowBytes24(width);
@@ -309,8 +309,8 @@ bool DeviceContext::CaptureBits24(int32_t x, int32_t y, int32_t width, int32_t h
     return true;
 }
 
-bool DeviceContext::SetDIBitsToDevice24(int32_t x, int32_t y, int32_t width, int32_t height,
-                                        const uint8_t* bits) {
+bool DeviceContext::writeRows24(int32_t x, int32_t y, int32_t width, int32_t height,
+                                const uint8_t* bits) {
     if (width < 1 || height < 1 || bits == nullptr || !isDrawable()) return false;
     const int64_t stride = rowBytes24(width);
     if (!m_bits) {

@@ -10,12 +10,13 @@
 
 namespace korvane {
 
-// A drawing context in the manner of the system the engine was designed for, drawn with QPainter.
+// A drawing context with the classic device-context calls (block copies, stretches, alpha blends,
+// captured areas), drawn with QPainter.
 // It stands over a Qt image, over a painter that someone else began (a widget's paint event), or,
 // as a memory context, over 32-bit pixels selected into it (the engine's images, whose rows run
 // from the bottom). Coordinates are device pixels from the top-left corner in every case.
 //
-// The calls keep the design's semantics: block copies and stretches copy every byte, alpha blends
+// The calls keep exact semantics: block copies and stretches copy every byte, alpha blends
 // composite premultiplied pixels, and a captured area comes out as 24-bit rows, bottom row first,
 // each padded to whole 32-bit words.
 class DeviceContext {
@@ -105,11 +106,10 @@ class DeviceContext {
     static int64_t rowBytes24(int32_t width);
     // Copies an area into 24-bit blue, green, red rows, bottom row first; pixels outside the
     // surface read as black. Fails for an empty area or when the pixels cannot be read.
-    bool CaptureBits24(int32_t x, int32_t y, int32_t width, int32_t height,
+    bool captureRows24(int32_t x, int32_t y, int32_t width, int32_t height,
                        std::vector<uint8_t>& bits);
     // Writes such rows back as opaque pixels; what falls outside the surface is left out.
-    bool SetDIBitsToDevice24(int32_t x, int32_t y, int32_t width, int32_t height,
-                             const uint8_t* bits);
+    bool writeRows24(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* bits);
 
   private:
     // Byte address of device pixel (x, y), which must lie inside the surface.

@@ -9,9 +9,9 @@
 namespace korvane {
 
 // Decodes the LZW data of one GIF frame into its palette indices, one byte a pixel, rows from the
-// top. This is what the design leaves to the system's picture loader; doing it here gives the
-// indices straight out. Data that ends early, or a code that the table cannot have, ends the
-// decoding: pixels not reached keep index 0.
+// top. Decoding here rather than through Qt's GIF plugin gives the indices straight out, with the
+// engine's own limits on hostile data. Data that ends early, or a code that the table cannot
+// have, ends the decoding: pixels not reached keep index 0.
 class GifFrameDecoder {
   public:
     // pos is the position of the LZW minimum code size byte, followed by the data sub-blocks.

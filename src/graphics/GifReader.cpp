@@ -35,26 +35,25 @@ int32_t tableEntries(uint8_t packed) {
 
 } // namespace
 
-int64_t GifReader::SkipSubBlocks(const ByteView& view, int64_t position) {
+int64_t GifReader::skipSubBlocks(const ByteView& view, int64_t position) {
     // An overrun reads as size 0, so the walk always ends; the caller checks the view.
     for (uint8_t size = view.u8(position); size != 0; size = view.u8(position))
         position += size + 1;
     return position + 1;
 }
 
-bool GifReader::LoadStream(const QByteArray& inStream, RasterImage& cHost, int32_t streamOffset,
-                           int32_t streamLength) {
-    const auto view = ByteView::ofRange(inStream, streamOffset, streamLength);
-    return view && LoadStream(view->data(), view->size(), cHost);
+bool GifReader::load(const QByteArray& bytes, RasterImage& image, int32_t offset, int32_t length) {
+    const auto view = ByteView::ofRange(bytes, offset, length);
+    return view && load(view->data(), view->size(), image);
 }
 
-bool GifReader::LoadStream(const uint8_t* data, size_t length, RasterImage& cHost) {
+bool GifReader::load(const uint8_t* data, size_t length, RasterImage& image) {
     const ByteView view(data, length);
     if (!recognises(view)) return false;
     // A GIF whose blocks run past its end is a GIF all the same: the image is emptied and the
     // load counts as taken.
-    auto broken = [&cHost] {
-        cHost.DestroyDIB();
+    auto broken = [&image] {
+        image.clear();
         return true;
     };
 
@@ -78,13 +77,13 @@ bool GifReader::LoadStream(const uint8_t* data, size_t length, RasterImage& cHos
             const int64_t label = pos + 1;
             const uint8_t kind = view.u8(label);
             if (kind == kApplicationLabel) {
-                pos = SkipSubBlocks(view, label + view.u8(label + 1) + 2);
+                pos = skipSubBlocks(view, label + view.u8(label + 1) + 2);
             } else if (kind == kGraphicControlLabel) {
                 transparent = (view.u8(label + 2) & 1) != 0;
                 if (transparent) transparentIndex = view.u8(label + 5);
                 pos = label + 7;
             } else {
-                pos = SkipSubBlocks(view, label + 1);
+                pos = skipSubBlocks(view, label + 1);
             }
         } else if (block == kImageSeparator) {
             break;
@@ -104,7 +103,7 @@ bool GifReader::LoadStream(const uint8_t* data, size_t length, RasterImage& cHos
         pos += 3 * int64_t(tableSize);
     }
     const int64_t codeSizePosition = pos + 10;
-    pos = SkipSubBlocks(view, pos + 11);
+    pos = skipSubBlocks(view, pos + 11);
     const int64_t last = pos - 1;
     if (view.overrun()) return broken();
     if (last - first < 3 || tableSize == 0) return false;
@@ -113,10 +112,10 @@ bool GifReader::LoadStream(const uint8_t* data, size_t length, RasterImage& cHos
 
     const auto indices =
         GifFrameDecoder::decode(view, codeSizePosition, width, height, (imagePacked & 0x40) != 0);
-    if (!indices || !cHost.InitializeDIB(width, height)) return false;
+    if (!indices || !image.create(width, height)) return false;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* source = indices->data() + size_t(y) * size_t(width);
-        uint8_t* pixel = cHost.BitsPointer() + size_t(height - 1 - y) * cHost.scanWidth();
+        uint8_t* pixel = image.bits() + size_t(height - 1 - y) * image.rowBytes();
         for (int32_t x = 0; x < width; ++x, pixel += 4) {
             const int32_t index = source[x];
             if (transparent && index == transparentIndex) continue;
@@ -128,8 +127,8 @@ bool GifReader::LoadStream(const uint8_t* data, size_t length, RasterImage& cHos
             pixel[3] = 255; // an index outside the colour table shows black
         }
     }
-    cHost.SetAlpha(transparent);
-    cHost.SetImageType(9);
+    image.setHasAlpha(transparent);
+    image.setImageType(9);
     return true;
 }
 

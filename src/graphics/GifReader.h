@@ -16,15 +16,14 @@ class GifReader {
     // Whether data that starts with these bytes is a GIF: "GIF87a" or "GIF89a" in any case.
     static bool recognises(const ByteView& head);
 
-    // True when cHost now holds the frame, and also for bytes that are a GIF but are cut off or
-    // broken in their block structure (cHost then holds nothing). False for bytes that are not a
-    // usable GIF; cHost is then left as it was.
-    bool LoadStream(const QByteArray& inStream, RasterImage& cHost, int32_t streamOffset,
-                    int32_t streamLength);
-    bool LoadStream(const uint8_t* data, size_t length, RasterImage& cHost);
+    // True when image now holds the frame, and also for bytes that are a GIF but are cut off or
+    // broken in their block structure (image then holds nothing). False for bytes that are not a
+    // usable GIF; image is then left as it was.
+    bool load(const QByteArray& bytes, RasterImage& image, int32_t offset, int32_t length);
+    bool load(const uint8_t* data, size_t length, RasterImage& image);
 
   private:
-    static int64_t SkipSubBlocks(const ByteView& view, int64_t position);
+    static int64_t skipSubBlocks(const ByteView& view, int64_t position);
 };
 
 } // namespace korvane

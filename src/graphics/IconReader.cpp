@@ -38,11 +38,11 @@ int32_t alphaType(bool isIcon) {
 // Applies an AND mask to opaque colour pixels: a set bit makes the pixel transparent black, a
 // clear bit opaque. isSet(x, row) is asked with rows counted from the bottom. Returns whether any
 // bit was set.
-template <typename MaskBit> bool applyAndMask(RasterImage& cHost, MaskBit isSet) {
+template <typename MaskBit> bool applyAndMask(RasterImage& image, MaskBit isSet) {
     bool anySet = false;
-    for (int32_t row = 0; row < cHost.Height(); ++row) {
-        uint8_t* pixel = cHost.BitsPointer() + size_t(row) * cHost.scanWidth();
-        for (int32_t x = 0; x < cHost.Width(); ++x, pixel += 4) {
+    for (int32_t row = 0; row < image.height(); ++row) {
+        uint8_t* pixel = image.bits() + size_t(row) * image.rowBytes();
+        for (int32_t x = 0; x < image.width(); ++x, pixel += 4) {
             if (isSet(x, row)) {
                 std::memset(pixel, 0, 4);
                 anySet = true;
@@ -54,9 +54,9 @@ template <typename MaskBit> bool applyAndMask(RasterImage& cHost, MaskBit isSet)
     return anySet;
 }
 
-bool anyAlpha(const RasterImage& cHost) {
-    const uint8_t* pixels = cHost.BitsPointer();
-    const size_t count = size_t(cHost.scanWidth()) * size_t(cHost.Height());
+bool anyAlpha(const RasterImage& image) {
+    const uint8_t* pixels = image.bits();
+    const size_t count = size_t(image.rowBytes()) * size_t(image.height());
     for (size_t i = 3; i < count; i += 4)
         if (pixels[i] != 0) return true;
     return false;
@@ -64,77 +64,77 @@ bool anyAlpha(const RasterImage& cHost) {
 
 } // namespace
 
-const IconReader::Entry* IconReader::entry(int32_t Index) const {
-    if (Index < 1 || Index > IconCount()) return nullptr;
-    return &m_entries[size_t(Index - 1)];
+const IconReader::Entry* IconReader::entry(int32_t index) const {
+    if (index < 1 || index > entryCount()) return nullptr;
+    return &m_entries[size_t(index - 1)];
 }
 
-int32_t IconReader::Width(int32_t Index) const {
-    const Entry* e = entry(Index);
+int32_t IconReader::width(int32_t index) const {
+    const Entry* e = entry(index);
     return e ? sizeOrFull(e->width) : 0;
 }
 
-int32_t IconReader::Height(int32_t Index) const {
-    const Entry* e = entry(Index);
+int32_t IconReader::height(int32_t index) const {
+    const Entry* e = entry(index);
     return e ? sizeOrFull(e->height) : 0;
 }
 
-bool IconReader::IsIconPNG(int32_t Index) const {
-    const Entry* e = entry(Index);
+bool IconReader::isPngEntry(int32_t index) const {
+    const Entry* e = entry(index);
     return e && e->planes == kPngMarker;
 }
 
-int32_t IconReader::bitDepth(int32_t Index) const {
-    const Entry* e = entry(Index);
+int32_t IconReader::bitDepth(int32_t index) const {
+    const Entry* e = entry(index);
     return e ? e->bitCount : 0;
 }
 
-int32_t IconReader::HotspotX(int32_t Index) const {
-    const Entry* e = entry(Index);
+int32_t IconReader::hotspotX(int32_t index) const {
+    const Entry* e = entry(index);
     return e ? e->hotspotX : 0;
 }
 
-int32_t IconReader::HotspotY(int32_t Index) const {
-    const Entry* e = entry(Index);
+int32_t IconReader::hotspotY(int32_t index) const {
+    const Entry* e = entry(index);
     return e ? e->hotspotY : 0;
 }
 
-int64_t IconReader::ColorBytesSize(int32_t Index) const {
-    return ImageReaderSupport::ScanLineWidth(bitDepth(Index), Width(Index)) * Height(Index);
+int64_t IconReader::colourBytesSize(int32_t index) const {
+    return ImageReaderSupport::bitmapRowBytes(bitDepth(index), width(index)) * height(index);
 }
 
-int64_t IconReader::MaskBytesSize(int32_t Index) const {
-    return ImageReaderSupport::ScanLineWidth(1, Width(Index)) * Height(Index);
+int64_t IconReader::maskBytesSize(int32_t index) const {
+    return ImageReaderSupport::bitmapRowBytes(1, width(index)) * height(index);
 }
 
-int64_t IconReader::MaskOffset(int32_t Index) const {
-    const Entry* e = entry(Index);
-    return e ? int64_t(e->imageOffset) + e->bytesInResource - MaskBytesSize(Index) : 0;
+int64_t IconReader::maskOffset(int32_t index) const {
+    const Entry* e = entry(index);
+    return e ? int64_t(e->imageOffset) + e->bytesInResource - maskBytesSize(index) : 0;
 }
 
-int32_t IconReader::ColorCount(int32_t Index) const {
-    const Entry* e = entry(Index);
+int32_t IconReader::colourCount(int32_t index) const {
+    const Entry* e = entry(index);
     if (e == nullptr || e->bitCount > 8) return 0;
     const int64_t spare =
-        int64_t(e->bytesInResource) - e->headerSize - ColorBytesSize(Index) - MaskBytesSize(Index);
+        int64_t(e->bytesInResource) - e->headerSize - colourBytesSize(index) - maskBytesSize(index);
     return spare > 0 ? int32_t(spare / 4) : 0;
 }
 
-int64_t IconReader::ColorByteOffset(int32_t Index) const {
-    const Entry* e = entry(Index);
+int64_t IconReader::colourByteOffset(int32_t index) const {
+    const Entry* e = entry(index);
     if (e == nullptr) return 0;
     int64_t offset = int64_t(e->imageOffset) + e->headerSize;
     if (e->bitCount <= 8) {
         // The bits follow the palette that is really there; a full one unless the data's size
         // says it is shorter.
         const int32_t full = 1 << e->bitCount;
-        const int32_t count = ColorCount(Index);
+        const int32_t count = colourCount(index);
         offset += 4 * int64_t(count > 0 && count < full ? count : full);
     }
     return offset;
 }
 
-bool IconReader::ValidatePNGEntry(const ByteView& view, Entry& item) const {
+bool IconReader::validatePngEntry(const ByteView& view, Entry& item) const {
     item.planes = kPngMarker;
     const int64_t start = item.imageOffset;
     const uint8_t* signature = view.at(start, 8);
@@ -168,20 +168,20 @@ bool IconReader::ValidatePNGEntry(const ByteView& view, Entry& item) const {
     return item.bitCount > 0;
 }
 
-int32_t IconReader::GetBestMatch(int32_t desiredWidth, int32_t desiredHeight,
-                                 int32_t desiredBitDepth) const {
-    const int32_t count = IconCount();
-    if (count == 1) return m_entries[0].bitCount != 0 ? 1 : 0;
-    std::vector<int32_t> scores(size_t(count) + 1, 0);
+int32_t IconReader::bestMatch(int32_t desiredWidth, int32_t desiredHeight,
+                              int32_t desiredBitDepth) const {
+    const int32_t entries = entryCount();
+    if (entries == 1) return m_entries[0].bitCount != 0 ? 1 : 0;
+    std::vector<int32_t> scores(size_t(entries) + 1, 0);
     int32_t best = kBestScoreStart;
     int32_t chosen = 0;
-    for (int32_t i = 1; i <= count; ++i) {
+    for (int32_t i = 1; i <= entries; ++i) {
         const int32_t depth = bitDepth(i);
         if (depth == 0) continue;
-        int32_t dw = Width(i) - desiredWidth;
-        if (desiredWidth > Width(i)) dw *= 2;
-        int32_t dh = Height(i) - desiredHeight;
-        if (desiredHeight > Height(i)) dh *= 2;
+        int32_t dw = width(i) - desiredWidth;
+        if (desiredWidth > width(i)) dw *= 2;
+        int32_t dh = height(i) - desiredHeight;
+        if (desiredHeight > height(i)) dh *= 2;
         const int32_t score =
             depth > 32 ? -kBestScoreStart : dw + dh + std::abs(desiredBitDepth - depth);
         scores[size_t(i)] = score;
@@ -192,7 +192,7 @@ int32_t IconReader::GetBestMatch(int32_t desiredWidth, int32_t desiredHeight,
         }
     }
     if (chosen != 0) return chosen;
-    for (int32_t i = count; i >= 1; --i) {
+    for (int32_t i = entries; i >= 1; --i) {
         if (bitDepth(i) == 0) continue;
         const int32_t score = std::abs(scores[size_t(i)]) + std::abs(32 - bitDepth(i));
         if (score < best) {
@@ -211,12 +211,11 @@ bool IconReader::recognises(const ByteView& head) {
            count >= 1;
 }
 
-bool IconReader::LoadStream(const QByteArray& inStream, int32_t desiredWidth, int32_t desiredHeight,
-                            RasterImage* cHost, int32_t streamOffset, int32_t streamLength,
-                            int32_t icoBitDepth, int32_t GlobalToken) {
-    if (streamLength == 0 && streamOffset >= 0 && streamOffset < inStream.size())
-        streamLength = int32_t(qMin<qsizetype>(inStream.size() - streamOffset, INT32_MAX));
-    const auto found = ByteView::ofRange(inStream, streamOffset, streamLength);
+bool IconReader::load(const QByteArray& bytes, int32_t desiredWidth, int32_t desiredHeight,
+                      RasterImage* image, int32_t offset, int32_t length, int32_t desiredBitDepth) {
+    if (length == 0 && offset >= 0 && offset < bytes.size())
+        length = int32_t(qMin<qsizetype>(bytes.size() - offset, INT32_MAX));
+    const auto found = ByteView::ofRange(bytes, offset, length);
     if (!found) return false;
     const ByteView& view = *found;
 
@@ -248,7 +247,7 @@ bool IconReader::LoadStream(const QByteArray& inStream, int32_t desiredWidth, in
         if (view.overrun()) return false;
         bool ok = true;
         if (marker == kIhdrTail)
-            ok = ValidatePNGEntry(view, item);
+            ok = validatePngEntry(view, item);
         else if (marker != 0)
             item.bitCount = marker;
         else
@@ -258,28 +257,28 @@ bool IconReader::LoadStream(const QByteArray& inStream, int32_t desiredWidth, in
     }
     m_entries = std::move(entries);
     m_type = type;
-    if (cHost == nullptr) return true;
+    if (image == nullptr) return true;
 
     if (desiredWidth < 1) desiredWidth = 32;
     if (desiredHeight < 1) desiredHeight = 32;
-    const int32_t chosen = GetBestMatch(desiredWidth, desiredHeight, icoBitDepth);
+    const int32_t chosen = bestMatch(desiredWidth, desiredHeight, desiredBitDepth);
     if (chosen == 0) return true;
     const Entry& item = m_entries[size_t(chosen - 1)];
     if (item.planes == kPngMarker) {
-        const int64_t start = int64_t(streamOffset) + item.imageOffset;
-        const bool result = PngReader().LoadStream(inStream, *cHost, int32_t(start),
-                                                   int32_t(item.bytesInResource), GlobalToken);
-        if (cHost->Handle() != 0) cHost->SetImageType(11);
+        const int64_t start = int64_t(offset) + item.imageOffset;
+        const bool result =
+            PngReader().load(bytes, *image, int32_t(start), int32_t(item.bytesInResource));
+        if (image->hasImage()) image->setImageType(11);
         return result;
     }
-    if (!DecodeBitmapEntry(view, chosen, *cHost)) cHost->DestroyDIB();
+    if (!decodeBitmapEntry(view, chosen, *image)) image->clear();
     return true;
 }
 
-bool IconReader::DecodeBitmapEntry(const ByteView& view, int32_t Index, RasterImage& cHost) const {
-    const Entry& item = m_entries[size_t(Index - 1)];
-    const int32_t width = Width(Index);
-    const int32_t height = Height(Index);
+bool IconReader::decodeBitmapEntry(const ByteView& view, int32_t index, RasterImage& image) const {
+    const Entry& item = m_entries[size_t(index - 1)];
+    const int32_t width = this->width(index);
+    const int32_t height = this->height(index);
     const int32_t depth = item.bitCount;
     const int64_t headerStart = item.imageOffset;
     if (item.headerSize < 40 || !view.has(headerStart, item.headerSize) ||
@@ -290,16 +289,16 @@ bool IconReader::DecodeBitmapEntry(const ByteView& view, int32_t Index, RasterIm
         return false;
 
     const int64_t paletteEntries =
-        depth <= 8 ? (ColorByteOffset(Index) - headerStart - item.headerSize) / 4 : 0;
+        depth <= 8 ? (colourByteOffset(index) - headerStart - item.headerSize) / 4 : 0;
     const uint8_t* palette = view.at(headerStart + item.headerSize, 4 * paletteEntries);
-    const int64_t rowBytes = ImageReaderSupport::ScanLineWidth(depth, width);
-    const uint8_t* bits = view.at(ColorByteOffset(Index), rowBytes * height);
+    const int64_t rowBytes = ImageReaderSupport::bitmapRowBytes(depth, width);
+    const uint8_t* bits = view.at(colourByteOffset(index), rowBytes * height);
     if (bits == nullptr || (depth <= 8 && palette == nullptr)) return false;
-    if (!cHost.InitializeDIB(width, height)) return false;
+    if (!image.create(width, height)) return false;
 
     for (int32_t row = 0; row < height; ++row) {
         const uint8_t* source = bits + row * rowBytes;
-        uint8_t* pixel = cHost.BitsPointer() + size_t(row) * cHost.scanWidth();
+        uint8_t* pixel = image.bits() + size_t(row) * image.rowBytes();
         for (int32_t x = 0; x < width; ++x, pixel += 4) {
             switch (depth) {
             case 32:
@@ -328,69 +327,69 @@ bool IconReader::DecodeBitmapEntry(const ByteView& view, int32_t Index, RasterIm
     }
 
     const bool isIcon = m_type == 1;
-    if (depth == 32 && anyAlpha(cHost)) {
-        ImageReaderSupport::premultiply(cHost.BitsPointer(), cHost.scanWidth(), height);
-        cHost.SetImageType(alphaType(isIcon));
-        cHost.SetAlpha(true);
+    if (depth == 32 && anyAlpha(image)) {
+        ImageReaderSupport::premultiply(image.bits(), image.rowBytes(), height);
+        image.setImageType(alphaType(isIcon));
+        image.setHasAlpha(true);
         return true;
     }
 
     // Entries without alpha, and 32-bit entries whose alpha is all 0 (which would otherwise be
     // invisible), take their transparency from the AND mask. A mask that would overlap the colour
     // bits or leave the data counts as absent: the picture is then opaque.
-    const int64_t maskRow = ImageReaderSupport::ScanLineWidth(1, width);
-    const int64_t maskOffset = MaskOffset(Index);
-    const uint8_t* mask = maskOffset >= ColorByteOffset(Index) + rowBytes * height
-                              ? view.at(maskOffset, MaskBytesSize(Index))
+    const int64_t maskRow = ImageReaderSupport::bitmapRowBytes(1, width);
+    const int64_t maskStart = maskOffset(index);
+    const uint8_t* mask = maskStart >= colourByteOffset(index) + rowBytes * height
+                              ? view.at(maskStart, maskBytesSize(index))
                               : nullptr;
-    const bool anySet = applyAndMask(cHost, [&](int32_t x, int32_t row) {
+    const bool anySet = applyAndMask(image, [&](int32_t x, int32_t row) {
         return mask != nullptr && (mask[row * maskRow + x / 8] & (0x80 >> (x % 8))) != 0;
     });
-    cHost.SetImageType(maskType(isIcon));
-    cHost.SetAlpha(anySet);
+    image.setImageType(maskType(isIcon));
+    image.setHasAlpha(anySet);
     return true;
 }
 
-bool IconReader::ConvertstdPicTo32bpp(const Picture& Picture, RasterImage& cHost) {
-    if (Picture.Type() != Picture::Icon) return false;
-    const bool isIcon = !Picture.isCursor();
-    const QImage& colour = Picture.image();
+bool IconReader::convertPicture(const Picture& picture, RasterImage& image) {
+    if (picture.Type() != Picture::Icon) return false;
+    const bool isIcon = !picture.isCursor();
+    const QImage& colour = picture.image();
     const QImage mask =
-        Picture.mask().isNull() ? QImage() : Picture.mask().convertToFormat(QImage::Format_RGB32);
-    const int32_t width = Picture.pixelWidth();
-    const int32_t height = Picture.pixelHeight();
-    if (!cHost.InitializeDIB(width, height)) return false;
+        picture.mask().isNull() ? QImage() : picture.mask().convertToFormat(QImage::Format_RGB32);
+    const int32_t width = picture.pixelWidth();
+    const int32_t height = picture.pixelHeight();
+    if (!image.create(width, height)) return false;
 
     if (!colour.isNull() && colour.hasAlphaChannel()) {
-        copyRowsBottomUp(colour.convertToFormat(QImage::Format_ARGB32), cHost);
-        if (anyAlpha(cHost)) {
+        copyRowsBottomUp(colour.convertToFormat(QImage::Format_ARGB32), image);
+        if (anyAlpha(image)) {
             bool hasAlpha = false;
             int32_t type = 0;
-            ImageReaderSupport::ValidateAlphaChannel(cHost.BitsPointer(), cHost.scanWidth(), height,
-                                                     true, hasAlpha, type);
-            cHost.SetImageType(alphaType(isIcon));
-            cHost.SetAlpha(true);
+            ImageReaderSupport::analyzeAlpha(image.bits(), image.rowBytes(), height, true, hasAlpha,
+                                             type);
+            image.setImageType(alphaType(isIcon));
+            image.setHasAlpha(true);
             return true;
         }
     }
     if (!colour.isNull()) {
-        copyRowsBottomUp(colour.convertToFormat(QImage::Format_RGB32), cHost);
+        copyRowsBottomUp(colour.convertToFormat(QImage::Format_RGB32), image);
     } else {
         // A monochrome icon: the lower half of the mask is the picture, white where a bit is set.
         for (int32_t row = 0; row < height; ++row) {
-            uint8_t* pixel = cHost.BitsPointer() + size_t(row) * cHost.scanWidth();
+            uint8_t* pixel = image.bits() + size_t(row) * image.rowBytes();
             for (int32_t x = 0; x < width; ++x, pixel += 4)
                 if (qGray(mask.pixel(x, 2 * height - 1 - row)) >= 128) std::memset(pixel, 255, 3);
         }
     }
     // The upper rows of the mask are the AND mask; a set (white) bit is transparent.
-    const bool anySet = applyAndMask(cHost, [&](int32_t x, int32_t row) {
+    const bool anySet = applyAndMask(image, [&](int32_t x, int32_t row) {
         const int32_t y = height - 1 - row;
         return !mask.isNull() && x < mask.width() && y < mask.height() &&
                qGray(mask.pixel(x, y)) >= 128;
     });
-    cHost.SetImageType(maskType(isIcon));
-    cHost.SetAlpha(anySet);
+    image.setImageType(maskType(isIcon));
+    image.setHasAlpha(anySet);
     return true;
 }
 

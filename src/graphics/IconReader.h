@@ -21,32 +21,31 @@ class IconReader {
     // header with reserved 0, type 1 (icon) or 2 (cursor) and at least one entry.
     static bool recognises(const ByteView& head);
 
-    // Index is the 1-based entry number; an index outside the directory gives 0 (False).
-    int32_t Width(int32_t Index) const;  // 256 for a stored 0
-    int32_t Height(int32_t Index) const; // 256 for a stored 0
-    bool IsIconPNG(int32_t Index) const;
-    int32_t bitDepth(int32_t Index) const;
-    int32_t IconCount() const { return int32_t(m_entries.size()); }
+    // index is the 1-based entry number; an index outside the directory gives 0 (False).
+    int32_t width(int32_t index) const;  // 256 for a stored 0
+    int32_t height(int32_t index) const; // 256 for a stored 0
+    bool isPngEntry(int32_t index) const;
+    int32_t bitDepth(int32_t index) const;
+    int32_t entryCount() const { return int32_t(m_entries.size()); }
     // Palette entries of an entry of up to 8 bits per pixel, from the size of its data.
-    int32_t ColorCount(int32_t Index) const;
+    int32_t colourCount(int32_t index) const;
     // Where the colour bits of a bitmap entry start, from the icon's first byte.
-    int64_t ColorByteOffset(int32_t Index) const;
+    int64_t colourByteOffset(int32_t index) const;
     // The hot spot of a cursor entry as the file gives it (0 for icons).
-    int32_t HotspotX(int32_t Index) const;
-    int32_t HotspotY(int32_t Index) const;
+    int32_t hotspotX(int32_t index) const;
+    int32_t hotspotY(int32_t index) const;
     // 1 for an icon file, 2 for a cursor file, 0 before a successful load.
-    int32_t FileType() const { return m_type; }
+    int32_t fileType() const { return m_type; }
 
-    // True when the streamLength bytes from streamOffset (0: to the end of the array) are an
-    // icon or cursor file. With a cHost the best entry for the wanted size (below 1 counts as
-    // 32) and depth is decoded into it; an entry that cannot be decoded leaves cHost empty but
-    // the result True. Without cHost only the directory is read. False leaves cHost alone.
-    bool LoadStream(const QByteArray& inStream, int32_t desiredWidth, int32_t desiredHeight,
-                    RasterImage* cHost, int32_t streamOffset, int32_t streamLength,
-                    int32_t icoBitDepth, int32_t GlobalToken);
+    // True when the length bytes from offset (0: to the end of the array) are an icon or
+    // cursor file. With an image the best entry for the wanted size (below 1 counts as 32) and
+    // depth is decoded into it; an entry that cannot be decoded leaves image empty but the
+    // result True. Without image only the directory is read. False leaves image alone.
+    bool load(const QByteArray& bytes, int32_t desiredWidth, int32_t desiredHeight,
+              RasterImage* image, int32_t offset, int32_t length, int32_t desiredBitDepth);
 
-    // Converts an icon or cursor picture (colour and mask) into cHost.
-    bool ConvertstdPicTo32bpp(const Picture& Picture, RasterImage& cHost);
+    // Converts an icon or cursor picture (colour and mask) into image.
+    bool convertPicture(const Picture& picture, RasterImage& image);
 
   private:
     struct Entry {
@@ -61,14 +60,13 @@ class IconReader {
         uint16_t hotspotY = 0;
     };
 
-    const Entry* entry(int32_t Index) const;
-    int64_t ColorBytesSize(int32_t Index) const;
-    int64_t MaskBytesSize(int32_t Index) const;
-    int64_t MaskOffset(int32_t Index) const;
-    int32_t GetBestMatch(int32_t desiredWidth, int32_t desiredHeight,
-                         int32_t desiredBitDepth) const;
-    bool ValidatePNGEntry(const ByteView& view, Entry& item) const;
-    bool DecodeBitmapEntry(const ByteView& view, int32_t Index, RasterImage& cHost) const;
+    const Entry* entry(int32_t index) const;
+    int64_t colourBytesSize(int32_t index) const;
+    int64_t maskBytesSize(int32_t index) const;
+    int64_t maskOffset(int32_t index) const;
+    int32_t bestMatch(int32_t desiredWidth, int32_t desiredHeight, int32_t desiredBitDepth) const;
+    bool validatePngEntry(const ByteView& view, Entry& item) const;
+    bool decodeBitmapEntry(const ByteView& view, int32_t index, RasterImage& image) const;
 
     std::vector<Entry> m_entries;
     int32_t m_type = 0;

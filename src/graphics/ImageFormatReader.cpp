@@ -18,26 +18,26 @@ namespace {
 bool readPng(ImageLoad& load, RasterImage& image) {
     // The PNG reader reads an open file chunk by chunk, which spares reading it whole.
     if (load.file() != nullptr && !load.bytesRead())
-        return PngReader().LoadFile(*load.file(), load.fileName(), image, 0);
+        return PngReader().loadFile(*load.file(), image);
     const QByteArray& bytes = load.bytes();
-    return PngReader().LoadStream(bytes, image, load.start(), load.length(), 0);
+    return PngReader().load(bytes, image, load.start(), load.length());
 }
 
 bool readGif(ImageLoad& load, RasterImage& image) {
     const QByteArray& bytes = load.bytes();
-    return GifReader().LoadStream(bytes, image, load.start(), load.length());
+    return GifReader().load(bytes, image, load.start(), load.length());
 }
 
 bool readIcon(ImageLoad& load, RasterImage& image) {
     const ImageLoad::IconChoice& icon = load.icon();
     const QByteArray& bytes = load.bytes();
-    return IconReader().LoadStream(bytes, icon.width, icon.height, &image, load.start(),
-                                   load.length(), icon.bitDepth, 0);
+    return IconReader().load(bytes, icon.width, icon.height, &image, load.start(), load.length(),
+                             icon.bitDepth);
 }
 
 bool readBmp(ImageLoad& load, RasterImage& image) {
     const QByteArray& bytes = load.bytes();
-    return BmpReader().LoadStream(bytes, image, load.start(), load.length());
+    return BmpReader().load(bytes, image, load.start(), load.length());
 }
 
 constexpr std::array<ImageFormatReader, 4> kReaders{{

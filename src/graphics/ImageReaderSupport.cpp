@@ -13,12 +13,12 @@
 
 namespace korvane::ImageReaderSupport {
 
-int32_t SwapLong(int32_t value) {
+int32_t byteSwapped(int32_t value) {
     const uint32_t v = uint32_t(value);
     return int32_t((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
 }
 
-int64_t ScanLineWidth(int64_t bitsPerPixel, int64_t width) {
+int64_t bitmapRowBytes(int64_t bitsPerPixel, int64_t width) {
     if (bitsPerPixel <= 0 || width <= 0 || bitsPerPixel > 64 || width > INT32_MAX) return 0;
     return ((bitsPerPixel * width + 31) & ~int64_t(31)) / 8;
 }
@@ -77,30 +77,30 @@ void premultiply(uint8_t* pixels, int64_t rowBytes, int64_t rows) {
     });
 }
 
-void ValidateAlphaChannel(uint8_t* pixels, int64_t rowBytes, int64_t rows, bool Modify,
-                          bool& HasAlpha, int32_t& ImageType) {
+void analyzeAlpha(uint8_t* pixels, int64_t rowBytes, int64_t rows, bool apply, bool& hasAlpha,
+                  int32_t& imageType) {
     if (pixels == nullptr || rowBytes < 0 || rows < 0) rows = 0;
     const AlphaKind kind =
-        ImageType == -1 ? AlphaKind::None : classifyAlpha(pixels, rowBytes, rows);
+        imageType == -1 ? AlphaKind::None : classifyAlpha(pixels, rowBytes, rows);
     switch (kind) {
     case AlphaKind::None:
-        ImageType = 1;
-        HasAlpha = false;
-        if (Modify) forEachPixel(pixels, rowBytes, rows, [](uint8_t* p) { p[3] = 255; });
+        imageType = 1;
+        hasAlpha = false;
+        if (apply) forEachPixel(pixels, rowBytes, rows, [](uint8_t* p) { p[3] = 255; });
         break;
     case AlphaKind::Premultiplied:
-        ImageType = 7;
-        HasAlpha = true;
+        imageType = 7;
+        hasAlpha = true;
         break;
     case AlphaKind::Straight:
-        ImageType = 6;
-        HasAlpha = true;
-        if (Modify) premultiply(pixels, rowBytes, rows);
+        imageType = 6;
+        hasAlpha = true;
+        if (apply) premultiply(pixels, rowBytes, rows);
         break;
     }
 }
 
-void GrayscaleWeights(int32_t code, float& red, float& green, float& blue) {
+void greyWeights(int32_t code, float& red, float& green, float& blue) {
     struct Weights {
         float r, g, b;
     };
@@ -119,7 +119,7 @@ void GrayscaleWeights(int32_t code, float& red, float& green, float& blue) {
     blue = w.b;
 }
 
-bool ProbeZlib(QString& libraryName, int32_t& code, bool& isCdecl, bool& hasCompress2, bool quick) {
+bool probeZlib(QString& libraryName, int32_t& code, bool& isCdecl, bool& hasCompress2, bool quick) {
     const ZlibLibrary& zlib = ZlibLibrary::instance();
     hasCompress2 = false;
     if (!zlib.available()) {
@@ -142,7 +142,7 @@ bool ProbeZlib(QString& libraryName, int32_t& code, bool& isCdecl, bool& hasComp
     return true;
 }
 
-bool DLLExportExists(const QString& libraryName, const QString& functionName) {
+bool libraryExports(const QString& libraryName, const QString& functionName) {
     void* handle = dlopen(libraryName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return false;
     const bool found = dlsym(handle, functionName.toLatin1().constData()) != nullptr;
@@ -150,7 +150,7 @@ bool DLLExportExists(const QString& libraryName, const QString& functionName) {
     return found;
 }
 
-std::unique_ptr<Picture> ArrayToPicture(const uint8_t* data, int64_t length) {
+std::unique_ptr<Picture> pictureFromBytes(const uint8_t* data, int64_t length) {
     if (data == nullptr || length <= 0 || length > INT32_MAX) return nullptr;
     QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(length));

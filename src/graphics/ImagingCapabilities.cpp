@@ -1,5 +1,7 @@
 #include "graphics/ImagingCapabilities.h"
 
+#include "graphics/RasterImage.h"
+
 namespace korvane {
 
 namespace {
@@ -10,10 +12,14 @@ ImagingCapabilities& active() {
 } // namespace
 
 int32_t ImagingCapabilities::capabilityFlags() const {
-    if (platformId == 1) return minorVersion != 0 ? 24 : 32;
-    if (majorVersion > 4) return 9;
-    if (servicePackMajor < 6) return 32;
-    return 0;
+    int32_t flags = 0;
+    if (systemBlendAvailable) {
+        flags |= RasterImage::SystemBlendAvailable;
+        if (systemBlendByDefault) flags |= RasterImage::SystemBlend;
+    }
+    if (!halftoneStretch) flags |= RasterImage::NoHalftoneStretch;
+    if (!bridgeAllowed) flags |= RasterImage::BridgeUnavailable;
+    return flags;
 }
 
 const ImagingCapabilities& ImagingCapabilities::current() {

@@ -255,7 +255,7 @@ bool Inflater::decodeSymbol(const uint32_t* table, int rootBits, uint32_t& entry
     return true;
 }
 
-bool Inflater::Inflate(uint8_t* output, size_t outputSize, const uint8_t* input, size_t inputLength,
+bool Inflater::inflate(uint8_t* output, size_t outputSize, const uint8_t* input, size_t inputLength,
                        size_t zeroTail) {
     m_in = input;
     m_inLength = inputLength;

@@ -23,7 +23,7 @@ class Inflater {
 
     // Decodes input into output[0, outputSize). Bytes past the last decoded one are left as they
     // were. True when a final block ended cleanly.
-    bool Inflate(uint8_t* output, size_t outputSize, const uint8_t* input, size_t inputLength,
+    bool inflate(uint8_t* output, size_t outputSize, const uint8_t* input, size_t inputLength,
                  size_t zeroTail = 0);
     // Bytes written by the last call, also after a failure.
     size_t produced() const { return m_outPos; }

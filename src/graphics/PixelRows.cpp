@@ -8,13 +8,13 @@
 
 namespace korvane {
 
-void copyRowsBottomUp(const QImage& image, RasterImage& dib) {
-    if (image.depth() != 32 || image.width() != dib.Width() || image.height() != dib.Height())
+void copyRowsBottomUp(const QImage& image, RasterImage& raster) {
+    if (image.depth() != 32 || image.width() != raster.width() || image.height() != raster.height())
         return;
-    const size_t rowBytes = size_t(dib.scanWidth());
-    for (int32_t y = 0; y < dib.Height(); ++y)
-        std::memcpy(dib.BitsPointer() + size_t(y) * rowBytes,
-                    image.constScanLine(dib.Height() - 1 - y), rowBytes);
+    const size_t rowBytes = size_t(raster.rowBytes());
+    for (int32_t y = 0; y < raster.height(); ++y)
+        std::memcpy(raster.bits() + size_t(y) * rowBytes,
+                    image.constScanLine(raster.height() - 1 - y), rowBytes);
 }
 
 } // namespace korvane

@@ -190,42 +190,36 @@ bool PngReader::recognises(const ByteView& head) {
     return signature != nullptr && signatureMatches(signature);
 }
 
-bool PngReader::LoadStream(const uint8_t* data, size_t length, RasterImage& dibClass,
-                           int32_t globalToken) {
+bool PngReader::load(const uint8_t* data, size_t length, RasterImage& image) {
     if (data == nullptr || !recognises(ByteView(data, length))) return false;
-    // The drawing-library bridge declines PNG on this platform, so the bytes are always
-    // decoded here.
-    m_dib = &dibClass;
+    // The bridge declines PNG, so PNG data is always decoded here.
+    m_image = &image;
     StreamSource source(data, length);
-    ReadChunks(source, length);
-    m_dib = nullptr;
+    readChunks(source, length);
+    m_image = nullptr;
     return true;
 }
 
-bool PngReader::LoadStream(const QByteArray& stream, RasterImage& dibClass, int32_t streamOffset,
-                           int32_t streamLength, int32_t globalToken) {
-    if (streamOffset < 0 || streamLength < 0 ||
-        int64_t(streamOffset) + streamLength > stream.size())
-        return false;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.constData());
-    return LoadStream(bytes + streamOffset, size_t(streamLength), dibClass, globalToken);
+bool PngReader::load(const QByteArray& bytes, RasterImage& image, int32_t offset, int32_t length) {
+    if (offset < 0 || length < 0 || int64_t(offset) + length > bytes.size()) return false;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    return load(data + offset, size_t(length), image);
 }
 
-bool PngReader::LoadFile(QFile& file, const QString& fileName, RasterImage& dibClass,
-                         int32_t globalToken) {
+bool PngReader::loadFile(QFile& file, RasterImage& image) {
     const qint64 size = file.size();
     uint8_t signature[8];
     if (size < 8 || !file.seek(0) || file.read(reinterpret_cast<char*>(signature), 8) != 8 ||
         !recognises(ByteView(signature, 8)))
         return false;
-    m_dib = &dibClass;
+    m_image = &image;
     FileSource source(file, uint64_t(size));
-    ReadChunks(source, uint64_t(size));
-    m_dib = nullptr;
+    readChunks(source, uint64_t(size));
+    m_image = nullptr;
     return true;
 }
 
-bool PngReader::ReadChunks(ChunkSource& source, uint64_t dataSize) {
+bool PngReader::readChunks(ChunkSource& source, uint64_t dataSize) {
     // Nothing of an earlier load on the same object carries over.
     m_width = m_height = 0;
     m_bitDepth = m_colourType = m_interlace = 0;
@@ -254,18 +248,18 @@ bool PngReader::ReadChunks(ChunkSource& source, uint64_t dataSize) {
         }
         switch (chunk.type) {
         case kIHDR:
-            error = !ReadHeader(chunk);
+            error = !readHeader(chunk);
             walking = !error;
             break;
         case kPLTE:
-            error = !ReadPalette(chunk);
+            error = !readPalette(chunk);
             walking = !error;
             break;
         case kTRNS:
-            ReadTransparency(chunk);
+            readTransparency(chunk);
             break;
         case kIDAT:
-            error = !AppendIDAT(chunk, dataSize);
+            error = !appendImageData(chunk, dataSize);
             walking = !error;
             break;
         case kIEND:
@@ -279,18 +273,18 @@ bool PngReader::ReadChunks(ChunkSource& source, uint64_t dataSize) {
         m_idat.clear();
         return false;
     }
-    return DecodeImage();
+    return decodeImage();
 }
 
-bool PngReader::CheckCRC(const Chunk& chunk) const {
+bool PngReader::checkCrc(const Chunk& chunk) const {
     if (chunk.storedCrc == 0) return true;
     const uint32_t crc =
         ZlibLibrary::instance().crc32(0, chunk.typeAndData, size_t(chunk.length) + 4);
     return crc != 0 && crc == chunk.storedCrc;
 }
 
-bool PngReader::ReadHeader(const Chunk& chunk) {
-    if (!CheckCRC(chunk) || chunk.length < 13) return false;
+bool PngReader::readHeader(const Chunk& chunk) {
+    if (!checkCrc(chunk) || chunk.length < 13) return false;
     const uint8_t* d = chunk.data;
     const auto width = int32_t(readBigEndian32(d));
     const auto height = int32_t(readBigEndian32(d + 4));
@@ -331,15 +325,15 @@ bool PngReader::ReadHeader(const Chunk& chunk) {
     return true;
 }
 
-bool PngReader::ReadPalette(const Chunk& chunk) {
+bool PngReader::readPalette(const Chunk& chunk) {
     if (m_colourType == 0 || m_colourType == 4) return true;
-    if (!CheckCRC(chunk) || chunk.length % 3 != 0) return false;
+    if (!checkCrc(chunk) || chunk.length % 3 != 0) return false;
     m_palette.assign(chunk.data, chunk.data + chunk.length);
     return true;
 }
 
-void PngReader::ReadTransparency(const Chunk& chunk) {
-    if (m_colourType > 3 || !CheckCRC(chunk)) return;
+void PngReader::readTransparency(const Chunk& chunk) {
+    if (m_colourType > 3 || !checkCrc(chunk)) return;
     const uint8_t* d = chunk.data;
     m_hasTransparency = false;
     m_transparencyColourType = m_colourType;
@@ -364,10 +358,12 @@ void PngReader::ReadTransparency(const Chunk& chunk) {
     m_hasTransparency = true;
 }
 
-bool PngReader::AppendIDAT(const Chunk& chunk, uint64_t dataSize) {
-    if (!CheckCRC(chunk)) return false;
-    // The gathering buffer's room grows as the design's does; only its size is kept, as the
-    // zero bytes past the data it stands for.
+bool PngReader::appendImageData(const Chunk& chunk, uint64_t dataSize) {
+    if (!checkCrc(chunk)) return false;
+    // The room of the gathering buffer grows in steps: to what the chunks hold plus a quarter of
+    // the data and one byte. Only its size is kept: the room past the data counts as zero bytes,
+    // which let the inflate finish a stream cut short inside its final block, so these steps
+    // decide how far such a picture decodes.
     const uint64_t gathered = m_idat.size();
     const bool grows = gathered + chunk.length > m_idatCapacity - 1;
     if (grows) m_idatCapacity = gathered + chunk.length + dataSize / 4 + 1;
@@ -378,7 +374,7 @@ bool PngReader::AppendIDAT(const Chunk& chunk, uint64_t dataSize) {
     return true;
 }
 
-bool PngReader::DecodeImage() {
+bool PngReader::decodeImage() {
     const int bpp = bitsPerPixel(m_colourType, m_bitDepth);
     const size_t leftDistance = size_t(std::max(1, bpp / 8));
     const uint64_t fullStride = rowBytes(m_width, bpp) + 1;
@@ -404,7 +400,7 @@ bool PngReader::DecodeImage() {
     }
     if (!ok) {
         Inflater inflater;
-        ok = inflater.Inflate(inflated.get(), size_t(bufferSize), m_idat.data(), m_idat.size(),
+        ok = inflater.inflate(inflated.get(), size_t(bufferSize), m_idat.data(), m_idat.size(),
                               size_t(zeroTail));
         produced = inflater.produced();
     }
@@ -446,9 +442,9 @@ bool PngReader::DecodeImage() {
                        (m_colourType == 0 || m_colourType == 2);
     if (keyed) converter.setColourKey(m_key[0], m_key[1], m_key[2]);
 
-    if (!m_dib->InitializeDIB(m_width, m_height)) return false;
+    if (!m_image->create(m_width, m_height)) return false;
 
-    uint8_t* const pixels = m_dib->BitsPointer();
+    uint8_t* const pixels = m_image->bits();
     const size_t scan = size_t(m_width) * 4;
     // Rows that lie past the inflated data are all zero, with filter type 0.
     const std::vector<uint8_t> zeroRow(size_t(fullStride), 0);
@@ -487,12 +483,12 @@ bool PngReader::DecodeImage() {
         }
     }
     if (!converted) {
-        m_dib->DestroyDIB();
+        m_image->clear();
         return false;
     }
-    m_dib->SetAlpha(m_colourType == 4 || m_colourType == 6 ||
-                    (m_hasTransparency && m_transparencyColourType == m_colourType));
-    m_dib->SetImageType(10);
+    m_image->setHasAlpha(m_colourType == 4 || m_colourType == 6 ||
+                         (m_hasTransparency && m_transparencyColourType == m_colourType));
+    m_image->setImageType(10);
     return true;
 }
 

@@ -15,11 +15,11 @@ namespace korvane {
 class ByteView;
 class RasterImage;
 
-// The engine's own PNG reader. One object serves one load: the load dispatcher (and the icon
-// reader for PNG icon entries) creates it, calls LoadStream or LoadFile once and drops it.
+// The engine's own PNG reader. One object serves one load: the reader table (and the icon reader
+// for PNG icon entries) creates it, calls load or loadFile once and drops it.
 //
 // The result says whether the data was taken as PNG (the signature matched), not whether an
-// image came out of it: callers look at dib.Handle() for that. Decoding failures after a
+// image came out of it: callers look at image.hasImage() for that. Decoding failures after a
 // matching signature leave the image empty and still return true, so that no other reader is
 // offered a file that is plainly PNG.
 //
@@ -35,15 +35,13 @@ class PngReader {
     // Whether data that starts with these bytes is PNG: the eight bytes of the signature.
     static bool recognises(const ByteView& head);
 
-    // Reads PNG data held in memory. globalToken is the caller's drawing-library token; the
-    // reader decodes by itself and does not need it.
-    bool LoadStream(const uint8_t* data, size_t length, RasterImage& dibClass, int32_t globalToken);
-    // Reads streamLength bytes of stream starting at index streamOffset. A range that does not
-    // lie inside the array is not PNG data: false.
-    bool LoadStream(const QByteArray& stream, RasterImage& dibClass, int32_t streamOffset,
-                    int32_t streamLength, int32_t globalToken);
+    // Reads PNG data held in memory.
+    bool load(const uint8_t* data, size_t length, RasterImage& image);
+    // Reads length bytes of bytes starting at index offset. A range that does not lie inside
+    // the array is not PNG data: false.
+    bool load(const QByteArray& bytes, RasterImage& image, int32_t offset, int32_t length);
     // Reads an open file chunk by chunk. The file's position moves; the file is not closed.
-    bool LoadFile(QFile& file, const QString& fileName, RasterImage& dibClass, int32_t globalToken);
+    bool loadFile(QFile& file, RasterImage& image);
 
   private:
     class ChunkSource;
@@ -51,15 +49,15 @@ class PngReader {
     class FileSource;
     struct Chunk;
 
-    bool ReadChunks(ChunkSource& source, uint64_t dataSize);
-    bool ReadHeader(const Chunk& chunk);
-    bool ReadPalette(const Chunk& chunk);
-    void ReadTransparency(const Chunk& chunk);
-    bool AppendIDAT(const Chunk& chunk, uint64_t dataSize);
-    bool CheckCRC(const Chunk& chunk) const;
-    bool DecodeImage();
+    bool readChunks(ChunkSource& source, uint64_t dataSize);
+    bool readHeader(const Chunk& chunk);
+    bool readPalette(const Chunk& chunk);
+    void readTransparency(const Chunk& chunk);
+    bool appendImageData(const Chunk& chunk, uint64_t dataSize);
+    bool checkCrc(const Chunk& chunk) const;
+    bool decodeImage();
 
-    RasterImage* m_dib = nullptr;
+    RasterImage* m_image = nullptr;
     bool m_zlibFound = false;
 
     // Header fields; m_colourType is 0 until a header is read, as the chunk order is free.

@@ -44,31 +44,31 @@ void appendBigEndian(QByteArray& out, uint32_t value) {
 }
 
 // The first pixel of picture row y (counted from the top) in the bottom-up pixel memory.
-inline const uint8_t* topDownRow(const RasterImage& dib, int32_t y) {
-    return dib.BitsPointer() + size_t(dib.Height() - 1 - y) * size_t(dib.scanWidth());
+inline const uint8_t* topDownRow(const RasterImage& image, int32_t y) {
+    return image.bits() + size_t(image.height() - 1 - y) * size_t(image.rowBytes());
 }
 
-// Index of value in the ascending list; the list is known to hold it.
+// index of value in the ascending list; the list is known to hold it.
 inline size_t indexOf(const std::vector<int32_t>& list, int32_t value) {
     return size_t(std::lower_bound(list.begin(), list.end(), value) - list.begin());
 }
 
 } // namespace
 
-bool PngWriter::WritePNG(const RasterImage& cDIB, const QString& FileName, QByteArray& outStream) {
-    if (cDIB.Handle() == 0) return false;
+bool PngWriter::write(const RasterImage& image, const QString& fileName, QByteArray& out) {
+    if (!image.hasImage()) return false;
     QString libraryName;
     int32_t libraryCode = 0;
     bool isCdecl = false;
     bool hasCompress2 = false;
     // The system's zlib always carries compress2; one without it cannot compress here.
-    if (!ImageReaderSupport::ProbeZlib(libraryName, libraryCode, isCdecl, hasCompress2, false) ||
+    if (!ImageReaderSupport::probeZlib(libraryName, libraryCode, isCdecl, hasCompress2, false) ||
         !hasCompress2)
         return false;
 
     std::unique_ptr<QFile> file;
-    if (!FileName.isEmpty()) {
-        file = std::make_unique<QFile>(PathResolver::resolve(FileName));
+    if (!fileName.isEmpty()) {
+        file = std::make_unique<QFile>(PathResolver::resolve(fileName));
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     }
 
@@ -76,13 +76,13 @@ bool PngWriter::WritePNG(const RasterImage& cDIB, const QString& FileName, QByte
     bool ok = false;
     try {
         m_keyColor = -1;
-        const bool alphaFlag = cDIB.Alpha();
-        ok = ReduceColors(cDIB, alphaFlag) || PrepareTrueColor(cDIB, alphaFlag);
+        const bool alphaFlag = image.hasAlpha();
+        ok = reduceColours(image, alphaFlag) || prepareTrueColour(image, alphaFlag);
         if (ok) {
-            WriteIHDR(png, cDIB.Width(), cDIB.Height());
-            WritePLTE(png);
-            WriteTRNS(png);
-            ok = EncodeImageData(png, cDIB.Width(), cDIB.Height());
+            writeHeader(png, image.width(), image.height());
+            writePalette(png);
+            writeTransparency(png);
+            ok = encodeImageData(png, image.width(), image.height());
         }
         if (ok) appendChunk(png, "IEND", nullptr, 0);
     } catch (const std::bad_alloc&) {
@@ -99,22 +99,22 @@ bool PngWriter::WritePNG(const RasterImage& cDIB, const QString& FileName, QByte
         return ok;
     }
     if (!ok) {
-        outStream.clear();
+        out.clear();
         return false;
     }
-    outStream = std::move(png);
+    out = std::move(png);
     return true;
 }
 
-bool PngWriter::ReduceColors(const RasterImage& dib, bool alphaFlag) {
-    const int32_t width = dib.Width();
-    const int32_t height = dib.Height();
+bool PngWriter::reduceColours(const RasterImage& image, bool alphaFlag) {
+    const int32_t width = image.width();
+    const int32_t height = image.height();
 
     // The distinct pixel values, kept in ascending order; a 257th means true colour.
     std::vector<int32_t> colors;
     colors.reserve(256);
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* p = topDownRow(dib, y);
+        const uint8_t* p = topDownRow(image, y);
         for (int32_t x = 0; x < width; ++x, p += 4) {
             const int32_t v = pixelValue(p);
             const auto at = std::lower_bound(colors.begin(), colors.end(), v);
@@ -148,7 +148,7 @@ bool PngWriter::ReduceColors(const RasterImage& dib, bool alphaFlag) {
         m_pixelData.resize(size_t(width) * size_t(height));
         uint8_t* out = m_pixelData.data();
         for (int32_t y = 0; y < height; ++y) {
-            const uint8_t* p = topDownRow(dib, y);
+            const uint8_t* p = topDownRow(image, y);
             for (int32_t x = 0; x < width; ++x, p += 4) {
                 // A transparent pixel without a key level cannot be written as grey.
                 if (p[3] == 0 && m_keyColor < 0) return false;
@@ -173,7 +173,7 @@ bool PngWriter::ReduceColors(const RasterImage& dib, bool alphaFlag) {
     m_pixelData.resize(size_t(width) * size_t(height));
     uint8_t* out = m_pixelData.data();
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* p = topDownRow(dib, y);
+        const uint8_t* p = topDownRow(image, y);
         int32_t last = 0;
         uint8_t lastPosition = 0;
         for (int32_t x = 0; x < width; ++x, p += 4) {
@@ -235,23 +235,23 @@ bool PngWriter::chooseGreyKey(const std::vector<int32_t>& colors, int32_t nonOpa
     return false;
 }
 
-bool PngWriter::PrepareTrueColor(const RasterImage& dib, bool alphaFlag) {
-    const int32_t width = dib.Width();
-    const int32_t height = dib.Height();
+bool PngWriter::prepareTrueColour(const RasterImage& image, bool alphaFlag) {
+    const int32_t width = image.width();
+    const int32_t height = image.height();
     const size_t pixels = size_t(width) * size_t(height);
     m_keyColor = -1;
     m_colorType = Rgb;
     if (alphaFlag) {
         m_colorType = Rgba;
         bool needsAlpha = false;
-        const uint8_t* p = dib.BitsPointer();
+        const uint8_t* p = image.bits();
         for (size_t i = 0; i < pixels && !needsAlpha; ++i, p += 4)
             needsAlpha = (p[3] != 0 && p[3] != 255) || (p[3] == 0 && (p[0] | p[1] | p[2]) != 0);
         // Only opaque pixels and transparent black: one key colour that no opaque pixel has
         // stands for the transparency.
         for (int channel = 0; channel < 3 && !needsAlpha && m_colorType == Rgba; ++channel) {
             std::array<bool, 256> used{};
-            p = dib.BitsPointer();
+            p = image.bits();
             for (size_t i = 0; i < pixels; ++i, p += 4)
                 if (p[3] == 255) used[p[channel]] = true;
             const auto unused = std::find(used.begin(), used.end(), false);
@@ -270,7 +270,7 @@ bool PngWriter::PrepareTrueColor(const RasterImage& dib, bool alphaFlag) {
     const uint8_t keyGreen = uint8_t(m_keyColor >> 8);
     const uint8_t keyBlue = uint8_t(m_keyColor >> 16);
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* p = topDownRow(dib, y);
+        const uint8_t* p = topDownRow(image, y);
         for (int32_t x = 0; x < width; ++x, p += 4, out += bytesPerPixel) {
             const uint8_t a = p[3];
             if (a == 255) {
@@ -294,7 +294,7 @@ bool PngWriter::PrepareTrueColor(const RasterImage& dib, bool alphaFlag) {
     return true;
 }
 
-void PngWriter::WriteIHDR(QByteArray& png, int32_t width, int32_t height) const {
+void PngWriter::writeHeader(QByteArray& png, int32_t width, int32_t height) const {
     static const char signature[8] = {char(0x89), 'P', 'N', 'G', '\r', '\n', char(0x1A), '\n'};
     png = QByteArray(signature, 8);
     const uint8_t header[13] = {uint8_t(width >> 24),
@@ -313,12 +313,12 @@ void PngWriter::WriteIHDR(QByteArray& png, int32_t width, int32_t height) const 
     appendChunk(png, "IHDR", header, sizeof header);
 }
 
-void PngWriter::WritePLTE(QByteArray& png) const {
+void PngWriter::writePalette(QByteArray& png) const {
     if (m_colorType != Palette) return;
     appendChunk(png, "PLTE", m_paletteData.data(), m_paletteData.size());
 }
 
-void PngWriter::WriteTRNS(QByteArray& png) const {
+void PngWriter::writeTransparency(QByteArray& png) const {
     if (m_keyColor == -1) return;
     if (m_colorType == Grey) {
         const uint8_t data[2] = {0, uint8_t(m_keyColor)};
@@ -332,7 +332,7 @@ void PngWriter::WriteTRNS(QByteArray& png) const {
     }
 }
 
-bool PngWriter::EncodeImageData(QByteArray& png, int32_t width, int32_t height) {
+bool PngWriter::encodeImageData(QByteArray& png, int32_t width, int32_t height) {
     const size_t bytesPerPixel = m_colorType == Rgba ? 4 : m_colorType == Rgb ? 3 : 1;
     const size_t rowLength = size_t(width) * bytesPerPixel;
     const uint8_t defaultType = bytesPerPixel == 1 ? 0 : 4; // None for indices, Paeth for colour

@@ -20,20 +20,20 @@ class RasterImage;
 // write.
 class PngWriter {
   public:
-    // Writes cDIB as a PNG file into the named file (created or replaced) or, with an empty
-    // FileName, into outStream (replaced by exactly the file's bytes). False without a picture,
-    // without zlib or when the file cannot be created, leaving outStream as it was; False after
-    // a later failure, with outStream emptied or the partly written file removed.
-    bool WritePNG(const RasterImage& cDIB, const QString& FileName, QByteArray& outStream);
+    // Writes image as a PNG file into the named file (created or replaced) or, with an empty
+    // fileName, into out (replaced by exactly the file's bytes). False without a picture,
+    // without zlib or when the file cannot be created, leaving out as it was; False after
+    // a later failure, with out emptied or the partly written file removed.
+    bool write(const RasterImage& image, const QString& fileName, QByteArray& out);
 
   private:
-    bool ReduceColors(const RasterImage& dib, bool alphaFlag);
-    bool PrepareTrueColor(const RasterImage& dib, bool alphaFlag);
+    bool reduceColours(const RasterImage& image, bool alphaFlag);
+    bool prepareTrueColour(const RasterImage& image, bool alphaFlag);
     bool chooseGreyKey(const std::vector<int32_t>& colors, int32_t transparentEntries);
-    bool EncodeImageData(QByteArray& png, int32_t width, int32_t height);
-    void WriteIHDR(QByteArray& png, int32_t width, int32_t height) const;
-    void WritePLTE(QByteArray& png) const;
-    void WriteTRNS(QByteArray& png) const;
+    bool encodeImageData(QByteArray& png, int32_t width, int32_t height);
+    void writeHeader(QByteArray& png, int32_t width, int32_t height) const;
+    void writePalette(QByteArray& png) const;
+    void writeTransparency(QByteArray& png) const;
     static void appendChunk(QByteArray& png, const char* type, const uint8_t* data, size_t length);
 
     png::FilterChoice m_filterMethod = png::FilterChoice::Default;

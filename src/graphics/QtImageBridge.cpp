@@ -22,60 +22,36 @@ bool isEngineFormat(const QByteArray& format) {
     return f == "png" || f == "gif" || f == "ico" || f == "cur" || f == "bmp" || f == "dib";
 }
 
-// Holds a start-up for the length of one call when the caller has none.
-class TokenScope {
-  public:
-    explicit TokenScope(int32_t globalToken) : m_token(globalToken) {
-        if (m_token == 0) {
-            m_ok = QtImageBridge::InitializeGDIplus(m_token, false);
-            m_owned = m_ok;
-        }
-    }
-    ~TokenScope() {
-        if (m_owned) QtImageBridge::InitializeGDIplus(m_token, true);
-    }
-    bool ok() const { return m_ok; }
-
-  private:
-    int32_t m_token;
-    bool m_ok = true;
-    bool m_owned = false;
-};
-
 } // namespace
 
-bool QtImageBridge::InitializeGDIplus(int32_t& Token, bool ShutDown) {
+bool QtImageBridge::start(int32_t& token) {
     static std::atomic<int32_t> lastToken{0};
-    if (ShutDown) return false;
-    if (!ImagingCapabilities::current().drawingLibraryPresent) {
-        Token = 0;
+    if (!ImagingCapabilities::current().bridgePresent) {
+        token = 0;
         return false;
     }
-    int32_t token = ++lastToken;
-    if (token == 0) token = ++lastToken;
-    Token = token;
+    int32_t next = ++lastToken;
+    if (next == 0) next = ++lastToken;
+    token = next;
     return true;
 }
 
-bool QtImageBridge::isGDIplusOk(int32_t& gdiToken, bool KeepToken) {
-    if (!ImagingCapabilities::current().drawingLibraryPresent) return false;
-    const bool started = InitializeGDIplus(gdiToken, false);
-    if (started && !KeepToken) InitializeGDIplus(gdiToken, true);
-    return started;
+bool QtImageBridge::isAvailable() {
+    int32_t token = 0;
+    return start(token);
 }
 
-bool QtImageBridge::LoadPicture(const QString& FileName, const QByteArray& inStream,
-                                RasterImage& cHost, int32_t GlobalToken) {
-    const TokenScope token(GlobalToken);
-    if (!token.ok()) return false;
+bool QtImageBridge::load(const QString& fileName, const QByteArray& bytes, RasterImage& image,
+                         int32_t token) {
+    if (token == 0 && !start(token)) return false;
 
-    QByteArray bytes = inStream;
-    QBuffer buffer(&bytes);
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
     QImageReader reader;
-    if (!FileName.isEmpty()) {
-        reader.setFileName(PathResolver::resolve(FileName));
+    if (!fileName.isEmpty()) {
+        reader.setFileName(PathResolver::resolve(fileName));
     } else {
-        if (bytes.isEmpty()) return false;
+        if (data.isEmpty()) return false;
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
     }
@@ -85,19 +61,19 @@ bool QtImageBridge::LoadPicture(const QString& FileName, const QByteArray& inStr
     const QSize announced = reader.size();
     if (announced.isValid() && !imaging::imageSizeAllowed(announced.width(), announced.height()))
         return false;
-    QImage image;
-    if (!reader.read(&image) || !imaging::imageSizeAllowed(image.width(), image.height()))
+    QImage decoded;
+    if (!reader.read(&decoded) || !imaging::imageSizeAllowed(decoded.width(), decoded.height()))
         return false;
 
-    // Like the design's decoder, only a true 32-bit format with alpha counts as having alpha, not
-    // an indexed picture with a transparent entry.
-    const bool alpha =
-        image.hasAlphaChannel() && image.depth() >= 16 && image.format() != QImage::Format_Indexed8;
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    if (!cHost.InitializeDIB(image.width(), image.height())) return false;
-    copyRowsBottomUp(image, cHost);
-    cHost.SetAlpha(alpha);
-    cHost.SetImageType(10);
+    // Only a true 32-bit format with alpha counts as having alpha, not an indexed picture with
+    // a transparent entry.
+    const bool alpha = decoded.hasAlphaChannel() && decoded.depth() >= 16 &&
+                       decoded.format() != QImage::Format_Indexed8;
+    decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (!image.create(decoded.width(), decoded.height())) return false;
+    copyRowsBottomUp(decoded, image);
+    image.setHasAlpha(alpha);
+    image.setImageType(10);
     return true;
 }
 

@@ -10,20 +10,18 @@
 
 namespace korvane {
 
-bool QtImageBridge::SaveToPNG(const QString& FileName, QByteArray& outStream,
-                              const RasterImage& cHost, int32_t GlobalToken) {
-    if (cHost.Handle() == 0) return false;
-    int32_t token = GlobalToken;
-    const bool ownToken = token == 0;
-    if (ownToken && !InitializeGDIplus(token, false)) return false;
+bool QtImageBridge::savePng(const QString& fileName, QByteArray& out, const RasterImage& image,
+                            int32_t token) {
+    if (!image.hasImage()) return false;
+    if (token == 0 && !start(token)) return false;
 
     // The pixels run bottom row first; the encoder wants the top row first.
-    const QImage bottomUp(cHost.BitsPointer(), cHost.Width(), cHost.Height(), cHost.scanWidth(),
+    const QImage bottomUp(image.bits(), image.width(), image.height(), image.rowBytes(),
                           QImage::Format_ARGB32_Premultiplied);
     const QImage upright = bottomUp.mirrored(false, true);
     bool ok = false;
-    if (!FileName.isEmpty()) {
-        QImageWriter writer(PathResolver::resolve(FileName), "png");
+    if (!fileName.isEmpty()) {
+        QImageWriter writer(PathResolver::resolve(fileName), "png");
         ok = writer.write(upright);
     } else {
         // A buffer grows by exactly what the encoder writes, so the array ends with the file.
@@ -33,9 +31,8 @@ bool QtImageBridge::SaveToPNG(const QString& FileName, QByteArray& outStream,
         QImageWriter writer(&buffer, "png");
         ok = writer.write(upright);
         buffer.close();
-        outStream = ok ? encoded : QByteArray();
+        out = ok ? encoded : QByteArray();
     }
-    if (ownToken) InitializeGDIplus(token, true);
     return ok;
 }
 

@@ -13,71 +13,70 @@ namespace korvane {
 
 RasterImage::RasterImage() {
     m_capabilityFlags = ImagingCapabilities::current().capabilityFlags();
-    setIsGDIplusEnabled(true);
-    m_highQuality = isGDIplusEnabled();
+    setBridgeEnabled(true);
+    m_highQualityInterpolation = bridgeEnabled();
 }
 
 RasterImage::~RasterImage() = default;
 
-bool RasterImage::InitializeDIB(int32_t Width, int32_t Height) {
-    if (!initializeUnfilled(Width, Height)) return false;
+bool RasterImage::create(int32_t width, int32_t height) {
+    if (!createUnfilled(width, height)) return false;
     std::fill(m_pixels.begin(), m_pixels.end(), uint8_t(0));
     return true;
 }
 
-bool RasterImage::initializeUnfilled(int32_t Width, int32_t Height) {
-    DestroyDIB();
-    const int64_t height = std::llabs(int64_t(Height));
-    if (!imaging::imageSizeAllowed(Width, height)) return false;
-    m_pixels.resize(size_t(Width) * size_t(height) * 4);
-    m_width = Width;
-    m_height = int32_t(height);
-    m_alpha = true;
+bool RasterImage::createUnfilled(int32_t width, int32_t height) {
+    clear();
+    const int64_t rows = std::llabs(int64_t(height));
+    if (!imaging::imageSizeAllowed(width, rows)) return false;
+    m_pixels.resize(size_t(width) * size_t(rows) * 4);
+    m_width = width;
+    m_height = int32_t(rows);
+    m_hasAlpha = true;
     m_imageType = 0;
-    if (m_manageOwnDC && !m_ownDC) m_ownDC = std::make_unique<DeviceContext>();
+    if (m_keepsOwnContext && !m_ownContext) m_ownContext = std::make_unique<DeviceContext>();
     return true;
 }
 
-void RasterImage::DestroyDIB() {
-    releaseOwnDC();
+void RasterImage::clear() {
+    releaseOwnContext();
     if (!m_pixels.empty()) m_originalBytes.clear();
     decltype(m_pixels)().swap(m_pixels);
     m_width = 0;
     m_height = 0;
-    m_alpha = false;
+    m_hasAlpha = false;
     m_imageType = -1;
 }
 
-void RasterImage::EraseDIB() {
+void RasterImage::erase() {
     if (m_pixels.empty()) return;
     std::fill(m_pixels.begin(), m_pixels.end(), uint8_t(0));
     m_imageType = 0;
-    m_alpha = true;
+    m_hasAlpha = true;
 }
 
-void RasterImage::setIsAlphaBlendFriendly(bool enabled) {
+void RasterImage::setSystemBlendEnabled(bool enabled) {
     if (enabled) {
-        if (m_capabilityFlags & AlphaBlendUsable) m_capabilityFlags |= AlphaBlendFriendly;
+        if (m_capabilityFlags & SystemBlendAvailable) m_capabilityFlags |= SystemBlend;
     } else {
-        m_capabilityFlags &= ~AlphaBlendFriendly;
+        m_capabilityFlags &= ~SystemBlend;
     }
 }
 
-void RasterImage::setIsGDIplusEnabled(bool enabled) {
-    if (enabled == isGDIplusEnabled()) return;
-    m_capabilityFlags &= ~GdiPlusEnabled;
-    if (enabled && !(m_capabilityFlags & NoGdiPlus)) {
-        int32_t token = 0;
-        if (QtImageBridge().isGDIplusOk(token, false)) m_capabilityFlags |= GdiPlusEnabled;
+void RasterImage::setBridgeEnabled(bool enabled) {
+    if (enabled == bridgeEnabled()) return;
+    m_capabilityFlags &= ~BridgeEnabled;
+    if (enabled && !(m_capabilityFlags & BridgeUnavailable)) {
+        if (QtImageBridge::isAvailable()) m_capabilityFlags |= BridgeEnabled;
     }
 }
 
-bool RasterImage::isZlibEnabled() const {
+bool RasterImage::zlibAvailable() const {
     QString name;
     int32_t code = 0;
     bool isCdecl = false;
     bool hasCompress2 = false;
-    return ImageReaderSupport::ProbeZlib(name, code, isCdecl, hasCompress2, true);
+    return ImageReaderSupport::probeZlib(name, code, isCdecl, hasCompress2, true);
 }
 
 } // namespace korvane

@@ -25,17 +25,17 @@ class Picture;
 struct PixelView;
 
 // The engine's image: 32 bits a pixel, premultiplied, bytes in the order blue, green, red, alpha,
-// rows of Width * 4 bytes with the bottom picture row first in memory (the layout the readers,
+// rows of width * 4 bytes with the bottom picture row first in memory (the layout the readers,
 // renderers and regions rely on). The object owns its pixel buffer.
 class RasterImage {
   public:
-    // Bits of capabilityFlags().
+    // Bits of capabilityFlags(). The values are those a stored flag word carries.
     enum Capability : int32_t {
-        AlphaBlendFriendly = 1, // drawing may use the system's alpha blending
-        GdiPlusEnabled = 2,     // the decoder for other formats may be used
-        AlphaBlendUsable = 8,   // AlphaBlendFriendly can be switched on
-        Win9xFamily = 16,       // no half-tone stretching
-        NoGdiPlus = 32,         // GdiPlusEnabled can never be switched on
+        SystemBlend = 1,          // drawing may use the system blend (DeviceContext::AlphaBlend)
+        BridgeEnabled = 2,        // the Qt bridge decodes other formats and draws
+        SystemBlendAvailable = 8, // SystemBlend can be switched on
+        NoHalftoneStretch = 16,   // the system blend cannot stretch smoothly
+        BridgeUnavailable = 32,   // BridgeEnabled can never be switched on
     };
 
     RasterImage();
@@ -43,96 +43,100 @@ class RasterImage {
     RasterImage(const RasterImage&) = delete;
     RasterImage& operator=(const RasterImage&) = delete;
 
-    // Empties the image, then makes a fully transparent image of Width x |Height| pixels.
-    bool InitializeDIB(int32_t Width, int32_t Height);
-    // Empties the image (ImageType -1); kept original bytes go with the pixels.
-    void DestroyDIB();
+    // Empties the image, then makes a fully transparent image of width x |height| pixels.
+    bool create(int32_t width, int32_t height);
+    // Empties the image (imageType -1); kept original bytes go with the pixels.
+    void clear();
     // Makes every pixel transparent black, keeping the size.
-    void EraseDIB();
+    void erase();
 
-    int32_t Width() const { return m_width; }
-    int32_t Height() const { return m_height; }
-    int32_t scanWidth() const { return m_width * 4; }
+    bool hasImage() const { return !m_pixels.empty(); }
+    int32_t width() const { return m_width; }
+    int32_t height() const { return m_height; }
+    int32_t rowBytes() const { return m_width * 4; }
     // First pixel byte, that of the bottom row; null without an image.
-    uint8_t* BitsPointer() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
-    const uint8_t* BitsPointer() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
-    // Non-zero while the object holds an image.
-    intptr_t Handle() const {
-        return m_pixels.empty() ? 0 : reinterpret_cast<intptr_t>(m_pixels.data());
-    }
+    uint8_t* bits() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+    const uint8_t* bits() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
 
-    bool Alpha() const { return m_alpha; }
-    void SetAlpha(bool value) { m_alpha = value; }
-    int32_t ImageType() const { return m_imageType; }
-    void SetImageType(int32_t value) { m_imageType = value; }
-    int32_t gdiToken() const { return m_gdiToken; }
-    void setGdiToken(int32_t value) { m_gdiToken = value; }
+    // Whether the alpha bytes carry transparency.
+    bool hasAlpha() const { return m_hasAlpha; }
+    void setHasAlpha(bool value) { m_hasAlpha = value; }
+    // A code for how the pixels came about: -1 empty, 0 made blank, 64 a checkerboard; each
+    // reader and the alpha analysis set their own.
+    int32_t imageType() const { return m_imageType; }
+    void setImageType(int32_t value) { m_imageType = value; }
+    // The bridge's start-up that drawings of this image use (0: each call starts its own).
+    int32_t bridgeToken() const { return m_bridgeToken; }
+    void setBridgeToken(int32_t value) { m_bridgeToken = value; }
 
-    bool HighQualityInterpolation() const { return m_highQuality; }
-    void setHighQualityInterpolation(bool value) { m_highQuality = value; }
+    bool highQualityInterpolation() const { return m_highQualityInterpolation; }
+    void setHighQualityInterpolation(bool value) { m_highQualityInterpolation = value; }
     // Whether the drawing context over the pixels is kept between drawings. False gives the
     // context up at once; True makes one when the object holds an image.
-    bool ManageOwnDC() const { return m_manageOwnDC; }
-    void setManageOwnDC(bool bManage);
-    // bLoad True: the object's own drawing context with its pixels selected (the same context on
-    // every call; null without an image). False: deselects them again, and gives the context up
-    // unless ManageOwnDC; the result is then null. Callers pair the two calls.
-    DeviceContext* LoadDIBinDC(bool bLoad);
+    bool keepsOwnContext() const { return m_keepsOwnContext; }
+    void setKeepsOwnContext(bool keep);
+    // The object's own drawing context with its pixels selected: the same context on every
+    // call, null without an image. closeContext deselects the pixels again and gives the
+    // context up unless keepsOwnContext. Callers pair the two calls.
+    DeviceContext* openContext();
+    void closeContext();
 
     int32_t capabilityFlags() const { return m_capabilityFlags; }
-    bool isAlphaBlendFriendly() const { return (m_capabilityFlags & AlphaBlendFriendly) != 0; }
-    void setIsAlphaBlendFriendly(bool enabled);
-    bool isGDIplusEnabled() const { return (m_capabilityFlags & GdiPlusEnabled) != 0; }
-    void setIsGDIplusEnabled(bool enabled);
+    bool systemBlendEnabled() const { return (m_capabilityFlags & SystemBlend) != 0; }
+    void setSystemBlendEnabled(bool enabled);
+    bool bridgeEnabled() const { return (m_capabilityFlags & BridgeEnabled) != 0; }
+    void setBridgeEnabled(bool enabled);
     // Whether a zlib library can be loaded now; asked afresh on every call.
-    bool isZlibEnabled() const;
+    bool zlibAvailable() const;
 
     // Loading. Every load that reaches the readers empties the image first, so a failed load
-    // leaves it empty (ImageType -1). iconCx and iconCy choose the entry of an icon or cursor file
-    // (0 means 32), iconBitDepth its colour depth; SaveFormat keeps the source bytes.
-    bool LoadPicture_File(const QString& FileName, int32_t iconCx = 0, int32_t iconCy = 0,
-                          bool SaveFormat = false, int32_t iconBitDepth = 32);
-    // Loads streamLength bytes from index streamStart (a start below 0 counts as 0, a length of 0
-    // means to the end). A range shorter than 57 bytes or not inside the array is refused and the
-    // image left as it was. The readers never write into the array.
-    bool LoadPicture_Stream(QByteArray& inStream, int32_t iconCx = 0, int32_t iconCy = 0,
-                            int32_t streamStart = 0, int32_t streamLength = 0,
-                            bool SaveFormat = false, int32_t iconBitDepth = 32);
+    // leaves it empty (imageType -1). iconWidth and iconHeight choose the entry of an icon or
+    // cursor file (0 means 32), iconBitDepth its colour depth; keepSourceBytes keeps the whole
+    // file or array for copyOriginalBytes.
+    bool loadFile(const QString& fileName, int32_t iconWidth = 0, int32_t iconHeight = 0,
+                  bool keepSourceBytes = false, int32_t iconBitDepth = 32);
+    // Loads length bytes from index start (a start below 0 counts as 0, a length of 0 means to
+    // the end). A range shorter than 57 bytes or not inside the array is refused and the image
+    // left as it was. The readers never write into the array.
+    bool loadStream(QByteArray& bytes, int32_t iconWidth = 0, int32_t iconHeight = 0,
+                    int32_t start = 0, int32_t length = 0, bool keepSourceBytes = false,
+                    int32_t iconBitDepth = 32);
     // Converts a picture object (bitmap or icon); none or an empty one leaves the image empty.
-    bool LoadPicture_StdPicture(const Picture* Picture);
+    bool loadPicture(const Picture* picture);
     // Loads the bitmap the clipboard offers; without one the image is left as it was.
-    bool LoadPicture_ClipBoard();
+    bool loadClipboard();
     // Loads the kept original bytes again, for instance to pick another entry of an icon file.
-    bool LoadPicture_FromOrignalFormat(int32_t iconCx, int32_t iconCy, int32_t iconBitDepth);
-    bool GetOrginalFormat(QByteArray& outStream) const;
-    void SetOriginalFormat(const QByteArray& bytes) { m_originalBytes = bytes; }
+    bool reloadOriginalBytes(int32_t iconWidth, int32_t iconHeight, int32_t iconBitDepth);
+    // Copies the kept original bytes into out; False when none are kept.
+    bool copyOriginalBytes(QByteArray& out) const;
+    void setOriginalBytes(const QByteArray& bytes) { m_originalBytes = bytes; }
     // For a picture from an icon or cursor file: one entry per image of the kept file, each
-    // {width, height, bits per pixel, colour count}. Returns the count; 0 leaves sizeArray alone.
-    int32_t SourceIconSizes(std::vector<std::array<int32_t, 4>>& sizeArray) const;
+    // {width, height, bits per pixel, colour count}. Returns the count; 0 leaves sizes alone.
+    int32_t sourceIconSizes(std::vector<std::array<int32_t, 4>>& sizes) const;
 
-    // Pixel access; X and Y count from the left column and the top row.
-    // The colour as 0x00BBGGRR (taken out of premultiplication unless asPreMultiplied) and its
-    // alpha in AlphaValue; -1 (alpha 0) outside the image.
-    int32_t GetPixel(int32_t X, int32_t Y, int32_t& AlphaValue, bool asPreMultiplied) const;
+    // Pixel access; x and y count from the left column and the top row.
+    // The colour as 0x00BBGGRR (taken out of premultiplication unless premultiplied) and its
+    // alpha in alpha; -1 (alpha 0) outside the image.
+    int32_t pixel(int32_t x, int32_t y, int32_t& alpha, bool premultiplied) const;
     // Copies a rectangle out in the chosen layout (a size of 0 reaches the image's edge). A
     // two-dimensional array has the same bytes as a flat one, row after row. False without an
     // image, for a negative position, or for a rectangle that holds no pixel.
-    bool GetDIBbits(QByteArray& outStream, bool as2dArray, bool asBGRformat, bool as32bpp,
-                    bool asWordAligned, bool asBottomUp, int32_t X = 0, int32_t Y = 0,
-                    int32_t Width = 0, int32_t Height = 0, bool asPreMultiplied = true) const;
+    bool readPixels(QByteArray& out, bool twoDimensional, bool bgrOrder, bool fourBytes,
+                    bool wordAligned, bool bottomUp, int32_t x = 0, int32_t y = 0,
+                    int32_t width = 0, int32_t height = 0, bool premultiplied = true) const;
     // Copies pixels in from the chosen layout, then settles the alpha (straight alpha is
     // premultiplied). The input must hold rows of the rectangle's width for the image's full
     // height.
-    bool SetDIBbits(const QByteArray& inStream, bool isBGRformat, bool is32bpp, bool isWordAligned,
-                    bool isBottomUp, int32_t dstx = 0, int32_t dsty = 0, int32_t dstwidth = 0,
-                    int32_t dstheight = 0);
-    // Makes cDIBclass (created when empty) a copy of the image at |newWidth| x |newHeight|
-    // (0: the image's size; negative: mirrored along that axis), with the image's Alpha and
-    // ImageType and, with CopyOriginalFormat, its kept file bytes. Scaled copies are drawn over
-    // what an existing target held. Nothing happens without an image or when cDIBclass holds
-    // the image itself; a size no image may have writes no pixel.
-    void CopyImageTo(std::unique_ptr<RasterImage>& cDIBclass, int32_t newWidth = 0,
-                     int32_t newHeight = 0, bool CopyOriginalFormat = false);
+    bool writePixels(const QByteArray& source, bool bgrOrder, bool fourBytes, bool wordAligned,
+                     bool bottomUp, int32_t x = 0, int32_t y = 0, int32_t width = 0,
+                     int32_t height = 0);
+    // Makes target (created when empty) a copy of the image at |newWidth| x |newHeight|
+    // (0: the image's size; negative: mirrored along that axis), with the image's alpha flag
+    // and imageType and, with copyOriginal, its kept file bytes. Scaled copies are drawn over
+    // what an existing target held. Nothing happens without an image or when target holds the
+    // image itself; a size no image may have writes no pixel.
+    void copyTo(std::unique_ptr<RasterImage>& target, int32_t newWidth = 0, int32_t newHeight = 0,
+                bool copyOriginal = false);
 
     // Drawing. Draws the request's source area into its target rectangle on context (render)
     // or into another image's pixels (renderInto); see RenderRequest for the rules of each
@@ -154,7 +158,7 @@ class RasterImage {
     // Resizes the source area (of input, or of the image when input is empty; 0 sizes mean the
     // image's) to |target.width| x |target.height| into output (without target: only what lies
     // right of and below the target's corner) or over the whole target; bilinear with
-    // HighQualityInterpolation, else nearest. The target sizes become the output's and the
+    // highQualityInterpolation, else nearest. The target sizes become the output's and the
     // lightness is applied to output and reset; False when the output would be empty.
     bool stretchPixels(PixelBlock& output, PixelBlock& input, RasterImage* target,
                        RenderRequest& request) const;
@@ -170,22 +174,22 @@ class RasterImage {
     // The pixels as a read-only view (empty without an image).
     PixelView pixelView() const;
 
-    // Saving. SaveToStream: a complete BMP file (32 bits a pixel as stored when Alpha, else 24
-    // bits), rows bottom first. SaveToStream_PNG: a complete PNG file from the engine's encoder,
-    // or from the bridge's when the encoder cannot write (no zlib). Both give False without an
-    // image and leave outStream alone then.
-    bool SaveToStream(QByteArray& outStream) const;
-    bool SaveToStream_PNG(QByteArray& outStream) const;
-    // Paints squares of CheckerSize pixels, FirstColor at the top left, alternating with
-    // SecondColor along rows and columns (colours 0x00BBGGRR), all opaque; Alpha becomes False
-    // and ImageType 64. False without an image or for a size below 1.
-    bool CreateCheckerBoard(int32_t CheckerSize, int32_t FirstColor, int32_t SecondColor);
+    // Saving. saveBmp: a complete BMP file (32 bits a pixel as stored when hasAlpha, else 24
+    // bits), rows bottom first. savePng: a complete PNG file from the engine's encoder, or from
+    // the bridge's when the encoder cannot write (no zlib). Both give False without an image and
+    // leave out alone then.
+    bool saveBmp(QByteArray& out) const;
+    bool savePng(QByteArray& out) const;
+    // Paints squares of squareSize pixels, firstColor at the top left, alternating with
+    // secondColor along rows and columns (colours 0x00BBGGRR), all opaque; hasAlpha becomes
+    // False and imageType 64. False without an image or for a size below 1.
+    bool paintCheckerboard(int32_t squareSize, int32_t firstColor, int32_t secondColor);
 
     // A new image: the picture's alpha blurred by a box of 2 * blurDepth + 1 pixels (blurDepth
-    // clamped to 0..10) and filled with Color (0x00BBGGRR), 2 * blurDepth wider and higher than
+    // clamped to 0..10) and filled with color (0x00BBGGRR), 2 * blurDepth wider and higher than
     // the picture; drawn blurDepth up and left of it, it lies centred under it. None without an
     // image or when the shadow is too large.
-    std::unique_ptr<RasterImage> CreateDropShadow(int32_t blurDepth, int32_t Color) const;
+    std::unique_ptr<RasterImage> createDropShadow(int32_t blurDepth, int32_t color) const;
     // Makes the drop shadow and draws it at once on context with the request, whose target
     // sizes of 0 give the shadow's own size; the target corner is used as given. False without
     // an image or when the drawing fails.
@@ -194,23 +198,23 @@ class RasterImage {
 
     // The local files a drop or the clipboard offers (their URI list), in order. Dropped: False
     // when there is no data or it has no URI list, leaving fileNames alone. Pasted: the number
-    // of names; 0 leaves ListOfFiles alone.
-    static bool GetDroppedFileNames(const QMimeData* data, QStringList& fileNames);
-    static int32_t GetPastedFileNames(QStringList& ListOfFiles);
+    // of names; 0 leaves fileNames alone.
+    static bool droppedFileNames(const QMimeData* data, QStringList& fileNames);
+    static int32_t pastedFileNames(QStringList& fileNames);
 
-    // The area of the pixels that are not fully transparent, moved by the offsets: Style 0 its
+    // The area of the pixels that are not fully transparent, moved by the offsets: style 0 its
     // bounding box, 1 each row from its first to its last such pixel, 2 exactly. The whole image
-    // when Alpha is False; empty without an image, for another style or without such pixels.
-    QRegion CreateRegion(int32_t Style, int32_t xOffset = 0, int32_t yOffset = 0) const;
+    // when hasAlpha is False; empty without an image, for another style or without such pixels.
+    QRegion createRegion(int32_t style, int32_t xOffset = 0, int32_t yOffset = 0) const;
 
-    // Colour effects on the image's own pixels; False without an image. Inverse turns each
-    // colour into its complement under the same alpha. MakeTransparent clears the pixels of the
-    // opaque colour TransparentColor (0x00BBGGRR), or with Revert turns fully transparent pixels
-    // into that colour. MirrorImage flips left to right and/or top to bottom (False when
-    // neither is asked).
-    bool MakeImageInverse();
-    bool MakeTransparent(int32_t TransparentColor, bool Revert);
-    bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
+    // Colour effects on the image's own pixels; False without an image. invertColours turns
+    // each colour into its complement under the same alpha. makeColourTransparent clears the
+    // pixels of the opaque colour (0x00BBGGRR), or with revert turns fully transparent pixels
+    // into that colour. mirror flips left to right and/or top to bottom (False when neither is
+    // asked).
+    bool invertColours();
+    bool makeColourTransparent(int32_t color, bool revert);
+    bool mirror(bool leftToRight, bool topToBottom);
 
   private:
     // The load behind the loaders: empties the image, then offers the data to the readers of
@@ -219,22 +223,22 @@ class RasterImage {
     // render and renderInto: a targetImage is drawn on through its own context or its pixels,
     // and context is then not used.
     bool draw(DeviceContext* context, RasterImage* targetImage, RenderRequest request);
-    void releaseOwnDC();
-    // InitializeDIB without clearing the pixels, for a caller that writes every one of them.
-    bool initializeUnfilled(int32_t width, int32_t height);
+    void releaseOwnContext();
+    // create without clearing the pixels, for a caller that writes every one of them.
+    bool createUnfilled(int32_t width, int32_t height);
 
     std::vector<uint8_t, UnfilledAllocator<uint8_t>> m_pixels;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    bool m_alpha = false;
+    bool m_hasAlpha = false;
     int32_t m_imageType = 0;
-    int32_t m_gdiToken = 0;
+    int32_t m_bridgeToken = 0;
     int32_t m_capabilityFlags = 0;
-    bool m_highQuality = false;
-    bool m_manageOwnDC = false;
+    bool m_highQualityInterpolation = false;
+    bool m_keepsOwnContext = false;
     QByteArray m_originalBytes;
-    std::unique_ptr<DeviceContext> m_ownDC;
-    bool m_dcSelected = false; // the pixels are selected into m_ownDC
+    std::unique_ptr<DeviceContext> m_ownContext;
+    bool m_contextSelected = false; // the pixels are selected into m_ownContext
 };
 
 } // namespace korvane

@@ -155,8 +155,8 @@ bool RasterImage::blendPixels(DeviceContext* context, PixelBlock& source,
     GreyWeights weights;
     const bool grey = request.greyScale != RenderRequest::kColour;
     if (grey)
-        ImageReaderSupport::GrayscaleWeights(request.greyScale, weights.red, weights.green,
-                                             weights.blue);
+        ImageReaderSupport::greyWeights(request.greyScale, weights.red, weights.green,
+                                        weights.blue);
     const int32_t opacity = std::clamp(request.opacity, 0, 100) * 255 / 100;
     auto run = [&](const Destination& dst, int64_t x, int64_t y, int64_t rows, int64_t cw,
                    int64_t ch) {
@@ -184,14 +184,14 @@ bool RasterImage::blendPixels(DeviceContext* context, PixelBlock& source,
 
     std::vector<uint8_t> captured;
     if (!context ||
-        !context->CaptureBits24(int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), captured)) {
+        !context->captureRows24(int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), captured)) {
         source.clear();
         return false;
     }
     const Destination dst{captured.data(), DeviceContext::rowBytes24(int32_t(w)), 3};
     run(dst, 0, 0, h, drawW, drawH);
-    const bool written = context->SetDIBitsToDevice24(int32_t(dx), int32_t(dy), int32_t(w),
-                                                      int32_t(h), captured.data());
+    const bool written =
+        context->writeRows24(int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), captured.data());
     source.clear();
     return written;
 }

@@ -5,37 +5,36 @@
 
 namespace korvane {
 
-void RasterImage::releaseOwnDC() {
+void RasterImage::releaseOwnContext() {
     // The context must never outlive the pixels it draws on.
-    m_ownDC.reset();
-    m_dcSelected = false;
+    m_ownContext.reset();
+    m_contextSelected = false;
 }
 
-void RasterImage::setManageOwnDC(bool bManage) {
-    if (!bManage) {
-        releaseOwnDC();
-    } else if (!m_ownDC && !m_pixels.empty()) {
-        m_ownDC = std::make_unique<DeviceContext>();
+void RasterImage::setKeepsOwnContext(bool keep) {
+    if (!keep) {
+        releaseOwnContext();
+    } else if (!m_ownContext && !m_pixels.empty()) {
+        m_ownContext = std::make_unique<DeviceContext>();
     }
-    m_manageOwnDC = bManage;
+    m_keepsOwnContext = keep;
 }
 
-DeviceContext* RasterImage::LoadDIBinDC(bool bLoad) {
-    if (bLoad) {
-        if (m_pixels.empty()) return nullptr;
-        if (!m_ownDC) m_ownDC = std::make_unique<DeviceContext>();
-        if (!m_dcSelected) {
-            m_ownDC->selectPixels(m_pixels.data(), m_width, m_height, true);
-            m_dcSelected = true;
-        }
-        return m_ownDC.get();
+DeviceContext* RasterImage::openContext() {
+    if (m_pixels.empty()) return nullptr;
+    if (!m_ownContext) m_ownContext = std::make_unique<DeviceContext>();
+    if (!m_contextSelected) {
+        m_ownContext->selectPixels(m_pixels.data(), m_width, m_height, true);
+        m_contextSelected = true;
     }
-    if (m_dcSelected) {
-        m_ownDC->deselectPixels();
-        m_dcSelected = false;
-        if (!m_manageOwnDC) m_ownDC.reset();
-    }
-    return nullptr;
+    return m_ownContext.get();
+}
+
+void RasterImage::closeContext() {
+    if (!m_contextSelected) return;
+    m_ownContext->deselectPixels();
+    m_contextSelected = false;
+    if (!m_keepsOwnContext) m_ownContext.reset();
 }
 
 PixelView RasterImage::pixelView() const {

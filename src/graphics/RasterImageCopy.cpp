@@ -1,5 +1,4 @@
-// Copying the image into another image object, at its own size or scaled and
-// mirrored.
+// Copying the image into another image object, at its own size or scaled and mirrored.
 #include "graphics/RasterImage.h"
 
 #include "graphics/ImageLimits.h"
@@ -11,63 +10,63 @@
 
 namespace korvane {
 
-void RasterImage::CopyImageTo(std::unique_ptr<RasterImage>& cDIBclass, int32_t newWidth,
-                              int32_t newHeight, bool CopyOriginalFormat) {
+void RasterImage::copyTo(std::unique_ptr<RasterImage>& target, int32_t newWidth, int32_t newHeight,
+                         bool copyOriginal) {
     // Copying into itself would size the target, and so the source, afresh before reading it.
-    if (m_pixels.empty() || cDIBclass.get() == this) return;
+    if (m_pixels.empty() || target.get() == this) return;
     if (newWidth == 0) newWidth = m_width;
     if (newHeight == 0) newHeight = m_height;
     const int64_t width = std::llabs(int64_t(newWidth));
     const int64_t height = std::llabs(int64_t(newHeight));
     // A target that cannot take the size gets no pixels (a new one stays empty).
     if (!imaging::imageSizeAllowed(width, height)) return;
-    if (!cDIBclass) {
+    if (!target) {
         auto made = std::make_unique<RasterImage>();
-        made->setGdiToken(m_gdiToken);
-        made->setIsGDIplusEnabled(isGDIplusEnabled());
-        made->setHighQualityInterpolation(m_highQuality);
-        const bool ok = made->InitializeDIB(int32_t(width), int32_t(height));
-        cDIBclass = std::move(made);
+        made->setBridgeToken(m_bridgeToken);
+        made->setBridgeEnabled(bridgeEnabled());
+        made->setHighQualityInterpolation(m_highQualityInterpolation);
+        const bool ok = made->create(int32_t(width), int32_t(height));
+        target = std::move(made);
         if (!ok) return;
     } else {
-        cDIBclass->setGdiToken(m_gdiToken);
-        if ((cDIBclass->Width() != width || cDIBclass->Height() != height) &&
-            !cDIBclass->InitializeDIB(int32_t(width), int32_t(height)))
+        target->setBridgeToken(m_bridgeToken);
+        if ((target->width() != width || target->height() != height) &&
+            !target->create(int32_t(width), int32_t(height)))
             return;
     }
-    RasterImage& target = *cDIBclass;
-    target.SetAlpha(m_alpha);
-    target.SetImageType(m_imageType);
+    RasterImage& out = *target;
+    out.setHasAlpha(m_hasAlpha);
+    out.setImageType(m_imageType);
 
     if (newWidth == m_width && newHeight == m_height) {
-        std::memcpy(target.BitsPointer(), m_pixels.data(), m_pixels.size());
+        std::memcpy(out.bits(), m_pixels.data(), m_pixels.size());
     } else {
-        // The Windows 98 family cannot stretch with its alpha blend: not for this
-        // copy.
-        const bool friendlyOff = (m_capabilityFlags & Win9xFamily) && isAlphaBlendFriendly();
-        if (friendlyOff) m_capabilityFlags &= ~AlphaBlendFriendly;
+        // A system blend that cannot stretch smoothly would make a coarse copy: it is left out
+        // of scaled copies.
+        const bool blendOff = (m_capabilityFlags & NoHalftoneStretch) && systemBlendEnabled();
+        if (blendOff) m_capabilityFlags &= ~SystemBlend;
         // The whole image onto the whole copy; negative sizes mirror.
         RenderRequest request;
         request.target = {0, 0, newWidth, newHeight};
         request.source = {0, 0, m_width, m_height};
         request.smoothStretch = false;
-        if (isGDIplusEnabled() && (!isAlphaBlendFriendly() || m_highQuality)) {
-            QtImageBridge().render(*this, target.LoadDIBinDC(true), request, true, m_gdiToken);
-            target.LoadDIBinDC(false);
+        if (bridgeEnabled() && (!systemBlendEnabled() || m_highQualityInterpolation)) {
+            QtImageBridge().render(*this, out.openContext(), request, true, m_bridgeToken);
+            out.closeContext();
         } else if ((newWidth < 0 || newHeight < 0) && width == m_width && height == m_height) {
             PixelBlock unused;
-            mirrorPixels(request, unused, &target);
-        } else if (isAlphaBlendFriendly() && !m_highQuality) {
-            renderInto(target, request);
+            mirrorPixels(request, unused, &out);
+        } else if (systemBlendEnabled() && !m_highQualityInterpolation) {
+            renderInto(out, request);
         } else {
             // Mirrored first (into a work block) when a size is negative, then resampled.
             PixelBlock mirrored, output;
             mirrorPixels(request, mirrored, nullptr);
-            stretchPixels(output, mirrored, &target, request);
+            stretchPixels(output, mirrored, &out, request);
         }
-        if (friendlyOff) m_capabilityFlags |= AlphaBlendFriendly;
+        if (blendOff) m_capabilityFlags |= SystemBlend;
     }
-    if (CopyOriginalFormat) target.SetOriginalFormat(m_originalBytes);
+    if (copyOriginal) out.setOriginalBytes(m_originalBytes);
 }
 
 } // namespace korvane

@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-bool RasterImage::GetDroppedFileNames(const QMimeData* data, QStringList& fileNames) {
+bool RasterImage::droppedFileNames(const QMimeData* data, QStringList& fileNames) {
     if (data == nullptr || !data->hasUrls()) return false;
     QStringList names;
     for (const QUrl& url : data->urls())
@@ -18,12 +18,12 @@ bool RasterImage::GetDroppedFileNames(const QMimeData* data, QStringList& fileNa
     return true;
 }
 
-int32_t RasterImage::GetPastedFileNames(QStringList& ListOfFiles) {
+int32_t RasterImage::pastedFileNames(QStringList& fileNames) {
     // The clipboard exists only inside a graphical application.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return 0;
     QStringList names;
-    if (!GetDroppedFileNames(QGuiApplication::clipboard()->mimeData(), names)) return 0;
-    ListOfFiles = names;
+    if (!droppedFileNames(QGuiApplication::clipboard()->mimeData(), names)) return 0;
+    fileNames = names;
     return int32_t(names.size());
 }
 

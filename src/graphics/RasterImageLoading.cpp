@@ -51,105 +51,102 @@ bool isIconType(int32_t type) {
 
 } // namespace
 
-bool RasterImage::LoadPicture_File(const QString& FileName, int32_t iconCx, int32_t iconCy,
-                                   bool SaveFormat, int32_t iconBitDepth) {
-    QFile file(PathResolver::resolve(FileName));
+bool RasterImage::loadFile(const QString& fileName, int32_t iconWidth, int32_t iconHeight,
+                           bool keepSourceBytes, int32_t iconBitDepth) {
+    QFile file(PathResolver::resolve(fileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
     // Sizes beyond the 32-bit range are refused like short files: the readers count in 32 bits.
     const qint64 size = file.size();
     if (size < kMinimumPictureBytes || size > INT32_MAX) return false;
-    ImageLoad load(file, FileName, {iconCx, iconCy, iconBitDepth});
-    return loadFrom(load, SaveFormat);
+    ImageLoad load(file, fileName, {iconWidth, iconHeight, iconBitDepth});
+    return loadFrom(load, keepSourceBytes);
 }
 
-bool RasterImage::LoadPicture_Stream(QByteArray& inStream, int32_t iconCx, int32_t iconCy,
-                                     int32_t streamStart, int32_t streamLength, bool SaveFormat,
-                                     int32_t iconBitDepth) {
-    if (inStream.isEmpty()) return false;
-    if (streamStart < 0) streamStart = 0;
-    if (streamLength == 0)
-        streamLength = int32_t(qMin<qsizetype>(inStream.size() - streamStart, INT32_MAX));
+bool RasterImage::loadStream(QByteArray& bytes, int32_t iconWidth, int32_t iconHeight,
+                             int32_t start, int32_t length, bool keepSourceBytes,
+                             int32_t iconBitDepth) {
+    if (bytes.isEmpty()) return false;
+    if (start < 0) start = 0;
+    if (length == 0) length = int32_t(qMin<qsizetype>(bytes.size() - start, INT32_MAX));
     // A range that leaves the array is refused here, so no reader is handed one.
-    if (streamLength < kMinimumPictureBytes || streamStart >= inStream.size() ||
-        int64_t(streamStart) + streamLength > inStream.size())
+    if (length < kMinimumPictureBytes || start >= bytes.size() ||
+        int64_t(start) + length > bytes.size())
         return false;
-    ImageLoad load(inStream, streamStart, streamLength, {iconCx, iconCy, iconBitDepth});
-    return loadFrom(load, SaveFormat);
+    ImageLoad load(bytes, start, length, {iconWidth, iconHeight, iconBitDepth});
+    return loadFrom(load, keepSourceBytes);
 }
 
 bool RasterImage::loadFrom(ImageLoad& load, bool keepSourceBytes) {
-    DestroyDIB();
+    clear();
     // The first reader that recognises the data and takes it ends the search.
     const ByteView head = load.head();
     for (const ImageFormatReader& reader : ImageFormatReader::table())
         if (reader.recognises(head) && reader.read(load, *this)) break;
 
-    if (Handle() == 0 && isGDIplusEnabled()) {
+    if (!hasImage() && bridgeEnabled()) {
         // The decoder for other formats reads the file itself when no reader needed its bytes.
         if (load.file() != nullptr && !load.bytesRead())
-            QtImageBridge().LoadPicture(load.fileName(), QByteArray(), *this, m_gdiToken);
+            QtImageBridge().load(load.fileName(), QByteArray(), *this, m_bridgeToken);
         else
-            QtImageBridge().LoadPicture(QString(), load.data(), *this, m_gdiToken);
+            QtImageBridge().load(QString(), load.data(), *this, m_bridgeToken);
         // A picture the bridge decoded keeps its source bytes as they are, so that loading
         // the kept bytes again decodes the same picture.
     }
 
-    if (Handle() == 0) return false;
+    if (!hasImage()) return false;
     if (keepSourceBytes) m_originalBytes = load.bytes();
     return true;
 }
 
-bool RasterImage::LoadPicture_StdPicture(const Picture* Picture) {
-    DestroyDIB();
-    if (Picture == nullptr) return false;
-    switch (Picture->Type()) {
+bool RasterImage::loadPicture(const Picture* picture) {
+    clear();
+    if (picture == nullptr) return false;
+    switch (picture->Type()) {
     case Picture::Icon:
-        return IconReader().ConvertstdPicTo32bpp(*Picture, *this);
+        return IconReader().convertPicture(*picture, *this);
     case Picture::Bitmap:
-        // A bitmap picture converts as its handle would: a 32-bit bitmap keeps its alpha.
-        return BmpReader().ConvertstdPicTo32bpp(nullptr, &Picture->image(), *this);
+        // A bitmap picture converts as its bitmap would: a 32-bit bitmap keeps its alpha.
+        return BmpReader().convertBitmap(picture->image(), *this);
     case Picture::None:
         return false;
     default:
-        return BmpReader().ConvertstdPicTo32bpp(Picture, nullptr, *this);
+        return BmpReader().convertPicture(*picture, *this);
     }
 }
 
-bool RasterImage::LoadPicture_ClipBoard() {
+bool RasterImage::loadClipboard() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) return false;
     const Picture picture = Picture::fromBitmap(image);
-    return LoadPicture_StdPicture(&picture);
+    return loadPicture(&picture);
 }
 
-bool RasterImage::LoadPicture_FromOrignalFormat(int32_t iconCx, int32_t iconCy,
-                                                int32_t iconBitDepth) {
+bool RasterImage::reloadOriginalBytes(int32_t iconWidth, int32_t iconHeight, int32_t iconBitDepth) {
     if (m_originalBytes.isEmpty()) return false;
     QByteArray copy = m_originalBytes;
-    return LoadPicture_Stream(copy, iconCx, iconCy, 0, 0, true, iconBitDepth);
+    return loadStream(copy, iconWidth, iconHeight, 0, 0, true, iconBitDepth);
 }
 
-bool RasterImage::GetOrginalFormat(QByteArray& outStream) const {
-    outStream = m_originalBytes;
+bool RasterImage::copyOriginalBytes(QByteArray& out) const {
+    out = m_originalBytes;
     return !m_originalBytes.isEmpty();
 }
 
-int32_t RasterImage::SourceIconSizes(std::vector<std::array<int32_t, 4>>& sizeArray) const {
-    if (Handle() == 0 || !isIconType(m_imageType)) return 0;
+int32_t RasterImage::sourceIconSizes(std::vector<std::array<int32_t, 4>>& sizes) const {
+    if (!hasImage() || !isIconType(m_imageType)) return 0;
     if (m_originalBytes.isEmpty()) {
-        sizeArray = {{m_width, m_height, 32, -1}};
+        sizes = {{m_width, m_height, 32, -1}};
         return 1;
     }
     IconReader reader;
-    if (!reader.LoadStream(m_originalBytes, 32, 32, nullptr, 0, int32_t(m_originalBytes.size()), 32,
-                           0))
+    if (!reader.load(m_originalBytes, 32, 32, nullptr, 0, int32_t(m_originalBytes.size()), 32))
         return 0;
-    const int32_t count = reader.IconCount();
-    sizeArray.clear();
+    const int32_t count = reader.entryCount();
+    sizes.clear();
     for (int32_t i = 1; i <= count; ++i)
-        sizeArray.push_back({reader.Width(i), reader.Height(i), reader.bitDepth(i),
-                             iconColourCount(reader.bitDepth(i))});
+        sizes.push_back({reader.width(i), reader.height(i), reader.bitDepth(i),
+                         iconColourCount(reader.bitDepth(i))});
     return count;
 }
 

@@ -5,9 +5,9 @@
 
 namespace korvane {
 
-QRegion RasterImage::CreateRegion(int32_t Style, int32_t xOffset, int32_t yOffset) const {
-    if (m_pixels.empty() || Style < 0 || Style > 2) return {};
-    QRegion region = regions::RegionFromAlpha(*this, Style);
+QRegion RasterImage::createRegion(int32_t style, int32_t xOffset, int32_t yOffset) const {
+    if (m_pixels.empty() || style < 0 || style > 2) return {};
+    QRegion region = regions::regionFromAlpha(*this, style);
     if (!region.isEmpty() && (xOffset != 0 || yOffset != 0)) region.translate(xOffset, yOffset);
     return region;
 }

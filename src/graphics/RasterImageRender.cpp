@@ -92,9 +92,9 @@ bool RasterImage::draw(DeviceContext* context, RasterImage* targetImage, RenderR
 
     // A target image is drawn on through its own context, except by the own pipeline, which
     // writes its pixels directly.
-    auto targetContext = [&] { return targetImage ? targetImage->LoadDIBinDC(true) : context; };
+    auto targetContext = [&] { return targetImage ? targetImage->openContext() : context; };
     auto releaseTarget = [&] {
-        if (targetImage) targetImage->LoadDIBinDC(false);
+        if (targetImage) targetImage->closeContext();
     };
 
     if (rotated) {
@@ -109,14 +109,14 @@ bool RasterImage::draw(DeviceContext* context, RasterImage* targetImage, RenderR
     const bool resized =
         std::abs(target.width) != source.width || std::abs(target.height) != source.height;
     bool useAlphaBlend = false;
-    if (!(isGDIplusEnabled() && m_gdiToken != 0))
-        useAlphaBlend = isAlphaBlendFriendly() && !mirrored &&
+    if (!(bridgeEnabled() && m_bridgeToken != 0))
+        useAlphaBlend = systemBlendEnabled() && !mirrored &&
                         request.greyScale == RenderRequest::kColour && request.lightness == 0 &&
-                        (!resized || !m_highQuality);
+                        (!resized || !m_highQualityInterpolation);
 
-    if (isGDIplusEnabled() && !useAlphaBlend) {
-        const bool drawn =
-            QtImageBridge().render(*this, targetContext(), request, m_highQuality, m_gdiToken);
+    if (bridgeEnabled() && !useAlphaBlend) {
+        const bool drawn = QtImageBridge().render(*this, targetContext(), request,
+                                                  m_highQualityInterpolation, m_bridgeToken);
         releaseTarget();
         return drawn;
     }
@@ -124,26 +124,26 @@ bool RasterImage::draw(DeviceContext* context, RasterImage* targetImage, RenderR
     if (useAlphaBlend) {
         // The system blend reads the pixels through the object's own context; a context made
         // for this call, or a selection made for it, is undone before returning.
-        const bool madeContext = !m_ownDC;
-        if (madeContext) m_ownDC = std::make_unique<DeviceContext>();
-        const bool selectedHere = !m_dcSelected;
-        if (selectedHere) m_ownDC->selectPixels(m_pixels.data(), m_width, m_height, true);
+        const bool madeContext = !m_ownContext;
+        if (madeContext) m_ownContext = std::make_unique<DeviceContext>();
+        const bool selectedHere = !m_contextSelected;
+        if (selectedHere) m_ownContext->selectPixels(m_pixels.data(), m_width, m_height, true);
 
         bool drawn = false;
         if (DeviceContext* dc = targetContext()) {
-            const bool halfTone = request.smoothStretch && !(m_capabilityFlags & Win9xFamily);
+            const bool halfTone = request.smoothStretch && !(m_capabilityFlags & NoHalftoneStretch);
             const int32_t previousMode =
                 halfTone ? dc->SetStretchBltMode(DeviceContext::HALFTONE) : 0;
             DeviceContext::BlendFunction blend;
             blend.SourceConstantAlpha = uint8_t(opacity * 255 / 100);
-            blend.AlphaFormat = m_alpha ? DeviceContext::AC_SRC_ALPHA : 0;
-            drawn = dc->AlphaBlend(target.x, target.y, target.width, target.height, *m_ownDC,
+            blend.AlphaFormat = m_hasAlpha ? DeviceContext::AC_SRC_ALPHA : 0;
+            drawn = dc->AlphaBlend(target.x, target.y, target.width, target.height, *m_ownContext,
                                    source.x, source.y, source.width, source.height, blend);
             if (halfTone) dc->SetStretchBltMode(previousMode);
         }
         releaseTarget();
-        if (selectedHere) m_ownDC->deselectPixels();
-        if (madeContext) m_ownDC.reset();
+        if (selectedHere) m_ownContext->deselectPixels();
+        if (madeContext) m_ownContext.reset();
         return drawn;
     }
 

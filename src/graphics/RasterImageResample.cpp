@@ -168,7 +168,7 @@ bool RasterImage::stretchPixels(PixelBlock& output, PixelBlock& input, RasterIma
     const int32_t b0 = src.rows - srcHeight - srcY;
     const int32_t lastCol = srcX + srcWidth - 1, lastRow = b0 + srcHeight - 1;
 
-    if (!m_highQuality) {
+    if (!m_highQualityInterpolation) {
         // Every index is kept inside the area, also for a target offset that reaches past it.
         std::vector<int32_t> columns{};
         columns.resize(size_t(outW));

@@ -13,8 +13,8 @@ namespace korvane {
 
 bool RasterImage::renderTurned(DeviceContext* context, RasterImage* targetImage,
                                const RenderRequest& request) {
-    if (isGDIplusEnabled() &&
-        QtImageBridge().render(*this, context, request, m_highQuality, m_gdiToken))
+    if (bridgeEnabled() &&
+        QtImageBridge().render(*this, context, request, m_highQualityInterpolation, m_bridgeToken))
         return true;
     const RenderArea& target = request.target;
     if (m_pixels.empty() || target.width == 0 || target.height == 0 || request.source.width < 1 ||
@@ -50,9 +50,9 @@ bool RasterImage::renderTurned(DeviceContext* context, RasterImage* targetImage,
     const int32_t side = int32_t(conv::roundHalfEven(std::sqrt(double(squares))));
 
     RasterImage square;
-    if (!square.initializeUnfilled(side, side)) return false; // the sampler writes every pixel
-    square.setIsGDIplusEnabled(isGDIplusEnabled());
-    square.setHighQualityInterpolation(m_highQuality);
+    if (!square.createUnfilled(side, side)) return false; // the sampler writes every pixel
+    square.setBridgeEnabled(bridgeEnabled());
+    square.setHighQualityInterpolation(m_highQualityInterpolation);
 
     TurnSampling turn;
     turn.source = src;
@@ -69,13 +69,13 @@ bool RasterImage::renderTurned(DeviceContext* context, RasterImage* targetImage,
     turn.sx1 = sx1;
     turn.cy1 = cy1;
     turn.sy1 = sy1;
-    turn.bilinear = m_highQuality;
+    turn.bilinear = m_highQualityInterpolation;
     sampleTurnedSquare(turn, square.m_pixels.data());
     work.clear();
 
     // The square is drawn unturned with its centre on the target's; its lightness is in its
     // pixels already.
-    square.setGdiToken(m_gdiToken);
+    square.setBridgeToken(m_bridgeToken);
     RenderRequest unturned;
     unturned.target.x = int32_t(dx + width / 2 - side / 2);
     unturned.target.y = int32_t(dy + height / 2 - side / 2);

@@ -28,19 +28,19 @@ void opaquePixel(int32_t color, uint8_t (&pixel)[4]) {
 
 } // namespace
 
-bool RasterImage::SaveToStream(QByteArray& outStream) const {
+bool RasterImage::saveBmp(QByteArray& out) const {
     if (m_pixels.empty()) return false;
-    const int bitsPerPixel = m_alpha ? 32 : 24;
-    const int64_t rowBytes = ImageReaderSupport::ScanWidthBytes(bitsPerPixel, m_width);
-    const int64_t imageSize = rowBytes * m_height;
+    const int bitsPerPixel = m_hasAlpha ? 32 : 24;
+    const int64_t fileRowBytes = ImageReaderSupport::bitmapRowBytes(bitsPerPixel, m_width);
+    const int64_t imageSize = fileRowBytes * m_height;
     if (imageSize + kBmpHeaderBytes > INT32_MAX) return false;
 
     QByteArray pixels;
-    if (bitsPerPixel == 24 && !GetDIBbits(pixels, true, true, false, true, true, 0, 0, 0, 0, true))
+    if (bitsPerPixel == 24 && !readPixels(pixels, true, true, false, true, true, 0, 0, 0, 0, true))
         return false;
 
-    QByteArray out(qsizetype(imageSize + kBmpHeaderBytes), '\0');
-    char* header = out.data();
+    QByteArray file(qsizetype(imageSize + kBmpHeaderBytes), '\0');
+    char* header = file.data();
     header[0] = 'B';
     header[1] = 'M';
     putLittleEndian(header + 2, uint32_t(imageSize + kBmpHeaderBytes), 4);
@@ -55,29 +55,29 @@ bool RasterImage::SaveToStream(QByteArray& outStream) const {
         std::memcpy(header + kBmpHeaderBytes, m_pixels.data(), size_t(imageSize));
     else
         std::memcpy(header + kBmpHeaderBytes, pixels.constData(), size_t(imageSize));
-    outStream = std::move(out);
+    out = std::move(file);
     return true;
 }
 
-bool RasterImage::SaveToStream_PNG(QByteArray& outStream) const {
+bool RasterImage::savePng(QByteArray& out) const {
     if (m_pixels.empty()) return false;
-    if (PngWriter().WritePNG(*this, QString(), outStream)) return true;
-    return QtImageBridge().SaveToPNG(QString(), outStream, *this, m_gdiToken);
+    if (PngWriter().write(*this, QString(), out)) return true;
+    return QtImageBridge().savePng(QString(), out, *this, m_bridgeToken);
 }
 
-bool RasterImage::CreateCheckerBoard(int32_t CheckerSize, int32_t FirstColor, int32_t SecondColor) {
-    if (m_pixels.empty() || CheckerSize < 1) return false;
+bool RasterImage::paintCheckerboard(int32_t squareSize, int32_t firstColor, int32_t secondColor) {
+    if (m_pixels.empty() || squareSize < 1) return false;
     uint8_t colors[2][4];
-    opaquePixel(FirstColor, colors[0]);
-    opaquePixel(SecondColor, colors[1]);
+    opaquePixel(firstColor, colors[0]);
+    opaquePixel(secondColor, colors[1]);
     for (int32_t y = 0; y < m_height; ++y) {
         // Squares are counted from the top-left corner; memory holds the bottom row first.
-        uint8_t* p = m_pixels.data() + size_t(m_height - 1 - y) * size_t(scanWidth());
-        const int32_t rowParity = (y / CheckerSize) & 1;
+        uint8_t* p = m_pixels.data() + size_t(m_height - 1 - y) * size_t(rowBytes());
+        const int32_t rowParity = (y / squareSize) & 1;
         for (int32_t x = 0; x < m_width; ++x, p += 4)
-            std::memcpy(p, colors[rowParity ^ ((x / CheckerSize) & 1)], 4);
+            std::memcpy(p, colors[rowParity ^ ((x / squareSize) & 1)], 4);
     }
-    m_alpha = false;
+    m_hasAlpha = false;
     m_imageType = 64;
     return true;
 }

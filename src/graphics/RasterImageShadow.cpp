@@ -5,17 +5,17 @@
 
 namespace korvane {
 
-std::unique_ptr<RasterImage> RasterImage::CreateDropShadow(int32_t blurDepth, int32_t Color) const {
+std::unique_ptr<RasterImage> RasterImage::createDropShadow(int32_t blurDepth, int32_t color) const {
     if (m_pixels.empty()) return nullptr;
     const int32_t depth = std::clamp(blurDepth, 0, 10);
     const int32_t box = 2 * depth; // the box spans box + 1 pixels each way
     auto shadow = std::make_unique<RasterImage>();
-    shadow->setGdiToken(m_gdiToken);
-    if (!shadow->InitializeDIB(m_width + box, m_height + box)) return nullptr;
+    shadow->setBridgeToken(m_bridgeToken);
+    if (!shadow->create(m_width + box, m_height + box)) return nullptr;
 
-    const uint8_t red = uint8_t(Color & 255);
-    const uint8_t green = uint8_t((Color / 256) & 255);
-    const uint8_t blue = uint8_t((Color / 65536) & 255);
+    const uint8_t red = uint8_t(color & 255);
+    const uint8_t green = uint8_t((color / 256) & 255);
+    const uint8_t blue = uint8_t((color / 65536) & 255);
     // Every shadow pixel is divided by the whole box, also at the edges, where the pixels
     // outside the picture count as transparent.
     const uint32_t area = uint32_t(box + 1) * uint32_t(box + 1);
@@ -27,8 +27,8 @@ std::unique_ptr<RasterImage> RasterImage::CreateDropShadow(int32_t blurDepth, in
     const auto alphaAt = [this](int32_t x, int32_t row) {
         return m_pixels[(size_t(row) * size_t(m_width) + size_t(x)) * 4 + 3];
     };
-    uint8_t* out = shadow->BitsPointer();
-    for (int32_t y = 0; y < shadow->Height(); ++y) {
+    uint8_t* out = shadow->bits();
+    for (int32_t y = 0; y < shadow->height(); ++y) {
         if (y < m_height)
             for (int32_t x = 0; x < m_width; ++x)
                 columnSums[size_t(x)] += alphaAt(x, y);
@@ -38,7 +38,7 @@ std::unique_ptr<RasterImage> RasterImage::CreateDropShadow(int32_t blurDepth, in
                 columnSums[size_t(x)] -= alphaAt(x, leaving);
 
         uint32_t sum = 0;
-        for (int32_t x = 0; x < shadow->Width(); ++x, out += 4) {
+        for (int32_t x = 0; x < shadow->width(); ++x, out += 4) {
             if (x < m_width) sum += columnSums[size_t(x)];
             const int32_t left = x - box - 1;
             if (left >= 0 && left < m_width) sum -= columnSums[size_t(left)];
@@ -50,8 +50,8 @@ std::unique_ptr<RasterImage> RasterImage::CreateDropShadow(int32_t blurDepth, in
             out[3] = uint8_t(a);
         }
     }
-    shadow->SetAlpha(true);
-    shadow->SetImageType(7);
+    shadow->setHasAlpha(true);
+    shadow->setImageType(7);
     return shadow;
 }
 

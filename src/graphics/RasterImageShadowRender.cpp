@@ -5,7 +5,7 @@ namespace korvane {
 
 bool RasterImage::renderDropShadow(DeviceContext* context, int32_t blurDepth, int32_t color,
                                    const RenderRequest& request) const {
-    const std::unique_ptr<RasterImage> shadow = CreateDropShadow(blurDepth, color);
+    const std::unique_ptr<RasterImage> shadow = createDropShadow(blurDepth, color);
     if (!shadow) return false;
     return shadow->render(context, request);
 }

@@ -14,7 +14,7 @@ std::atomic<size_t> g_maxRectsPerCall{std::numeric_limits<size_t>::max()};
 
 // The alpha byte of column x in the row counted from the top.
 inline const uint8_t* topRowAlpha(const RasterImage& image, int32_t y) {
-    return image.BitsPointer() + size_t(image.Height() - 1 - y) * size_t(image.scanWidth()) + 3;
+    return image.bits() + size_t(image.height() - 1 - y) * size_t(image.rowBytes()) + 3;
 }
 
 // The first and last columns of row y whose alpha is not 0, searched from both ends; false when
@@ -22,10 +22,10 @@ inline const uint8_t* topRowAlpha(const RasterImage& image, int32_t y) {
 bool rowExtent(const RasterImage& image, int32_t y, int32_t& first, int32_t& last) {
     const uint8_t* alpha = topRowAlpha(image, y);
     first = 0;
-    while (first < image.Width() && alpha[size_t(first) * 4] == 0)
+    while (first < image.width() && alpha[size_t(first) * 4] == 0)
         ++first;
-    if (first == image.Width()) return false;
-    last = image.Width() - 1;
+    if (first == image.width()) return false;
+    last = image.width() - 1;
     while (last > first && alpha[size_t(last) * 4] == 0)
         --last;
     return true;
@@ -69,7 +69,7 @@ void setMaxRectsPerCall(size_t limit) {
 
 std::vector<QRect> alphaRects(const RasterImage& image, int32_t style) {
     std::vector<QRect> rects;
-    for (int32_t y = 0; y < image.Height(); ++y) {
+    for (int32_t y = 0; y < image.height(); ++y) {
         if (style == 1) {
             int32_t first = 0, last = 0;
             if (rowExtent(image, y, first, last)) rects.emplace_back(first, y, last - first + 1, 1);
@@ -77,7 +77,7 @@ std::vector<QRect> alphaRects(const RasterImage& image, int32_t style) {
         }
         const uint8_t* alpha = topRowAlpha(image, y);
         int32_t start = -1;
-        for (int32_t x = 0; x < image.Width(); ++x) {
+        for (int32_t x = 0; x < image.width(); ++x) {
             const bool inside = alpha[size_t(x) * 4] != 0;
             if (inside && start < 0) start = x;
             if (!inside && start >= 0) {
@@ -85,12 +85,12 @@ std::vector<QRect> alphaRects(const RasterImage& image, int32_t style) {
                 start = -1;
             }
         }
-        if (start >= 0) rects.emplace_back(start, y, image.Width() - start, 1);
+        if (start >= 0) rects.emplace_back(start, y, image.width() - start, 1);
     }
     return rects;
 }
 
-QRegion RegionFromRects(const std::vector<QRect>& rects, size_t first, size_t last) {
+QRegion regionFromRects(const std::vector<QRect>& rects, size_t first, size_t last) {
     if (first > last || last >= rects.size() || last - first + 1 > g_maxRectsPerCall) return {};
     const std::vector<QRect> banded = bands(rects, first, last);
     if (banded.size() > size_t(std::numeric_limits<int>::max())) return {};
@@ -108,22 +108,22 @@ std::vector<std::pair<size_t, size_t>> rectBatches(size_t last) {
     return batches;
 }
 
-QRegion RegionFromRectBatches(const std::vector<QRect>& rects, size_t last) {
+QRegion regionFromRectBatches(const std::vector<QRect>& rects, size_t last) {
     QRegion result;
     for (const auto& [first, end] : rectBatches(last)) {
-        const QRegion part = RegionFromRects(rects, first, end);
+        const QRegion part = regionFromRects(rects, first, end);
         if (part.isEmpty()) return {};
         result = result.united(part);
     }
     return result;
 }
 
-QRegion RegionFromAlpha(const RasterImage& image, int32_t style) {
-    if (!image.Alpha()) return QRegion(0, 0, image.Width(), image.Height());
-    if (image.Width() < 1 || image.Height() < 1) return {};
+QRegion regionFromAlpha(const RasterImage& image, int32_t style) {
+    if (!image.hasAlpha()) return QRegion(0, 0, image.width(), image.height());
+    if (image.width() < 1 || image.height() < 1) return {};
     if (style == 0) {
-        int32_t left = image.Width(), right = -1, top = -1, bottom = -1;
-        for (int32_t y = 0; y < image.Height(); ++y) {
+        int32_t left = image.width(), right = -1, top = -1, bottom = -1;
+        for (int32_t y = 0; y < image.height(); ++y) {
             int32_t first = 0, last = 0;
             if (!rowExtent(image, y, first, last)) continue;
             left = std::min(left, first);
@@ -136,9 +136,9 @@ QRegion RegionFromAlpha(const RasterImage& image, int32_t style) {
     }
     const std::vector<QRect> rects = alphaRects(image, style);
     if (rects.empty()) return {};
-    QRegion region = RegionFromRects(rects, 0, rects.size() - 1);
+    QRegion region = regionFromRects(rects, 0, rects.size() - 1);
     if (region.isEmpty() && rects.size() > kRectBatch)
-        region = RegionFromRectBatches(rects, rects.size() - 1);
+        region = regionFromRectBatches(rects, rects.size() - 1);
     return region;
 }
 

@@ -22,13 +22,13 @@ std::vector<QRect> alphaRects(const RasterImage& image, int32_t style);
 
 // The region of the image for a style (0 the bounding box, 1 and 2 as above); the whole image
 // when its Alpha is False; empty when no pixel belongs to it.
-QRegion RegionFromAlpha(const RasterImage& image, int32_t style);
+QRegion regionFromAlpha(const RasterImage& image, int32_t style);
 
 // The region of rects[first..last], which lie in scan order. Empty when the list is refused
 // (see setMaxRectsPerCall).
-QRegion RegionFromRects(const std::vector<QRect>& rects, size_t first, size_t last);
+QRegion regionFromRects(const std::vector<QRect>& rects, size_t first, size_t last);
 // The region of rects[0..last] built from batches (see rectBatches); empty when one fails.
-QRegion RegionFromRectBatches(const std::vector<QRect>& rects, size_t last);
+QRegion regionFromRectBatches(const std::vector<QRect>& rects, size_t last);
 // The batches for rectangles 0..last: starting every 2000 rectangles, each reaching one
 // rectangle into the next (0..2000, 2000..4000, ...), both ends included.
 std::vector<std::pair<size_t, size_t>> rectBatches(size_t last);

@@ -34,7 +34,7 @@ struct RenderRequest {
     float angle = 0;
     // Makes (target.x, target.y) the centre of the target rectangle instead of its corner.
     bool centreOnTarget = false;
-    // The grey-scale code (ImageReaderSupport::GrayscaleWeights), or kColour.
+    // The grey-scale code (ImageReaderSupport::greyWeights), or kColour.
     int32_t greyScale = kColour;
     // -100 (black) to 100 (white); a value outside that range counts as 0.
     float lightness = 0;

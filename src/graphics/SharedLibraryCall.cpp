@@ -6,15 +6,15 @@
 
 namespace korvane {
 
-bool SharedLibraryCall::DllLoad(const QString& sName) {
-    void* library = dlopen(sName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+bool SharedLibraryCall::load(const QString& name) {
+    void* library = dlopen(name.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return false;
     m_library = library;
     m_libraryChanged = true;
     return true;
 }
 
-bool SharedLibraryCall::DllUnload() {
+bool SharedLibraryCall::unload() {
     if (m_library == nullptr) return false;
     const bool freed = dlclose(m_library) == 0;
     m_library = nullptr;
@@ -23,32 +23,33 @@ bool SharedLibraryCall::DllUnload() {
     return freed;
 }
 
-int32_t SharedLibraryCall::CallFunc(const QString& sFunction,
-                                    std::initializer_list<intptr_t> ParmLongs) {
+int32_t SharedLibraryCall::call(const QString& functionName,
+                                std::initializer_list<intptr_t> arguments) {
     m_errorNumber = 0;
     m_errorDescription.clear();
-    if (ParmLongs.size() > 5) {
+    if (arguments.size() > 5) {
         m_errorNumber = kErrorSubscript;
         m_errorDescription = QStringLiteral("Subscript out of range");
         return 0;
     }
-    if (sFunction != m_lastFunctionName || m_libraryChanged || m_function == nullptr) {
-        void* function = m_library ? dlsym(m_library, sFunction.toLatin1().constData()) : nullptr;
+    if (functionName != m_lastFunctionName || m_libraryChanged || m_function == nullptr) {
+        void* function =
+            m_library ? dlsym(m_library, functionName.toLatin1().constData()) : nullptr;
         if (function == nullptr) {
             m_errorNumber = kErrorFunctionNotFound;
-            m_errorDescription = QStringLiteral("Failed to locate function: ") + sFunction;
+            m_errorDescription = QStringLiteral("Failed to locate function: ") + functionName;
             return 0;
         }
         m_function = function;
         m_libraryChanged = false;
-        m_lastFunctionName = sFunction;
+        m_lastFunctionName = functionName;
     }
 
     using W = intptr_t;
-    const W* a = ParmLongs.begin();
+    const W* a = arguments.begin();
     errno = 0;
     W result = 0;
-    switch (ParmLongs.size()) {
+    switch (arguments.size()) {
     case 0:
         result = reinterpret_cast<W (*)()>(m_function)();
         break;

@@ -8,11 +8,12 @@
 namespace korvane {
 
 // Calls exports of a library loaded at run time by name, with up to five integer arguments.
-// The design assembles machine code for this; on this system a plain C call of the looked-up
-// address does the same. Arguments are machine words, so addresses pass whole.
+// A plain C call of the looked-up address makes the call, with no generated machine code.
+// Arguments are machine words, so addresses pass whole.
 class SharedLibraryCall {
   public:
-    // The error a failed call leaves, as the design raises it.
+    // The error numbers a failed call leaves: a missing export, and too many arguments (the
+    // number callers know as "subscript out of range").
     static constexpr int32_t kErrorFunctionNotFound = int32_t(0x80040001u);
     static constexpr int32_t kErrorSubscript = 9;
 
@@ -23,19 +24,19 @@ class SharedLibraryCall {
     SharedLibraryCall& operator=(const SharedLibraryCall&) = delete;
 
     // Loads the library; True when loaded. A library loaded before is not released.
-    bool DllLoad(const QString& sName);
+    bool load(const QString& name);
     // Releases the loaded library; False when there is none.
-    bool DllUnload();
+    bool unload();
 
     // Calls the export with the arguments in order and returns the low 32 bits of its result.
     // The export is looked up again only when the name or the library changed. A missing export
     // or more than five arguments call nothing, return 0 and set the error members.
-    int32_t CallFunc(const QString& sFunction, std::initializer_list<intptr_t> ParmLongs);
+    int32_t call(const QString& functionName, std::initializer_list<intptr_t> arguments);
 
     // errno as the last call left it (cleared before each call).
-    int32_t LastError() const { return m_lastError; }
+    int32_t lastError() const { return m_lastError; }
 
-    // The error of the last CallFunc: 0 when it succeeded.
+    // The error of the last call: 0 when it succeeded.
     int32_t errorNumber() const { return m_errorNumber; }
     QString errorSource() const {
         return m_errorNumber ? QStringLiteral("SharedLibraryCall") : QString();

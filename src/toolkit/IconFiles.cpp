@@ -24,7 +24,7 @@ QByteArray readIconFile(const QString& path) {
 // The entry of the given size decoded by the icon reader, or a null image.
 QImage decodeIcon(const QByteArray& bytes, int size, IconReader& parser) {
     RasterImage raster;
-    if (!parser.LoadStream(bytes, size, size, &raster, 0, 0, 32, 0)) return QImage();
+    if (!parser.load(bytes, size, size, &raster, 0, 0, 32)) return QImage();
     return imageFromRaster(raster);
 }
 
@@ -40,11 +40,11 @@ std::optional<QCursor> IconFiles::cursorFromFile(const QString& path) {
         return picture ? cursorFromPicture(*picture) : std::nullopt;
     }
     QPoint hotSpot(image.width() / 2, image.height() / 2);
-    if (parser.FileType() == 2) {
+    if (parser.fileType() == 2) {
         hotSpot = QPoint(0, 0);
-        for (int32_t index = 1; index <= parser.IconCount(); ++index) {
-            if (parser.Width(index) == image.width() && parser.Height(index) == image.height()) {
-                hotSpot = QPoint(parser.HotspotX(index), parser.HotspotY(index));
+        for (int32_t index = 1; index <= parser.entryCount(); ++index) {
+            if (parser.width(index) == image.width() && parser.height(index) == image.height()) {
+                hotSpot = QPoint(parser.hotspotX(index), parser.hotspotY(index));
                 break;
             }
         }

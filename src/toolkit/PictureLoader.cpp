@@ -27,12 +27,12 @@ std::optional<Picture> PictureLoader::LoadPicture(const QString& path) {
 std::optional<Picture> PictureLoader::LoadPictureData(const QByteArray& bytes) {
     QByteArray stream = bytes;
     RasterImage raster;
-    if (!raster.LoadPicture_Stream(stream, kIconSize, kIconSize)) return std::nullopt;
+    if (!raster.loadStream(stream, kIconSize, kIconSize)) return std::nullopt;
     QImage image = imageFromRaster(raster);
     if (image.isNull()) return std::nullopt;
     IconReader directory;
-    if (directory.LoadStream(bytes, 0, 0, nullptr, 0, 0, 32, 0))
-        return Picture::fromIcon(std::move(image), QImage(), directory.FileType() == 2);
+    if (directory.load(bytes, 0, 0, nullptr, 0, 0, 32))
+        return Picture::fromIcon(std::move(image), QImage(), directory.fileType() == 2);
     return Picture::fromBitmap(std::move(image));
 }
 
@@ -45,7 +45,7 @@ QImage PictureLoader::toImage(const Picture& picture) {
             return picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         // An icon with an AND mask: the engine's icon reader applies it.
         RasterImage raster;
-        if (!IconReader().ConvertstdPicTo32bpp(picture, raster)) return QImage();
+        if (!IconReader().convertPicture(picture, raster)) return QImage();
         return imageFromRaster(raster);
     }
     default:

@@ -25,16 +25,16 @@ class BlendPixelsFormulas : public ::testing::TestWithParam<BlendCase> {};
 TEST_P(BlendPixelsFormulas, IntoDeviceContextAndTargetImage) {
     const BlendCase& c = GetParam();
     RasterImage image;
-    test::fillDib(image, 1, 1, c.source);
+    test::fillImage(image, 1, 1, c.source);
     PixelBlock none;
 
     RasterImage target;
-    test::fillDib(target, 2, 2, c.destination);
+    test::fillImage(target, 2, 2, c.destination);
     ASSERT_TRUE(image.blendPixels(
         nullptr, none, {.target = {1, 1, 1, 1}, .opacity = c.opacity, .greyScale = c.grey},
         &target));
-    EXPECT_EQ(test::dibAt(target, 1, 1), c.expected) << c.name;
-    EXPECT_EQ(test::dibAt(target, 0, 0), c.destination) << c.name;
+    EXPECT_EQ(test::imageAt(target, 1, 1), c.expected) << c.name;
+    EXPECT_EQ(test::imageAt(target, 0, 0), c.destination) << c.name;
 
     QImage canvas = test::canvas(2, 2, {c.destination[0], c.destination[1], c.destination[2], 255});
     DeviceContext dc(canvas);
@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BlendPixelsTest, TargetImageClipsToItsOwnSize) {
     RasterImage image;
-    test::fillDib(image, 20, 20, {10, 20, 30, 255});
+    test::fillImage(image, 20, 20, {10, 20, 30, 255});
     RasterImage target;
-    test::fillDib(target, 50, 50, {0, 0, 0, 0});
+    test::fillImage(target, 50, 50, {0, 0, 0, 0});
     PixelBlock none;
     ASSERT_TRUE(image.blendPixels(nullptr, none, {.target = {40, 40, 20, 20}}, &target));
-    EXPECT_EQ(test::dibAt(target, 49, 49), (Bgra{10, 20, 30, 255}));
-    EXPECT_EQ(test::dibAt(target, 40, 40), (Bgra{10, 20, 30, 255}));
-    EXPECT_EQ(test::dibAt(target, 39, 45), (Bgra{0, 0, 0, 0}));
+    EXPECT_EQ(test::imageAt(target, 49, 49), (Bgra{10, 20, 30, 255}));
+    EXPECT_EQ(test::imageAt(target, 40, 40), (Bgra{10, 20, 30, 255}));
+    EXPECT_EQ(test::imageAt(target, 39, 45), (Bgra{0, 0, 0, 0}));
     // A rectangle that lies wholly outside changes nothing and reads nothing.
     ASSERT_TRUE(image.blendPixels(nullptr, none, {.target = {60, 60, 20, 20}}, &target));
 }
@@ -113,7 +113,7 @@ TEST(BlendPixelsTest, LightnessOfAnInnerAreaLeavesTheImageUnchanged) {
     // Lightness 30 raises every colour of an opaque pixel by 76 (255 * 0.3 = 76.5 -> 76).
     EXPECT_EQ(test::qAt(canvas, 0, 0), (Bgra{2 + 76, 1 + 76, 255, 255}));
     EXPECT_EQ(test::qAt(canvas, 1, 1), (Bgra{3 + 76, 2 + 76, 255, 255}));
-    EXPECT_EQ(test::dibAt(image, 2, 1), (Bgra{2, 1, 200, 255}));
+    EXPECT_EQ(test::imageAt(image, 2, 1), (Bgra{2, 1, 200, 255}));
     EXPECT_TRUE(none.empty());
 }
 
@@ -132,13 +132,13 @@ TEST(BlendPixelsTest, AdjustLightnessTable) {
     };
     for (const Case& c : cases) {
         RasterImage image;
-        test::fillDib(image, 1, 1, c.in);
+        test::fillImage(image, 1, 1, c.in);
         PixelBlock block;
         RasterImage::adjustLightness(&image, c.light, block);
         ASSERT_EQ(block.width(), 1);
         const uint8_t* p = block.bits();
         EXPECT_EQ((Bgra{p[0], p[1], p[2], p[3]}), c.out) << c.light;
-        EXPECT_EQ(test::dibAt(image, 0, 0), c.in);
+        EXPECT_EQ(test::imageAt(image, 0, 0), c.in);
         // In place on a block, the same.
         RasterImage::adjustLightness(nullptr, 0, block);
         EXPECT_EQ((Bgra{p[0], p[1], p[2], p[3]}), c.out);

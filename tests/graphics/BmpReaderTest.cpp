@@ -25,10 +25,10 @@ QStringList suiteFiles(const char* name) {
     return files;
 }
 
-bool holdsConsistentImage(const RasterImage& dib) {
-    if (dib.Handle() == 0)
-        return dib.Width() == 0 && dib.Height() == 0 && dib.BitsPointer() == nullptr;
-    return dib.Width() > 0 && dib.Height() > 0 && dib.BitsPointer() != nullptr;
+bool holdsConsistentImage(const RasterImage& raster) {
+    if (!raster.hasImage())
+        return raster.width() == 0 && raster.height() == 0 && raster.bits() == nullptr;
+    return raster.width() > 0 && raster.height() > 0 && raster.bits() != nullptr;
 }
 
 } // namespace
@@ -42,12 +42,12 @@ TEST(BmpReader, GoodSuiteDecodesLikeQt) {
         ASSERT_TRUE(QImageReader(path).read(&expected));
         expected.convertTo(QImage::Format_ARGB32_Premultiplied);
 
-        RasterImage dib;
-        ASSERT_TRUE(dib.LoadPicture_File(path));
-        EXPECT_EQ(dib.Alpha(), false);
-        EXPECT_EQ(dib.ImageType(), 1);
+        RasterImage raster;
+        ASSERT_TRUE(raster.loadFile(path));
+        EXPECT_EQ(raster.hasAlpha(), false);
+        EXPECT_EQ(raster.imageType(), 1);
         // The engine's bitmaps come out opaque; Qt's reading of these files is opaque too.
-        EXPECT_EQ(toQImage(dib), expected);
+        EXPECT_EQ(toQImage(raster), expected);
     }
 }
 
@@ -55,11 +55,11 @@ TEST(BmpReader, BadAndQuestionableFilesFailCleanly) {
     for (const char* folder : {"b", "q"}) {
         for (const QString& path : suiteFiles(folder)) {
             SCOPED_TRACE(path.toStdString());
-            RasterImage dib;
-            const bool loaded = dib.LoadPicture_File(path);
-            EXPECT_EQ(loaded, dib.Handle() != 0);
-            EXPECT_TRUE(holdsConsistentImage(dib));
-            if (!loaded) EXPECT_EQ(dib.ImageType(), -1);
+            RasterImage raster;
+            const bool loaded = raster.loadFile(path);
+            EXPECT_EQ(loaded, raster.hasImage());
+            EXPECT_TRUE(holdsConsistentImage(raster));
+            if (!loaded) EXPECT_EQ(raster.imageType(), -1);
         }
     }
 }
@@ -86,11 +86,11 @@ TEST(BmpReader, ThirtyTwoBitAlphaIsAnalysed) {
             SCOPED_TRACE(std::string(c.name) + (topDown ? " (top-down)" : ""));
             // One column, two rows: the first value is the top row.
             QByteArray file = bmp32(1, 2, c.argb, topDown);
-            RasterImage dib;
-            ASSERT_TRUE(BmpReader().LoadStream(file, dib, 0, int32_t(file.size())));
-            EXPECT_EQ(dib.ImageType(), c.type);
-            EXPECT_EQ(dib.Alpha(), c.alpha);
-            const QImage image = toQImage(dib);
+            RasterImage raster;
+            ASSERT_TRUE(BmpReader().load(file, raster, 0, int32_t(file.size())));
+            EXPECT_EQ(raster.imageType(), c.type);
+            EXPECT_EQ(raster.hasAlpha(), c.alpha);
+            const QImage image = toQImage(raster);
             EXPECT_EQ(image.pixel(0, 0), c.stored[0]);
             EXPECT_EQ(image.pixel(0, 1), c.stored[1]);
         }
@@ -104,14 +104,14 @@ TEST(BmpReader, OtherBitmapsTakeThePlatformPath) {
     shortFile.chop(1);
     QByteArray bitFields = bmp32(2, 2, pixels, false, 3);
     for (QByteArray* file : {&shortFile, &bitFields}) {
-        RasterImage dib;
-        const bool loaded = BmpReader().LoadStream(*file, dib, 0, int32_t(file->size()));
+        RasterImage raster;
+        const bool loaded = BmpReader().load(*file, raster, 0, int32_t(file->size()));
         if (loaded) {
-            EXPECT_EQ(dib.ImageType(), 1);
-            EXPECT_FALSE(dib.Alpha());
-            for (int y = 0; y < dib.Height(); ++y)
-                for (int x = 0; x < dib.Width(); ++x)
-                    EXPECT_EQ(qAlpha(toQImage(dib).pixel(x, y)), 255);
+            EXPECT_EQ(raster.imageType(), 1);
+            EXPECT_FALSE(raster.hasAlpha());
+            for (int y = 0; y < raster.height(); ++y)
+                for (int x = 0; x < raster.width(); ++x)
+                    EXPECT_EQ(qAlpha(toQImage(raster).pixel(x, y)), 255);
         }
     }
 }
@@ -131,14 +131,14 @@ TEST(BmpReader, RefusesWhatIsNoBitmap) {
     huge[21] = char(0x7F); // width about 2^31
     huge[25] = char(0x7F);
     for (QByteArray* bytes : {&zeroWidth, &zeroHeight, &notBm, &huge}) {
-        RasterImage dib;
-        EXPECT_FALSE(BmpReader().LoadStream(*bytes, dib, 0, int32_t(bytes->size())));
-        EXPECT_EQ(dib.Handle(), 0);
+        RasterImage raster;
+        EXPECT_FALSE(BmpReader().load(*bytes, raster, 0, int32_t(bytes->size())));
+        EXPECT_FALSE(raster.hasImage());
     }
-    RasterImage dib;
-    BmpReader().LoadStream(farOffset, dib, 0, int32_t(farOffset.size()));
-    EXPECT_TRUE(holdsConsistentImage(dib));
+    RasterImage raster;
+    BmpReader().load(farOffset, raster, 0, int32_t(farOffset.size()));
+    EXPECT_TRUE(holdsConsistentImage(raster));
     // A range outside the array is refused.
-    EXPECT_FALSE(BmpReader().LoadStream(file, dib, 10, int32_t(file.size())));
-    EXPECT_FALSE(BmpReader().LoadStream(file, dib, -1, 20));
+    EXPECT_FALSE(BmpReader().load(file, raster, 10, int32_t(file.size())));
+    EXPECT_FALSE(BmpReader().load(file, raster, -1, 20));
 }

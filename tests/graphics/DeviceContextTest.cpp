@@ -28,7 +28,7 @@ TEST(DeviceContextTest, CaptureGivesBottomUpWordAlignedRowsAndBlackOutside) {
     DeviceContext dc(image);
     std::vector<uint8_t> bits;
     // A 3 x 2 area starting one pixel left of the surface: its first column lies outside.
-    ASSERT_TRUE(dc.CaptureBits24(-1, 1, 3, 2, bits));
+    ASSERT_TRUE(dc.captureRows24(-1, 1, 3, 2, bits));
     ASSERT_EQ(bits.size(), size_t(12 * 2)); // 9 bytes a row padded to 12
     // The bottom row of the area (device row 2) comes first.
     EXPECT_EQ(bits[0], 0);
@@ -47,7 +47,7 @@ TEST(DeviceContextTest, WriteBackClipsToTheSurfaceAndMakesPixelsOpaque) {
     for (size_t i = 0; i < bits.size(); ++i)
         bits[i] = uint8_t(40 + i);
     // Placed at (2, -1): only its bottom-left pixel, device (2, 0), lands on the surface.
-    ASSERT_TRUE(dc.SetDIBitsToDevice24(2, -1, w, h, bits.data()));
+    ASSERT_TRUE(dc.writeRows24(2, -1, w, h, bits.data()));
     EXPECT_EQ(qAt(image, 2, 0), (Bgra{40, 41, 42, 255}));
     EXPECT_EQ(qAt(image, 1, 0), (Bgra{1, 2, 3, 0}));
     EXPECT_EQ(qAt(image, 2, 1), (Bgra{1, 2, 3, 0}));
@@ -113,7 +113,7 @@ TEST(DeviceContextTest, BlendsAndCopiesRefuseSourceAreasOutsideTheSource) {
     DeviceContext empty;
     EXPECT_FALSE(dc.BitBlt(0, 0, 1, 1, empty, 0, 0));
     std::vector<uint8_t> bits;
-    EXPECT_FALSE(empty.CaptureBits24(0, 0, 1, 1, bits));
+    EXPECT_FALSE(empty.captureRows24(0, 0, 1, 1, bits));
 }
 
 TEST(DeviceContextTest, StretchNearestAndMirroredBySize) {

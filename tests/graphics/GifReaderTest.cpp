@@ -25,8 +25,8 @@ std::vector<uint8_t> ramp(int width, int height, int modulo) {
     return indices;
 }
 
-bool load(const QByteArray& bytes, RasterImage& dib) {
-    return GifReader().LoadStream(bytes, dib, 0, int32_t(bytes.size()));
+bool load(const QByteArray& bytes, RasterImage& raster) {
+    return GifReader().load(bytes, raster, 0, int32_t(bytes.size()));
 }
 
 // The colour the picture should show at (x, y): the table colour, or transparent.
@@ -37,10 +37,10 @@ uint32_t expectedPixel(const GifSpec& spec, int x, int y) {
     return 0xFF000000u | table[size_t(index)];
 }
 
-void expectPicture(const GifSpec& spec, const RasterImage& dib) {
-    ASSERT_EQ(dib.Width(), spec.width);
-    ASSERT_EQ(dib.Height(), spec.height);
-    const QImage image = toQImage(dib);
+void expectPicture(const GifSpec& spec, const RasterImage& raster) {
+    ASSERT_EQ(raster.width(), spec.width);
+    ASSERT_EQ(raster.height(), spec.height);
+    const QImage image = toQImage(raster);
     for (int y = 0; y < spec.height; ++y)
         for (int x = 0; x < spec.width; ++x)
             ASSERT_EQ(image.pixel(x, y), expectedPixel(spec, x, y)) << x << "," << y;
@@ -64,11 +64,11 @@ TEST(GifReader, DecodesFramesWithAndWithoutTransparency) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RasterImage dib;
-        ASSERT_TRUE(load(gif(c.spec), dib));
-        expectPicture(c.spec, dib);
-        EXPECT_EQ(dib.Alpha(), c.alpha);
-        EXPECT_EQ(dib.ImageType(), 9);
+        RasterImage raster;
+        ASSERT_TRUE(load(gif(c.spec), raster));
+        expectPicture(c.spec, raster);
+        EXPECT_EQ(raster.hasAlpha(), c.alpha);
+        EXPECT_EQ(raster.imageType(), 9);
     }
 }
 
@@ -84,12 +84,12 @@ TEST(GifReader, LargeCompressedFramesMatchQt) {
         spec.indices.push_back(uint8_t(i % 300 < 150 ? (i / 7) % 5 : random() % 256));
     const QByteArray bytes = gif(spec);
 
-    RasterImage dib;
-    ASSERT_TRUE(load(bytes, dib));
-    expectPicture(spec, dib);
+    RasterImage raster;
+    ASSERT_TRUE(load(bytes, raster));
+    expectPicture(spec, raster);
     QImage expected = QImage::fromData(bytes, "gif");
     ASSERT_FALSE(expected.isNull());
-    EXPECT_EQ(toQImage(dib), expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(toQImage(raster), expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST(GifReader, TakesTheFirstFrameAtItsOwnSize) {
@@ -104,9 +104,9 @@ TEST(GifReader, TakesTheFirstFrameAtItsOwnSize) {
     GifSpec other{2, 2, kFour, {}, -1, false, {3, 3, 3, 3}};
     const QByteArray second = gif(other);
     bytes.append(second.mid(13 + 12));
-    RasterImage dib;
-    ASSERT_TRUE(load(bytes, dib));
-    expectPicture(spec, dib);
+    RasterImage raster;
+    ASSERT_TRUE(load(bytes, raster));
+    expectPicture(spec, raster);
 }
 
 TEST(GifReader, BlockWalkRules) {
@@ -120,9 +120,9 @@ TEST(GifReader, BlockWalkRules) {
     QByteArray mixed = plain;
     mixed.replace(0, 6, "GiF89A");
     for (QByteArray* bytes : {&upper, &lower, &mixed}) {
-        RasterImage dib;
-        EXPECT_TRUE(load(*bytes, dib));
-        EXPECT_NE(dib.Handle(), 0);
+        RasterImage raster;
+        EXPECT_TRUE(load(*bytes, raster));
+        EXPECT_TRUE(raster.hasImage());
     }
 
     // Filler bytes and two graphic-control extensions before the image: the second decides.
@@ -130,10 +130,10 @@ TEST(GifReader, BlockWalkRules) {
     twoControls.insert(afterHeader, QByteArray("\x00\x00\x21\xF9\x04\x01\x00\x00\x01\x00"
                                                "\x21\xF9\x04\x01\x00\x00\x03\x00",
                                                18));
-    RasterImage dib;
-    ASSERT_TRUE(load(twoControls, dib));
-    EXPECT_TRUE(dib.Alpha());
-    const QImage image = toQImage(dib);
+    RasterImage raster;
+    ASSERT_TRUE(load(twoControls, raster));
+    EXPECT_TRUE(raster.hasAlpha());
+    const QImage image = toQImage(raster);
     EXPECT_EQ(image.pixel(3, 0), 0u);          // index 3 is transparent
     EXPECT_EQ(image.pixel(1, 0), 0xFFFF0000u); // index 1 is not
 
@@ -153,7 +153,7 @@ TEST(GifReader, BlockWalkRules) {
           Refused{"stray byte", strayByte}, Refused{"no colour table", noTable}}) {
         RasterImage other;
         EXPECT_FALSE(load(r.bytes, other)) << r.name;
-        EXPECT_EQ(other.Handle(), 0) << r.name;
+        EXPECT_FALSE(other.hasImage()) << r.name;
     }
 }
 
@@ -161,16 +161,16 @@ TEST(GifReader, TruncatedDataEmptiesTheImageButCountsAsGif) {
     const GifSpec spec{20, 20, kFour, {}, 1, true, ramp(20, 20, 4)};
     const QByteArray whole = gif(spec);
     for (qsizetype length = 6; length < whole.size(); ++length) {
-        RasterImage dib;
-        dib.InitializeDIB(2, 2);
-        const bool taken = load(whole.left(length), dib);
+        RasterImage raster;
+        raster.create(2, 2);
+        const bool taken = load(whole.left(length), raster);
         if (!taken) continue; // cut inside the header: not yet recognisable blocks
-        EXPECT_TRUE(dib.Handle() == 0 || dib.ImageType() == 9) << length;
+        EXPECT_TRUE(!raster.hasImage() || raster.imageType() == 9) << length;
     }
     // Cut in the middle of the image data: a GIF, but no picture.
-    RasterImage dib;
-    EXPECT_TRUE(load(whole.left(whole.size() - 10), dib));
-    EXPECT_EQ(dib.Handle(), 0);
+    RasterImage raster;
+    EXPECT_TRUE(load(whole.left(whole.size() - 10), raster));
+    EXPECT_FALSE(raster.hasImage());
 }
 
 TEST(GifReader, CorruptCodesStopDecodingWithoutLeavingTheFrame) {
@@ -181,21 +181,21 @@ TEST(GifReader, CorruptCodesStopDecodingWithoutLeavingTheFrame) {
     const qsizetype data = 13 + 12 + 10 + 2;
     for (qsizetype i = data; i < bytes.size() - 2; ++i)
         bytes[i] = char(0xFF);
-    RasterImage dib;
-    ASSERT_TRUE(load(bytes, dib));
-    EXPECT_EQ(dib.Width(), 8);
+    RasterImage raster;
+    ASSERT_TRUE(load(bytes, raster));
+    EXPECT_EQ(raster.width(), 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(qAlpha(toQImage(dib).pixel(x, y)), 255);
+            EXPECT_EQ(qAlpha(toQImage(raster).pixel(x, y)), 255);
 }
 
 TEST(GifReader, IndexBeyondTheTableShowsBlack) {
     // A two-entry table, but codes for four indices.
     GifSpec spec{4, 1, {0xFFFFFF, 0x00FF00}, {}, -1, false, {0, 1, 2, 3}};
     QByteArray bytes = gif(spec);
-    RasterImage dib;
-    ASSERT_TRUE(load(bytes, dib));
-    const QImage image = toQImage(dib);
+    RasterImage raster;
+    ASSERT_TRUE(load(bytes, raster));
+    const QImage image = toQImage(raster);
     EXPECT_EQ(image.pixel(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(image.pixel(1, 0), 0xFF00FF00u);
     EXPECT_EQ(image.pixel(2, 0), 0xFF000000u);

@@ -51,8 +51,8 @@ QByteArray pngBytes(int size) {
     return bytes;
 }
 
-bool load(const QByteArray& bytes, RasterImage& dib, int w = 32, int h = 32, int depth = 32) {
-    return IconReader().LoadStream(bytes, w, h, &dib, 0, 0, depth, 0);
+bool load(const QByteArray& bytes, RasterImage& raster, int w = 32, int h = 32, int depth = 32) {
+    return IconReader().load(bytes, w, h, &raster, 0, 0, depth);
 }
 
 } // namespace
@@ -61,11 +61,11 @@ TEST(IcoReader, BitmapEntriesOfEveryDepth) {
     for (int bits : {1, 4, 8}) {
         SCOPED_TRACE(bits);
         const IconImage icon = paletted(16, bits, checkerMask(16));
-        RasterImage dib;
-        ASSERT_TRUE(load(iconFile({icon}), dib));
-        EXPECT_EQ(dib.ImageType(), 3);
-        EXPECT_TRUE(dib.Alpha());
-        const QImage image = toQImage(dib);
+        RasterImage raster;
+        ASSERT_TRUE(load(iconFile({icon}), raster));
+        EXPECT_EQ(raster.imageType(), 3);
+        EXPECT_TRUE(raster.hasAlpha());
+        const QImage image = toQImage(raster);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const size_t at = size_t(y * 16 + x);
@@ -78,33 +78,33 @@ TEST(IcoReader, BitmapEntriesOfEveryDepth) {
         SCOPED_TRACE(bits);
         IconImage icon = solid32(5, 0xFF08F010);
         icon.bitCount = bits;
-        RasterImage dib;
-        ASSERT_TRUE(load(iconFile({icon}), dib));
-        EXPECT_EQ(dib.ImageType(), 3);
-        EXPECT_FALSE(dib.Alpha()) << "no mask bit set";
+        RasterImage raster;
+        ASSERT_TRUE(load(iconFile({icon}), raster));
+        EXPECT_EQ(raster.imageType(), 3);
+        EXPECT_FALSE(raster.hasAlpha()) << "no mask bit set";
         // 5-bit channels widen by repeating their top bits.
-        EXPECT_EQ(toQImage(dib).pixel(4, 4), bits == 24 ? 0xFF08F010u : 0xFF08F710u);
+        EXPECT_EQ(toQImage(raster).pixel(4, 4), bits == 24 ? 0xFF08F010u : 0xFF08F710u);
     }
 }
 
 TEST(IcoReader, ThirtyTwoBitAlphaAndTheAllZeroFallback) {
     IconImage icon = solid32(4, 0x80C86432);
     icon.argbTopDown[0] = 0x00FFFFFF;
-    RasterImage dib;
-    ASSERT_TRUE(load(iconFile({icon}), dib));
-    EXPECT_EQ(dib.ImageType(), 8);
-    EXPECT_TRUE(dib.Alpha());
-    EXPECT_EQ(toQImage(dib).pixel(0, 0), 0u);
-    EXPECT_EQ(toQImage(dib).pixel(1, 0), 0x80643219u);
+    RasterImage raster;
+    ASSERT_TRUE(load(iconFile({icon}), raster));
+    EXPECT_EQ(raster.imageType(), 8);
+    EXPECT_TRUE(raster.hasAlpha());
+    EXPECT_EQ(toQImage(raster).pixel(0, 0), 0u);
+    EXPECT_EQ(toQImage(raster).pixel(1, 0), 0x80643219u);
 
     // Every alpha byte 0: the AND mask decides instead of leaving the icon invisible.
     IconImage noAlpha = solid32(4, 0x00336699);
     noAlpha.maskTopDown = checkerMask(4);
-    ASSERT_TRUE(load(iconFile({noAlpha}), dib));
-    EXPECT_EQ(dib.ImageType(), 3);
-    EXPECT_TRUE(dib.Alpha());
-    EXPECT_EQ(toQImage(dib).pixel(0, 0), 0u);
-    EXPECT_EQ(toQImage(dib).pixel(1, 0), 0xFF336699u);
+    ASSERT_TRUE(load(iconFile({noAlpha}), raster));
+    EXPECT_EQ(raster.imageType(), 3);
+    EXPECT_TRUE(raster.hasAlpha());
+    EXPECT_EQ(toQImage(raster).pixel(0, 0), 0u);
+    EXPECT_EQ(toQImage(raster).pixel(1, 0), 0xFF336699u);
 }
 
 TEST(IcoReader, CursorsKeepTheirHotspots) {
@@ -116,17 +116,17 @@ TEST(IcoReader, CursorsKeepTheirHotspots) {
     mono.hotspotY = 1;
     const QByteArray file = iconFile({arrow, mono}, true);
     IconReader reader;
-    RasterImage dib;
-    ASSERT_TRUE(reader.LoadStream(file, 8, 8, &dib, 0, 0, 32, 0));
-    EXPECT_EQ(reader.FileType(), 2);
-    EXPECT_EQ(reader.HotspotX(1), 3);
-    EXPECT_EQ(reader.HotspotY(1), 6);
-    EXPECT_EQ(reader.HotspotX(2), 7);
-    EXPECT_EQ(reader.HotspotY(2), 1);
+    RasterImage raster;
+    ASSERT_TRUE(reader.load(file, 8, 8, &raster, 0, 0, 32));
+    EXPECT_EQ(reader.fileType(), 2);
+    EXPECT_EQ(reader.hotspotX(1), 3);
+    EXPECT_EQ(reader.hotspotY(1), 6);
+    EXPECT_EQ(reader.hotspotX(2), 7);
+    EXPECT_EQ(reader.hotspotY(2), 1);
     EXPECT_EQ(reader.bitDepth(1), 32) << "the depth comes from the image header";
-    EXPECT_EQ(dib.ImageType(), 12);
-    ASSERT_TRUE(reader.LoadStream(file, 8, 8, &dib, 0, 0, 1, 0));
-    EXPECT_EQ(dib.ImageType(), 5);
+    EXPECT_EQ(raster.imageType(), 12);
+    ASSERT_TRUE(reader.load(file, 8, 8, &raster, 0, 0, 1));
+    EXPECT_EQ(raster.imageType(), 5);
 }
 
 TEST(IcoReader, ChoosesTheBestEntry) {
@@ -139,17 +139,17 @@ TEST(IcoReader, ChoosesTheBestEntry) {
         {0, 0, 32, 32},   {16, 16, 32, 16}, {-4, 40, 32, 48},
     };
     for (const auto& c : cases) {
-        RasterImage dib;
-        ASSERT_TRUE(load(sizes, dib, c.w, c.h, c.depth));
-        EXPECT_EQ(dib.Width(), c.width) << c.w << "x" << c.h;
+        RasterImage raster;
+        ASSERT_TRUE(load(sizes, raster, c.w, c.h, c.depth));
+        EXPECT_EQ(raster.width(), c.width) << c.w << "x" << c.h;
     }
     // Two 32 x 32 entries of 8 and 32 bits: asked at depth 8 the 8-bit one wins, also second.
     const QByteArray depths = iconFile({solid32(32, 0xFF020202), paletted(32, 8)});
-    RasterImage dib;
-    ASSERT_TRUE(load(depths, dib, 32, 32, 8));
-    EXPECT_EQ(dib.ImageType(), 3);
-    ASSERT_TRUE(load(depths, dib, 32, 32, 32));
-    EXPECT_EQ(dib.ImageType(), 8);
+    RasterImage raster;
+    ASSERT_TRUE(load(depths, raster, 32, 32, 8));
+    EXPECT_EQ(raster.imageType(), 3);
+    ASSERT_TRUE(load(depths, raster, 32, 32, 32));
+    EXPECT_EQ(raster.imageType(), 8);
 }
 
 TEST(IcoReader, PngEntries) {
@@ -158,16 +158,16 @@ TEST(IcoReader, PngEntries) {
     big.png = pngBytes(256);
     const QByteArray file = iconFile({solid32(16, 0xFF010101), big});
     IconReader reader;
-    RasterImage dib;
-    ASSERT_TRUE(reader.LoadStream(file, 256, 256, &dib, 0, 0, 32, 0));
-    EXPECT_EQ(reader.Width(2), 256);
-    EXPECT_EQ(reader.Height(2), 256);
-    EXPECT_TRUE(reader.IsIconPNG(2));
-    EXPECT_FALSE(reader.IsIconPNG(1));
+    RasterImage raster;
+    ASSERT_TRUE(reader.load(file, 256, 256, &raster, 0, 0, 32));
+    EXPECT_EQ(reader.width(2), 256);
+    EXPECT_EQ(reader.height(2), 256);
+    EXPECT_TRUE(reader.isPngEntry(2));
+    EXPECT_FALSE(reader.isPngEntry(1));
     EXPECT_EQ(reader.bitDepth(2), 32);
-    EXPECT_EQ(dib.Width(), 256);
-    EXPECT_EQ(dib.ImageType(), 11);
-    EXPECT_EQ(toQImage(dib).pixel(5, 5), qPremultiply(qRgba(10, 200, 30, 128)));
+    EXPECT_EQ(raster.width(), 256);
+    EXPECT_EQ(raster.imageType(), 11);
+    EXPECT_EQ(toQImage(raster).pixel(5, 5), qPremultiply(qRgba(10, 200, 30, 128)));
 }
 
 TEST(IcoReader, RefusesBrokenDirectories) {
@@ -197,10 +197,10 @@ TEST(IcoReader, RefusesBrokenDirectories) {
         {"cut short", good.left(good.size() - 1)},
     };
     for (const auto& c : cases) {
-        RasterImage dib;
-        dib.InitializeDIB(3, 3);
-        EXPECT_FALSE(load(c.bytes, dib)) << c.name;
-        EXPECT_EQ(dib.Width(), 3) << c.name << ": the image is left alone";
+        RasterImage raster;
+        raster.create(3, 3);
+        EXPECT_FALSE(load(c.bytes, raster)) << c.name;
+        EXPECT_EQ(raster.width(), 3) << c.name << ": the image is left alone";
     }
 }
 
@@ -208,9 +208,9 @@ TEST(IcoReader, UnreadableEntryLeavesAnEmptyImage) {
     // A valid directory whose chosen entry has a compressed header: taken, but no picture.
     QByteArray file = iconFile({paletted(8, 8)});
     file[int(iconEntryOffset(file, 0)) + 16] = 1;
-    RasterImage dib;
-    EXPECT_TRUE(load(file, dib));
-    EXPECT_EQ(dib.Handle(), 0);
+    RasterImage raster;
+    EXPECT_TRUE(load(file, raster));
+    EXPECT_FALSE(raster.hasImage());
 }
 
 TEST(IcoReader, NeverWritesIntoTheCallersBytes) {
@@ -218,10 +218,10 @@ TEST(IcoReader, NeverWritesIntoTheCallersBytes) {
     icon.headerBitCount = 0; // the depth comes from the directory
     const QByteArray file = iconFile({icon, solid32(16, 0x80FFFFFF)});
     const QByteArray before = file;
-    RasterImage dib;
+    RasterImage raster;
     for (int size : {8, 16}) {
-        ASSERT_TRUE(load(file, dib, size, size));
-        EXPECT_NE(dib.Handle(), 0);
+        ASSERT_TRUE(load(file, raster, size, size));
+        EXPECT_TRUE(raster.hasImage());
     }
     EXPECT_EQ(file, before);
 }
@@ -232,23 +232,23 @@ TEST(IcoReader, DirectoryOnlyAndKeptIconSizes) {
     hicolour.bitCount = 16;
     const QByteArray file = iconFile({paletted(16, 4), hicolour, deep});
     IconReader reader;
-    ASSERT_TRUE(reader.LoadStream(file, 0, 0, nullptr, 0, 0, 32, 0));
-    EXPECT_EQ(reader.IconCount(), 3);
-    EXPECT_EQ(reader.ColorCount(1), 16);
+    ASSERT_TRUE(reader.load(file, 0, 0, nullptr, 0, 0, 32));
+    EXPECT_EQ(reader.entryCount(), 3);
+    EXPECT_EQ(reader.colourCount(1), 16);
 
     QByteArray bytes = file;
-    RasterImage dib;
-    ASSERT_TRUE(dib.LoadPicture_Stream(bytes, 16, 16, 0, 0, true, 4));
-    EXPECT_EQ(dib.Width(), 16);
+    RasterImage raster;
+    ASSERT_TRUE(raster.loadStream(bytes, 16, 16, 0, 0, true, 4));
+    EXPECT_EQ(raster.width(), 16);
     std::vector<std::array<int32_t, 4>> sizes;
-    ASSERT_EQ(dib.SourceIconSizes(sizes), 3);
+    ASSERT_EQ(raster.sourceIconSizes(sizes), 3);
     EXPECT_EQ(sizes[0], (std::array<int32_t, 4>{16, 16, 4, 16}));
     EXPECT_EQ(sizes[1], (std::array<int32_t, 4>{32, 32, 16, 16776960}));
     EXPECT_EQ(sizes[2], (std::array<int32_t, 4>{48, 48, 32, -1}));
     // Reloading the kept bytes with another size picks another entry.
-    ASSERT_TRUE(dib.LoadPicture_FromOrignalFormat(48, 48, 32));
-    EXPECT_EQ(dib.Width(), 48);
-    EXPECT_EQ(dib.ImageType(), 8);
+    ASSERT_TRUE(raster.reloadOriginalBytes(48, 48, 32));
+    EXPECT_EQ(raster.width(), 48);
+    EXPECT_EQ(raster.imageType(), 8);
 }
 
 TEST(IcoReader, IconPictures) {
@@ -257,29 +257,29 @@ TEST(IcoReader, IconPictures) {
     QImage mask(2, 2, QImage::Format_RGB32);
     mask.fill(Qt::black);
     mask.setPixel(1, 0, qRgb(255, 255, 255));
-    RasterImage dib;
+    RasterImage raster;
     const Picture masked = Picture::fromIcon(colour, mask, false);
-    ASSERT_TRUE(dib.LoadPicture_StdPicture(&masked));
-    EXPECT_EQ(dib.ImageType(), 3);
-    EXPECT_TRUE(dib.Alpha());
-    EXPECT_EQ(toQImage(dib).pixel(1, 0), 0u);
-    EXPECT_EQ(toQImage(dib).pixel(0, 0), 0xFF0000FFu);
+    ASSERT_TRUE(raster.loadPicture(&masked));
+    EXPECT_EQ(raster.imageType(), 3);
+    EXPECT_TRUE(raster.hasAlpha());
+    EXPECT_EQ(toQImage(raster).pixel(1, 0), 0u);
+    EXPECT_EQ(toQImage(raster).pixel(0, 0), 0xFF0000FFu);
 
     QImage withAlpha(2, 2, QImage::Format_ARGB32);
     withAlpha.fill(qRgba(255, 0, 0, 128));
     const Picture cursor = Picture::fromIcon(withAlpha, QImage(), true);
-    ASSERT_TRUE(dib.LoadPicture_StdPicture(&cursor));
-    EXPECT_EQ(dib.ImageType(), 12);
-    EXPECT_EQ(toQImage(dib).pixel(0, 0), qPremultiply(qRgba(255, 0, 0, 128)));
+    ASSERT_TRUE(raster.loadPicture(&cursor));
+    EXPECT_EQ(raster.imageType(), 12);
+    EXPECT_EQ(toQImage(raster).pixel(0, 0), qPremultiply(qRgba(255, 0, 0, 128)));
 
     // A monochrome icon: only a mask of twice the height (AND above, picture below).
     QImage mono(1, 2, QImage::Format_RGB32);
     mono.setPixel(0, 0, qRgb(0, 0, 0));
     mono.setPixel(0, 1, qRgb(255, 255, 255));
     const Picture monochrome = Picture::fromIcon(QImage(), mono, false);
-    ASSERT_TRUE(dib.LoadPicture_StdPicture(&monochrome));
-    EXPECT_EQ(dib.Height(), 1);
-    EXPECT_EQ(toQImage(dib).pixel(0, 0), 0xFFFFFFFFu);
+    ASSERT_TRUE(raster.loadPicture(&monochrome));
+    EXPECT_EQ(raster.height(), 1);
+    EXPECT_EQ(toQImage(raster).pixel(0, 0), 0xFFFFFFFFu);
 }
 
 TEST(IcoReader, FuzzFindingsLoadOrFailCleanly) {
@@ -289,9 +289,9 @@ TEST(IcoReader, FuzzFindingsLoadOrFailCleanly) {
         QFile file(QStringLiteral(KORVANE_FIXTURES_DIR "/graphics/") + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        RasterImage dib;
-        const bool taken = load(bytes, dib);
-        EXPECT_TRUE(taken || dib.Handle() == 0);
-        EXPECT_EQ(dib.Handle() != 0, dib.Width() > 0);
+        RasterImage raster;
+        const bool taken = load(bytes, raster);
+        EXPECT_TRUE(taken || !raster.hasImage());
+        EXPECT_EQ(raster.hasImage(), raster.width() > 0);
     }
 }

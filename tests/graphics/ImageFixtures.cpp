@@ -42,12 +42,12 @@ QByteArray bmp32(int32_t width, int32_t height, const std::vector<uint32_t>& arg
     return bytes;
 }
 
-QImage toQImage(const RasterImage& dib) {
-    QImage image(dib.Width(), dib.Height(), QImage::Format_ARGB32_Premultiplied);
-    for (int32_t y = 0; y < dib.Height(); ++y)
+QImage toQImage(const RasterImage& raster) {
+    QImage image(raster.width(), raster.height(), QImage::Format_ARGB32_Premultiplied);
+    for (int32_t y = 0; y < raster.height(); ++y)
         std::memcpy(image.scanLine(y),
-                    dib.BitsPointer() + size_t(dib.Height() - 1 - y) * dib.scanWidth(),
-                    size_t(dib.scanWidth()));
+                    raster.bits() + size_t(raster.height() - 1 - y) * raster.rowBytes(),
+                    size_t(raster.rowBytes()));
     return image;
 }
 

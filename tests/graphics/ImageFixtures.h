@@ -19,7 +19,7 @@ QByteArray bmp32(int32_t width, int32_t height, const std::vector<uint32_t>& arg
                  bool topDown = false, uint32_t compression = 0);
 
 // The image's pixels as an ARGB32 premultiplied picture, top row first, for comparisons.
-QImage toQImage(const RasterImage& dib);
+QImage toQImage(const RasterImage& raster);
 
 // GIF pieces. Codes are LZW-compressed with a real encoder, so the decoder's table handling is
 // exercised.

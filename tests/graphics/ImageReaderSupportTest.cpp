@@ -23,14 +23,14 @@ std::vector<uint8_t> pixelsOf(std::initializer_list<Px> pixels) {
 
 } // namespace
 
-TEST(ImageReaderSupport, SwapLong) {
-    EXPECT_EQ(ImageReaderSupport::SwapLong(0x78563412), 0x12345678);
-    EXPECT_EQ(ImageReaderSupport::SwapLong(int32_t(0x80000001u)), 0x01000080);
-    EXPECT_EQ(ImageReaderSupport::SwapLong(0x01000080), int32_t(0x80000001u));
-    EXPECT_EQ(ImageReaderSupport::SwapLong(-1), -1);
+TEST(ImageReaderSupport, ByteSwapped) {
+    EXPECT_EQ(ImageReaderSupport::byteSwapped(0x78563412), 0x12345678);
+    EXPECT_EQ(ImageReaderSupport::byteSwapped(int32_t(0x80000001u)), 0x01000080);
+    EXPECT_EQ(ImageReaderSupport::byteSwapped(0x01000080), int32_t(0x80000001u));
+    EXPECT_EQ(ImageReaderSupport::byteSwapped(-1), -1);
 }
 
-TEST(ImageReaderSupport, ScanLineWidth) {
+TEST(ImageReaderSupport, BitmapRowBytes) {
     const struct {
         int64_t bits, width, bytes;
     } cases[] = {
@@ -43,11 +43,11 @@ TEST(ImageReaderSupport, ScanLineWidth) {
         {8, -4, 0},          {-1, 4, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ImageReaderSupport::ScanLineWidth(c.bits, c.width), c.bytes)
+        EXPECT_EQ(ImageReaderSupport::bitmapRowBytes(c.bits, c.width), c.bytes)
             << c.bits << " x " << c.width;
 }
 
-TEST(ImageReaderSupport, GrayscaleWeights) {
+TEST(ImageReaderSupport, GreyWeights) {
     const struct {
         int32_t code;
         float r, g, b;
@@ -59,7 +59,7 @@ TEST(ImageReaderSupport, GrayscaleWeights) {
     };
     for (const auto& c : cases) {
         float r = 0, g = 0, b = 0;
-        ImageReaderSupport::GrayscaleWeights(c.code, r, g, b);
+        ImageReaderSupport::greyWeights(c.code, r, g, b);
         EXPECT_EQ(r, c.r) << c.code;
         EXPECT_EQ(g, c.g) << c.code;
         EXPECT_EQ(b, c.b) << c.code;
@@ -97,8 +97,8 @@ TEST(ImageReaderSupport, ValidateAlphaChannelDecisions) {
             std::vector<uint8_t> pixels = c.in;
             bool hasAlpha = !c.hasAlpha;
             int32_t type = c.typeIn;
-            ImageReaderSupport::ValidateAlphaChannel(pixels.data(), int64_t(pixels.size()), 1,
-                                                     modify, hasAlpha, type);
+            ImageReaderSupport::analyzeAlpha(pixels.data(), int64_t(pixels.size()), 1, modify,
+                                             hasAlpha, type);
             EXPECT_EQ(type, c.type) << c.name;
             EXPECT_EQ(hasAlpha, c.hasAlpha) << c.name;
             EXPECT_EQ(pixels, modify ? c.out : c.in) << c.name << (modify ? " (modify)" : "");
@@ -111,7 +111,7 @@ TEST(ImageReaderSupport, ValidateAlphaChannelLeavesRowPaddingAlone) {
     std::vector<uint8_t> pixels = {0, 0, 0, 0, 7, 7, 0, 0, 0, 0, 7, 7};
     bool hasAlpha = true;
     int32_t type = 0;
-    ImageReaderSupport::ValidateAlphaChannel(pixels.data(), 6, 2, true, hasAlpha, type);
+    ImageReaderSupport::analyzeAlpha(pixels.data(), 6, 2, true, hasAlpha, type);
     EXPECT_EQ(type, 1);
     EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 0, 0, 255, 7, 7, 0, 0, 0, 255, 7, 7}));
 }
@@ -122,24 +122,24 @@ TEST(ImageReaderSupport, ProbeZlibFollowsTheLibrary) {
     bool cdecl = true;
     bool compress2 = true;
     ZlibLibrary::setHiddenForTesting(true);
-    EXPECT_FALSE(ImageReaderSupport::ProbeZlib(name, code, cdecl, compress2, false));
+    EXPECT_FALSE(ImageReaderSupport::probeZlib(name, code, cdecl, compress2, false));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(name, "libz.so");
     EXPECT_FALSE(compress2);
     ZlibLibrary::setHiddenForTesting(false);
     if (!ZlibLibrary::instance().available()) GTEST_SKIP() << "no zlib on this machine";
     cdecl = true;
-    EXPECT_TRUE(ImageReaderSupport::ProbeZlib(name, code, cdecl, compress2, true));
+    EXPECT_TRUE(ImageReaderSupport::probeZlib(name, code, cdecl, compress2, true));
     EXPECT_TRUE(cdecl) << "the quick probe leaves the convention alone";
     EXPECT_GE(code, 1);
     EXPECT_EQ(compress2, ZlibLibrary::instance().hasCompress2());
-    EXPECT_TRUE(ImageReaderSupport::ProbeZlib(name, code, cdecl, compress2, false));
+    EXPECT_TRUE(ImageReaderSupport::probeZlib(name, code, cdecl, compress2, false));
     EXPECT_FALSE(cdecl);
     EXPECT_EQ(name, code == 2 ? "libz.so.1" : "libz.so");
 }
 
-TEST(ImageReaderSupport, DllExportExists) {
-    EXPECT_TRUE(ImageReaderSupport::DLLExportExists("libz.so.1", "crc32"));
-    EXPECT_FALSE(ImageReaderSupport::DLLExportExists("libz.so.1", "no_such_function"));
-    EXPECT_FALSE(ImageReaderSupport::DLLExportExists("libnot-a-library.so", "crc32"));
+TEST(ImageReaderSupport, LibraryExports) {
+    EXPECT_TRUE(ImageReaderSupport::libraryExports("libz.so.1", "crc32"));
+    EXPECT_FALSE(ImageReaderSupport::libraryExports("libz.so.1", "no_such_function"));
+    EXPECT_FALSE(ImageReaderSupport::libraryExports("libnot-a-library.so", "crc32"));
 }

@@ -119,7 +119,7 @@ Inflated inflate(const QByteArray& stream, int room, size_t zeroTail = 0) {
     Inflated out;
     out.bytes = QByteArray(room, '\0');
     Inflater inflater;
-    out.ok = inflater.Inflate(reinterpret_cast<uint8_t*>(out.bytes.data()), size_t(room),
+    out.ok = inflater.inflate(reinterpret_cast<uint8_t*>(out.bytes.data()), size_t(room),
                               reinterpret_cast<const uint8_t*>(stream.constData()),
                               size_t(stream.size()), zeroTail);
     return out;
@@ -425,7 +425,7 @@ TEST(InflateTest, RandomBytesNeverOverrunTheOutput) {
         const int room = int(random() % 300);
         QByteArray guarded(room + 16, char(0x5A));
         Inflater inflater;
-        inflater.Inflate(reinterpret_cast<uint8_t*>(guarded.data()), size_t(room),
+        inflater.inflate(reinterpret_cast<uint8_t*>(guarded.data()), size_t(room),
                          reinterpret_cast<const uint8_t*>(stream.constData()),
                          size_t(stream.size()), size_t(random() % 4));
         ASSERT_LE(inflater.produced(), size_t(room));

@@ -16,26 +16,26 @@
 namespace korvane::test {
 
 // An image of stored (premultiplied) pixels 0xAARRGGBB given top row first.
-inline std::unique_ptr<RasterImage> dibFromPixels(int32_t width, int32_t height,
-                                                  const std::vector<uint32_t>& topDown,
-                                                  bool alpha = true, int32_t imageType = 7) {
-    auto dib = std::make_unique<RasterImage>();
-    if (!dib->InitializeDIB(width, height)) return dib;
+inline std::unique_ptr<RasterImage> imageFromPixels(int32_t width, int32_t height,
+                                                    const std::vector<uint32_t>& topDown,
+                                                    bool alpha = true, int32_t imageType = 7) {
+    auto raster = std::make_unique<RasterImage>();
+    if (!raster->create(width, height)) return raster;
     for (int32_t y = 0; y < height; ++y)
-        std::memcpy(dib->BitsPointer() + size_t(height - 1 - y) * size_t(dib->scanWidth()),
+        std::memcpy(raster->bits() + size_t(height - 1 - y) * size_t(raster->rowBytes()),
                     topDown.data() + size_t(y) * size_t(width), size_t(width) * 4);
-    dib->SetAlpha(alpha);
-    dib->SetImageType(imageType);
-    return dib;
+    raster->setHasAlpha(alpha);
+    raster->setImageType(imageType);
+    return raster;
 }
 
 // The stored pixels, top row first, as 0xAARRGGBB.
-inline std::vector<uint32_t> pixelsOf(const RasterImage& dib) {
-    std::vector<uint32_t> out(size_t(dib.Width()) * size_t(dib.Height()));
-    for (int32_t y = 0; y < dib.Height(); ++y)
-        std::memcpy(out.data() + size_t(y) * size_t(dib.Width()),
-                    dib.BitsPointer() + size_t(dib.Height() - 1 - y) * size_t(dib.scanWidth()),
-                    size_t(dib.scanWidth()));
+inline std::vector<uint32_t> pixelsOf(const RasterImage& raster) {
+    std::vector<uint32_t> out(size_t(raster.width()) * size_t(raster.height()));
+    for (int32_t y = 0; y < raster.height(); ++y)
+        std::memcpy(out.data() + size_t(y) * size_t(raster.width()),
+                    raster.bits() + size_t(raster.height() - 1 - y) * size_t(raster.rowBytes()),
+                    size_t(raster.rowBytes()));
     return out;
 }
 

@@ -29,13 +29,13 @@ using test::zlibStored;
 
 struct Result {
     bool taken = false;
-    RasterImage dib;
-    bool hasImage() const { return dib.Handle() != 0; }
+    RasterImage raster;
+    bool hasImage() const { return raster.hasImage(); }
 };
 
 void decode(const QByteArray& file, Result& result) {
     PngReader parser;
-    result.taken = parser.LoadStream(file, result.dib, 0, int32_t(file.size()), 0);
+    result.taken = parser.load(file, result.raster, 0, int32_t(file.size()));
 }
 
 // Filtered rows with filter type 0 from rows of samples.
@@ -74,11 +74,11 @@ TEST_F(PngReaderTest, PremultipliesByTruncatingAndStoresBlueFirst) {
                    plainRows({bytes({200, 100, 50, 128, 200, 100, 50, 255, 200, 100, 50, 0})})),
            r);
     ASSERT_TRUE(r.hasImage());
-    EXPECT_EQ(pixelAt(r.dib, 0, 0), 0x80643219u); // blue 25, green 50, red 100, alpha 128
-    EXPECT_EQ(pixelAt(r.dib, 1, 0), 0xFFC86432u);
-    EXPECT_EQ(pixelAt(r.dib, 2, 0), 0u);
-    EXPECT_TRUE(r.dib.Alpha());
-    EXPECT_EQ(r.dib.ImageType(), 10);
+    EXPECT_EQ(pixelAt(r.raster, 0, 0), 0x80643219u); // blue 25, green 50, red 100, alpha 128
+    EXPECT_EQ(pixelAt(r.raster, 1, 0), 0xFFC86432u);
+    EXPECT_EQ(pixelAt(r.raster, 2, 0), 0u);
+    EXPECT_TRUE(r.raster.hasAlpha());
+    EXPECT_EQ(r.raster.imageType(), 10);
 }
 
 TEST_F(PngReaderTest, SixteenBitSamplesKeepTheirHighByte) {
@@ -93,9 +93,9 @@ TEST_F(PngReaderTest, SixteenBitSamplesKeepTheirHighByte) {
     decode(pngFile(ihdrData(6, 1, 16, 4), plainRows({wide})), grey16);
     ASSERT_TRUE(narrow.hasImage() && deep.hasImage() && grey8.hasImage() && grey16.hasImage());
     for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(pixelAt(deep.dib, x, 0), pixelAt(narrow.dib, x, 0));
+        EXPECT_EQ(pixelAt(deep.raster, x, 0), pixelAt(narrow.raster, x, 0));
     for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(pixelAt(grey16.dib, x, 0), pixelAt(grey8.dib, x, 0));
+        EXPECT_EQ(pixelAt(grey16.raster, x, 0), pixelAt(grey8.raster, x, 0));
 }
 
 // A pixel is transparent exactly when every bit of its samples equals the key: the low bytes of
@@ -126,8 +126,8 @@ TEST_F(PngReaderTest, ColourKeysCompareWholeSamples) {
                            pngChunk("tRNS", c.key)),
                    r);
             ASSERT_TRUE(r.hasImage());
-            EXPECT_TRUE(r.dib.Alpha());
-            EXPECT_EQ(pixelAt(r.dib, 0, 0) >> 24, keyed ? 0u : 255u);
+            EXPECT_TRUE(r.raster.hasAlpha());
+            EXPECT_EQ(pixelAt(r.raster, 0, 0) >> 24, keyed ? 0u : 255u);
         }
     }
 }
@@ -136,9 +136,9 @@ TEST_F(PngReaderTest, RgbWithoutTransparencyIsOpaque) {
     Result r;
     decode(pngFile(ihdrData(2, 1, 8, 2), plainRows({bytes({0, 0, 0, 9, 8, 7})})), r);
     ASSERT_TRUE(r.hasImage());
-    EXPECT_FALSE(r.dib.Alpha());
-    EXPECT_EQ(pixelAt(r.dib, 0, 0), 0xFF000000u);
-    EXPECT_EQ(pixelAt(r.dib, 1, 0), 0xFF090807u);
+    EXPECT_FALSE(r.raster.hasAlpha());
+    EXPECT_EQ(pixelAt(r.raster, 0, 0), 0xFF000000u);
+    EXPECT_EQ(pixelAt(r.raster, 1, 0), 0xFF090807u);
 }
 
 TEST_F(PngReaderTest, GreyRampsOfSmallDepths) {
@@ -146,12 +146,12 @@ TEST_F(PngReaderTest, GreyRampsOfSmallDepths) {
     decode(pngFile(ihdrData(2, 1, 1, 0), plainRows({bytes({0x40})})), one);
     decode(pngFile(ihdrData(4, 1, 2, 0), plainRows({bytes({0x1B})})), two);
     ASSERT_TRUE(one.hasImage() && two.hasImage());
-    EXPECT_EQ(pixelAt(one.dib, 0, 0), 0xFF000000u);
-    EXPECT_EQ(pixelAt(one.dib, 1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(one.raster, 0, 0), 0xFF000000u);
+    EXPECT_EQ(pixelAt(one.raster, 1, 0), 0xFFFFFFFFu);
     const uint32_t greys[] = {0, 85, 170, 255};
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(pixelAt(two.dib, x, 0), 0xFF000000u | greys[x] * 0x010101u);
-    EXPECT_FALSE(two.dib.Alpha());
+        EXPECT_EQ(pixelAt(two.raster, x, 0), 0xFF000000u | greys[x] * 0x010101u);
+    EXPECT_FALSE(two.raster.hasAlpha());
 }
 
 TEST_F(PngReaderTest, PaletteTransparencyPadsWithOpaqueEntries) {
@@ -164,11 +164,11 @@ TEST_F(PngReaderTest, PaletteTransparencyPadsWithOpaqueEntries) {
                    pngChunk("PLTE", palette) + pngChunk("tRNS", bytes({0, 128}))),
            r);
     ASSERT_TRUE(r.hasImage());
-    EXPECT_TRUE(r.dib.Alpha());
-    EXPECT_EQ(pixelAt(r.dib, 0, 0), 0u);
-    EXPECT_EQ(pixelAt(r.dib, 1, 0), 0x80088000u); // red 16 and green 255 at alpha 128
-    EXPECT_EQ(pixelAt(r.dib, 2, 0), 0xFF20FF00u);
-    EXPECT_EQ(pixelAt(r.dib, 3, 0), 0xFFF0FF00u);
+    EXPECT_TRUE(r.raster.hasAlpha());
+    EXPECT_EQ(pixelAt(r.raster, 0, 0), 0u);
+    EXPECT_EQ(pixelAt(r.raster, 1, 0), 0x80088000u); // red 16 and green 255 at alpha 128
+    EXPECT_EQ(pixelAt(r.raster, 2, 0), 0xFF20FF00u);
+    EXPECT_EQ(pixelAt(r.raster, 3, 0), 0xFFF0FF00u);
 }
 
 TEST_F(PngReaderTest, PaletteEdgeCases) {
@@ -176,11 +176,11 @@ TEST_F(PngReaderTest, PaletteEdgeCases) {
     Result noPalette1, noPalette2, shortPalette, tenBytes, greyWithPalette;
     decode(pngFile(ihdrData(2, 1, 1, 3), plainRows({bytes({0x40})})), noPalette1);
     ASSERT_TRUE(noPalette1.hasImage());
-    EXPECT_EQ(pixelAt(noPalette1.dib, 0, 0), 0xFF000000u);
-    EXPECT_EQ(pixelAt(noPalette1.dib, 1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(noPalette1.raster, 0, 0), 0xFF000000u);
+    EXPECT_EQ(pixelAt(noPalette1.raster, 1, 0), 0xFFFFFFFFu);
     decode(pngFile(ihdrData(2, 1, 2, 3), plainRows({bytes({0x10})})), noPalette2);
     ASSERT_TRUE(noPalette2.hasImage());
-    EXPECT_EQ(pixelAt(noPalette2.dib, 1, 0), 0xFF000000u);
+    EXPECT_EQ(pixelAt(noPalette2.raster, 1, 0), 0xFF000000u);
 
     // A sample whose entry the palette lacks spoils the image.
     decode(pngFile(ihdrData(1, 1, 8, 3), plainRows({bytes({5})}),
@@ -195,7 +195,7 @@ TEST_F(PngReaderTest, PaletteEdgeCases) {
     EXPECT_FALSE(tenBytes.hasImage());
     decode(pngFile(ihdrData(1, 1, 8, 0), plainRows({bytes({9})}), badPalette), greyWithPalette);
     ASSERT_TRUE(greyWithPalette.hasImage());
-    EXPECT_EQ(pixelAt(greyWithPalette.dib, 0, 0), 0xFF090909u);
+    EXPECT_EQ(pixelAt(greyWithPalette.raster, 0, 0), 0xFF090909u);
 }
 
 TEST_F(PngReaderTest, TransparencyChunkIgnoredWhereItDoesNotApply) {
@@ -204,7 +204,7 @@ TEST_F(PngReaderTest, TransparencyChunkIgnoredWhereItDoesNotApply) {
                    pngChunk("tRNS", bytes({0, 1, 0, 2, 0, 3}))),
            rgba);
     ASSERT_TRUE(rgba.hasImage());
-    EXPECT_EQ(pixelAt(rgba.dib, 0, 0), 0xFF010203u);
+    EXPECT_EQ(pixelAt(rgba.raster, 0, 0), 0xFF010203u);
 
     QByteArray entries;
     for (int i = 0; i < 5; ++i)
@@ -213,9 +213,9 @@ TEST_F(PngReaderTest, TransparencyChunkIgnoredWhereItDoesNotApply) {
                    pngChunk("PLTE", entries) + pngChunk("tRNS", bytes({0, 0, 0}))),
            palette);
     ASSERT_TRUE(palette.hasImage());
-    EXPECT_EQ(pixelAt(palette.dib, 2, 0), 0u);
-    EXPECT_EQ(pixelAt(palette.dib, 3, 0), 0xFF1E0000u);
-    EXPECT_EQ(pixelAt(palette.dib, 4, 0), 0xFF280000u);
+    EXPECT_EQ(pixelAt(palette.raster, 2, 0), 0u);
+    EXPECT_EQ(pixelAt(palette.raster, 3, 0), 0xFF1E0000u);
+    EXPECT_EQ(pixelAt(palette.raster, 4, 0), 0xFF280000u);
 }
 
 TEST_F(PngReaderTest, InterlacedImagesMatchPlainOnes) {
@@ -235,7 +235,7 @@ TEST_F(PngReaderTest, InterlacedImagesMatchPlainOnes) {
                        interlacedRows(rows, size.width, 4)),
                interlaced);
         ASSERT_TRUE(plain.hasImage() && interlaced.hasImage());
-        EXPECT_EQ(std::memcmp(plain.dib.BitsPointer(), interlaced.dib.BitsPointer(),
+        EXPECT_EQ(std::memcmp(plain.raster.bits(), interlaced.raster.bits(),
                               size_t(size.width) * size.height * 4),
                   0);
     }
@@ -246,7 +246,7 @@ TEST_F(PngReaderTest, UnknownFilterType) {
     Result plain, interlaced;
     decode(pngFile(ihdrData(2, 2, 8, 0), bytes({0, 10, 20, 5, 30, 40})), plain);
     ASSERT_TRUE(plain.hasImage());
-    EXPECT_EQ(pixelAt(plain.dib, 1, 1), 0xFF282828u);
+    EXPECT_EQ(pixelAt(plain.raster, 1, 1), 0xFF282828u);
     decode(pngFile(ihdrData(1, 1, 8, 0, 1), bytes({5, 10})), interlaced);
     EXPECT_TRUE(interlaced.taken);
     EXPECT_FALSE(interlaced.hasImage());
@@ -262,8 +262,8 @@ TEST_F(PngReaderTest, UndoesEveryFilter) {
     Result r;
     decode(pngFile(ihdrData(2, 5, 8, 4), filtered), r);
     ASSERT_TRUE(r.hasImage());
-    auto grey = [&](int x, int y) { return pixelAt(r.dib, x, y) & 0xFF; };
-    auto alpha = [&](int x, int y) { return pixelAt(r.dib, x, y) >> 24; };
+    auto grey = [&](int x, int y) { return pixelAt(r.raster, x, y) & 0xFF; };
+    auto alpha = [&](int x, int y) { return pixelAt(r.raster, x, y) >> 24; };
     const uint32_t expected[5][4] = {
         {10, 20, 30, 40}, {1, 2, 4, 6}, {2, 3, 5, 7}, {2, 2, 4, 5}, {3, 3, 5, 6}};
     for (int y = 0; y < 5; ++y) {
@@ -278,17 +278,17 @@ TEST_F(PngReaderTest, TopRowIsTheLastRowInMemory) {
     Result r;
     decode(pngFile(ihdrData(1, 3, 8, 0), plainRows({bytes({1}), bytes({2}), bytes({3})})), r);
     ASSERT_TRUE(r.hasImage());
-    const uint8_t* bits = r.dib.BitsPointer();
+    const uint8_t* bits = r.raster.bits();
     EXPECT_EQ(bits[0], 3);
-    EXPECT_EQ(bits[2 * r.dib.scanWidth()], 1);
+    EXPECT_EQ(bits[2 * r.raster.rowBytes()], 1);
 }
 
 TEST_F(PngReaderTest, ColourTypesWithAlphaAlwaysReportAlpha) {
     Result grey, rgb;
     decode(pngFile(ihdrData(1, 1, 8, 4), plainRows({bytes({1, 255})})), grey);
     decode(pngFile(ihdrData(1, 1, 8, 6), plainRows({bytes({1, 2, 3, 255})})), rgb);
-    EXPECT_TRUE(grey.dib.Alpha());
-    EXPECT_TRUE(rgb.dib.Alpha());
+    EXPECT_TRUE(grey.raster.hasAlpha());
+    EXPECT_TRUE(rgb.raster.hasAlpha());
 }
 
 TEST_F(PngReaderTest, DataThatEndsEarlyLeavesZeroRows) {
@@ -300,11 +300,11 @@ TEST_F(PngReaderTest, DataThatEndsEarlyLeavesZeroRows) {
     decode(pngFile(ihdrData(2, 4, 8, 3), plainRows({bytes({1, 1})}), pngChunk("PLTE", entries)),
            palette);
     ASSERT_TRUE(rgba.hasImage() && rgb.hasImage() && palette.hasImage());
-    EXPECT_EQ(pixelAt(rgba.dib, 1, 0), 0xFF040506u);
-    EXPECT_EQ(pixelAt(rgba.dib, 1, 3), 0u);
-    EXPECT_EQ(pixelAt(rgb.dib, 1, 3), 0xFF000000u);
-    EXPECT_EQ(pixelAt(palette.dib, 0, 0), 0xFF010101u);
-    EXPECT_EQ(pixelAt(palette.dib, 0, 3), 0xFF070809u);
+    EXPECT_EQ(pixelAt(rgba.raster, 1, 0), 0xFF040506u);
+    EXPECT_EQ(pixelAt(rgba.raster, 1, 3), 0u);
+    EXPECT_EQ(pixelAt(rgb.raster, 1, 3), 0xFF000000u);
+    EXPECT_EQ(pixelAt(palette.raster, 0, 0), 0xFF010101u);
+    EXPECT_EQ(pixelAt(palette.raster, 0, 3), 0xFF070809u);
 }
 
 TEST_F(PngReaderTest, EarlierDecodesLeaveNothingBehind) {
@@ -314,14 +314,14 @@ TEST_F(PngReaderTest, EarlierDecodesLeaveNothingBehind) {
     Result first, second;
     decode(pngFile(ihdrData(256, 64, 8, 6), plainRows(full)), first);
     ASSERT_TRUE(first.hasImage());
-    EXPECT_EQ(pixelAt(first.dib, 255, 63), 0xC89C9C9Cu);
+    EXPECT_EQ(pixelAt(first.raster, 255, 63), 0xC89C9C9Cu);
     for (const bool hidden : {false, true}) {
         ZlibLibrary::setHiddenForTesting(hidden);
         decode(pngFile(ihdrData(256, 64, 8, 6), plainRows({full[0]})), second);
         ASSERT_TRUE(second.hasImage());
-        EXPECT_EQ(pixelAt(second.dib, 255, 0), 0xC89C9C9Cu);
-        EXPECT_EQ(pixelAt(second.dib, 0, 1), 0u);
-        EXPECT_EQ(pixelAt(second.dib, 255, 63), 0u);
+        EXPECT_EQ(pixelAt(second.raster, 255, 0), 0xC89C9C9Cu);
+        EXPECT_EQ(pixelAt(second.raster, 0, 1), 0u);
+        EXPECT_EQ(pixelAt(second.raster, 255, 63), 0u);
     }
 }
 
@@ -330,19 +330,19 @@ TEST_F(PngReaderTest, LargeDeclaredSizeWithLittleData) {
     Result r;
     decode(pngFile(ihdrData(4000, 3000, 8, 6), plainRows({QByteArray(16000, char(255))})), r);
     ASSERT_TRUE(r.hasImage());
-    EXPECT_EQ(pixelAt(r.dib, 3999, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(pixelAt(r.dib, 3999, 2999), 0u);
+    EXPECT_EQ(pixelAt(r.raster, 3999, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(r.raster, 3999, 2999), 0u);
 }
 
 TEST_F(PngReaderTest, NotPngLeavesTheImageAlone) {
     Result r;
-    ASSERT_TRUE(r.dib.InitializeDIB(2, 2));
+    ASSERT_TRUE(r.raster.create(2, 2));
     QByteArray file = pngFile(ihdrData(1, 1, 8, 0), plainRows({bytes({1})}));
     file[1] = 'X';
     decode(file, r);
     EXPECT_FALSE(r.taken);
-    EXPECT_EQ(r.dib.Width(), 2);
-    EXPECT_NE(r.dib.Handle(), 0);
+    EXPECT_EQ(r.raster.width(), 2);
+    EXPECT_TRUE(r.raster.hasImage());
 }
 
 TEST_F(PngReaderTest, ChunkWalkAcceptsAnyOrderAndSkipsUnknownChunks) {
@@ -357,7 +357,7 @@ TEST_F(PngReaderTest, ChunkWalkAcceptsAnyOrderAndSkipsUnknownChunks) {
     Result r;
     decode(file, r);
     ASSERT_TRUE(r.hasImage());
-    EXPECT_EQ(pixelAt(r.dib, 1, 1), 0xFF040404u);
+    EXPECT_EQ(pixelAt(r.raster, 1, 1), 0xFF040404u);
 }
 
 TEST_F(PngReaderTest, BrokenChunkWalkNeverLoopsAndGivesNoImage) {
@@ -434,8 +434,8 @@ TEST_F(PngReaderTest, CrcsAreCheckedOnlyWithZlib) {
         EXPECT_EQ(idat.hasImage(), hidden);
         EXPECT_EQ(header.hasImage(), hidden);
         ASSERT_TRUE(key.hasImage());
-        EXPECT_EQ(key.dib.Alpha(), hidden);
-        EXPECT_EQ(pixelAt(key.dib, 0, 0) >> 24, hidden ? 0u : 255u);
+        EXPECT_EQ(key.raster.hasAlpha(), hidden);
+        EXPECT_EQ(pixelAt(key.raster, 0, 0) >> 24, hidden ? 0u : 255u);
     }
 }
 
@@ -450,7 +450,7 @@ TEST_F(PngReaderTest, StreamsThatZlibRefusesFallBackToTheOwnInflate) {
                    pngChunk("IEND", {}),
                r);
         ASSERT_TRUE(r.hasImage());
-        EXPECT_EQ(pixelAt(r.dib, 3, 0), 0xFF040404u);
+        EXPECT_EQ(pixelAt(r.raster, 3, 0), 0xFF040404u);
     }
 }
 
@@ -460,11 +460,11 @@ TEST_F(PngReaderTest, ReadsTheGivenRangeAndNeverWritesTheCallersBytes) {
     const QByteArray before(buffer.constData(), buffer.size());
     Result inside, outside, shifted;
     PngReader parser;
-    inside.taken = parser.LoadStream(buffer, inside.dib, 13, int32_t(png.size()), 0);
+    inside.taken = parser.load(buffer, inside.raster, 13, int32_t(png.size()));
     ASSERT_TRUE(inside.hasImage());
-    EXPECT_EQ(pixelAt(inside.dib, 0, 0), 0xFF4D4D4Du);
-    EXPECT_FALSE(PngReader().LoadStream(buffer, outside.dib, 13, int32_t(png.size()) + 6, 0));
-    EXPECT_FALSE(PngReader().LoadStream(buffer, shifted.dib, -1, 10, 0));
+    EXPECT_EQ(pixelAt(inside.raster, 0, 0), 0xFF4D4D4Du);
+    EXPECT_FALSE(PngReader().load(buffer, outside.raster, 13, int32_t(png.size()) + 6));
+    EXPECT_FALSE(PngReader().load(buffer, shifted.raster, -1, 10));
     EXPECT_EQ(buffer, before);
 }
 
@@ -485,7 +485,7 @@ TEST_F(PngReaderTest, LoadFileReadsChunkByChunk) {
         QFile file(folder.write(c.name, c.bytes));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         Result r;
-        r.taken = PngReader().LoadFile(file, file.fileName(), r.dib, 0);
+        r.taken = PngReader().loadFile(file, r.raster);
         EXPECT_EQ(r.taken, c.taken);
         EXPECT_EQ(r.hasImage(), c.image);
         EXPECT_TRUE(file.isOpen());

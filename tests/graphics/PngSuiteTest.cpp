@@ -84,31 +84,31 @@ uint32_t truncatedPremultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 }
 
 struct Decoded {
-    RasterImage dib;
+    RasterImage raster;
     bool taken = false;
 };
 
 void decodeStream(const QByteArray& bytes, Decoded& out) {
     PngReader parser;
-    out.taken = parser.LoadStream(bytes, out.dib, 0, int32_t(bytes.size()), 0);
+    out.taken = parser.load(bytes, out.raster, 0, int32_t(bytes.size()));
 }
 
 void decodeFile(const QString& path, Decoded& out) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     PngReader parser;
-    out.taken = parser.LoadFile(file, path, out.dib, 0);
+    out.taken = parser.loadFile(file, out.raster);
 }
 
 // Compares every pixel with Qt's decoding of the same bytes.
-void expectSameAsQt(const QByteArray& bytes, const RasterImage& dib) {
+void expectSameAsQt(const QByteArray& bytes, const RasterImage& raster) {
     const std::vector<ChunkInfo> all = chunks(bytes);
     const ChunkInfo* key = findChunk(all, "tRNS");
     const bool keyedRgb16 = bytes[24] == 16 && bytes[25] == 2 && key != nullptr;
     QImage qt;
     ASSERT_TRUE(qt.loadFromData(withCorrectCrcs(bytes, keyedRgb16 ? "tRNS" : ""), "PNG"));
-    ASSERT_EQ(dib.Width(), qt.width());
-    ASSERT_EQ(dib.Height(), qt.height());
+    ASSERT_EQ(raster.width(), qt.width());
+    ASSERT_EQ(raster.height(), qt.height());
     QImage straight = qt.convertToFormat(QImage::Format_RGBA64);
     if (keyedRgb16 && key->data.size() >= 6) {
         const auto* k = reinterpret_cast<const uint8_t*>(key->data.constData());
@@ -128,7 +128,7 @@ void expectSameAsQt(const QByteArray& bytes, const RasterImage& dib) {
             const uint16_t* s = samples + x * 4;
             const uint32_t expected =
                 truncatedPremultiply(s[0] >> 8, s[1] >> 8, s[2] >> 8, s[3] >> 8);
-            const uint32_t actual = test::pixelAt(dib, x, y);
+            const uint32_t actual = test::pixelAt(raster, x, y);
             if (actual != expected) {
                 ++mismatches;
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): engine " << std::hex << actual
@@ -164,31 +164,31 @@ TEST_P(PngSuiteTest, DecodesLikeQtOrFailsCleanly) {
     decodeStream(bytes, fromStream);
     decodeFile(path(), fromFile);
     EXPECT_EQ(fromStream.taken, fromFile.taken);
-    EXPECT_EQ(fromStream.dib.Handle() != 0, fromFile.dib.Handle() != 0);
+    EXPECT_EQ(fromStream.raster.hasImage(), fromFile.raster.hasImage());
 
     const std::string name = std::get<0>(GetParam());
     const bool withZlib = std::get<1>(GetParam());
     // Only a CRC tells these two from sound files, and CRCs are checked with zlib's crc32 alone.
     const bool crcFaultOnly = name == "xcsn0g01" || name == "xhdn0g08";
     if (broken() && (withZlib || !crcFaultOnly)) {
-        EXPECT_EQ(fromStream.dib.Handle(), 0);
-        EXPECT_EQ(fromFile.dib.Handle(), 0);
+        EXPECT_FALSE(fromStream.raster.hasImage());
+        EXPECT_FALSE(fromFile.raster.hasImage());
         // A wrong signature is not PNG; anything else that starts as PNG is taken as PNG.
         EXPECT_EQ(fromStream.taken, bytes.startsWith(test::pngSignature()));
         return;
     }
 
     ASSERT_TRUE(fromStream.taken);
-    ASSERT_NE(fromStream.dib.Handle(), 0);
-    EXPECT_EQ(fromStream.dib.ImageType(), 10);
+    ASSERT_TRUE(fromStream.raster.hasImage());
+    EXPECT_EQ(fromStream.raster.imageType(), 10);
     const int colourType = uint8_t(bytes[25]);
     const bool hasTransparency = findChunk(chunks(bytes), "tRNS") != nullptr;
-    EXPECT_EQ(fromStream.dib.Alpha(), colourType == 4 || colourType == 6 || hasTransparency);
-    expectSameAsQt(bytes, fromStream.dib);
+    EXPECT_EQ(fromStream.raster.hasAlpha(), colourType == 4 || colourType == 6 || hasTransparency);
+    expectSameAsQt(bytes, fromStream.raster);
 
-    ASSERT_NE(fromFile.dib.Handle(), 0);
-    EXPECT_EQ(std::memcmp(fromFile.dib.BitsPointer(), fromStream.dib.BitsPointer(),
-                          size_t(fromStream.dib.scanWidth()) * fromStream.dib.Height()),
+    ASSERT_TRUE(fromFile.raster.hasImage());
+    EXPECT_EQ(std::memcmp(fromFile.raster.bits(), fromStream.raster.bits(),
+                          size_t(fromStream.raster.rowBytes()) * fromStream.raster.height()),
               0);
 }
 

@@ -94,9 +94,9 @@ inline QByteArray pngFile(const QByteArray& ihdr, const QByteArray& filteredRows
 }
 
 // The pixel at (x, y), y counted from the top, as 0xAARRGGBB (premultiplied).
-inline uint32_t pixelAt(const RasterImage& dib, int x, int y) {
+inline uint32_t pixelAt(const RasterImage& raster, int x, int y) {
     uint32_t pixel;
-    std::memcpy(&pixel, dib.BitsPointer() + size_t(dib.Height() - 1 - y) * dib.scanWidth() + x * 4,
+    std::memcpy(&pixel, raster.bits() + size_t(raster.height() - 1 - y) * raster.rowBytes() + x * 4,
                 4);
     return pixel;
 }

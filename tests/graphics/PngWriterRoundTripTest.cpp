@@ -23,11 +23,11 @@ namespace {
 const QString suiteFolder = QStringLiteral(KORVANE_TESTDATA_DIR "/pngsuite");
 
 // The differences of one picture, at most a few reported.
-int compareWithQt(const RasterImage& dib, const QImage& qt, const QString& name) {
+int compareWithQt(const RasterImage& raster, const QImage& qt, const QString& name) {
     int mismatches = 0;
-    for (int y = 0; y < dib.Height(); ++y) {
-        for (int x = 0; x < dib.Width(); ++x) {
-            const uint32_t stored = test::pixelAt(dib, x, y);
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            const uint32_t stored = test::pixelAt(raster, x, y);
             const uint8_t a = uint8_t(stored >> 24);
             uint32_t expected = 0;
             if (a != 0) {
@@ -54,13 +54,13 @@ TEST(PngWriterRoundTrip, PngSuiteReadsBackAlike) {
     for (const QString& file : files) {
         if (file.startsWith('x')) continue; // the broken files are the readers' business
         SCOPED_TRACE(file.toStdString());
-        RasterImage dib;
-        ASSERT_TRUE(dib.LoadPicture_File(suiteFolder + '/' + file));
+        RasterImage raster;
+        ASSERT_TRUE(raster.loadFile(suiteFolder + '/' + file));
         QByteArray png;
-        ASSERT_TRUE(PngWriter().WritePNG(dib, QString(), png));
+        ASSERT_TRUE(PngWriter().write(raster, QString(), png));
         const QImage read = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(read.size(), QSize(dib.Width(), dib.Height()));
-        EXPECT_EQ(compareWithQt(dib, read, file), 0);
+        ASSERT_EQ(read.size(), QSize(raster.width(), raster.height()));
+        EXPECT_EQ(compareWithQt(raster, read, file), 0);
         ++written;
     }
     EXPECT_GT(written, 140);

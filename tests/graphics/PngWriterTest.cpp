@@ -27,9 +27,9 @@ QByteArray bytesOf(std::initializer_list<int> values) {
     return out;
 }
 
-QByteArray writePng(const RasterImage& dib) {
+QByteArray writePng(const RasterImage& raster) {
     QByteArray png;
-    EXPECT_TRUE(PngWriter().WritePNG(dib, QString(), png));
+    EXPECT_TRUE(PngWriter().write(raster, QString(), png));
     return png;
 }
 
@@ -138,8 +138,8 @@ TEST(PngWriter, ColourTypeOfSmallPictures) {
     };
     for (const SmallCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dib = dibFromPixels(c.width, 1, c.pixels, c.alpha);
-        const QByteArray png = writePng(*dib);
+        const auto raster = imageFromPixels(c.width, 1, c.pixels, c.alpha);
+        const QByteArray png = writePng(*raster);
         const auto chunks = writtenChunks(png);
         EXPECT_EQ(colorTypeOf(png), c.colorType);
         EXPECT_EQ(chunkData(chunks, "PLTE"), c.plte);
@@ -155,8 +155,8 @@ TEST(PngWriter, ColourTypeOfSmallPictures) {
 TEST(PngWriter, TrueColourDecisions) {
     // Opaque, more than 256 values: RGB without a key.
     {
-        const auto dib = dibFromPixels(300, 1, manyColors(300), false);
-        const QByteArray png = writePng(*dib);
+        const auto raster = imageFromPixels(300, 1, manyColors(300), false);
+        const QByteArray png = writePng(*raster);
         EXPECT_EQ(colorTypeOf(png), 2);
         EXPECT_FALSE(hasChunk(writtenChunks(png), "tRNS"));
     }
@@ -165,8 +165,8 @@ TEST(PngWriter, TrueColourDecisions) {
     std::vector<uint32_t> pixels = manyColors(299);
     pixels.push_back(0x00000000);
     {
-        const auto dib = dibFromPixels(300, 1, pixels, true);
-        const QByteArray png = writePng(*dib);
+        const auto raster = imageFromPixels(300, 1, pixels, true);
+        const QByteArray png = writePng(*raster);
         EXPECT_EQ(colorTypeOf(png), 2);
         EXPECT_EQ(chunkData(writtenChunks(png), "tRNS"), bytesOf({0, 7, 0, 7, 0, 7}));
         const std::vector<uint8_t> row = decodeRows(png).rows.at(0);
@@ -175,8 +175,8 @@ TEST(PngWriter, TrueColourDecisions) {
     // One half-transparent pixel: RGBA, its colour divided back (64 under 128 gives 127).
     pixels[5] = 0x80400000;
     {
-        const auto dib = dibFromPixels(300, 1, pixels, true);
-        const QByteArray png = writePng(*dib);
+        const auto raster = imageFromPixels(300, 1, pixels, true);
+        const QByteArray png = writePng(*raster);
         EXPECT_EQ(colorTypeOf(png), 6);
         EXPECT_FALSE(hasChunk(writtenChunks(png), "tRNS"));
         const std::vector<uint8_t> row = decodeRows(png).rows.at(0);
@@ -190,22 +190,23 @@ TEST(PngWriter, TrueColourDecisions) {
             all.push_back(0xFF000000u | v << 16 | v << 8 | v);
         all.push_back(0xFF010203);
         all.push_back(0x00000000);
-        const auto dib = dibFromPixels(258, 1, all, true);
-        EXPECT_EQ(colorTypeOf(writePng(*dib)), 6);
+        const auto raster = imageFromPixels(258, 1, all, true);
+        EXPECT_EQ(colorTypeOf(writePng(*raster)), 6);
     }
 }
 
 TEST(PngWriter, PaletteLimitIs256Values) {
     for (const int count : {256, 257}) {
         SCOPED_TRACE(count);
-        const auto dib = dibFromPixels(count, 1, manyColors(count), false);
-        EXPECT_EQ(colorTypeOf(writePng(*dib)), count == 256 ? 3 : 2);
+        const auto raster = imageFromPixels(count, 1, manyColors(count), false);
+        EXPECT_EQ(colorTypeOf(writePng(*raster)), count == 256 ? 3 : 2);
     }
 }
 
 TEST(PngWriter, FileLayout) {
-    const auto dib = dibFromPixels(640, 480, std::vector<uint32_t>(640 * 480, 0xFF336699), false);
-    const QByteArray png = writePng(*dib);
+    const auto raster =
+        imageFromPixels(640, 480, std::vector<uint32_t>(640 * 480, 0xFF336699), false);
+    const QByteArray png = writePng(*raster);
     EXPECT_TRUE(png.startsWith(bytesOf({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A})));
     const auto chunks = writtenChunks(png);
     ASSERT_EQ(chunks.size(), 4u); // IHDR, PLTE, IDAT, IEND: the image data in one chunk
@@ -231,12 +232,12 @@ TEST(PngWriter, FileLayout) {
 TEST(PngWriter, RowFiltersPerColourType) {
     // Indices and grey levels go unfiltered; colour rows use Paeth, whose first row equals Sub.
     const auto palette =
-        dibFromPixels(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0000}, false);
+        imageFromPixels(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0000}, false);
     const DecodedRows indexed = decodeRows(writePng(*palette));
     EXPECT_EQ(indexed.filterTypes, (std::vector<uint8_t>{0, 0}));
 
     std::vector<uint32_t> pixels = manyColors(300);
-    const auto rgb = dibFromPixels(150, 2, pixels, false);
+    const auto rgb = imageFromPixels(150, 2, pixels, false);
     const QByteArray png = writePng(*rgb);
     const DecodedRows colour = decodeRows(png);
     EXPECT_EQ(colour.filterTypes, (std::vector<uint8_t>{4, 4}));
@@ -295,21 +296,21 @@ TEST(PngWriter, EveryFilterUndoesWithTheReader) {
 TEST(PngWriter, Failures) {
     QByteArray stream("kept");
     RasterImage empty;
-    EXPECT_FALSE(PngWriter().WritePNG(empty, QString(), stream));
+    EXPECT_FALSE(PngWriter().write(empty, QString(), stream));
     EXPECT_EQ(stream, "kept");
-    EXPECT_FALSE(empty.SaveToStream_PNG(stream));
+    EXPECT_FALSE(empty.savePng(stream));
     EXPECT_EQ(stream, "kept");
 
-    const auto dib = dibFromPixels(2, 1, {0xFF102030, 0x80400000}, true);
+    const auto raster = imageFromPixels(2, 1, {0xFF102030, 0x80400000}, true);
     TempFolder folder;
-    EXPECT_FALSE(PngWriter().WritePNG(*dib, folder.file("missing/out.png"), stream));
+    EXPECT_FALSE(PngWriter().write(*raster, folder.file("missing/out.png"), stream));
     {
         const HiddenZlib hidden;
-        EXPECT_FALSE(PngWriter().WritePNG(*dib, QString(), stream));
+        EXPECT_FALSE(PngWriter().write(*raster, QString(), stream));
         EXPECT_EQ(stream, "kept");
         // Without zlib the picture is still saved, by the bridge's encoder, and nothing follows
         // the encoded file.
-        ASSERT_TRUE(dib->SaveToStream_PNG(stream));
+        ASSERT_TRUE(raster->savePng(stream));
         EXPECT_TRUE(stream.endsWith(bytesOf({0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82})));
         const QImage read = QImage::fromData(stream, "PNG").convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(read.size(), QSize(2, 1));
@@ -319,12 +320,13 @@ TEST(PngWriter, Failures) {
 }
 
 TEST(PngWriter, FileAndStreamHoldTheSameBytes) {
-    const auto dib = dibFromPixels(2, 2, {0xFF102030, 0x80400000, 0x00000000, 0xFFFFFFFF}, true);
+    const auto raster =
+        imageFromPixels(2, 2, {0xFF102030, 0x80400000, 0x00000000, 0xFFFFFFFF}, true);
     TempFolder folder;
     const QString path = folder.file("out.png");
     QByteArray stream;
-    ASSERT_TRUE(PngWriter().WritePNG(*dib, path, stream));
+    ASSERT_TRUE(PngWriter().write(*raster, path, stream));
     EXPECT_TRUE(stream.isEmpty());
-    ASSERT_TRUE(dib->SaveToStream_PNG(stream));
+    ASSERT_TRUE(raster->savePng(stream));
     EXPECT_EQ(readFile(path), stream);
 }

@@ -18,9 +18,9 @@ namespace {
 
 // A 2 x 2 picture: top row red (straight alpha 128 stored premultiplied) and transparent, bottom
 // row opaque green and opaque blue.
-void fillSample(RasterImage& dib) {
-    ASSERT_TRUE(dib.InitializeDIB(2, 2));
-    uint8_t* p = dib.BitsPointer();
+void fillSample(RasterImage& raster) {
+    ASSERT_TRUE(raster.create(2, 2));
+    uint8_t* p = raster.bits();
     const uint8_t bottom[] = {0, 255, 0, 255, 255, 0, 0, 255};
     const uint8_t top[] = {0, 0, 128, 128, 0, 0, 0, 0};
     std::memcpy(p, bottom, 8);
@@ -45,7 +45,7 @@ class ProfileGuard {
 
 } // namespace
 
-TEST(RasterImage, InitializeLimits) {
+TEST(RasterImage, CreateLimits) {
     const struct {
         int32_t w, h;
         bool ok;
@@ -65,87 +65,94 @@ TEST(RasterImage, InitializeLimits) {
         {1, INT32_MIN, false, 0},
     };
     for (const auto& c : cases) {
-        RasterImage dib;
-        EXPECT_EQ(dib.InitializeDIB(c.w, c.h), c.ok) << c.w << "x" << c.h;
-        EXPECT_EQ(dib.Height(), c.height);
+        RasterImage raster;
+        EXPECT_EQ(raster.create(c.w, c.h), c.ok) << c.w << "x" << c.h;
+        EXPECT_EQ(raster.height(), c.height);
         if (c.ok) {
-            EXPECT_TRUE(dib.Alpha());
-            EXPECT_EQ(dib.ImageType(), 0);
-            EXPECT_EQ(dib.scanWidth(), c.w * 4);
-            EXPECT_EQ(dib.BitsPointer()[0], 0);
+            EXPECT_TRUE(raster.hasAlpha());
+            EXPECT_EQ(raster.imageType(), 0);
+            EXPECT_EQ(raster.rowBytes(), c.w * 4);
+            EXPECT_EQ(raster.bits()[0], 0);
         } else {
-            EXPECT_EQ(dib.Handle(), 0);
-            EXPECT_EQ(dib.ImageType(), -1);
+            EXPECT_FALSE(raster.hasImage());
+            EXPECT_EQ(raster.imageType(), -1);
         }
     }
 }
 
 TEST(RasterImage, LifeCycleAndKeptBytes) {
-    RasterImage dib;
-    EXPECT_EQ(dib.ImageType(), 0);
-    dib.SetOriginalFormat("kept");
-    dib.DestroyDIB();
+    RasterImage raster;
+    EXPECT_EQ(raster.imageType(), 0);
+    raster.setOriginalBytes("kept");
+    raster.clear();
     QByteArray out;
-    EXPECT_TRUE(dib.GetOrginalFormat(out)) << "no pixels: the kept bytes stay";
-    fillSample(dib);
-    dib.SetOriginalFormat("kept");
-    dib.DestroyDIB();
-    EXPECT_FALSE(dib.GetOrginalFormat(out));
+    EXPECT_TRUE(raster.copyOriginalBytes(out)) << "no pixels: the kept bytes stay";
+    fillSample(raster);
+    raster.setOriginalBytes("kept");
+    raster.clear();
+    EXPECT_FALSE(raster.copyOriginalBytes(out));
     EXPECT_TRUE(out.isEmpty());
 
-    fillSample(dib);
-    dib.SetImageType(7);
-    dib.SetAlpha(false);
-    dib.EraseDIB();
-    EXPECT_EQ(dib.ImageType(), 0);
-    EXPECT_TRUE(dib.Alpha());
+    fillSample(raster);
+    raster.setImageType(7);
+    raster.setHasAlpha(false);
+    raster.erase();
+    EXPECT_EQ(raster.imageType(), 0);
+    EXPECT_TRUE(raster.hasAlpha());
     int32_t alpha = -1;
-    EXPECT_EQ(dib.GetPixel(1, 1, alpha, true), 0);
+    EXPECT_EQ(raster.pixel(1, 1, alpha, true), 0);
 }
 
 TEST(RasterImage, CapabilityProfiles) {
     const struct {
+        const char* name;
         ImagingCapabilities profile;
         int32_t flags;
-        bool friendlyAfterLet;
-        bool gdiplus;
+        bool systemBlendAfterSwitchingOn;
+        bool bridge;
     } cases[] = {
-        {{}, 1 | 2 | 8, true, true},
-        {{2, 4, 0, 6, true}, 2, false, true},
-        {{2, 4, 0, 5, true}, 32, false, false},
-        {{1, 4, 10, 0, true}, 2 | 8 | 16, true, true},
-        {{1, 4, 0, 0, true}, 32, false, false},
-        {{2, 6, 3, 0, false}, 1 | 8, true, false},
+        {"everything available", {}, 1 | 2 | 8, true, true},
+        {"no system blend", {.systemBlendAvailable = false}, 2, false, true},
+        {"no system blend, bridge not allowed",
+         {.systemBlendAvailable = false, .bridgeAllowed = false},
+         32,
+         false,
+         false},
+        {"system blend off by default, without half-tone",
+         {.systemBlendByDefault = false, .halftoneStretch = false},
+         2 | 8 | 16,
+         true,
+         true},
+        {"bridge absent", {.bridgePresent = false}, 1 | 8, true, false},
     };
     for (const auto& c : cases) {
         const ProfileGuard guard(c.profile);
-        RasterImage dib;
-        EXPECT_EQ(dib.capabilityFlags(), c.flags)
-            << c.profile.platformId << "." << c.profile.majorVersion;
-        EXPECT_EQ(dib.isGDIplusEnabled(), c.gdiplus);
-        EXPECT_EQ(dib.HighQualityInterpolation(), c.gdiplus);
-        dib.setIsAlphaBlendFriendly(false);
-        EXPECT_FALSE(dib.isAlphaBlendFriendly());
-        dib.setIsAlphaBlendFriendly(true);
-        EXPECT_EQ(dib.isAlphaBlendFriendly(), c.friendlyAfterLet);
-        dib.setIsGDIplusEnabled(false);
-        EXPECT_FALSE(dib.isGDIplusEnabled());
-        dib.setIsGDIplusEnabled(true);
-        EXPECT_EQ(dib.isGDIplusEnabled(), c.gdiplus);
+        RasterImage raster;
+        EXPECT_EQ(raster.capabilityFlags(), c.flags) << c.name;
+        EXPECT_EQ(raster.bridgeEnabled(), c.bridge);
+        EXPECT_EQ(raster.highQualityInterpolation(), c.bridge);
+        raster.setSystemBlendEnabled(false);
+        EXPECT_FALSE(raster.systemBlendEnabled());
+        raster.setSystemBlendEnabled(true);
+        EXPECT_EQ(raster.systemBlendEnabled(), c.systemBlendAfterSwitchingOn);
+        raster.setBridgeEnabled(false);
+        EXPECT_FALSE(raster.bridgeEnabled());
+        raster.setBridgeEnabled(true);
+        EXPECT_EQ(raster.bridgeEnabled(), c.bridge);
     }
 }
 
 TEST(RasterImage, ZlibPresenceIsAskedEveryTime) {
-    RasterImage dib;
+    RasterImage raster;
     ZlibLibrary::setHiddenForTesting(true);
-    EXPECT_FALSE(dib.isZlibEnabled());
+    EXPECT_FALSE(raster.zlibAvailable());
     ZlibLibrary::setHiddenForTesting(false);
-    EXPECT_EQ(dib.isZlibEnabled(), ZlibLibrary::instance().available());
+    EXPECT_EQ(raster.zlibAvailable(), ZlibLibrary::instance().available());
 }
 
-TEST(RasterImage, GetPixel) {
-    RasterImage dib;
-    fillSample(dib);
+TEST(RasterImage, Pixel) {
+    RasterImage raster;
+    fillSample(raster);
     const struct {
         int32_t x, y;
         bool premultiplied;
@@ -157,22 +164,22 @@ TEST(RasterImage, GetPixel) {
     };
     for (const auto& c : cases) {
         int32_t alpha = 77;
-        EXPECT_EQ(dib.GetPixel(c.x, c.y, alpha, c.premultiplied), c.colour) << c.x << "," << c.y;
+        EXPECT_EQ(raster.pixel(c.x, c.y, alpha, c.premultiplied), c.colour) << c.x << "," << c.y;
         EXPECT_EQ(alpha, c.alpha);
     }
     RasterImage empty;
     int32_t alpha = 5;
-    EXPECT_EQ(empty.GetPixel(0, 0, alpha, false), -1);
+    EXPECT_EQ(empty.pixel(0, 0, alpha, false), -1);
     EXPECT_EQ(alpha, 0);
 }
 
-TEST(RasterImage, GetDIBbitsLayouts) {
-    RasterImage dib;
-    fillSample(dib);
+TEST(RasterImage, ReadPixelsLayouts) {
+    RasterImage raster;
+    fillSample(raster);
     QByteArray out;
     // The whole image in its own layout is the pixel memory itself.
-    ASSERT_TRUE(dib.GetDIBbits(out, false, true, true, false, true));
-    EXPECT_EQ(out, QByteArray(reinterpret_cast<const char*>(dib.BitsPointer()), 16));
+    ASSERT_TRUE(raster.readPixels(out, false, true, true, false, true));
+    EXPECT_EQ(out, QByteArray(reinterpret_cast<const char*>(raster.bits()), 16));
 
     const struct {
         bool bgr, is32, aligned, bottomUp, premultiplied;
@@ -188,54 +195,54 @@ TEST(RasterImage, GetDIBbitsLayouts) {
         {true, true, false, false, false, 0, 0, 1, 1, QByteArray("\x00\x00\xFF\x80", 4)},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(dib.GetDIBbits(out, true, c.bgr, c.is32, c.aligned, c.bottomUp, c.x, c.y, c.w,
-                                   c.h, c.premultiplied));
+        ASSERT_TRUE(raster.readPixels(out, true, c.bgr, c.is32, c.aligned, c.bottomUp, c.x, c.y,
+                                      c.w, c.h, c.premultiplied));
         EXPECT_EQ(out.toHex(), c.expected.toHex());
     }
     // Three pixels a row at 24 bits: 12 bytes when word aligned, 9 otherwise.
     RasterImage wide;
-    wide.InitializeDIB(3, 2);
-    ASSERT_TRUE(wide.GetDIBbits(out, false, true, false, true, false));
+    wide.create(3, 2);
+    ASSERT_TRUE(wide.readPixels(out, false, true, false, true, false));
     EXPECT_EQ(out.size(), 24);
-    ASSERT_TRUE(wide.GetDIBbits(out, false, true, false, false, false));
+    ASSERT_TRUE(wide.readPixels(out, false, true, false, false, false));
     EXPECT_EQ(out.size(), 18);
 
     // Refusals leave the output alone.
     out = "untouched";
-    EXPECT_FALSE(dib.GetDIBbits(out, false, true, true, false, true, -1, 0));
-    EXPECT_FALSE(dib.GetDIBbits(out, false, true, true, false, true, 2, 0));
-    EXPECT_FALSE(dib.GetDIBbits(out, false, true, true, false, true, 0, 0, -3, 0));
-    EXPECT_FALSE(RasterImage().GetDIBbits(out, false, true, true, false, true));
+    EXPECT_FALSE(raster.readPixels(out, false, true, true, false, true, -1, 0));
+    EXPECT_FALSE(raster.readPixels(out, false, true, true, false, true, 2, 0));
+    EXPECT_FALSE(raster.readPixels(out, false, true, true, false, true, 0, 0, -3, 0));
+    EXPECT_FALSE(RasterImage().readPixels(out, false, true, true, false, true));
     EXPECT_EQ(out, "untouched");
 }
 
-TEST(RasterImage, SetDIBbits) {
-    RasterImage dib;
-    ASSERT_TRUE(dib.InitializeDIB(2, 2));
+TEST(RasterImage, WritePixels) {
+    RasterImage raster;
+    ASSERT_TRUE(raster.create(2, 2));
     // 32-bit RGB rows, top first, straight alpha: red 255 at alpha 128 becomes 128.
     QByteArray rows("\xFF\x00\x00\x80\x00\x00\x00\x00\x00\xFF\x00\xFF\x00\x00\xFF\xFF", 16);
-    ASSERT_TRUE(dib.SetDIBbits(rows, false, true, false, false));
-    EXPECT_TRUE(dib.Alpha());
+    ASSERT_TRUE(raster.writePixels(rows, false, true, false, false));
+    EXPECT_TRUE(raster.hasAlpha());
     int32_t alpha = 0;
-    EXPECT_EQ(dib.GetPixel(0, 0, alpha, true), 0x000080);
+    EXPECT_EQ(raster.pixel(0, 0, alpha, true), 0x000080);
     EXPECT_EQ(alpha, 128);
-    EXPECT_EQ(dib.GetPixel(1, 1, alpha, true), 0xFF0000);
+    EXPECT_EQ(raster.pixel(1, 1, alpha, true), 0xFF0000);
 
     // Measured against the image's full height, whatever the rectangle.
-    const QByteArray before(reinterpret_cast<const char*>(dib.BitsPointer()), 16);
-    EXPECT_FALSE(dib.SetDIBbits(rows.left(15), false, true, false, false, 0, 0, 0, 1));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(dib.BitsPointer()), 16), before);
+    const QByteArray before(reinterpret_cast<const char*>(raster.bits()), 16);
+    EXPECT_FALSE(raster.writePixels(rows.left(15), false, true, false, false, 0, 0, 0, 1));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(raster.bits()), 16), before);
     // At the right edge nothing is written, yet the call succeeds.
-    EXPECT_TRUE(dib.SetDIBbits(rows, true, true, false, false, 2, 0));
-    EXPECT_FALSE(dib.SetDIBbits(QByteArray(), true, true, false, false));
-    EXPECT_FALSE(dib.SetDIBbits(rows, true, true, false, false, -1, 0));
+    EXPECT_TRUE(raster.writePixels(rows, true, true, false, false, 2, 0));
+    EXPECT_FALSE(raster.writePixels(QByteArray(), true, true, false, false));
+    EXPECT_FALSE(raster.writePixels(rows, true, true, false, false, -1, 0));
 
     // 24-bit input keeps the alpha bytes; opaque everywhere gives no alpha.
     RasterImage opaque;
-    opaque.InitializeDIB(1, 1);
-    ASSERT_TRUE(opaque.SetDIBbits(QByteArray("\x01\x02\x03\x00", 4), true, false, true, true));
-    EXPECT_FALSE(opaque.Alpha());
-    EXPECT_EQ(opaque.GetPixel(0, 0, alpha, true), 0x010203);
+    opaque.create(1, 1);
+    ASSERT_TRUE(opaque.writePixels(QByteArray("\x01\x02\x03\x00", 4), true, false, true, true));
+    EXPECT_FALSE(opaque.hasAlpha());
+    EXPECT_EQ(opaque.pixel(0, 0, alpha, true), 0x010203);
     EXPECT_EQ(alpha, 255);
 }
 
@@ -265,29 +272,29 @@ TEST(RasterImage, StreamRangeRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RasterImage dib;
-        fillSample(dib);
+        RasterImage raster;
+        fillSample(raster);
         QByteArray bytes = c.bytes;
-        const bool result = dib.LoadPicture_Stream(bytes, 0, 0, c.start, c.length, true, 32);
+        const bool result = raster.loadStream(bytes, 0, 0, c.start, c.length, true, 32);
         EXPECT_EQ(result, c.ok);
         EXPECT_EQ(bytes, c.bytes) << "the caller's array is not written";
         if (c.ok) {
-            EXPECT_EQ(dib.Width(), 3);
+            EXPECT_EQ(raster.width(), 3);
             QByteArray kept;
-            EXPECT_TRUE(dib.GetOrginalFormat(kept));
+            EXPECT_TRUE(raster.copyOriginalBytes(kept));
             EXPECT_EQ(kept, c.bytes) << "the whole array is kept";
         }
     }
     // 57 unknown bytes reach the readers and empty the image; 56 leave it as it was.
-    RasterImage dib;
-    fillSample(dib);
+    RasterImage raster;
+    fillSample(raster);
     QByteArray small(56, 'z');
-    EXPECT_FALSE(dib.LoadPicture_Stream(small));
-    EXPECT_EQ(dib.Width(), 2);
+    EXPECT_FALSE(raster.loadStream(small));
+    EXPECT_EQ(raster.width(), 2);
     QByteArray enough(57, 'z');
-    EXPECT_FALSE(dib.LoadPicture_Stream(enough));
-    EXPECT_EQ(dib.Handle(), 0);
-    EXPECT_EQ(dib.ImageType(), -1);
+    EXPECT_FALSE(raster.loadStream(enough));
+    EXPECT_FALSE(raster.hasImage());
+    EXPECT_EQ(raster.imageType(), -1);
 }
 
 TEST(RasterImage, FileLoads) {
@@ -296,29 +303,29 @@ TEST(RasterImage, FileLoads) {
     picture.fill(qRgba(200, 100, 50, 128));
     const QByteArray png = encoded(picture, "png");
     const QString pngPath = folder.write("Pictures/Logo.png", png);
-    RasterImage dib;
+    RasterImage raster;
     // The path goes through the resolver: separators and letter case as a project writes them.
-    ASSERT_TRUE(dib.LoadPicture_File(folder.path() + "\\pictures\\LOGO.PNG", 0, 0, true, 32));
-    EXPECT_EQ(dib.ImageType(), 10);
-    EXPECT_TRUE(dib.Alpha());
+    ASSERT_TRUE(raster.loadFile(folder.path() + "\\pictures\\LOGO.PNG", 0, 0, true, 32));
+    EXPECT_EQ(raster.imageType(), 10);
+    EXPECT_TRUE(raster.hasAlpha());
     QByteArray kept;
-    ASSERT_TRUE(dib.GetOrginalFormat(kept));
+    ASSERT_TRUE(raster.copyOriginalBytes(kept));
     EXPECT_EQ(kept, png) << "the PNG reader read the file itself, yet the file is kept";
 
     const QString shortFile = folder.write("short.bin", QByteArray(56, 'a'));
-    EXPECT_FALSE(dib.LoadPicture_File(shortFile));
-    EXPECT_EQ(dib.Width(), 4);
-    EXPECT_FALSE(dib.LoadPicture_File(folder.file("missing.png")));
-    EXPECT_EQ(dib.Width(), 4);
+    EXPECT_FALSE(raster.loadFile(shortFile));
+    EXPECT_EQ(raster.width(), 4);
+    EXPECT_FALSE(raster.loadFile(folder.file("missing.png")));
+    EXPECT_EQ(raster.width(), 4);
     const QString unknown = folder.write("unknown.bin", QByteArray(57, 'a'));
-    EXPECT_FALSE(dib.LoadPicture_File(unknown));
-    EXPECT_EQ(dib.ImageType(), -1);
+    EXPECT_FALSE(raster.loadFile(unknown));
+    EXPECT_EQ(raster.imageType(), -1);
 
     const QString gifPath =
         folder.write("anim.gif", gif({2, 2, {0xFF0000, 0x00FF00}, {}, 0, false, {0, 1, 1, 0}}) +
                                      QByteArray(40, '\0'));
-    ASSERT_TRUE(dib.LoadPicture_File(gifPath));
-    EXPECT_EQ(dib.ImageType(), 9);
+    ASSERT_TRUE(raster.loadFile(gifPath));
+    EXPECT_EQ(raster.imageType(), 9);
 }
 
 TEST(RasterImage, OtherFormatsGoThroughTheBridge) {
@@ -327,55 +334,55 @@ TEST(RasterImage, OtherFormatsGoThroughTheBridge) {
     const QByteArray jpeg = encoded(picture, "jpg");
     ASSERT_FALSE(jpeg.isEmpty());
     QByteArray bytes = QByteArray(3, '\0') + jpeg;
-    RasterImage dib;
-    ASSERT_TRUE(dib.LoadPicture_Stream(bytes, 0, 0, 3, 0, true, 32));
-    EXPECT_EQ(dib.ImageType(), 10);
-    EXPECT_FALSE(dib.Alpha());
-    EXPECT_EQ(dib.Width(), 8);
+    RasterImage raster;
+    ASSERT_TRUE(raster.loadStream(bytes, 0, 0, 3, 0, true, 32));
+    EXPECT_EQ(raster.imageType(), 10);
+    EXPECT_FALSE(raster.hasAlpha());
+    EXPECT_EQ(raster.width(), 8);
     int32_t alpha = 0;
-    const int32_t colour = dib.GetPixel(4, 3, alpha, false);
+    const int32_t colour = raster.pixel(4, 3, alpha, false);
     EXPECT_EQ(alpha, 255);
     EXPECT_GT(colour & 0xFF, 200);
     QByteArray kept;
-    EXPECT_TRUE(dib.GetOrginalFormat(kept));
+    EXPECT_TRUE(raster.copyOriginalBytes(kept));
     EXPECT_EQ(kept, bytes);
 
     // Without the decoder, or with it switched off, such bytes load nothing.
     {
         ImagingCapabilities absent;
-        absent.drawingLibraryPresent = false;
+        absent.bridgePresent = false;
         const ProfileGuard guard(absent);
         RasterImage without;
-        EXPECT_FALSE(without.LoadPicture_Stream(bytes, 0, 0, 3, 0, false, 32));
+        EXPECT_FALSE(without.loadStream(bytes, 0, 0, 3, 0, false, 32));
     }
-    dib.setIsGDIplusEnabled(false);
-    EXPECT_FALSE(dib.LoadPicture_Stream(bytes, 0, 0, 3, 0, false, 32));
+    raster.setBridgeEnabled(false);
+    EXPECT_FALSE(raster.loadStream(bytes, 0, 0, 3, 0, false, 32));
 }
 
 TEST(RasterImage, PictureObjects) {
-    RasterImage dib;
-    EXPECT_FALSE(dib.LoadPicture_StdPicture(nullptr));
+    RasterImage raster;
+    EXPECT_FALSE(raster.loadPicture(nullptr));
     const Picture empty;
-    fillSample(dib);
-    EXPECT_FALSE(dib.LoadPicture_StdPicture(&empty));
-    EXPECT_EQ(dib.Handle(), 0);
+    fillSample(raster);
+    EXPECT_FALSE(raster.loadPicture(&empty));
+    EXPECT_FALSE(raster.hasImage());
 
     // A 32-bit bitmap keeps its alpha; any other depth is opaque.
     QImage straight(1, 1, QImage::Format_ARGB32);
     straight.setPixel(0, 0, qRgba(200, 0, 0, 128));
     const Picture withAlpha = Picture::fromBitmap(straight);
-    ASSERT_TRUE(dib.LoadPicture_StdPicture(&withAlpha));
-    EXPECT_EQ(dib.ImageType(), 6);
-    EXPECT_TRUE(dib.Alpha());
+    ASSERT_TRUE(raster.loadPicture(&withAlpha));
+    EXPECT_EQ(raster.imageType(), 6);
+    EXPECT_TRUE(raster.hasAlpha());
     const Picture grey = Picture::fromBitmap(QImage(2, 2, QImage::Format_Grayscale8));
-    ASSERT_TRUE(dib.LoadPicture_StdPicture(&grey));
-    EXPECT_EQ(dib.ImageType(), 1);
-    EXPECT_FALSE(dib.Alpha());
+    ASSERT_TRUE(raster.loadPicture(&grey));
+    EXPECT_EQ(raster.imageType(), 1);
+    EXPECT_FALSE(raster.hasAlpha());
 
     EXPECT_EQ(Picture::HimetricToPixels(2646), 100);
     EXPECT_EQ(Picture::HimetricToPixels(2540), 96);
     EXPECT_EQ(withAlpha.Width(), 26);
     // No clipboard without a graphical application: nothing changes.
-    EXPECT_FALSE(dib.LoadPicture_ClipBoard());
-    EXPECT_EQ(dib.Width(), 2);
+    EXPECT_FALSE(raster.loadClipboard());
+    EXPECT_EQ(raster.width(), 2);
 }

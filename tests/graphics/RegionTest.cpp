@@ -20,7 +20,7 @@ std::unique_ptr<RasterImage> fromMask(const std::vector<std::string>& rows, bool
     for (const std::string& row : rows)
         for (const char c : row)
             pixels.push_back(c == '#' ? 0xFF808080u : c == '1' ? 0x01010101u : 0u);
-    return dibFromPixels(int32_t(rows[0].size()), int32_t(rows.size()), pixels, alpha);
+    return imageFromPixels(int32_t(rows[0].size()), int32_t(rows.size()), pixels, alpha);
 }
 
 QRegion unionOf(const std::vector<QRect>& rects) {
@@ -69,7 +69,7 @@ TEST(CreateRegion, Styles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QRegion region = fromMask(c.mask)->CreateRegion(c.style, 0, 0);
+        const QRegion region = fromMask(c.mask)->createRegion(c.style, 0, 0);
         EXPECT_EQ(region, unionOf(c.expected));
         // Exactly the drawn pixels belong to the exact shape.
         if (c.style != 2) continue;
@@ -86,18 +86,18 @@ TEST(CreateRegion, SpecialImages) {
     for (int style = 0; style <= 2; ++style) {
         SCOPED_TRACE(style);
         // Without alpha the whole picture counts, whatever the alpha bytes say.
-        EXPECT_EQ(opaque->CreateRegion(style), QRegion(0, 0, 2, 3));
-        EXPECT_TRUE(clear->CreateRegion(style).isEmpty());
-        EXPECT_EQ(some->CreateRegion(style, 10, 0).boundingRect(), QRect(10, 0, 2, 2));
-        EXPECT_EQ(some->CreateRegion(style, -1, 5).boundingRect(), QRect(-1, 5, 2, 2));
+        EXPECT_EQ(opaque->createRegion(style), QRegion(0, 0, 2, 3));
+        EXPECT_TRUE(clear->createRegion(style).isEmpty());
+        EXPECT_EQ(some->createRegion(style, 10, 0).boundingRect(), QRect(10, 0, 2, 2));
+        EXPECT_EQ(some->createRegion(style, -1, 5).boundingRect(), QRect(-1, 5, 2, 2));
     }
-    EXPECT_TRUE(some->CreateRegion(3).isEmpty());
-    EXPECT_TRUE(some->CreateRegion(-1).isEmpty());
-    EXPECT_TRUE(RasterImage().CreateRegion(0).isEmpty());
+    EXPECT_TRUE(some->createRegion(3).isEmpty());
+    EXPECT_TRUE(some->createRegion(-1).isEmpty());
+    EXPECT_TRUE(RasterImage().createRegion(0).isEmpty());
 }
 
 TEST(CreateRegion, EqualRowsMergeIntoOneBand) {
-    const QRegion region = fromMask({".##.", ".##.", ".##.", "#..#"})->CreateRegion(2);
+    const QRegion region = fromMask({".##.", ".##.", ".##.", "#..#"})->createRegion(2);
     EXPECT_EQ(region.rectCount(), 3);
     EXPECT_EQ(region, unionOf({{1, 0, 2, 3}, {0, 3, 1, 1}, {3, 3, 1, 1}}));
 }
@@ -111,20 +111,20 @@ TEST(CreateRegion, BatchesWhenOneListIsRefused) {
     std::vector<std::string> rows;
     for (int y = 0; y < 900; ++y)
         rows.push_back(y % 2 ? ".#.#.#.#.#" : "#.#.#.#.#.");
-    const auto dib = fromMask(rows);
-    const QRegion whole = dib->CreateRegion(2);
-    ASSERT_EQ(regions::alphaRects(*dib, 2).size(), 4500u);
+    const auto raster = fromMask(rows);
+    const QRegion whole = raster->createRegion(2);
+    ASSERT_EQ(regions::alphaRects(*raster, 2).size(), 4500u);
     {
         const RectLimit limit(2001);
-        EXPECT_EQ(dib->CreateRegion(2), whole);
+        EXPECT_EQ(raster->createRegion(2), whole);
     }
     {
         // Batches of 2001 refused as well: no region.
         const RectLimit limit(2000);
-        EXPECT_TRUE(dib->CreateRegion(2).isEmpty());
+        EXPECT_TRUE(raster->createRegion(2).isEmpty());
     }
     // At most 2000 rectangles are never batched.
     const auto small = fromMask(std::vector<std::string>(400, "#.#.#."));
     const RectLimit limit(1000);
-    EXPECT_TRUE(small->CreateRegion(2).isEmpty());
+    EXPECT_TRUE(small->createRegion(2).isEmpty());
 }

@@ -12,7 +12,7 @@ using test::ProfileScope;
 
 // Every draw goes through the engine's own pipeline: no bridge, no system blend.
 void ownPipelineOnly(RasterImage& image) {
-    image.setIsAlphaBlendFriendly(false);
+    image.setSystemBlendEnabled(false);
     image.setHighQualityInterpolation(false);
 }
 
@@ -32,7 +32,7 @@ TEST(RenderTest, OpacityRules) {
                           {200, true, 255}, {-50, true, 0}, {1, true, 2}};
     for (const Case& c : cases) {
         RasterImage image;
-        test::fillDib(image, 2, 2, {0, 0, 255, 255});
+        test::fillImage(image, 2, 2, {0, 0, 255, 255});
         ownPipelineOnly(image);
         QImage canvas = test::canvas(2, 2, {0, 0, 0, 255});
         DeviceContext dc(canvas);
@@ -45,7 +45,7 @@ TEST(RenderTest, OpacityRules) {
     EXPECT_FALSE(render(empty, &dc, {.opacity = 0}));
     EXPECT_FALSE(render(empty, &dc, {}));
     RasterImage image;
-    test::fillDib(image, 1, 1, {0, 0, 255, 255});
+    test::fillImage(image, 1, 1, {0, 0, 255, 255});
     EXPECT_FALSE(render(image, nullptr, {}));
 }
 
@@ -100,7 +100,7 @@ TEST(RenderTest, SizeAndSourceRules) {
 TEST(RenderTest, LightnessBeyondTheLimitsCountsAsNone) {
     ProfileScope profile(false);
     RasterImage image;
-    test::fillDib(image, 1, 1, {10, 10, 10, 255});
+    test::fillImage(image, 1, 1, {10, 10, 10, 255});
     ownPipelineOnly(image);
     for (auto [light, blue] :
          {std::pair{150.0f, 10}, std::pair{-100.0f, 0}, std::pair{20.0f, 61}}) {
@@ -109,7 +109,7 @@ TEST(RenderTest, LightnessBeyondTheLimitsCountsAsNone) {
         ASSERT_TRUE(render(image, &dc, {.lightness = light}));
         EXPECT_EQ(test::qAt(canvas, 0, 0)[0], blue) << light;
     }
-    EXPECT_EQ(test::dibAt(image, 0, 0), (Bgra{10, 10, 10, 255}));
+    EXPECT_EQ(test::imageAt(image, 0, 0), (Bgra{10, 10, 10, 255}));
 }
 
 enum class Method { Bridge, SystemBlend, Own };
@@ -155,17 +155,18 @@ TEST(RenderTest, MethodChoice) {
     for (const Case& c : cases) {
         ProfileScope profile(c.drawingLibrary);
         RasterImage probe;
-        test::fillDib(probe, 1, 1, {0, 0, 100, 0});
-        probe.SetAlpha(false);
-        probe.setGdiToken(c.token);
-        probe.setIsAlphaBlendFriendly(c.alphaBlendFriendly);
+        test::fillImage(probe, 1, 1, {0, 0, 100, 0});
+        probe.setHasAlpha(false);
+        probe.setBridgeToken(c.token);
+        probe.setSystemBlendEnabled(c.alphaBlendFriendly);
         probe.setHighQualityInterpolation(c.highQuality);
         EXPECT_EQ(methodOf(probe, c.args), c.method) << c.name;
     }
-    // The Windows 9x family without the system blend and without the bridge draws by itself.
-    ProfileScope old(false, 1, 4);
+    // Where the system blend is not on by default and the bridge is absent, an image draws with
+    // the own pipeline.
+    ProfileScope blendOff(false, false);
     RasterImage probe;
-    EXPECT_FALSE(probe.isAlphaBlendFriendly());
+    EXPECT_FALSE(probe.systemBlendEnabled());
 }
 
 TEST(RenderTest, EveryMethodDrawsIntoATargetImageTheRightWayUp) {
@@ -182,17 +183,17 @@ TEST(RenderTest, EveryMethodDrawsIntoATargetImageTheRightWayUp) {
         ProfileScope profile(c.drawingLibrary);
         RasterImage image;
         test::fillPositions(image, 4, 2);
-        image.setGdiToken(c.token);
-        image.setIsAlphaBlendFriendly(c.alphaBlendFriendly);
+        image.setBridgeToken(c.token);
+        image.setSystemBlendEnabled(c.alphaBlendFriendly);
         image.setHighQualityInterpolation(false);
         RasterImage target;
-        target.InitializeDIB(6, 4);
+        target.create(6, 4);
         const RenderRequest args{.target = {1, 1}};
         ASSERT_TRUE(render(image, nullptr, args, &target)) << c.name;
-        EXPECT_EQ(test::dibAt(target, 1, 1), (Bgra{0, 0, 200, 255})) << c.name;
-        EXPECT_EQ(test::dibAt(target, 4, 2), (Bgra{3, 1, 200, 255})) << c.name;
-        EXPECT_EQ(test::dibAt(target, 0, 0), (Bgra{0, 0, 0, 0})) << c.name;
-        EXPECT_EQ(test::dibAt(target, 5, 3), (Bgra{0, 0, 0, 0})) << c.name;
+        EXPECT_EQ(test::imageAt(target, 1, 1), (Bgra{0, 0, 200, 255})) << c.name;
+        EXPECT_EQ(test::imageAt(target, 4, 2), (Bgra{3, 1, 200, 255})) << c.name;
+        EXPECT_EQ(test::imageAt(target, 0, 0), (Bgra{0, 0, 0, 0})) << c.name;
+        EXPECT_EQ(test::imageAt(target, 5, 3), (Bgra{0, 0, 0, 0})) << c.name;
         // An image is never drawn into itself.
         EXPECT_FALSE(render(image, nullptr, args, &image)) << c.name;
     }
@@ -202,7 +203,7 @@ TEST(RenderTest, BridgeMirrorsAndMeasuresTheSourceInTheMirroredPicture) {
     ProfileScope profile(true);
     RasterImage image;
     test::fillPositions(image, 4, 2);
-    image.setGdiToken(3);
+    image.setBridgeToken(3);
     image.setHighQualityInterpolation(false);
     QImage canvas = test::canvas(8, 4, {0, 0, 0, 255});
     DeviceContext dc(canvas);
@@ -233,8 +234,8 @@ TEST(RenderTest, BridgeColourMatrix) {
     };
     for (const Case& c : cases) {
         RasterImage image;
-        test::fillDib(image, 2, 2, c.pixel);
-        image.setGdiToken(1);
+        test::fillImage(image, 2, 2, c.pixel);
+        image.setBridgeToken(1);
         QImage canvas = test::canvas(2, 2, {0, 0, 0, 255});
         DeviceContext dc(canvas);
         const RenderRequest request{
@@ -243,27 +244,27 @@ TEST(RenderTest, BridgeColourMatrix) {
         const Bgra got = test::qAt(canvas, 1, 1);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(got[size_t(i)], c.expected[size_t(i)], 1) << c.name;
-        EXPECT_EQ(test::dibAt(image, 0, 0), c.pixel) << c.name;
+        EXPECT_EQ(test::imageAt(image, 0, 0), c.pixel) << c.name;
     }
 }
 
 TEST(RenderTest, OwnContextIsLeftAsItWas) {
     ProfileScope profile(false);
     RasterImage image;
-    test::fillDib(image, 2, 2, {1, 2, 3, 255});
-    image.setManageOwnDC(true);
-    DeviceContext* own = image.LoadDIBinDC(true);
+    test::fillImage(image, 2, 2, {1, 2, 3, 255});
+    image.setKeepsOwnContext(true);
+    DeviceContext* own = image.openContext();
     ASSERT_NE(own, nullptr);
     QImage canvas = test::canvas(2, 2, {0, 0, 0, 255});
     DeviceContext dc(canvas);
     ASSERT_TRUE(render(image, &dc, {})); // through the system blend
     EXPECT_EQ(test::qAt(canvas, 0, 0), (Bgra{1, 2, 3, 255}));
     // Still selected: the same context with the same pixels.
-    EXPECT_EQ(image.LoadDIBinDC(true), own);
+    EXPECT_EQ(image.openContext(), own);
     EXPECT_TRUE(own->hasPixelsSelected());
-    EXPECT_EQ(image.LoadDIBinDC(false), nullptr);
+    image.closeContext();
     EXPECT_FALSE(own->hasPixelsSelected());
-    image.setManageOwnDC(false);
+    image.setKeepsOwnContext(false);
     ASSERT_TRUE(render(image, &dc, {}));
 }
 

@@ -57,14 +57,14 @@ TEST(ResamplePixelsTest, MirrorPixelsDoesNothingWithoutNegativeSizeOrOutsideTheI
     request.source.x = 1; // one column beyond the right edge
     EXPECT_FALSE(image.mirrorPixels(request, block, nullptr));
     RasterImage wrongSize;
-    wrongSize.InitializeDIB(4, 4);
+    wrongSize.create(4, 4);
     request.source.x = 0;
     EXPECT_FALSE(image.mirrorPixels(request, block, &wrongSize));
     // With lightness: applied to the copy only, and reset.
     ASSERT_TRUE(image.mirrorPixels(request, block, nullptr));
     EXPECT_EQ(request.lightness, 0);
     EXPECT_EQ(blockAt(block, 0, 0), (Bgra{9 + 102, 0 + 102, 255, 255}));
-    EXPECT_EQ(test::dibAt(image, 9, 0), (Bgra{9, 0, 200, 255}));
+    EXPECT_EQ(test::imageAt(image, 9, 0), (Bgra{9, 0, 200, 255}));
 }
 
 // The blue bytes of the top output row.
@@ -97,9 +97,9 @@ TEST(ResamplePixelsTest, StretchNearestColumnsAndRows) {
 
 TEST(ResamplePixelsTest, StretchBilinearKnownPoints) {
     RasterImage image;
-    image.InitializeDIB(2, 1);
-    test::setDib(image, 0, 0, {0, 0, 0, 255});
-    test::setDib(image, 1, 0, {200, 0, 0, 255});
+    image.create(2, 1);
+    test::setImagePixel(image, 0, 0, {0, 0, 0, 255});
+    test::setImagePixel(image, 1, 0, {200, 0, 0, 255});
     image.setHighQualityInterpolation(true);
     PixelBlock out, in;
     RenderRequest wide{.target = {0, 0, 4, 1}, .source = {0, 0, 2, 1}};
@@ -109,9 +109,9 @@ TEST(ResamplePixelsTest, StretchBilinearKnownPoints) {
     // Vertically too, and a transparent neighbour blends without a dark fringe: all four bytes
     // are weighted alike.
     RasterImage column;
-    column.InitializeDIB(1, 2);
-    test::setDib(column, 0, 0, {0, 0, 0, 0});
-    test::setDib(column, 0, 1, {100, 50, 20, 200});
+    column.create(1, 2);
+    test::setImagePixel(column, 0, 0, {0, 0, 0, 0});
+    test::setImagePixel(column, 0, 1, {100, 50, 20, 200});
     column.setHighQualityInterpolation(true);
     RenderRequest tall{.target = {0, 0, 1, 4}, .source = {0, 0, 1, 2}};
     ASSERT_TRUE(column.stretchPixels(out, in, nullptr, tall));
@@ -145,13 +145,13 @@ TEST(ResamplePixelsTest, StretchIntoTargetStaysInsideTheArea) {
     for (bool smooth : {false, true}) {
         image.setHighQualityInterpolation(smooth);
         RasterImage target;
-        target.InitializeDIB(8, 8);
+        target.create(8, 8);
         PixelBlock out, in;
         RenderRequest request{.target = {6, 6}, .source = {1, 1, 2, 2}};
         // A target offset reaches past the area: every read stays on its last column and row.
         ASSERT_TRUE(image.stretchPixels(out, in, &target, request));
         EXPECT_EQ(request.target.width, 8);
-        EXPECT_EQ(test::dibAt(target, 7, 0), (Bgra{2, 1, 200, 255})) << smooth;
+        EXPECT_EQ(test::imageAt(target, 7, 0), (Bgra{2, 1, 200, 255})) << smooth;
         // A source area outside the image is refused.
         request = {.source = {3, 0, 2, 2}};
         EXPECT_FALSE(image.stretchPixels(out, in, &target, request));

@@ -81,29 +81,29 @@ TEST(RotateTest, MirroredTurnSpansLeftOfTheCorner) {
 TEST(RotateTest, LightnessOnTheOwnPathLeavesTheImageUnchanged) {
     ProfileScope profile(false);
     RasterImage image;
-    test::fillDib(image, 20, 10, {10, 10, 10, 255});
+    test::fillImage(image, 20, 10, {10, 10, 10, 255});
     QImage canvas = test::canvas(60, 60, {0, 0, 0, 255});
     DeviceContext dc(canvas);
     ASSERT_TRUE(image.render(
         &dc, {.target = {30, 30}, .angle = 30, .centreOnTarget = true, .lightness = 40}));
     EXPECT_EQ(test::qAt(canvas, 30, 30), (Bgra{112, 112, 112, 255}));
-    EXPECT_EQ(test::dibAt(image, 0, 0), (Bgra{10, 10, 10, 255}));
+    EXPECT_EQ(test::imageAt(image, 0, 0), (Bgra{10, 10, 10, 255}));
 }
 
 TEST(RotateTest, TurnedIntoATargetImage) {
     ProfileScope profile(false);
     RasterImage image;
-    test::fillDib(image, 4, 2, {0, 0, 255, 255});
-    image.setIsAlphaBlendFriendly(false);
+    test::fillImage(image, 4, 2, {0, 0, 255, 255});
+    image.setSystemBlendEnabled(false);
     RasterImage target;
-    target.InitializeDIB(10, 10);
+    target.create(10, 10);
     ASSERT_TRUE(image.renderInto(target, {.target = {5, 5}, .angle = 90, .centreOnTarget = true}));
     // Four high and two wide about (5, 5).
-    EXPECT_EQ(test::dibAt(target, 4, 4), (Bgra{0, 0, 255, 255}));
-    EXPECT_EQ(test::dibAt(target, 5, 5), (Bgra{0, 0, 255, 255}));
-    EXPECT_EQ(test::dibAt(target, 7, 5), (Bgra{0, 0, 0, 0}));
-    EXPECT_EQ(test::dibAt(target, 2, 5), (Bgra{0, 0, 0, 0}));
-    EXPECT_EQ(test::dibAt(target, 5, 0), (Bgra{0, 0, 0, 0}));
+    EXPECT_EQ(test::imageAt(target, 4, 4), (Bgra{0, 0, 255, 255}));
+    EXPECT_EQ(test::imageAt(target, 5, 5), (Bgra{0, 0, 255, 255}));
+    EXPECT_EQ(test::imageAt(target, 7, 5), (Bgra{0, 0, 0, 0}));
+    EXPECT_EQ(test::imageAt(target, 2, 5), (Bgra{0, 0, 0, 0}));
+    EXPECT_EQ(test::imageAt(target, 5, 0), (Bgra{0, 0, 0, 0}));
 }
 
 } // namespace

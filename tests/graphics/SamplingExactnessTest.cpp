@@ -18,8 +18,8 @@ namespace {
 // Random premultiplied pixels: every colour byte at most its alpha, some pixels transparent or
 // opaque.
 void fillRandom(RasterImage& image, int width, int height, std::mt19937& random) {
-    ASSERT_TRUE(image.InitializeDIB(width, height));
-    uint8_t* p = image.BitsPointer();
+    ASSERT_TRUE(image.create(width, height));
+    uint8_t* p = image.bits();
     for (int i = 0; i < width * height; ++i, p += 4) {
         const int pick = int(random() % 8);
         const int alpha = pick == 0 ? 0 : pick == 1 ? 255 : int(random() % 256);

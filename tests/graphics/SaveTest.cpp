@@ -23,7 +23,7 @@ uint32_t littleEndian(const QByteArray& bytes, int at, int size) {
 
 } // namespace
 
-TEST(SaveToStream, BmpSizesAndHeader) {
+TEST(SaveBmp, BmpSizesAndHeader) {
     const struct {
         int32_t width, height;
         bool alpha;
@@ -35,11 +35,11 @@ TEST(SaveToStream, BmpSizesAndHeader) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " alpha " << c.alpha);
-        const auto dib =
-            dibFromPixels(c.width, c.height,
-                          std::vector<uint32_t>(size_t(c.width * c.height), 0xFF405060), c.alpha);
+        const auto raster =
+            imageFromPixels(c.width, c.height,
+                            std::vector<uint32_t>(size_t(c.width * c.height), 0xFF405060), c.alpha);
         QByteArray bmp;
-        ASSERT_TRUE(dib->SaveToStream(bmp));
+        ASSERT_TRUE(raster->saveBmp(bmp));
         ASSERT_EQ(bmp.size(), c.fileSize);
         EXPECT_TRUE(bmp.startsWith("BM"));
         EXPECT_EQ(littleEndian(bmp, 2, 4), uint32_t(c.fileSize));
@@ -57,25 +57,25 @@ TEST(SaveToStream, BmpSizesAndHeader) {
     }
 }
 
-TEST(SaveToStream, BmpPixels) {
+TEST(SaveBmp, BmpPixels) {
     // Top row: red, transparent; bottom row: green, blue half transparent (premultiplied).
     const std::vector<uint32_t> pixels{0xFFFF0000, 0x00000000, 0xFF00FF00, 0x80000080};
     {
-        const auto dib = dibFromPixels(2, 2, pixels, true);
+        const auto raster = imageFromPixels(2, 2, pixels, true);
         QByteArray bmp;
-        ASSERT_TRUE(dib->SaveToStream(bmp));
+        ASSERT_TRUE(raster->saveBmp(bmp));
         // 32 bits: the stored bytes as they are, bottom row first.
-        EXPECT_EQ(bmp.mid(54), QByteArray(reinterpret_cast<const char*>(dib->BitsPointer()), 16));
+        EXPECT_EQ(bmp.mid(54), QByteArray(reinterpret_cast<const char*>(raster->bits()), 16));
         // The engine reads its own file back unchanged.
         RasterImage back;
-        ASSERT_TRUE(back.LoadPicture_Stream(bmp));
+        ASSERT_TRUE(back.loadStream(bmp));
         EXPECT_EQ(pixelsOf(back), pixels);
     }
     {
         const auto opaque =
-            dibFromPixels(2, 2, {0xFFFF0000, 0xFF010203, 0xFF00FF00, 0xFF0000FF}, false);
+            imageFromPixels(2, 2, {0xFFFF0000, 0xFF010203, 0xFF00FF00, 0xFF0000FF}, false);
         QByteArray bmp;
-        ASSERT_TRUE(opaque->SaveToStream(bmp));
+        ASSERT_TRUE(opaque->saveBmp(bmp));
         const char expected[] = {
             0, char(255), 0,         char(255), 0, 0, 0, 0,  // green, blue, pad
             0, 0,         char(255), 3,         2, 1, 0, 0}; // red, 010203, pad
@@ -85,14 +85,14 @@ TEST(SaveToStream, BmpPixels) {
         EXPECT_EQ(qt.pixel(1, 0), 0xFF010203u);
     }
     QByteArray untouched("kept");
-    EXPECT_FALSE(RasterImage().SaveToStream(untouched));
+    EXPECT_FALSE(RasterImage().saveBmp(untouched));
     EXPECT_EQ(untouched, "kept");
 }
 
-TEST(CreateCheckerBoard, SquaresAlternateFromTheTopLeft) {
-    RasterImage dib;
-    ASSERT_TRUE(dib.InitializeDIB(30, 20));
-    ASSERT_TRUE(dib.CreateCheckerBoard(12, 0x112233, 0xC0C0C0));
+TEST(PaintCheckerboard, SquaresAlternateFromTheTopLeft) {
+    RasterImage raster;
+    ASSERT_TRUE(raster.create(30, 20));
+    ASSERT_TRUE(raster.paintCheckerboard(12, 0x112233, 0xC0C0C0));
     const uint32_t first = 0xFF332211; // 0x00BBGGRR stored as blue, green, red, alpha
     const uint32_t second = 0xFFC0C0C0;
     const struct {
@@ -103,12 +103,12 @@ TEST(CreateCheckerBoard, SquaresAlternateFromTheTopLeft) {
         {29, 11, first}, {0, 12, second}, {12, 12, first}, {29, 19, second}, {11, 19, second},
     };
     for (const auto& p : points)
-        EXPECT_EQ(pixelAt(dib, p.x, p.y), p.expected) << p.x << ", " << p.y;
-    EXPECT_FALSE(dib.Alpha());
-    EXPECT_EQ(dib.ImageType(), 64);
-    for (const uint32_t pixel : pixelsOf(dib))
+        EXPECT_EQ(pixelAt(raster, p.x, p.y), p.expected) << p.x << ", " << p.y;
+    EXPECT_FALSE(raster.hasAlpha());
+    EXPECT_EQ(raster.imageType(), 64);
+    for (const uint32_t pixel : pixelsOf(raster))
         ASSERT_EQ(pixel >> 24, 255u);
 
-    EXPECT_FALSE(dib.CreateCheckerBoard(0, 0, 0));
-    EXPECT_FALSE(RasterImage().CreateCheckerBoard(8, 0, 0));
+    EXPECT_FALSE(raster.paintCheckerboard(0, 0, 0));
+    EXPECT_FALSE(RasterImage().paintCheckerboard(8, 0, 0));
 }

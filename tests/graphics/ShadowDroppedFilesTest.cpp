@@ -9,32 +9,32 @@
 
 using namespace korvane;
 
-TEST(GetDroppedFileNames, LocalFilesInOrder) {
+TEST(DroppedFileNames, LocalFilesInOrder) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt")),
                   QUrl(QStringLiteral("https://example.com/page")),
                   QUrl::fromLocalFile(QStringLiteral("/tmp/Übung/файл 名前.png"))});
     QStringList names{QStringLiteral("old")};
-    ASSERT_TRUE(RasterImage::GetDroppedFileNames(&data, names));
+    ASSERT_TRUE(RasterImage::droppedFileNames(&data, names));
     EXPECT_EQ(names, (QStringList{QStringLiteral("/tmp/a b.txt"),
                                   QStringLiteral("/tmp/Übung/файл 名前.png")}));
 
     // A list of addresses only: a file list without names.
     QMimeData web;
     web.setUrls({QUrl(QStringLiteral("https://example.com/"))});
-    ASSERT_TRUE(RasterImage::GetDroppedFileNames(&web, names));
+    ASSERT_TRUE(RasterImage::droppedFileNames(&web, names));
     EXPECT_TRUE(names.isEmpty());
 }
 
-TEST(GetDroppedFileNames, NothingToRead) {
+TEST(DroppedFileNames, NothingToRead) {
     QStringList names{QStringLiteral("kept")};
     QMimeData text;
     text.setText(QStringLiteral("/tmp/a.txt"));
-    EXPECT_FALSE(RasterImage::GetDroppedFileNames(&text, names));
-    EXPECT_FALSE(RasterImage::GetDroppedFileNames(nullptr, names));
+    EXPECT_FALSE(RasterImage::droppedFileNames(&text, names));
+    EXPECT_FALSE(RasterImage::droppedFileNames(nullptr, names));
     EXPECT_EQ(names, QStringList{QStringLiteral("kept")});
 
     // Without a graphical application there is no clipboard to read.
-    EXPECT_EQ(RasterImage::GetPastedFileNames(names), 0);
+    EXPECT_EQ(RasterImage::pastedFileNames(names), 0);
     EXPECT_EQ(names, QStringList{QStringLiteral("kept")});
 }

@@ -11,40 +11,40 @@ using namespace korvane;
 using namespace korvane::test;
 
 TEST(CreateDropShadow, SizeGrowsByTwiceTheClampedBlur) {
-    const auto dib = dibFromPixels(4, 3, std::vector<uint32_t>(12, 0xFF000000));
+    const auto raster = imageFromPixels(4, 3, std::vector<uint32_t>(12, 0xFF000000));
     const struct {
         int blur, width, height;
     } cases[] = {{0, 4, 3}, {1, 6, 5}, {-3, 4, 3}, {10, 24, 23}, {15, 24, 23}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blur);
-        const auto shadow = dib->CreateDropShadow(c.blur, 0);
+        const auto shadow = raster->createDropShadow(c.blur, 0);
         ASSERT_NE(shadow, nullptr);
-        EXPECT_EQ(shadow->Width(), c.width);
-        EXPECT_EQ(shadow->Height(), c.height);
-        EXPECT_TRUE(shadow->Alpha());
-        EXPECT_EQ(shadow->ImageType(), 7);
+        EXPECT_EQ(shadow->width(), c.width);
+        EXPECT_EQ(shadow->height(), c.height);
+        EXPECT_TRUE(shadow->hasAlpha());
+        EXPECT_EQ(shadow->imageType(), 7);
     }
-    EXPECT_EQ(RasterImage().CreateDropShadow(2, 0), nullptr);
+    EXPECT_EQ(RasterImage().createDropShadow(2, 0), nullptr);
 }
 
 TEST(CreateDropShadow, NoBlurKeepsTheAlphaInTheColour) {
-    const auto dib = dibFromPixels(4, 1, {0xFF123456, 0x80404040, 0x00000000, 0x40000000});
-    dib->setGdiToken(77);
-    const auto shadow = dib->CreateDropShadow(0, 0x0000FF); // red
+    const auto raster = imageFromPixels(4, 1, {0xFF123456, 0x80404040, 0x00000000, 0x40000000});
+    raster->setBridgeToken(77);
+    const auto shadow = raster->createDropShadow(0, 0x0000FF); // red
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(pixelsOf(*shadow),
               (std::vector<uint32_t>{0xFFFF0000, 0x80800000, 0x00000000, 0x40400000}));
-    EXPECT_EQ(shadow->gdiToken(), 77);
+    EXPECT_EQ(shadow->bridgeToken(), 77);
 
-    const auto coloured = dibFromPixels(1, 1, {0xFF000000})->CreateDropShadow(0, 0x00FF8040);
+    const auto coloured = imageFromPixels(1, 1, {0xFF000000})->createDropShadow(0, 0x00FF8040);
     EXPECT_EQ(pixelAt(*coloured, 0, 0), 0xFF4080FFu); // red 0x40, green 0x80, blue 0xFF
 }
 
 TEST(CreateDropShadow, BoxBlurOfAnOpaqueSquare) {
-    const auto dib = dibFromPixels(10, 10, std::vector<uint32_t>(100, 0xFF000000));
+    const auto raster = imageFromPixels(10, 10, std::vector<uint32_t>(100, 0xFF000000));
     // Blur 1 without an offset: 12 x 12, each pixel the mean of a 3 x 3 box.
-    const auto shadow = dib->CreateDropShadow(1, 0xFFFFFF);
-    ASSERT_EQ(shadow->Width(), 12);
+    const auto shadow = raster->createDropShadow(1, 0xFFFFFF);
+    ASSERT_EQ(shadow->width(), 12);
     const struct {
         int x, y;
         uint32_t alpha;
@@ -67,7 +67,7 @@ TEST(CreateDropShadow, BoxBlurOfAnOpaqueSquare) {
         }
 
     // A single pixel spreads over the whole 5 x 5 box.
-    const auto dot = dibFromPixels(1, 1, {0xFF000000})->CreateDropShadow(2, 0);
+    const auto dot = imageFromPixels(1, 1, {0xFF000000})->createDropShadow(2, 0);
     for (const uint32_t pixel : pixelsOf(*dot))
         EXPECT_EQ(pixel, 10u << 24); // 255 / 25, black
 }
