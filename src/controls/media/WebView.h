@@ -1,0 +1,73 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <QStringList>
+
+#include <cstdint>
+
+class QComboBox;
+class QToolButton;
+
+namespace korvane {
+
+class PropertyBag;
+
+// A page's web frame: a browser with a small toolbar of its own (an address box, Back,
+// Forward, Stop, Refresh and Go). Positions inside are twips. Without a web component on the
+// machine (available() false) the page leaves these objects out.
+class WebView : public Control {
+    Q_OBJECT
+  public:
+    static constexpr float kAddressHeight = 360;
+    static constexpr float kToolbarCover = 370;
+
+    static bool available();
+
+    explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
+
+    // An address, or a file path of this system or of the project (resolved by the platform's
+    // path resolver); "" shows an empty page.
+    void Navigate(const QString& url);
+    // The toolbar setting: 1 lets the browser cover the toolbar row, 0 puts it below; other
+    // values change nothing.
+    int16_t Value() const { return m_value; }
+    void setValue(int16_t value);
+    void GoBack();
+    void GoForward();
+    void GoHome();
+    void Refresh();
+    void Stopbrow();
+
+    // What the browser shows now (its address), "" without a browser.
+    QString currentAddress() const;
+    QComboBox& addressBox() { return *m_address; }
+    QWidget* browser() const { return m_browser; }
+    // The browser's place in twips.
+    float browserTop() const { return m_browserTop; }
+    float browserHeight() const { return m_browserHeight; }
+
+    void readProperties(const PropertyBag& bag);
+    void writeProperties(PropertyBag& bag) const;
+    const PropertyTable& propertyTable() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void layoutBrowser();
+    void placeBrowser();
+    void goFromAddressBox();
+    void followBrowser();
+
+    QWidget* m_browser;
+    QComboBox* m_address;
+    QToolButton* m_buttons[5];
+    int16_t m_value = 0;
+    float m_browserTop = kAddressHeight;
+    float m_browserHeight = 0;
+};
+
+} // namespace korvane

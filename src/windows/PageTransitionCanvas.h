@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace korvane {
+
+class TransitionEngine;
+
+// The box a page transition is drawn on: it covers the window's client area above every page
+// object while the transition plays and is hidden otherwise. It keeps the old page's picture
+// from the start of a page load until the transition.
+class PageTransitionCanvas : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PageTransitionCanvas(QWidget* window);
+
+    // At the start of a page load, before the old page's objects go: photographs the window.
+    void keepOldPage();
+    const QImage& oldPage() const { return m_oldPage; }
+    const QImage& newPage() const { return m_newPage; }
+    const QImage& shown() const { return m_image; }
+
+    // After the new page is built and shown: photographs it, covers it with the old page and
+    // plays the code's transition, then hides. A code that names none still shows and hides
+    // the canvas at once. Returns whether a transition played.
+    bool play(const QString& code);
+    bool play(const QString& code, TransitionEngine& engine);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QWidget* m_window;
+    QImage m_oldPage;
+    QImage m_newPage;
+    QImage m_image;
+};
+
+} // namespace korvane

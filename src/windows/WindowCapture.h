@@ -1,0 +1,33 @@
+#pragma once
+
+#include "controls/media/TransitionEngine.h"
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace korvane {
+
+// Photographs of what a window shows, for page transitions, and the ten page-transition effects
+// by their codes.
+class WindowCapture {
+  public:
+    // The rectangle (pixels) of the window's client area as drawn now, children included; a
+    // null image when there is no window or the rectangle is empty.
+    static QImage captureWindowArea(const QWidget* window, int left, int top, int width,
+                                    int height);
+    // The window's whole client area.
+    static QImage captureFormClient(const QWidget* window);
+
+    // Whether the text names one of the ten page transitions ("wl", "wr", "wu", "wd", "wh",
+    // "wv", "sp", "su", "rlh", "rlv"); letter case counts.
+    static bool isPageTransition(const QString& code);
+    // Plays the page transition of the code on the canvas, which shows the old page, from the
+    // old page to the new one, with its own pacing. False when the code names none.
+    static bool playPageTransition(const QString& code, QImage& canvas, const QImage& oldPage,
+                                   const QImage& newPage, const TransitionEngine::Refresh& refresh,
+                                   TransitionEngine& engine = TransitionEngine::shared());
+};
+
+} // namespace korvane

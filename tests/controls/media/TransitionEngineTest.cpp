@@ -1,0 +1,213 @@
+#include "controls/media/TransitionEngine.h"
+#include "controls/media/ProgramRandom.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace korvane {
+namespace {
+
+constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+
+QImage filled(int w, int h, QColor colour) {
+    QImage image(w, h, kFormat);
+    image.fill(colour);
+    return image;
+}
+
+// Each row (or column) of the picture carries its index in one channel, so a frame tells which
+// source line lies where.
+QImage rowsCoded(int w, int h, bool green) {
+    QImage image(w, h, kFormat);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image.setPixelColor(x, y, green ? QColor(0, 10 + y, 0) : QColor(10 + y, 0, 0));
+        }
+    }
+    return image;
+}
+
+int countColumns(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += image.pixelColor(x, 0) == colour ? 1 : 0;
+    return n;
+}
+
+class TransitionEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.setStepDelay(0);
+        ProgramRandom::restart();
+    }
+    TransitionEngine engine;
+    std::vector<QImage> frames;
+    QImage target;
+    TransitionEngine::Refresh record() {
+        return [this] { frames.push_back(target.copy()); };
+    }
+};
+
+TEST_F(TransitionEngineTest, WipeUncoversOneStepAtATimeThenShowsTheNewPicture) {
+    struct Case {
+        int direction, step, w, h;
+        std::vector<int> shown; // new columns or rows shown after each refresh
+    };
+    const Case cases[] = {{4, 20, 100, 4, {0, 20, 40, 60, 80}},
+                          {8, 20, 100, 4, {0, 20, 40, 60, 80}},
+                          {1, 5, 4, 12, {0, 5, 10}},
+                          {2, 5, 4, 12, {0, 5, 10}}};
+    for (const Case& c : cases) {
+        frames.clear();
+        target = filled(c.w, c.h, Qt::black);
+        const QImage next = filled(c.w, c.h, Qt::white);
+        engine.wipe(target, next, c.direction, c.step, record());
+        ASSERT_EQ(frames.size(), c.shown.size()) << "direction " << c.direction;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const QImage& f = frames[i];
+            const bool across = c.direction >= 4;
+            int n = 0;
+            const int length = across ? c.w : c.h;
+            for (int k = 0; k < length; ++k) {
+                n += f.pixelColor(across ? k : 0, across ? 0 : k) == QColor(Qt::white) ? 1 : 0;
+            }
+            EXPECT_EQ(n, c.shown[i]) << "direction " << c.direction << " frame " << i;
+        }
+        // The side the wipe starts from.
+        if (c.direction == 8) EXPECT_EQ(frames[1].pixelColor(99, 0), QColor(Qt::white));
+        if (c.direction == 2) EXPECT_EQ(frames[1].pixelColor(0, 11), QColor(Qt::white));
+        EXPECT_EQ(target, next);
+        EXPECT_TRUE(engine.isIdle());
+    }
+}
+
+TEST_F(TransitionEngineTest, BandsFromTwoEdgesStopAtTheRoundedHalf) {
+    // Height 5: half 2, steps s = 0 and 1. Height 7: half 4 (3.5 rounds to even).
+    const std::pair<int, size_t> cases[] = {{5, 2}, {7, 4}};
+    for (const auto& [h, steps] : cases) {
+        frames.clear();
+        target = filled(3, h, Qt::black);
+        engine.wipeFromEdges(target, filled(3, h, Qt::white), 1, 1, record());
+        ASSERT_EQ(frames.size(), steps) << h;
+        EXPECT_EQ(frames[1].pixelColor(0, 0), QColor(Qt::white));
+        EXPECT_EQ(frames[1].pixelColor(0, h - 1), QColor(Qt::white));
+        EXPECT_EQ(frames[1].pixelColor(0, 1), QColor(Qt::black));
+    }
+    frames.clear();
+    target = filled(9, 2, Qt::black);
+    engine.wipeFromEdges(target, filled(9, 2, Qt::white), 2, 2, record());
+    ASSERT_EQ(frames.size(), 2u); // half of 9 is 4 (4.5 rounds to even): s = 0, 2
+    EXPECT_EQ(countColumns(frames[1], Qt::white), 4);
+}
+
+TEST_F(TransitionEngineTest, SplitSlideRunsBothPhasesOverTheExampleOffsets) {
+    // h = 10, step 3: phase 1 draws y = 0 and 3, phase 2 y = 6, 3 and 0.
+    const QImage old = rowsCoded(2, 10, false);
+    const QImage next = rowsCoded(2, 10, true);
+    target = filled(2, 10, Qt::black);
+    engine.splitSlide(target, old, next, 1, 3, record());
+    ASSERT_EQ(frames.size(), 5u);
+    // Phase 1, y = 3: old rows 3.. at the top, new rows from h - 2y = 4 at the bottom.
+    EXPECT_EQ(frames[1].pixelColor(0, 0), QColor(13, 0, 0));
+    EXPECT_EQ(frames[1].pixelColor(0, 7), QColor(0, 14, 0));
+    // Phase 2, y = 6: old rows 6.. above y, new from its top below.
+    EXPECT_EQ(frames[2].pixelColor(0, 0), QColor(16, 0, 0));
+    EXPECT_EQ(frames[2].pixelColor(0, 6), QColor(0, 10, 0));
+    // y = 0: the new picture everywhere.
+    EXPECT_EQ(frames[4], next);
+    EXPECT_EQ(target, next);
+}
+
+TEST_F(TransitionEngineTest, RandomLinesDrawEveryLineOnceInARepeatableOrder) {
+    auto run = [&] {
+        frames.clear();
+        target = filled(40, 2, Qt::black);
+        engine.randomLines(target, filled(40, 2, Qt::white), 1, 0, record());
+        std::vector<int> order;
+        QImage before = filled(40, 2, Qt::black);
+        for (const QImage& f : frames) {
+            int changed = -1;
+            for (int x = 0; x < 40; ++x) {
+                if (f.pixelColor(x, 0) != before.pixelColor(x, 0)) changed = x;
+            }
+            order.push_back(changed);
+            before = f;
+        }
+        return order;
+    };
+    ProgramRandom::restart();
+    const std::vector<int> first = run();
+    ASSERT_EQ(first.size(), 41u); // n + 1 lines, a refresh after each
+    EXPECT_EQ(countColumns(frames.back(), Qt::white), 40);
+    ProgramRandom::restart();
+    EXPECT_EQ(run(), first);
+}
+
+TEST_F(TransitionEngineTest, StretchPushGrowsTheNewPictureFromTheLeft) {
+    target = filled(100, 4, Qt::black);
+    const QImage old = filled(100, 4, Qt::red);
+    const QImage next = filled(100, 4, Qt::white);
+    target = old;
+    engine.stretchPush(target, old, next, 1, 45, 0, 2, record());
+    ASSERT_EQ(frames.size(), 3u); // strips of 0, 45 and 90
+    EXPECT_EQ(countColumns(frames[1], Qt::white), 45);
+    EXPECT_EQ(frames[1].pixelColor(60, 0), QColor(Qt::red)); // style 2 leaves the old in place
+    EXPECT_EQ(countColumns(frames[2], Qt::white), 90);
+    frames.clear();
+    target = old;
+    engine.stretchPush(target, old, next, 2, 50, 0, 3, record());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].pixelColor(99, 0), QColor(Qt::white));
+    EXPECT_EQ(frames[1].pixelColor(10, 0), QColor(Qt::red));
+}
+
+TEST_F(TransitionEngineTest, NestedCallsDrawNothingAndAFailureNeverLocksTheEngine) {
+    target = filled(10, 10, Qt::black);
+    QImage other = filled(10, 10, Qt::black);
+    engine.wipe(target, filled(10, 10, Qt::white), 4, 5,
+                [&] { engine.wipe(other, filled(10, 10, Qt::green), 4, 1, {}); });
+    EXPECT_EQ(other, filled(10, 10, Qt::black));
+
+    EXPECT_THROW(engine.wipe(target, filled(10, 10, Qt::red), 4, 5,
+                             [] { throw std::runtime_error("target gone"); }),
+                 std::runtime_error);
+    EXPECT_TRUE(engine.isIdle());
+    engine.wipe(target, filled(10, 10, Qt::blue), 4, 5, {});
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(TransitionEngineTest, EmptyTargetsAndBadStepsFinish) {
+    target = QImage();
+    engine.wipe(target, filled(4, 4, Qt::white), 4, 8, {});
+    EXPECT_EQ(target.size(), QSize(4, 4));
+    target = filled(6, 6, Qt::black);
+    engine.wipe(target, filled(6, 6, Qt::white), 4, 0, {});
+    engine.wipe(target, filled(6, 6, Qt::white), 3, 2, {});
+    engine.randomLines(target, filled(6, 6, Qt::white), 2, -4, {});
+    engine.stretchPush(target, target, filled(6, 6, Qt::white), 7, -1, -1, 1, {});
+    EXPECT_EQ(target.pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST_F(TransitionEngineTest, PacingSurvivesTheTickCounterWrap) {
+    uint32_t now = 0xFFFFFFF0u;
+    int reads = 0;
+    engine.setTickSource([&] {
+        ++reads;
+        return now++;
+    });
+    engine.setStepDelay(5);
+    engine.setLastStepTick(0xFFFFFFFEu);
+    target = filled(50, 1, Qt::black);
+    std::vector<uint32_t> ticks;
+    engine.wipe(target, filled(50, 1, Qt::white), 4, 10, [&] { ticks.push_back(now); });
+    ASSERT_EQ(ticks.size(), 5u);
+    for (size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_GE(uint32_t(ticks[i] - ticks[i - 1]), 5u);
+    EXPECT_GT(now, 10u) << "the clock wrapped and the effect still finished";
+}
+
+} // namespace
+} // namespace korvane

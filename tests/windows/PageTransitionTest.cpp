@@ -1,0 +1,93 @@
+#include "controls/media/TransitionEngine.h"
+#include "windows/PageTransitionCanvas.h"
+#include "windows/WindowCapture.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+// A window whose client area shows a red page with a blue object.
+class PageTransitionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window.resize(120, 80);
+        window.setAutoFillBackground(true);
+        setPage(Qt::red);
+        object = new QLabel(&window);
+        object->setAutoFillBackground(true);
+        QPalette blue;
+        blue.setColor(QPalette::Window, Qt::blue);
+        object->setPalette(blue);
+        object->setGeometry(10, 20, 30, 15);
+        window.show();
+    }
+    void setPage(QColor colour) {
+        QPalette p = window.palette();
+        p.setColor(QPalette::Window, colour);
+        window.setPalette(p);
+    }
+    QWidget window;
+    QLabel* object = nullptr;
+};
+
+TEST_F(PageTransitionTest, CaptureEqualsTheClientAreaWithItsObjects) {
+    const QImage page = WindowCapture::captureFormClient(&window);
+    ASSERT_EQ(page.size(), QSize(120, 80));
+    EXPECT_EQ(page.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(15, 25), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(119, 79), QColor(Qt::red));
+    const QImage part = WindowCapture::captureWindowArea(&window, 10, 20, 5, 5);
+    EXPECT_EQ(part.size(), QSize(5, 5));
+    EXPECT_EQ(part.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(WindowCapture::captureFormClient(nullptr).isNull());
+}
+
+TEST_F(PageTransitionTest, CodesAreExactAndUnknownOnesPlayNothing) {
+    for (const char* code : {"wl", "wr", "wu", "wd", "wh", "wv", "sp", "su", "rlh", "rlv"}) {
+        EXPECT_TRUE(WindowCapture::isPageTransition(code)) << code;
+    }
+    for (const char* code : {"WL", "", "w", "rl"}) {
+        EXPECT_FALSE(WindowCapture::isPageTransition(code)) << code;
+    }
+}
+
+TEST_F(PageTransitionTest, CanvasCoversThePageWithTheOldPageAndEndsOnTheNewOne) {
+    TransitionEngine engine;
+    PageTransitionCanvas canvas(&window);
+    canvas.keepOldPage();
+    // The new page: green, and the object gone.
+    object->hide();
+    setPage(Qt::green);
+    EXPECT_TRUE(canvas.play("wd", engine));
+    EXPECT_FALSE(canvas.isVisible());
+    EXPECT_EQ(canvas.oldPage().pixelColor(15, 25), QColor(Qt::blue));
+    EXPECT_EQ(canvas.newPage().pixelColor(15, 25), QColor(Qt::green));
+    EXPECT_EQ(canvas.shown(), canvas.newPage());
+    EXPECT_TRUE(engine.isIdle());
+
+    EXPECT_FALSE(canvas.play("WD", engine));
+    EXPECT_FALSE(canvas.isVisible());
+}
+
+TEST_F(PageTransitionTest, EveryPresetEndsOnTheNewPage) {
+    QImage oldPage(60, 40, QImage::Format_ARGB32_Premultiplied);
+    oldPage.fill(Qt::red);
+    QImage newPage(60, 40, QImage::Format_ARGB32_Premultiplied);
+    newPage.fill(Qt::green);
+    TransitionEngine engine;
+    for (const char* code : {"wl", "wr", "wu", "wd", "wh", "wv", "sp", "su", "rlh", "rlv"}) {
+        QImage canvas = oldPage;
+        int refreshes = 0;
+        ASSERT_TRUE(WindowCapture::playPageTransition(
+            code, canvas, oldPage, newPage, [&] { ++refreshes; }, engine));
+        EXPECT_EQ(canvas, newPage) << code;
+        EXPECT_GT(refreshes, 1) << code;
+    }
+}
+
+} // namespace
+} // namespace korvane
