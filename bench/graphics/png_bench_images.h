@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -166,9 +167,15 @@ inline std::vector<NamedPng> generatedPngs() {
     return out;
 }
 
+// The PNG conformance suite: under KORVANE_TESTDATA when that is set, else in the shared test data
+// beside the repository. Empty when neither holds it; the suite's benchmark then has no files.
 inline QString suiteFolder() {
-    for (const char* candidate : {"../shared/testdata/pngsuite", "/work/shared/testdata/pngsuite"})
-        if (QDir(candidate).exists()) return candidate;
+    const QString beside =
+        QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../../shared/testdata");
+    for (const QString& root : {qEnvironmentVariable("KORVANE_TESTDATA"), beside}) {
+        const QDir folder(root + "/pngsuite");
+        if (!root.isEmpty() && folder.exists()) return folder.path();
+    }
     return {};
 }
 

@@ -20,6 +20,11 @@ struct BlendCase {
     Bgra expected; // the alpha entry is the target image's
 };
 
+// A failing case shows its name, not the bytes of its parameter.
+void PrintTo(const BlendCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BlendPixelsFormulas : public ::testing::TestWithParam<BlendCase> {};
 
 TEST_P(BlendPixelsFormulas, IntoDeviceContextAndTargetImage) {

@@ -1,3 +1,4 @@
+#include "ConformanceSuites.h"
 #include "ImageFixtures.h"
 
 #include "graphics/BmpReader.h"
@@ -13,12 +14,9 @@ using namespace korvane::test;
 
 namespace {
 
-QString suiteFolder(const char* name) {
-    return QStringLiteral(KORVANE_TESTDATA_DIR "/bmpsuite/") + QLatin1String(name);
-}
-
-QStringList suiteFiles(const char* name) {
-    const QDir dir(suiteFolder(name));
+// The bitmaps of one part of the suite: g (good), b (bad) or q (questionable).
+QStringList suiteFiles(const QString& suite, const char* part) {
+    const QDir dir(suite + '/' + QLatin1String(part));
     QStringList files;
     for (const QString& file : dir.entryList({"*.bmp"}, QDir::Files, QDir::Name))
         files << dir.filePath(file);
@@ -34,7 +32,9 @@ bool holdsConsistentImage(const RasterImage& raster) {
 } // namespace
 
 TEST(BmpReader, GoodSuiteDecodesLikeQt) {
-    const QStringList files = suiteFiles("g");
+    const QString suite = conformanceSuite("bmpsuite");
+    if (suite.isEmpty()) GTEST_SKIP() << kConformanceSuitesMissing;
+    const QStringList files = suiteFiles(suite, "g");
     ASSERT_FALSE(files.isEmpty());
     for (const QString& path : files) {
         SCOPED_TRACE(path.toStdString());
@@ -52,8 +52,10 @@ TEST(BmpReader, GoodSuiteDecodesLikeQt) {
 }
 
 TEST(BmpReader, BadAndQuestionableFilesFailCleanly) {
-    for (const char* folder : {"b", "q"}) {
-        for (const QString& path : suiteFiles(folder)) {
+    const QString suite = conformanceSuite("bmpsuite");
+    if (suite.isEmpty()) GTEST_SKIP() << kConformanceSuitesMissing;
+    for (const char* part : {"b", "q"}) {
+        for (const QString& path : suiteFiles(suite, part)) {
             SCOPED_TRACE(path.toStdString());
             RasterImage raster;
             const bool loaded = raster.loadFile(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QImagePrinter.h"
 #include "graphics/RasterImage.h"
 
 #include <QByteArray>

@@ -17,6 +17,7 @@
 // - Files whose only fault is a CRC are decoded by the engine when no zlib is there to check
 //   CRCs; Qt refuses them, so its reference is taken from a copy with the CRCs put right.
 
+#include "ConformanceSuites.h"
 #include "PngTestBuilder.h"
 
 #include "core/ZlibLibrary.h"
@@ -38,11 +39,12 @@
 namespace korvane {
 namespace {
 
-const QString suiteFolder = QStringLiteral(KORVANE_TESTDATA_DIR "/pngsuite");
-
+// The suite's file names without ".png"; none when the suite is missing.
 std::vector<std::string> suiteFiles() {
     std::vector<std::string> names;
-    for (const QString& name : QDir(suiteFolder).entryList({"*.png"}, QDir::Files, QDir::Name))
+    const QString suite = test::conformanceSuite("pngsuite");
+    if (suite.isEmpty()) return names;
+    for (const QString& name : QDir(suite).entryList({"*.png"}, QDir::Files, QDir::Name))
         names.push_back(name.chopped(4).toStdString());
     return names;
 }
@@ -152,7 +154,8 @@ class PngSuiteTest : public testing::TestWithParam<std::tuple<std::string, bool>
     void SetUp() override { ZlibLibrary::setHiddenForTesting(!std::get<1>(GetParam())); }
     void TearDown() override { ZlibLibrary::setHiddenForTesting(false); }
     QString path() const {
-        return suiteFolder + "/" + QString::fromStdString(std::get<0>(GetParam())) + ".png";
+        return test::conformanceSuite("pngsuite") + "/" +
+               QString::fromStdString(std::get<0>(GetParam())) + ".png";
     }
     bool broken() const { return std::get<0>(GetParam())[0] == 'x'; }
 };
@@ -199,8 +202,13 @@ INSTANTIATE_TEST_SUITE_P(Suite, PngSuiteTest,
                                     (std::get<1>(info.param) ? "_zlib" : "_ownInflate");
                          });
 
+// Without the suite there are no cases above; this test then reports the skip.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PngSuiteTest);
+
 TEST(PngSuiteFolder, HoldsTheSuite) {
-    // A missing folder would otherwise pass as a suite of no files.
+    if (test::conformanceSuite("pngsuite").isEmpty())
+        GTEST_SKIP() << test::kConformanceSuitesMissing;
+    // A folder the suite does not fill would otherwise pass as a suite of a few files.
     EXPECT_GT(suiteFiles().size(), 150u);
 }
 

@@ -6,6 +6,7 @@
 // and for every pixel that is not fully transparent, colours equal to the engine's stored value
 // divided back by the same rule.
 
+#include "ConformanceSuites.h"
 #include "PngTestBuilder.h"
 
 #include "graphics/PngWriter.h"
@@ -19,8 +20,6 @@
 
 namespace korvane {
 namespace {
-
-const QString suiteFolder = QStringLiteral(KORVANE_TESTDATA_DIR "/pngsuite");
 
 // The differences of one picture, at most a few reported.
 int compareWithQt(const RasterImage& raster, const QImage& qt, const QString& name) {
@@ -48,6 +47,8 @@ int compareWithQt(const RasterImage& raster, const QImage& qt, const QString& na
 }
 
 TEST(PngWriterRoundTrip, PngSuiteReadsBackAlike) {
+    const QString suiteFolder = test::conformanceSuite("pngsuite");
+    if (suiteFolder.isEmpty()) GTEST_SKIP() << test::kConformanceSuitesMissing;
     const QStringList files = QDir(suiteFolder).entryList({"*.png"}, QDir::Files, QDir::Name);
     ASSERT_GT(files.size(), 150);
     int written = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QImagePrinter.h"
 #include "graphics/ImagingCapabilities.h"
 #include "graphics/RasterImage.h"
 
