@@ -40,7 +40,7 @@ void renderInto(RasterImage& source, RasterImage& target, QRect dest, int32_t gr
 } // namespace
 
 AlphaPicture::AlphaPicture(QWidget* parent)
-    : Control(parent), m_image(std::make_unique<RasterImage>()) {
+    : Control(parent), m_image(std::make_unique<RasterImage>()), m_passThrough(*this) {
     m_image->setHighQualityInterpolation(true);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -636,43 +636,18 @@ void AlphaPicture::changeEvent(QEvent* event) {
 
 // ---- mouse ----
 
-bool AlphaPicture::passOn(QMouseEvent* event) {
-    QWidget* parent = parentWidget();
-    if (!parent) return false;
-    QWidget* target = m_passTarget;
-    if (!target || event->type() == QEvent::MouseButtonPress ||
-        (event->type() == QEvent::MouseMove && event->buttons() == Qt::NoButton)) {
-        setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        target = parent->childAt(mapToParent(event->position().toPoint()));
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        if (!target) target = parent;
-    }
-    const QPointF local = target->mapFromGlobal(event->globalPosition());
-    QMouseEvent copy(event->type(), local, event->scenePosition(), event->globalPosition(),
-                     event->button(), event->buttons(), event->modifiers());
-    QCoreApplication::sendEvent(target, &copy);
-    return true;
-}
-
 void AlphaPicture::mousePressEvent(QMouseEvent* event) {
-    const QPoint local = event->position().toPoint();
-    if (!hitContains(local)) {
-        setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        m_passTarget = parentWidget() ? parentWidget()->childAt(mapToParent(local)) : nullptr;
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        if (!m_passTarget) m_passTarget = parentWidget();
-        passOn(event);
+    if (!hitContains(event->position().toPoint())) {
+        m_passThrough.passOn(event);
         return;
     }
-    m_passTarget = nullptr;
     m_buttonState = int16_t(m_buttonState | MouseArguments::button(event->button()));
     Control::mousePressEvent(event);
 }
 
 void AlphaPicture::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_passTarget) {
-        passOn(event);
-        if (event->buttons() == Qt::NoButton) m_passTarget = nullptr;
+    if (m_passThrough.holdsPress()) {
+        m_passThrough.passOn(event);
         return;
     }
     const int button = MouseArguments::button(event->button());
@@ -688,7 +663,7 @@ void AlphaPicture::mouseReleaseEvent(QMouseEvent* event) {
 
 void AlphaPicture::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!hitContains(event->position().toPoint())) {
-        passOn(event);
+        m_passThrough.passOn(event);
         return;
     }
     Control::mouseDoubleClickEvent(event);
@@ -696,15 +671,15 @@ void AlphaPicture::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void AlphaPicture::mouseMoveEvent(QMouseEvent* event) {
     const QPoint local = event->position().toPoint();
-    if (m_passTarget && event->buttons() != Qt::NoButton) {
-        passOn(event);
+    if (m_passThrough.holdsPress() && event->buttons() != Qt::NoButton) {
+        m_passThrough.passOn(event);
         return;
     }
     QPointer<AlphaPicture> self(this);
     hoverTest(local);
     if (!self) return;
     if (!hitContains(local)) {
-        passOn(event);
+        m_passThrough.passOn(event);
         return;
     }
     Control::mouseMoveEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/pictures/MousePassThrough.h"
 #include "controls/pictures/PictureGeometry.h"
 #include "toolkit/Control.h"
 
@@ -157,11 +158,10 @@ class AlphaPicture : public Control {
     void stopFade();
     void stopExitPoll();
     void hoverTest(QPoint local);
-    // Sends a mouse event on to the widget under the point, as if this control were not there.
-    bool passOn(QMouseEvent* event);
     void resolveSize(int32_t* width, int32_t* height, int32_t* depth) const;
 
     std::unique_ptr<RasterImage> m_image;
+    MousePassThrough m_passThrough;
     std::shared_ptr<AlphaPictureHub> m_hub;
     Label* m_caption = nullptr;
     Events m_pictureEvents;
@@ -207,7 +207,6 @@ class AlphaPicture : public Control {
     int32_t m_fadeStep = 0;
     int32_t m_fadeTarget = 0;
     int16_t m_buttonState = 0;
-    QPointer<QWidget> m_passTarget;
 };
 
 } // namespace korvane
