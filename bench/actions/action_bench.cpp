@@ -3,7 +3,8 @@
 // cuts the same text, so the ratio shows what the interpreter adds.
 
 #include "actions/ActionInterpreter.h"
-#include "runtime/PageWindow.h"
+#include "runtime/ActionHost.h"
+#include "runtime/PageSurface.h"
 
 #include <QApplication>
 
@@ -13,21 +14,34 @@ using namespace korvane;
 
 namespace {
 
+// The main window without a shell: the actions of the benchmark need none of its windows.
+class BareHost : public ActionHost {
+  public:
+    PageSurface& surface() override { return window; }
+    void showAboutWindow() override {}
+    bool backdropWindowInUse() const override { return false; }
+    void hideBackdropWindow() override {}
+    void showExitWindow() override {}
+    void endProgram() override {}
+
+    PageSurface window;
+};
+
 const QString kAction = QStringLiteral("ver***Sepa***score***Sepa***=+#newvalue#2.5***IF***IFVAR***"
                                        "Sepa***level***Sepa***<***Sepa***10");
 
-void fillVariables(PageWindow& window) {
+void fillVariables(PageSurface& window) {
     for (int i = 0; i < 20; ++i)
-        window.List1.AddItem(QStringLiteral("var%1#ver#%1").arg(i));
-    window.List1.AddItem(QStringLiteral("level#ver#3"));
-    window.List1.AddItem(QStringLiteral("score#ver#0"));
+        window.variableList.AddItem(QStringLiteral("var%1#ver#%1").arg(i));
+    window.variableList.AddItem(QStringLiteral("level#ver#3"));
+    window.variableList.AddItem(QStringLiteral("score#ver#0"));
 }
 
-void fillDirectory(PageWindow& window) {
+void fillDirectory(PageSurface& window) {
     for (int i = 0; i < 10000; ++i)
-        window.namelist.AddItem(QStringLiteral("%1#lbl#%2#Object%2").arg(i % 50 + 2).arg(i));
-    window.page.setText(QStringLiteral("1"));
-    window.namelist.setItem(9999, QStringLiteral("1#lbl#9999#Wanted"));
+        window.objectDirectory.AddItem(QStringLiteral("%1#lbl#%2#Object%2").arg(i % 50 + 2).arg(i));
+    window.pageNumber.setText(QStringLiteral("1"));
+    window.objectDirectory.setItem(9999, QStringLiteral("1#lbl#9999#Wanted"));
 }
 
 void BM_ReferenceCutAction(benchmark::State& state) {
@@ -39,13 +53,13 @@ void BM_ReferenceCutAction(benchmark::State& state) {
 BENCHMARK(BM_ReferenceCutAction);
 
 void BM_VerWithCondition(benchmark::State& state) {
-    PageWindow window;
-    fillVariables(window);
-    ActionInterpreter actions(window);
+    BareHost host;
+    fillVariables(host.window);
+    ActionInterpreter actions(host);
     for (auto _ : state) {
         for (int i = 0; i < 100000; ++i) {
             QString text = kAction;
-            actions.ExecuteTag(text);
+            actions.runAction(text);
         }
     }
     // Seconds per action.
@@ -56,11 +70,11 @@ void BM_VerWithCondition(benchmark::State& state) {
 BENCHMARK(BM_VerWithCondition)->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceScanDirectory(benchmark::State& state) {
-    PageWindow window;
+    PageSurface window;
     fillDirectory(window);
     for (auto _ : state) {
         int found = 0;
-        for (const QString& entry : window.namelist.items())
+        for (const QString& entry : window.objectDirectory.items())
             found += entry.endsWith(QStringLiteral("#Wanted")) ? 1 : 0;
         benchmark::DoNotOptimize(found);
     }
@@ -68,11 +82,11 @@ void BM_ReferenceScanDirectory(benchmark::State& state) {
 BENCHMARK(BM_ReferenceScanDirectory)->Unit(benchmark::kMicrosecond);
 
 void BM_LookupInLargeDirectory(benchmark::State& state) {
-    PageWindow window;
-    fillDirectory(window);
-    ActionInterpreter actions(window);
+    BareHost host;
+    fillDirectory(host.window);
+    ActionInterpreter actions(host);
     for (auto _ : state)
-        benchmark::DoNotOptimize(actions.FindPageObject(u"lbl", u"Wanted"));
+        benchmark::DoNotOptimize(actions.findPageObject(u"lbl", u"Wanted"));
 }
 BENCHMARK(BM_LookupInLargeDirectory)->Unit(benchmark::kMicrosecond);
 

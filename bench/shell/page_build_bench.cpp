@@ -119,7 +119,7 @@ void BM_LoadToFirstPage(benchmark::State& state) {
     for (auto _ : state) {
         MainWindow window;
         window.Load();
-        benchmark::DoNotOptimize(window.Label1.count());
+        benchmark::DoNotOptimize(window.labels.count());
         state.PauseTiming();
         window.hide();
         state.ResumeTiming();
@@ -134,8 +134,8 @@ void BM_NextPage(benchmark::State& state) {
     int page = 1;
     for (auto _ : state) {
         page = page == 1 ? 2 : 1;
-        window.page.setText(QString::number(page));
-        benchmark::DoNotOptimize(window.pic.count());
+        window.pageNumber.setText(QString::number(page));
+        benchmark::DoNotOptimize(window.pictures.count());
     }
 }
 BENCHMARK(BM_NextPage)->Unit(benchmark::kMillisecond);

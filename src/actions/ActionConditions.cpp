@@ -4,7 +4,7 @@
 #include "actions/TagAction.h"
 #include "core/Conversions.h"
 #include "core/PathResolver.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 #include "services/RegistryFunctions.h"
 #include "services/SystemInfo.h"
 
@@ -75,11 +75,11 @@ bool ActionConditions::holds(const QString& condition) {
     return true;
 }
 
-QString ActionConditions::CalcDiff2Dates(const QString& day, const QString& moth,
-                                         const QString& year, const QDate& today) {
+QString ActionConditions::compareWithToday(const QString& day, const QString& month,
+                                           const QString& year, const QDate& today) {
     const std::array<std::pair<double, int>, 3> parts = {{
         {conv::leadingNumber(year), today.year()},
-        {conv::leadingNumber(moth), today.month()},
+        {conv::leadingNumber(month), today.month()},
         {conv::leadingNumber(day), today.day()},
     }};
     for (const auto& [given, now] : parts) {
@@ -89,7 +89,7 @@ QString ActionConditions::CalcDiff2Dates(const QString& day, const QString& moth
     return QStringLiteral("=");
 }
 
-bool ActionConditions::ContainsLetter(const QString& text) {
+bool ActionConditions::containsLetter(const QString& text) {
     for (const QChar c : text.toUpper()) {
         if (c >= u'A' && c <= u'Z') return true;
     }
@@ -99,7 +99,7 @@ bool ActionConditions::ContainsLetter(const QString& text) {
 bool ActionConditions::ifDate(const QString& op, const QString& b) const {
     const QStringList parts = b.split(u'-');
     const auto part = [&](int i) { return i < parts.size() ? parts.at(i) : QString(); };
-    const QString diff = CalcDiff2Dates(part(0), part(1), part(2));
+    const QString diff = compareWithToday(part(0), part(1), part(2));
     if (op == u"Date =") return diff == u"=";
     if (op == u"Date after") return diff == u">";
     if (op == u"Date before") return diff == u"<";
@@ -107,7 +107,7 @@ bool ActionConditions::ifDate(const QString& op, const QString& b) const {
 }
 
 bool ActionConditions::ifVar(const QString& a, const QString& op, const QString& b) const {
-    const QString value = m_interpreter.window().variables.getVarValue(a).value_or(QString());
+    const QString value = m_interpreter.window().variables.valueOf(a).value_or(QString());
     if (op == u"=") return conv::trimBlanks(value) == conv::trimBlanks(b);
     if (op == u"Null") return conv::trimBlanks(value).isEmpty();
     static const std::array<const char16_t*, 6> numeric = {u"", u"Not=", u"<=", u"<", u">", u">="};
@@ -169,7 +169,7 @@ bool ActionConditions::ifObject(QStringView kind, const QString& a, const QStrin
                        (kind == u"IFBUT" && op == u"Text =") || relational;
     if (!known) return true;
 
-    const auto index = m_interpreter.FindPageObject(object->typeCode, a);
+    const auto index = m_interpreter.findPageObject(object->typeCode, a);
     AnyControlArray* array =
         index ? m_interpreter.window().controlArray(QString::fromUtf16(object->array)) : nullptr;
     Control* element = array != nullptr ? array->control(*index) : nullptr;
@@ -181,7 +181,7 @@ bool ActionConditions::ifObject(QStringView kind, const QString& a, const QStrin
     const QString x = read->toString();
     if (op == u"Text =") return x == b;
     if (op == u"=" || op == u"NOT =") return (x == b) == (op == u"=");
-    if (ContainsLetter(x)) return false;
+    if (containsLetter(x)) return false;
     if (op == u"< =" || op == u"<") return compareWith(op, x, b, ops);
     return compareWith(op, conv::leadingNumber(x), conv::leadingNumber(b), ops);
 }

@@ -28,10 +28,10 @@ class ActionConditions {
 
     // ">" when today is later than the date, "<" when earlier, "=" on the same day; the parts
     // are read as leading numbers and compared year, month, day.
-    static QString CalcDiff2Dates(const QString& day, const QString& moth, const QString& year,
-                                  const QDate& today = QDate::currentDate());
+    static QString compareWithToday(const QString& day, const QString& month, const QString& year,
+                                    const QDate& today = QDate::currentDate());
     // True when the text, upper-cased, holds one of the letters A to Z.
-    static bool ContainsLetter(const QString& text);
+    static bool containsLetter(const QString& text);
 
   private:
     bool ifDate(const QString& op, const QString& b) const;

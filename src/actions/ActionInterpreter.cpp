@@ -5,7 +5,8 @@
 #include "actions/PageObjectLookup.h"
 #include "actions/RegistryCommands.h"
 #include "actions/WindowCommands.h"
-#include "runtime/PageWindow.h"
+#include "runtime/ActionHost.h"
+#include "runtime/PageSurface.h"
 #include "services/RegistryFunctions.h"
 
 #include <QHash>
@@ -14,7 +15,7 @@ namespace korvane {
 
 namespace {
 
-void ver(ActionInterpreter& self, const TagAction& action) {
+void assignVariable(ActionInterpreter& self, const TagAction& action) {
     const auto name = action.field(1);
     const auto assignment = action.field(2);
     if (name && assignment) self.window().variables.assign(*name, *assignment);
@@ -38,15 +39,15 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
     // Commands of the text, picture, media, slide-show, movie and program groups, and the media
     // chooser, come with their controls and windows; until then their words do nothing.
     static const std::vector<Command> table = {
-        {QStringLiteral("ver"), ver},
+        {QStringLiteral("ver"), assignVariable},
         {QStringLiteral("Download"), nullptr},
-        {QStringLiteral("CKEY"), RegistryCommands::CKEY},
-        {QStringLiteral("DKEY"), RegistryCommands::DKEY},
-        {QStringLiteral("CVALUE"), RegistryCommands::CVALUE},
-        {QStringLiteral("runatstartup"), RegistryCommands::runatstartup},
-        {QStringLiteral("CDWORD"), RegistryCommands::CDWORD},
-        {QStringLiteral("DVALUE"), RegistryCommands::DVALUE},
-        {QStringLiteral("MessageBox"), WindowCommands::MessageBox},
+        {QStringLiteral("CKEY"), RegistryCommands::createKey},
+        {QStringLiteral("DKEY"), RegistryCommands::deleteKey},
+        {QStringLiteral("CVALUE"), RegistryCommands::setStringValue},
+        {QStringLiteral("runatstartup"), RegistryCommands::runAtStartup},
+        {QStringLiteral("CDWORD"), RegistryCommands::setDWordValue},
+        {QStringLiteral("DVALUE"), RegistryCommands::deleteValue},
+        {QStringLiteral("MessageBox"), WindowCommands::showMessageBox},
         {QStringLiteral("loadTXT"), nullptr},
         {QStringLiteral("mnuload"), nullptr},
         {QStringLiteral("loadlbl"), nullptr},
@@ -62,25 +63,25 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("loadthumb"), nullptr},
         {QStringLiteral("loadpdf"), nullptr},
         {QStringLiteral("URL"), nullptr},
-        {QStringLiteral("ontop"), WindowCommands::ontop},
-        {QStringLiteral("notop"), WindowCommands::notop},
+        {QStringLiteral("ontop"), WindowCommands::stayOnTop},
+        {QStringLiteral("notop"), WindowCommands::leaveTop},
         {QStringLiteral("ButtonHide"), nullptr},
         {QStringLiteral("ButtonShow"), nullptr},
         {QStringLiteral("ButtonDisabled"), nullptr},
         {QStringLiteral("ButtonEnabled"), nullptr},
-        {QStringLiteral("clip"), WindowCommands::clip},
+        {QStringLiteral("clip"), WindowCommands::copyToClipboard},
         {QStringLiteral("doscmd"), nullptr},
         {QStringLiteral("Activex"), nullptr},
         {QStringLiteral("Activexno"), nullptr},
         {QStringLiteral("copy"), nullptr},
-        {QStringLiteral("opcd"), WindowCommands::opcd},
+        {QStringLiteral("opcd"), WindowCommands::openTray},
         {QStringLiteral("opmedf"), nullptr},
-        {QStringLiteral("clcd"), WindowCommands::clcd},
+        {QStringLiteral("clcd"), WindowCommands::closeTray},
         {QStringLiteral("try"), WindowCommands::hideToTray},
-        {QStringLiteral("size"), WindowCommands::size},
+        {QStringLiteral("size"), WindowCommands::resizeWindow},
         {QStringLiteral("EML"), nullptr},
-        {QStringLiteral("endco"), WindowCommands::endco},
-        {QStringLiteral("PNT"), WindowCommands::PNT},
+        {QStringLiteral("endco"), WindowCommands::confirmExit},
+        {QStringLiteral("PNT"), WindowCommands::printWindow},
         {QStringLiteral("sunstop"), nullptr},
         {QStringLiteral("sunPlay"), nullptr},
         {QStringLiteral("pic"), nullptr},
@@ -88,18 +89,18 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("max"), nullptr},
         {QStringLiteral("sld"), nullptr},
         {QStringLiteral("EXE"), nullptr},
-        {QStringLiteral("end"), WindowCommands::end},
-        {QStringLiteral("shut"), WindowCommands::shut},
-        {QStringLiteral("rest"), WindowCommands::rest},
-        {QStringLiteral("min"), WindowCommands::min},
-        {QStringLiteral("button"), WindowCommands::opcd},
-        {QStringLiteral("label"), WindowCommands::label},
-        {QStringLiteral("about"), WindowCommands::about},
-        {QStringLiteral("jump"), NavigationCommands::jump},
-        {QStringLiteral("n_page"), NavigationCommands::n_page},
-        {QStringLiteral("b_page"), NavigationCommands::b_page},
-        {QStringLiteral("f_page"), NavigationCommands::f_page},
-        {QStringLiteral("l_page"), NavigationCommands::l_page},
+        {QStringLiteral("end"), WindowCommands::exitProgram},
+        {QStringLiteral("shut"), WindowCommands::powerOff},
+        {QStringLiteral("rest"), WindowCommands::reboot},
+        {QStringLiteral("min"), WindowCommands::minimize},
+        {QStringLiteral("button"), WindowCommands::openTray},
+        {QStringLiteral("label"), WindowCommands::openTrayAndEnd},
+        {QStringLiteral("about"), WindowCommands::showAbout},
+        {QStringLiteral("jump"), NavigationCommands::jumpToNamedPage},
+        {QStringLiteral("n_page"), NavigationCommands::goToNextPage},
+        {QStringLiteral("b_page"), NavigationCommands::goToPreviousPage},
+        {QStringLiteral("f_page"), NavigationCommands::goToFirstPage},
+        {QStringLiteral("l_page"), NavigationCommands::goToLastPage},
         {QStringLiteral("mov"), nullptr},
         {QStringLiteral("movon"), nullptr},
         {QStringLiteral("play"), nullptr},
@@ -114,7 +115,7 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
     return table;
 }
 
-ActionInterpreter::ActionInterpreter(PageWindow& window) : m_window(window) {
+ActionInterpreter::ActionInterpreter(ActionHost& host) : m_host(host), m_window(host.surface()) {
     // New values written as "{name}" take the text of that text box of the current page.
     m_window.variables.setTextBoxLookup([this](const QString& name) -> std::optional<QString> {
         const auto index = PageObjectLookup::findQuietly(m_window, u"TXT", name);
@@ -135,24 +136,24 @@ RegistryFunctions& ActionInterpreter::registry() {
     return *m_registry;
 }
 
-std::optional<int> ActionInterpreter::FindPageObject(QStringView typeCode, QStringView name) {
-    return PageObjectLookup::FindPageObject(m_window, typeCode, name);
+std::optional<int> ActionInterpreter::findPageObject(QStringView typeCode, QStringView name) {
+    return PageObjectLookup::find(m_window, typeCode, name);
 }
 
-void ActionInterpreter::ExecuteTag(QString& StringToExe) {
-    StringToExe.remove(TagAction::kPin);
-    m_window.changeVerfromString(StringToExe);
+void ActionInterpreter::runAction(QString& actionText) {
+    actionText.remove(TagAction::kPin);
+    m_window.expandInlineReference(actionText);
 
-    const qsizetype marker = StringToExe.indexOf(TagAction::kIf);
+    const qsizetype marker = actionText.indexOf(TagAction::kIf);
     if (marker >= 0) {
         const qsizetype from = marker + TagAction::kIf.size();
-        const qsizetype next = StringToExe.indexOf(TagAction::kIf, from);
-        const QString condition = StringToExe.mid(from, next < 0 ? -1 : next - from);
+        const qsizetype next = actionText.indexOf(TagAction::kIf, from);
+        const QString condition = actionText.mid(from, next < 0 ? -1 : next - from);
         if (!ActionConditions(*this).holds(condition)) return;
-        StringToExe.truncate(marker);
+        actionText.truncate(marker);
     }
 
-    const TagAction action(StringToExe);
+    const TagAction action(actionText);
     const auto found = handlerIndex().constFind(action.command());
     if (found != handlerIndex().constEnd() && *found != nullptr) (*found)(*this, action);
 }

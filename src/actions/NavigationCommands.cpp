@@ -5,7 +5,7 @@
 #include "actions/TagAction.h"
 #include "core/Conversions.h"
 #include "core/PlatformServices.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 
 #include <QRegularExpression>
 
@@ -19,33 +19,33 @@ QString pageFile(const QString& number) {
     return QStringLiteral("sys") + number + QStringLiteral(" .esr");
 }
 
-bool pageExists(PageWindow& window, int number) {
+bool pageExists(PageSurface& window, int number) {
     return window.storage.extractProjectMember(pageFile(QString::number(number))) !=
            ProjectStorage::kMissingMember;
 }
 
-std::optional<int> currentPage(const PageWindow& window) {
-    const auto number = conv::localeNumber(window.page.Text());
+std::optional<int> currentPage(const PageSurface& window) {
+    const auto number = conv::localeNumber(window.pageNumber.Text());
     if (!number) return std::nullopt;
     return conv::toLong(*number);
 }
 
 // The steps every navigation that goes ahead takes first.
-void leaving(PageWindow& window) {
-    window.de.setText(QStringLiteral("0"));
-    window.Text2.setText(QString());
+void leaving(PageSurface& window) {
+    window.firstNavigationPending.setText(QStringLiteral("0"));
+    window.windowKind.setText(QString());
 }
 
-void goTo(PageWindow& window, const QString& number) {
-    if (const auto current = currentPage(window)) window.previousPage = int16_t(*current);
-    window.page.setText(number);
+void goTo(PageSurface& window, const QString& number) {
+    if (const auto current = currentPage(window)) window.setPreviousPage(int16_t(*current));
+    window.pageNumber.setText(number);
     // The page movie's position bar is hidden here once the movie player is part of the window.
 }
 
 } // namespace
 
-QString GetPageNumber(const PageWindow& window, const QString& name) {
-    for (const QString& item : window.pageslist.items()) {
+QString pageNumberOf(const PageSurface& window, const QString& name) {
+    for (const QString& item : window.pageNames.items()) {
         if (item.isEmpty()) continue;
         const qsizetype at = item.indexOf(kQk);
         if ((at < 0 ? item : item.left(at)) != name) continue;
@@ -59,7 +59,7 @@ QString GetPageNumber(const PageWindow& window, const QString& name) {
     return QString();
 }
 
-std::optional<int> lastExistingPage(const PageWindow& window) {
+std::optional<int> lastExistingPage(const PageSurface& window) {
     static const QRegularExpression pageName(QStringLiteral("^sys(\\d{1,9}) \\.esr$"),
                                              QRegularExpression::CaseInsensitiveOption);
     std::optional<int> last;
@@ -72,13 +72,13 @@ std::optional<int> lastExistingPage(const PageWindow& window) {
     return last;
 }
 
-void jump(ActionInterpreter& self, const TagAction& action) {
-    PageWindow& window = self.window();
-    if (window.png_prs) return;
+void jumpToNamedPage(ActionInterpreter& self, const TagAction& action) {
+    PageSurface& window = self.window();
+    if (window.buildingAlphaPicture()) return;
     leaving(window);
     const auto name = action.field(1);
     if (!name) return;
-    const QString number = GetPageNumber(window, *name);
+    const QString number = pageNumberOf(window, *name);
     if (window.storage.extractProjectMember(pageFile(number)) == ProjectStorage::kMissingMember) {
         PlatformServices::current().messageBox(
             QStringLiteral("Oops! The page name (") + *name +
@@ -86,18 +86,18 @@ void jump(ActionInterpreter& self, const TagAction& action) {
             MsgBox::Critical, QStringLiteral("Oops! Page not found"));
         return;
     }
-    if (window.page.Text() == number) return;
+    if (window.pageNumber.Text() == number) return;
     goTo(window, number);
 }
 
-void n_page(ActionInterpreter& self, const TagAction& /*action*/) {
-    PageWindow& window = self.window();
+void goToNextPage(ActionInterpreter& self, const TagAction& /*action*/) {
+    PageSurface& window = self.window();
     const auto current = currentPage(window);
     // Pages may have gaps: the search reaches up to the last page that exists, which may lie
     // beyond the page count.
     const int last =
         std::max(window.storage.pageFiles.ListCount(), lastExistingPage(window).value_or(0));
-    if (window.png_prs || !current || *current + 1 > last) return;
+    if (window.buildingAlphaPicture() || !current || *current + 1 > last) return;
     leaving(window);
     for (int candidate = *current + 1; candidate <= last; ++candidate) {
         if (pageExists(window, candidate)) {
@@ -107,10 +107,10 @@ void n_page(ActionInterpreter& self, const TagAction& /*action*/) {
     }
 }
 
-void b_page(ActionInterpreter& self, const TagAction& /*action*/) {
-    PageWindow& window = self.window();
+void goToPreviousPage(ActionInterpreter& self, const TagAction& /*action*/) {
+    PageSurface& window = self.window();
     const auto current = currentPage(window);
-    if (window.png_prs || !current || *current <= 1) return;
+    if (window.buildingAlphaPicture() || !current || *current <= 1) return;
     leaving(window);
     for (int candidate = *current - 1; candidate >= 1; --candidate) {
         if (pageExists(window, candidate)) {
@@ -120,19 +120,19 @@ void b_page(ActionInterpreter& self, const TagAction& /*action*/) {
     }
 }
 
-void f_page(ActionInterpreter& self, const TagAction& /*action*/) {
-    PageWindow& window = self.window();
+void goToFirstPage(ActionInterpreter& self, const TagAction& /*action*/) {
+    PageSurface& window = self.window();
     const auto current = currentPage(window);
-    if (window.png_prs || (current && *current == 1)) return;
+    if (window.buildingAlphaPicture() || (current && *current == 1)) return;
     leaving(window);
     goTo(window, QStringLiteral("1"));
 }
 
-void l_page(ActionInterpreter& self, const TagAction& /*action*/) {
-    PageWindow& window = self.window();
+void goToLastPage(ActionInterpreter& self, const TagAction& /*action*/) {
+    PageSurface& window = self.window();
     const auto last = lastExistingPage(window);
     const auto current = currentPage(window);
-    if (window.png_prs || !last || current == last) return;
+    if (window.buildingAlphaPicture() || !last || current == last) return;
     leaving(window);
     goTo(window, QString::number(*last));
 }

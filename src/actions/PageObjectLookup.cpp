@@ -2,7 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/PlatformServices.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 
 #include <array>
 
@@ -29,26 +29,26 @@ bool cutEntry(QStringView entry, std::array<QStringView, 4>& fields) {
 
 } // namespace
 
-std::optional<int> PageObjectLookup::FindPageObject(PageWindow& window, QStringView typeCode,
-                                                    QStringView name) {
+std::optional<int> PageObjectLookup::find(PageSurface& window, QStringView typeCode,
+                                          QStringView name) {
     return search(window, typeCode, name, true);
 }
 
-std::optional<int> PageObjectLookup::findQuietly(const PageWindow& window, QStringView typeCode,
+std::optional<int> PageObjectLookup::findQuietly(const PageSurface& window, QStringView typeCode,
                                                  QStringView name) {
     return search(window, typeCode, name, false);
 }
 
-std::optional<int> PageObjectLookup::search(const PageWindow& window, QStringView typeCode,
+std::optional<int> PageObjectLookup::search(const PageSurface& window, QStringView typeCode,
                                             QStringView name, bool yield) {
-    const int count = window.namelist.ListCount();
+    const int count = window.objectDirectory.ListCount();
     std::array<QStringView, 4> fields;
     for (int i = 0; i < count; ++i) {
         // The list may have changed during a yield; an entry that is gone ends the search.
-        const QStringList& items = window.namelist.items();
+        const QStringList& items = window.objectDirectory.items();
         if (i >= items.size()) break;
         if (cutEntry(items.at(i), fields) && fields[1] == typeCode && fields[3] == name &&
-            fields[0] == window.page.Text()) {
+            fields[0] == window.pageNumber.Text()) {
             const auto index = conv::toLong(fields[2]);
             return index && *index >= 0 ? int(*index) : -1;
         }

@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-class PageWindow;
+class PageSurface;
 
 // Finds an object of the current page by the name its author gave it, through the object
 // directory (entries "page#type#index#name"): the first entry whose page is the current page and
@@ -18,14 +18,13 @@ class PageObjectLookup {
     // number (no element has it); no value when nothing matches. A long directory lets pending
     // events run now and then; the current page is read afresh for every entry, so a page built
     // meanwhile is the page searched from then on.
-    static std::optional<int> FindPageObject(PageWindow& window, QStringView typeCode,
-                                             QStringView name);
+    static std::optional<int> find(PageSurface& window, QStringView typeCode, QStringView name);
     // The same search without letting events run.
-    static std::optional<int> findQuietly(const PageWindow& window, QStringView typeCode,
+    static std::optional<int> findQuietly(const PageSurface& window, QStringView typeCode,
                                           QStringView name);
 
   private:
-    static std::optional<int> search(const PageWindow& window, QStringView typeCode,
+    static std::optional<int> search(const PageSurface& window, QStringView typeCode,
                                      QStringView name, bool yield);
 };
 

@@ -3,7 +3,7 @@
 #include "actions/ActionInterpreter.h"
 #include "actions/TagAction.h"
 #include "core/Conversions.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 #include "services/RegistryFunctions.h"
 
 #include <QCoreApplication>
@@ -27,33 +27,33 @@ QStringList parts(const TagAction& action, int needed) {
 
 } // namespace
 
-void CKEY(ActionInterpreter& self, const TagAction& action) {
+void createKey(ActionInterpreter& self, const TagAction& action) {
     if (const auto path = action.field(1)) self.registry().CreateKey(*path);
 }
 
-void DKEY(ActionInterpreter& self, const TagAction& action) {
+void deleteKey(ActionInterpreter& self, const TagAction& action) {
     if (const auto path = action.field(1)) self.registry().DeleteKey(*path);
 }
 
-void CVALUE(ActionInterpreter& self, const TagAction& action) {
+void setStringValue(ActionInterpreter& self, const TagAction& action) {
     const QStringList p = parts(action, 3);
     if (!p.isEmpty()) self.registry().SetStringValue(p[0], p[1], p[2]);
 }
 
-void runatstartup(ActionInterpreter& self, const TagAction& action) {
+void runAtStartup(ActionInterpreter& self, const TagAction& action) {
     const auto name = action.field(1);
     if (!name) return;
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    self.registry().SetStringValue(kRunKey, *name, self.window().pat.Text() + program);
+    self.registry().SetStringValue(kRunKey, *name, self.window().appFolder.Text() + program);
 }
 
-void CDWORD(ActionInterpreter& self, const TagAction& action) {
+void setDWordValue(ActionInterpreter& self, const TagAction& action) {
     const QStringList p = parts(action, 3);
     if (p.isEmpty()) return;
     if (const auto number = conv::toLong(p[2])) self.registry().SetDWordValue(p[0], p[1], *number);
 }
 
-void DVALUE(ActionInterpreter& self, const TagAction& action) {
+void deleteValue(ActionInterpreter& self, const TagAction& action) {
     const QStringList p = parts(action, 2);
     if (!p.isEmpty()) self.registry().DeleteKeyValue(p[0], p[1]);
 }

@@ -10,14 +10,14 @@ class TagAction;
 // number of "CDWORD" does not convert, nothing is written.
 namespace RegistryCommands {
 
-void CKEY(ActionInterpreter& self, const TagAction& action);   // path
-void DKEY(ActionInterpreter& self, const TagAction& action);   // path
-void CVALUE(ActionInterpreter& self, const TagAction& action); // path, value name, text
+void createKey(ActionInterpreter& self, const TagAction& action);      // path
+void deleteKey(ActionInterpreter& self, const TagAction& action);      // path
+void setStringValue(ActionInterpreter& self, const TagAction& action); // path, value name, text
 // The value name; the value names this runtime's executable under the current user's Run key.
-void runatstartup(ActionInterpreter& self, const TagAction& action);
+void runAtStartup(ActionInterpreter& self, const TagAction& action);
 // Path, value name, number: a signed 32-bit whole number, fractions rounded half to even.
-void CDWORD(ActionInterpreter& self, const TagAction& action);
-void DVALUE(ActionInterpreter& self, const TagAction& action); // path, value name
+void setDWordValue(ActionInterpreter& self, const TagAction& action);
+void deleteValue(ActionInterpreter& self, const TagAction& action); // path, value name
 
 } // namespace RegistryCommands
 } // namespace korvane

@@ -4,7 +4,8 @@
 #include "actions/TagAction.h"
 #include "core/Conversions.h"
 #include "core/PlatformServices.h"
-#include "runtime/PageWindow.h"
+#include "runtime/ActionHost.h"
+#include "runtime/PageSurface.h"
 #include "toolkit/TrayIcon.h"
 #include "toolkit/Twips.h"
 
@@ -16,20 +17,13 @@ PlatformServices& services() {
     return PlatformServices::current();
 }
 
-void endAtOnce(ActionInterpreter& self) {
-    if (self.shell().endAtOnce)
-        self.shell().endAtOnce();
-    else
-        services().endProcess(0);
-}
-
-void hideBackdrop(PageWindow& window) {
-    if (window.backdropWindowInUse()) window.hideBackdropWindow();
+void hideBackdrop(ActionHost& host) {
+    if (host.backdropWindowInUse()) host.hideBackdropWindow();
 }
 
 } // namespace
 
-void MessageBox(ActionInterpreter& /*self*/, const TagAction& action) {
+void showMessageBox(ActionInterpreter& /*self*/, const TagAction& action) {
     const QStringList parts = action.argument().split(QStringLiteral("**msg**"));
     const QString letter = parts.size() > 2 ? parts[2] : QString();
     int style = 0;
@@ -46,20 +40,20 @@ void MessageBox(ActionInterpreter& /*self*/, const TagAction& action) {
     services().messageBox(parts[1], MsgBox::OkOnly | style, parts[0]);
 }
 
-void ontop(ActionInterpreter& self, const TagAction& /*action*/) {
+void stayOnTop(ActionInterpreter& self, const TagAction& /*action*/) {
     services().setAlwaysOnTop(self.window(), true);
 }
 
-void notop(ActionInterpreter& self, const TagAction& /*action*/) {
+void leaveTop(ActionInterpreter& self, const TagAction& /*action*/) {
     services().setAlwaysOnTop(self.window(), false);
 }
 
-void clip(ActionInterpreter& /*self*/, const TagAction& action) {
+void copyToClipboard(ActionInterpreter& /*self*/, const TagAction& action) {
     services().setClipboardText(action.argument());
 }
 
-void size(ActionInterpreter& self, const TagAction& action) {
-    PageWindow& window = self.window();
+void resizeWindow(ActionInterpreter& self, const TagAction& action) {
+    PageSurface& window = self.window();
     const QString argument = action.argument();
     if (const auto height = conv::toDouble(QStringView(argument).right(4)))
         window.setHeight(float(Twips::fromPixels(*height)));
@@ -68,64 +62,61 @@ void size(ActionInterpreter& self, const TagAction& action) {
     window.update();
 }
 
-void min(ActionInterpreter& self, const TagAction& /*action*/) {
+void minimize(ActionInterpreter& self, const TagAction& /*action*/) {
     self.window().setWindowState(1);
 }
 
 void hideToTray(ActionInterpreter& self, const TagAction& /*action*/) {
     self.window().Hide();
-    hideBackdrop(self.window());
+    hideBackdrop(self.host());
     TrayIcon::AddTrayIcon(self.window(), QStringLiteral("Korvane"));
 }
 
-void endco(ActionInterpreter& self, const TagAction& action) {
+void confirmExit(ActionInterpreter& self, const TagAction& action) {
     const auto question = action.field(1);
     if (!question) return;
     if (services().messageBox(*question, MsgBox::YesNo | MsgBox::Question,
                               QStringLiteral("Exit")) == MsgBox::Yes)
-        ExitSequence(self);
+        exitSequence(self);
 }
 
-void end(ActionInterpreter& self, const TagAction& /*action*/) {
-    ExitSequence(self);
+void exitProgram(ActionInterpreter& self, const TagAction& /*action*/) {
+    exitSequence(self);
 }
 
-void about(ActionInterpreter& self, const TagAction& /*action*/) {
-    self.window().showAboutWindow();
+void showAbout(ActionInterpreter& self, const TagAction& /*action*/) {
+    self.host().showAboutWindow();
 }
 
-void PNT(ActionInterpreter& self, const TagAction& /*action*/) {
+void printWindow(ActionInterpreter& self, const TagAction& /*action*/) {
     services().printWindow(self.window());
 }
 
-void shut(ActionInterpreter& /*self*/, const TagAction& /*action*/) {
+void powerOff(ActionInterpreter& /*self*/, const TagAction& /*action*/) {
     services().powerOff();
 }
 
-void rest(ActionInterpreter& /*self*/, const TagAction& /*action*/) {
+void reboot(ActionInterpreter& /*self*/, const TagAction& /*action*/) {
     services().reboot();
 }
 
-void opcd(ActionInterpreter& /*self*/, const TagAction& /*action*/) {
+void openTray(ActionInterpreter& /*self*/, const TagAction& /*action*/) {
     services().setOpticalTrayOpen(true);
 }
 
-void clcd(ActionInterpreter& /*self*/, const TagAction& /*action*/) {
+void closeTray(ActionInterpreter& /*self*/, const TagAction& /*action*/) {
     services().setOpticalTrayOpen(false);
 }
 
-void label(ActionInterpreter& self, const TagAction& /*action*/) {
+void openTrayAndEnd(ActionInterpreter& self, const TagAction& /*action*/) {
     services().setOpticalTrayOpen(true);
-    endAtOnce(self);
+    self.host().endProgram();
 }
 
-void ExitSequence(ActionInterpreter& self) {
+void exitSequence(ActionInterpreter& self) {
     self.window().Hide();
-    hideBackdrop(self.window());
-    if (self.shell().showClosingWindow)
-        self.shell().showClosingWindow();
-    else
-        endAtOnce(self);
+    hideBackdrop(self.host());
+    self.host().showExitWindow();
 }
 
 } // namespace korvane::WindowCommands

@@ -3,7 +3,7 @@
 
 #include "core/Conversions.h"
 #include "loader/RecordFields.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 
 #include <QFile>
 
@@ -16,32 +16,32 @@ Control* elementOf(AnyControlArray& array, const QString& indexText) {
     return array.control(*index);
 }
 
-bool let(Control& control, const char* name, const QVariant& value) {
+bool applyProperty(Control& control, const char* name, const QVariant& value) {
     return control.letProperty(QString::fromLatin1(name), value);
 }
 
-bool letPart(Control& control, const char* name, const std::optional<QString>& value) {
-    return value && let(control, name, *value);
+bool applyPropertyPart(Control& control, const char* name, const std::optional<QString>& value) {
+    return value && applyProperty(control, name, *value);
 }
 
 void geometry(Control& control, const PageObjectRecord& record) {
-    let(control, "Left", record.Left());
-    let(control, "Top", record.Top());
-    let(control, "Height", record.Height());
-    let(control, "Width", record.Width());
+    applyProperty(control, "Left", record.Left());
+    applyProperty(control, "Top", record.Top());
+    applyProperty(control, "Height", record.Height());
+    applyProperty(control, "Width", record.Width());
 }
 
 void geometryShowing(Control& control, const PageObjectRecord& record) {
-    let(control, "Left", record.Left());
-    let(control, "Top", record.Top());
+    applyProperty(control, "Left", record.Left());
+    applyProperty(control, "Top", record.Top());
     control.setVisibleValue(true);
-    let(control, "Height", record.Height());
-    let(control, "Width", record.Width());
+    applyProperty(control, "Height", record.Height());
+    applyProperty(control, "Width", record.Width());
 }
 
 void foreColorAndAlignment(Control& control, const QString& field) {
-    letPart(control, "ForeColor", fields::part(field, fields::kProps, 0));
-    letPart(control, "Alignment", fields::part(field, fields::kProps, 1));
+    applyPropertyPart(control, "ForeColor", fields::part(field, fields::kProps, 0));
+    applyPropertyPart(control, "Alignment", fields::part(field, fields::kProps, 1));
 }
 
 void fontStyle(Control& control, const QString& code) {
@@ -51,15 +51,15 @@ void fontStyle(Control& control, const QString& code) {
     }
 }
 
-void fontSpec(const PageWindow& window, Control& control, const QString& field) {
-    letPart(control, "FontSize", fields::part(field, fields::kProps, 0));
+void fontSpec(const PageSurface& window, Control& control, const QString& field) {
+    applyPropertyPart(control, "FontSize", fields::part(field, fields::kProps, 0));
     const auto name = fields::part(field, fields::kProps, 1);
-    if (name && window.chk_fnt(*name)) control.setFontName(*name);
-    letPart(control, "FontUnderline", fields::part(field, fields::kProps, 2));
-    letPart(control, "FontCharset", fields::part(field, fields::kProps, 3));
+    if (name && window.isFontInstalled(*name)) control.setFontName(*name);
+    applyPropertyPart(control, "FontUnderline", fields::part(field, fields::kProps, 2));
+    applyPropertyPart(control, "FontCharset", fields::part(field, fields::kProps, 3));
 }
 
-void withMember(PageWindow& window, const QString& member,
+void withMember(PageSurface& window, const QString& member,
                 const std::function<void(const QString&)>& use) {
     const QString path = window.storage.extractProjectMember(member);
     if (path == ProjectStorage::kMissingMember) return;
@@ -67,8 +67,8 @@ void withMember(PageWindow& window, const QString& member,
     QFile::remove(path);
 }
 
-QString pageText(const PageWindow& window) {
-    return window.page.Text();
+QString pageText(const PageSurface& window) {
+    return window.pageNumber.Text();
 }
 
 } // namespace korvane::ElementSteps

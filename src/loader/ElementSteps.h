@@ -10,7 +10,7 @@
 
 namespace korvane {
 
-class PageWindow;
+class PageSurface;
 
 // The steps every object kind's record shares. Each setting is a step of its own: a value that
 // does not convert, a missing part or a refused value skips that step only.
@@ -23,9 +23,9 @@ template <class T> T* element(ControlArray<T>& array, const QString& indexText);
 Control* elementOf(AnyControlArray& array, const QString& indexText);
 
 // One late-bound setting; false when the step failed.
-bool let(Control& control, const char* name, const QVariant& value);
+bool applyProperty(Control& control, const char* name, const QVariant& value);
 // A setting from an optional part: a missing part fails the step.
-bool letPart(Control& control, const char* name, const std::optional<QString>& value);
+bool applyPropertyPart(Control& control, const char* name, const std::optional<QString>& value);
 
 // Left, Top, Height, Width from fields 4 to 7, in that order.
 void geometry(Control& control, const PageObjectRecord& record);
@@ -37,15 +37,15 @@ void foreColorAndAlignment(Control& control, const QString& field);
 // Bold and italic from a FontStyleCode; other codes leave them.
 void fontStyle(Control& control, const QString& code);
 // A four-part FontSpec: size, name (only when installed), underline, character set.
-void fontSpec(const PageWindow& window, Control& control, const QString& field);
+void fontSpec(const PageSurface& window, Control& control, const QString& field);
 
 // Extracts a member of the project archive, hands its path to use, and deletes the copy; use is
 // not called when the member is absent.
-void withMember(PageWindow& window, const QString& member,
+void withMember(PageSurface& window, const QString& member,
                 const std::function<void(const QString&)>& use);
 
 // The text of the page number field.
-QString pageText(const PageWindow& window);
+QString pageText(const PageSurface& window);
 
 } // namespace ElementSteps
 

@@ -1,18 +1,18 @@
 #include "loader/ElementSteps.h"
 #include "loader/PageNames.h"
 #include "loader/RecordKinds.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 
 namespace korvane::RecordKinds {
 
-void image(PageWindow& window, PageObjectRecord& record) {
-    Image* element = ElementSteps::element(window.pic, record.Index());
+void image(PageSurface& window, PageObjectRecord& record) {
+    Image* element = ElementSteps::element(window.pictures, record.Index());
     if (element == nullptr) return;
     using namespace ElementSteps;
-    PageNames::Picpath(window, *element);
+    PageNames::loadObjectPicture(window, *element);
     geometryShowing(*element, record);
-    let(*element, "Stretch", record.Param(8));
-    let(*element, "Visible", record.Param(12));
+    applyProperty(*element, "Stretch", record.Param(8));
+    applyProperty(*element, "Visible", record.Param(12));
     element->setTag(record.Param(13));
     // The last field names a further display setting that this image control does not have;
     // it is read as a 16-bit number and otherwise left alone.

@@ -2,16 +2,16 @@
 
 #include "core/Conversions.h"
 #include "loader/ElementSteps.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 #include "toolkit/PictureLoader.h"
 
 #include <cmath>
 
 namespace korvane::PageBackground {
 
-void SaveFormImageToFile(PageWindow& window, PictureBox& box) {
-    if (!window.snapshotEnabled) {
-        window.snapshotEnabled = true;
+void coverWithSnapshot(PageSurface& window, PictureBox& box) {
+    if (!window.snapshotEnabled()) {
+        window.setSnapshotEnabled(true);
         return;
     }
     box.setVisibleValue(false);
@@ -23,11 +23,11 @@ void SaveFormImageToFile(PageWindow& window, PictureBox& box) {
     box.setVisibleValue(true);
 }
 
-void refpagebac(PageWindow& window) {
-    const Picture& picture = window.Imagexxx->picture();
+void tileBackground(PageSurface& window) {
+    const Picture& picture = window.backgroundSource().picture();
     if (picture.Type() == Picture::None) return;
-    const double tileWidth = window.Imagexxx->Width();
-    const double tileHeight = window.Imagexxx->Height();
+    const double tileWidth = window.backgroundSource().Width();
+    const double tileHeight = window.backgroundSource().Height();
     // A tile without size counts as one column or row, as a failed division leaves the count 0.
     const int columns = tileWidth > 0 ? int(std::floor(window.Width() / tileWidth)) + 1 : 0;
     const int rows = tileHeight > 0 ? int(std::floor(window.Height() / tileHeight)) + 1 : 0;
@@ -39,22 +39,22 @@ void refpagebac(PageWindow& window) {
     }
 }
 
-void apply(PageWindow& window) {
+void apply(PageSurface& window) {
     const QString member =
-        window.bkSrc.isEmpty()
+        window.backgroundMember().isEmpty()
             ? QStringLiteral("bg") + ElementSteps::pageText(window) + QStringLiteral(".bmp")
-            : window.bkSrc;
+            : window.backgroundMember();
     bool found = false;
     ElementSteps::withMember(window, member, [&](const QString& path) {
         found = true;
         if (const auto picture = PictureLoader::LoadPicture(path)) {
-            window.Imagexxx->setPicture(*picture);
-            refpagebac(window);
+            window.backgroundSource().setPicture(*picture);
+            tileBackground(window);
         }
     });
     if (!found) {
         window.setPicture(Picture());
-        window.Imagexxx->setPicture(Picture());
+        window.backgroundSource().setPicture(Picture());
         window.Cls();
     }
 }

@@ -1,5 +1,4 @@
 #include "loader/PageBuilder.h"
-#include "storage/ProjectStorage.h"
 
 #include "loader/ElementSteps.h"
 #include "loader/PageBackground.h"
@@ -9,7 +8,9 @@
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "loader/WindowState.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageHost.h"
+#include "runtime/PageSurface.h"
+#include "storage/ProjectStorage.h"
 #include "toolkit/ColourKeyShape.h"
 #include "toolkit/OleColor.h"
 
@@ -19,67 +20,71 @@ namespace korvane::PageBuilder {
 
 namespace {
 
-void clearOldPage(PageWindow& window) {
-    window.Picture5->Cls();
-    window.Picture8->setVisibleValue(false);
-    for (const char16_t* name : PageWindow::clearingOrder()) {
-        // Every element above 0 goes, also past a gap in the indices: the design's pass over
-        // 1 to Count - 1 would leave elements of the old page behind.
+void clearOldPage(PageSurface& window) {
+    window.oldPagePicture().Cls();
+    window.pdfPlaceholder().setVisibleValue(false);
+    for (const char16_t* name : PageSurface::clearingOrder()) {
+        // Every element above 0 goes, also past a gap in the indices, so that no element of the
+        // old page stays behind.
         if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name)))
             array->unloadAll();
-        if (QStringView(name) == u"Command1") window.pageHasPdf = false;
+        if (QStringView(name) == u"Command1") window.setPageHasPdf(false);
     }
 }
 
-void readRecords(PageWindow& window, const QString& path) {
+void readRecords(PageSurface& window, const QString& path) {
     PageFileReader reader;
     if (!reader.open(path)) return;
     PageObjectRecord record;
     while (reader.next(record)) {
-        record.Text() = window.changeVer(record.Text());
+        record.Text() = window.resolveWholeReference(record.Text());
         RecordKinds::dispatch(window, record);
     }
 }
 
-void showWindow(PageWindow& window) {
+void showWindow(PageSurface& window) {
     // The intro movie plays only on the first page; its player is not part of this build, so
-    // the window is shown as the design does when there is no movie.
-    if (window.afstme == 0) {
+    // the window is shown as it is when there is no movie. The first time, the window is nudged
+    // right and back so that the window system places it.
+    if (!window.windowPlaced()) {
         window.setLeft(window.Left() + 20);
         window.setLeft(window.Left() - 20);
-        window.afstme = 1;
+        window.setWindowPlaced(true);
     }
     window.Show();
-    window.v.setText(QString());
+    window.introMovie.setText(QString());
 }
 
 } // namespace
 
-bool LoadOpen(PageWindow& window) {
-    PageBackground::SaveFormImageToFile(window, *window.Picture9);
+bool buildPage(PageHost& host) {
+    PageSurface& window = host.surface();
+    PageBackground::coverWithSnapshot(window, window.buildSnapshot());
     clearOldPage(window);
-    window.Text1.setText(QStringLiteral("0"));
+    window.windowStateCode.setText(QStringLiteral("0"));
 
-    const QString member = QStringLiteral("sys") + window.page.Text() + QStringLiteral(" .esr");
+    const QString member =
+        QStringLiteral("sys") + window.pageNumber.Text() + QStringLiteral(" .esr");
     const QString path = window.storage.extractProjectMember(member);
     if (path == ProjectStorage::kMissingMember || !QFile::exists(path)) return false;
     readRecords(window, path);
     QFile::remove(path);
 
-    PageZOrder::setzde(window);
-    if (fields::numberEquals(window.page.Text(), 1)) window.Timer3.setEnabled(true);
-    PageFinishing::Command2_Click(window);
+    PageZOrder::apply(window);
+    if (fields::numberEquals(window.pageNumber.Text(), 1)) window.pageOpenTimer.setEnabled(true);
+    PageFinishing::applyWindowKind(window);
+    PageFinishing::runPageOpenActions(host);
     PageBackground::apply(window);
     showWindow(window);
-    if (fields::numberEquals(window.Text2.Text(), 3)) {
+    if (fields::numberEquals(window.windowKind.Text(), 3)) {
         ColourKeyShape().DoTransparency(window, OleColor::translate(window.BackColor()));
         window.Show();
     }
-    window.Option1->setValue(true);
-    WindowState::apply(window, window.Text1.Text());
-    PageFinishing::Command3_Click(window);
-    window.Picture9->setVisibleValue(false);
-    window.Shape1->Move(0, 0, window.Width(), window.Height());
+    window.focusOption().setValue(true);
+    WindowState::apply(host, window.windowStateCode.Text());
+    PageFinishing::revealPage(window);
+    window.buildSnapshot().setVisibleValue(false);
+    window.titleBarFrame().Move(0, 0, window.Width(), window.Height());
     return true;
 }
 

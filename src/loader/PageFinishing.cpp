@@ -3,7 +3,8 @@
 #include "core/Conversions.h"
 #include "loader/RecordFields.h"
 #include "loader/ScreenTwips.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageHost.h"
+#include "runtime/PageSurface.h"
 #include "toolkit/WindowBorderStyle.h"
 #include "toolkit/WindowOpacity.h"
 
@@ -11,17 +12,17 @@ namespace korvane::PageFinishing {
 
 namespace {
 
-void centre(PageWindow& window) {
+void centre(PageSurface& window) {
     const QSizeF screen = ScreenTwips::size();
     window.setTop(float(screen.height() / 2 - window.Height() / 2));
     window.setLeft(float(screen.width() / 2 - window.Width() / 2));
 }
 
-void applyOpacity(PageWindow& window) {
+void applyOpacity(PageSurface& window) {
     // The border change rewrote the window's style, so an earlier translucency is gone unless
     // this page asks for it again.
-    const auto alpha = conv::toDouble(window.xmlsn);
-    if (window.xmlsn.isEmpty() || !alpha || *alpha == 255 || *alpha < 0 || *alpha > 255) {
+    const auto alpha = conv::toDouble(window.opacityText());
+    if (window.opacityText().isEmpty() || !alpha || *alpha == 255 || *alpha < 0 || *alpha > 255) {
         WindowOpacity::SetFormOpacity(window, 255);
         return;
     }
@@ -30,45 +31,54 @@ void applyOpacity(PageWindow& window) {
 
 } // namespace
 
-void runScript(PageWindow& window, const QString& script) {
-    window.lk.Clear();
+void runScript(PageHost& host, const QString& script) {
+    PageSurface& window = host.surface();
+    window.pendingActions.Clear();
     // An empty script has no actions, not one empty action.
     if (!script.isEmpty()) {
         for (const QString& action : script.split(QStringLiteral("***code***")))
-            window.lk.AddItem(action);
+            window.pendingActions.AddItem(action);
     }
-    // The run keeps its own copy: an action that builds another page may refill lk meanwhile.
-    const QStringList actions = window.lk.items();
+    // The run keeps its own copy: an action that builds another page may refill the queue
+    // meanwhile.
+    const QStringList actions = window.pendingActions.items();
     for (QString action : actions)
-        window.ExecuteTag(action);
+        host.runAction(action);
 }
 
-void Command2_Click(PageWindow& window) {
-    const bool borderless = fields::numberEquals(window.Text2.Text(), 0) ||
-                            fields::numberEquals(window.Text2.Text(), 3);
+void applyWindowKind(PageSurface& window) {
+    const bool borderless = fields::numberEquals(window.windowKind.Text(), 0) ||
+                            fields::numberEquals(window.windowKind.Text(), 3);
     if (borderless) {
-        window.setHeight(float(window.pageHeight));
-        window.setWidth(float(window.pageWidth));
+        window.setHeight(float(window.pageHeight()));
+        window.setWidth(float(window.pageWidth()));
         centre(window);
         WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
     } else {
-        window.setHeight(float(window.pageHeight + window.captionHeight + window.borderWidth));
-        window.setWidth(float(window.pageWidth + 2 * window.borderWidth));
-        if (!fields::numberEquals(window.pos.Text(), 1)) {
+        window.setHeight(
+            float(window.pageHeight() + window.captionHeight() + window.borderWidth()));
+        window.setWidth(float(window.pageWidth() + 2 * window.borderWidth()));
+        if (!fields::numberEquals(window.windowCentred.Text(), 1)) {
             const QSizeF screen = ScreenTwips::size();
             window.setLeft(float((screen.width() - window.Width()) / 2));
             window.setTop(float((screen.height() - window.Height()) / 2));
         }
-        window.pos.setText(QStringLiteral("1"));
+        window.windowCentred.setText(QStringLiteral("1"));
         WindowBorderStyle::SetFormBorderStyle(window, 3, true, true, false, true, true, false);
     }
     applyOpacity(window);
-    if (fields::numberEquals(window.frma.Text(), 1)) runScript(window, window.pageTag);
 }
 
-void Command3_Click(PageWindow& window) {
+void runPageOpenActions(PageHost& host) {
+    // The first page's actions wait for the page-open timer; every later build runs them here.
+    PageSurface& window = host.surface();
+    if (fields::numberEquals(window.firstPageOpened.Text(), 1))
+        runScript(host, window.openingScript());
+}
+
+void revealPage(PageSurface& window) {
     // Alpha pictures, shapes and slide shows are revealed here once their kinds are built.
-    window.Timer6.setEnabled(true);
+    window.transitionTimer.setEnabled(true);
 }
 
 } // namespace korvane::PageFinishing

@@ -2,7 +2,7 @@
 
 #include "core/PathResolver.h"
 #include "loader/ElementSteps.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 #include "storage/ListFileReader.h"
 #include "toolkit/PictureLoader.h"
 
@@ -10,14 +10,14 @@
 
 namespace korvane::PageNames {
 
-void loadpageslist(PageWindow& window) {
+void loadPageNames(PageSurface& window) {
     const QString path =
-        PathResolver::resolve(window.pat.Text() + QStringLiteral("\\data\\pageslist.pge"));
+        PathResolver::resolve(window.appFolder.Text() + QStringLiteral("\\data\\pageslist.pge"));
     if (!QFileInfo(path).isFile()) return;
-    ListFileReader::LoadLineListFile(path, window.pageslist);
+    ListFileReader::LoadLineListFile(path, window.pageNames);
 }
 
-void Picpath(PageWindow& window, Image& element) {
+void loadObjectPicture(PageSurface& window, Image& element) {
     const QString member = ElementSteps::pageText(window) + u'p' +
                            QString::number(element.Index()) + QStringLiteral(".pic");
     ElementSteps::withMember(window, member, [&](const QString& path) {

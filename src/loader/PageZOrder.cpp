@@ -4,13 +4,13 @@
 #include "core/SequentialReader.h"
 #include "loader/ElementSteps.h"
 #include "loader/ZOrderFile.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 
 namespace korvane::PageZOrder {
 
 namespace {
 
-void applyLine(PageWindow& window, const QString& line) {
+void applyLine(PageSurface& window, const QString& line) {
     const ZOrderStep step = ZOrderStep::parse(line);
     const ZOrderCode* code = findZOrderCode(step.code);
     if (code == nullptr || !code->indexTest)
@@ -27,7 +27,7 @@ void applyLine(PageWindow& window, const QString& line) {
 
 } // namespace
 
-void setzde(PageWindow& window) {
+void apply(PageSurface& window) {
     const QString member = ElementSteps::pageText(window) + QStringLiteral("psnt.xmz");
     ElementSteps::withMember(window, member, [&](const QString& path) {
         SequentialReader reader;

@@ -4,10 +4,10 @@
 
 namespace korvane::RecordKinds {
 
-void dispatch(PageWindow& window, PageObjectRecord& record) {
-    // The codes in the order the design tests them. Kinds without a builder yet are recognised
+void dispatch(PageSurface& window, PageObjectRecord& record) {
+    // The codes in the order they are tested. Kinds without a builder yet are recognised
     // and pass over their record, as an unknown code does.
-    using Step = void (*)(PageWindow&, PageObjectRecord&);
+    using Step = void (*)(PageSurface&, PageObjectRecord&);
     struct Kind {
         const char16_t* code;
         Step step;
@@ -37,8 +37,8 @@ void dispatch(PageWindow& window, PageObjectRecord& record) {
         {u"PDF", nullptr},
         {u"bsGradientLabel1", nullptr},
         {u"Scroll1", nullptr},
-        {u"Label3", [](PageWindow& w, PageObjectRecord& r) { statusLine(w, r); }},
-        {u"Form", [](PageWindow& w, PageObjectRecord& r) { windowRecord(w, r); }},
+        {u"Label3", [](PageSurface& w, PageObjectRecord& r) { statusLine(w, r); }},
+        {u"Form", [](PageSurface& w, PageObjectRecord& r) { windowRecord(w, r); }},
     };
     for (const Kind& kind : kinds) {
         if (record.TypeCode() == QStringView(kind.code)) {

@@ -4,21 +4,21 @@
 
 namespace korvane {
 
-class PageWindow;
+class PageSurface;
 
 // The record steps of each object kind and of the two page records. Each runs its steps in the
 // documented order, skipping a step that fails.
 namespace RecordKinds {
 
-void label(PageWindow& window, PageObjectRecord& record);              // "obj2"
-void image(PageWindow& window, PageObjectRecord& record);              // "Image"
-void option(PageWindow& window, PageObjectRecord& record);             // "opt"
-void statusLine(PageWindow& window, const PageObjectRecord& record);   // "Label3"
-void windowRecord(PageWindow& window, const PageObjectRecord& record); // "Form"
+void label(PageSurface& window, PageObjectRecord& record);              // "obj2"
+void image(PageSurface& window, PageObjectRecord& record);              // "Image"
+void option(PageSurface& window, PageObjectRecord& record);             // "opt"
+void statusLine(PageSurface& window, const PageObjectRecord& record);   // "Label3"
+void windowRecord(PageSurface& window, const PageObjectRecord& record); // "Form"
 
 // Runs the steps of the record's kind; codes are compared exactly, in the documented order.
 // Kinds whose control does not exist in this build, and unknown codes, build nothing.
-void dispatch(PageWindow& window, PageObjectRecord& record);
+void dispatch(PageSurface& window, PageObjectRecord& record);
 
 } // namespace RecordKinds
 } // namespace korvane

@@ -4,7 +4,7 @@
 
 namespace korvane::ScreenTwips {
 
-// The primary screen's size in twips (what the design's Screen.Width and Screen.Height give).
+// The primary screen's size in twips, the unit page files place windows in.
 QSizeF size();
 
 } // namespace korvane::ScreenTwips

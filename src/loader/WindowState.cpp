@@ -1,10 +1,12 @@
 #include "loader/WindowState.h"
 
-#include "runtime/PageWindow.h"
+#include "runtime/PageHost.h"
+#include "runtime/PageSurface.h"
 
 namespace korvane::WindowState {
 
-void apply(PageWindow& window, const QString& code) {
+void apply(PageHost& host, const QString& code) {
+    PageSurface& window = host.surface();
     if (code == u"0" || code == u"5") {
         window.setWindowState(0);
     } else if (code == u"2" || code == u"6") {
@@ -13,7 +15,7 @@ void apply(PageWindow& window, const QString& code) {
         return;
     }
     if (code == u"5" || code == u"6") {
-        window.showBackdropWindow();
+        host.showBackdropWindow();
         window.setWindowState(0);
     }
 }

@@ -1,10 +1,11 @@
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 
 namespace korvane {
 
 namespace {
 
-// Element 0 of an array: a hidden template with the design-time settings of its kind.
+// Element 0 of an array: a hidden template with the settings every new element of its kind starts
+// from.
 template <class T> T* templateElement(QWidget* parent, const QString& name) {
     T* element = new T(parent);
     element->setName(name);
@@ -41,61 +42,66 @@ Image* imageTemplate(QWidget* parent) {
 
 } // namespace
 
-PageWindow::PageWindow(QWidget* parent)
-    : Form(parent), Label1(labelTemplate(this)), pic(imageTemplate(this)), o(optionTemplate(this)),
-      Picture2(templateElement<PictureBox>(this, QStringLiteral("Picture2"))),
-      File(templateElement<FileListBox>(this, QStringLiteral("File"))) {
-    Label3 = fixedControl<Label>(QStringLiteral("Label3"));
-    Label2 = fixedControl<Label>(QStringLiteral("Label2"));
-    gr = fixedControl<Image>(QStringLiteral("gr"));
-    gr->setStretch(true);
-    Imagexxx = fixedControl<Image>(QStringLiteral("Imagexxx"));
-    Picture9 = fixedControl<PictureBox>(QStringLiteral("Picture9"));
-    Picture5 = fixedControl<PictureBox>(QStringLiteral("Picture5"));
-    Picture8 = fixedControl<PictureBox>(QStringLiteral("Picture8"));
-    Shape1 = fixedControl<Shape>(QStringLiteral("Shape1"));
-    Option1 = fixedControl<OptionButton>(QStringLiteral("Option1"));
-    l = fixedControl<FileListBox>(QStringLiteral("l"));
-    l->setPattern(QStringLiteral("*.mp3;*.wma;*.wav;*.mid"));
-    File1 = fixedControl<FileListBox>(QStringLiteral("File1"));
+PageSurface::PageSurface(QWidget* parent)
+    : Form(parent), labels(labelTemplate(this)), pictures(imageTemplate(this)),
+      optionButtons(optionTemplate(this)),
+      pictureBoxes(templateElement<PictureBox>(this, QStringLiteral("Picture2"))),
+      fileLists(templateElement<FileListBox>(this, QStringLiteral("File"))) {
+    // The controls keep their names, which stored projects may refer to.
+    m_statusLine = fixedControl<Label>(QStringLiteral("Label3"));
+    m_movieFrame = fixedControl<Label>(QStringLiteral("Label2"));
+    m_hoverPicture = fixedControl<Image>(QStringLiteral("gr"));
+    m_hoverPicture->setStretch(true);
+    m_backgroundSource = fixedControl<Image>(QStringLiteral("Imagexxx"));
+    m_buildSnapshot = fixedControl<PictureBox>(QStringLiteral("Picture9"));
+    m_oldPagePicture = fixedControl<PictureBox>(QStringLiteral("Picture5"));
+    m_pdfPlaceholder = fixedControl<PictureBox>(QStringLiteral("Picture8"));
+    m_titleBarFrame = fixedControl<Shape>(QStringLiteral("Shape1"));
+    m_focusOption = fixedControl<OptionButton>(QStringLiteral("Option1"));
+    m_musicPlaylist = fixedControl<FileListBox>(QStringLiteral("l"));
+    m_musicPlaylist->setPattern(QStringLiteral("*.mp3;*.wma;*.wav;*.mid"));
+    m_extractionListing = fixedControl<FileListBox>(QStringLiteral("File1"));
 
-    page.setText(QStringLiteral("1"));
-    Text1.setText(QStringLiteral("Text1"));
-    de.setText(QStringLiteral("1"));
-    frma.setText(QStringLiteral("0"));
-    pos.setText(QStringLiteral("0"));
-    Timer3.setInterval(400);
-    Timer6.setInterval(10);
+    pageNumber.setText(QStringLiteral("1"));
+    windowStateCode.setText(QStringLiteral("Text1"));
+    firstNavigationPending.setText(QStringLiteral("1"));
+    firstPageOpened.setText(QStringLiteral("0"));
+    windowCentred.setText(QStringLiteral("0"));
+    pageOpenTimer.setInterval(400);
+    transitionTimer.setInterval(10);
 }
 
-PageWindow::~PageWindow() = default;
+PageSurface::~PageSurface() = default;
 
-template <class T> T* PageWindow::fixedControl(const QString& name, bool visible) {
+template <class T> T* PageSurface::fixedControl(const QString& name) {
     T* control = new T(this);
     control->setName(name);
-    control->setVisible(visible);
+    control->setVisible(false);
     return control;
 }
 
-void PageWindow::ExecuteTag(QString& /*StringToExe*/) {}
-
-QString PageWindow::changeVer(const QString& txt) const {
-    return variables.changeVer(txt).value_or(txt);
+void PageSurface::setFrameMetrics(int32_t borderWidth, int32_t captionHeight) {
+    m_borderWidth = borderWidth;
+    m_captionHeight = captionHeight;
 }
 
-QString PageWindow::changeVerfromString(QString& txt) const {
-    return variables.changeVerfromString(txt);
+QString PageSurface::resolveWholeReference(const QString& text) const {
+    return variables.resolveWholeReference(text).value_or(text);
 }
 
-bool PageWindow::chk_fnt(const QString& name) const {
+QString PageSurface::expandInlineReference(QString& text) const {
+    return variables.expandInlineReference(text);
+}
+
+bool PageSurface::isFontInstalled(const QString& name) const {
     const QString wanted = name.toLower();
-    for (const QString& font : fntlst.items()) {
+    for (const QString& font : installedFonts.items()) {
         if (font.toLower() == wanted) return true;
     }
     return false;
 }
 
-const std::vector<const char16_t*>& PageWindow::clearingOrder() {
+const std::vector<const char16_t*>& PageSurface::clearingOrder() {
     static const std::vector<const char16_t*> order = {
         u"txt",       u"Command1", u"bsGradientLabel1", u"Label1",    u"aap",
         u"thumb",     u"ficons",   u"WMPlayer",         u"combobx1",  u"slideshow",
@@ -106,12 +112,12 @@ const std::vector<const char16_t*>& PageWindow::clearingOrder() {
     return order;
 }
 
-AnyControlArray* PageWindow::controlArray(const QString& name) {
-    if (name == u"Label1") return &Label1;
-    if (name == u"pic") return &pic;
-    if (name == u"o") return &o;
-    if (name == u"Picture2") return &Picture2;
-    if (name == u"File") return &File;
+AnyControlArray* PageSurface::controlArray(const QString& name) {
+    if (name == u"Label1") return &labels;
+    if (name == u"pic") return &pictures;
+    if (name == u"o") return &optionButtons;
+    if (name == u"Picture2") return &pictureBoxes;
+    if (name == u"File") return &fileLists;
     return nullptr;
 }
 

@@ -21,103 +21,140 @@
 
 namespace korvane {
 
-// The main window as the page loader sees it: the window, its control arrays of page objects
-// with their design-time elements 0, its hidden fields and lists, its archives and variables,
-// and the page-level state the page records leave behind. The shell's main window builds on it
-// and adds the start, the event handlers and the timers' work.
-class PageWindow : public Form {
+// The main window's shared state: the window every page is built on, its control arrays of page
+// objects with their templates (element 0), its fixed controls, hidden fields and lists, the
+// project's archives and variables, and the page-level values the page records leave behind.
+// The loader, the actions and the shell all work on it; what it does not do itself (run an
+// action, show the shell's windows) they reach through the host interfaces PageHost and
+// ActionHost. A value that one subsystem writes is private, with a setter named for that step.
+class PageSurface : public Form {
     Q_OBJECT
   public:
-    explicit PageWindow(QWidget* parent = nullptr);
-    ~PageWindow() override;
+    explicit PageSurface(QWidget* parent = nullptr);
+    ~PageSurface() override;
 
-    // Runs one action of the action language (the main window's ExecuteTag).
-    virtual void ExecuteTag(QString& StringToExe);
-
-    // The shell's backdrop and About windows, for the page loader and the actions, which do not
-    // know the shell. Without a shell (the loader's own tests) there is no such window and these
-    // do nothing.
-    // The backdrop steps of window-state codes "5" and "6": the backdrop shown full screen
-    // behind this window, tagged "ok" and titled with this window's caption.
-    virtual void showBackdropWindow() {}
-    // Whether the backdrop is in use (its Tag is "ok").
-    virtual bool backdropWindowInUse() const { return false; }
-    virtual void hideBackdropWindow() {}
-    // Shows the About window without modality.
-    virtual void showAboutWindow() {}
-    // Variable references in texts: "{var}" whole values and inline references.
-    QString changeVer(const QString& txt) const;
-    QString changeVerfromString(QString& txt) const;
+    // A text that is a whole-value reference ("{var}name") becomes the variable's value; any
+    // other text, or a reference that cannot be read, comes back as it is.
+    QString resolveWholeReference(const QString& text) const;
+    // Expands the first inline reference of text in place and returns it.
+    QString expandInlineReference(QString& text) const;
     // Whether a font name is among the installed screen fonts (letter case ignored).
-    bool chk_fnt(const QString& name) const;
+    bool isFontInstalled(const QString& name) const;
 
-    // A control array of page objects by its name ("Label1", "pic", "o" ...); null for a kind
-    // whose control does not exist in this build.
+    // A control array of page objects by the name page files and scripts use ("Label1", "pic",
+    // "o", "Picture2", "File" ...); null for a kind whose control does not exist in this build.
     AnyControlArray* controlArray(const QString& name);
     // The names of the arrays in the order the page build clears them.
     static const std::vector<const char16_t*>& clearingOrder();
 
-    // Archives, lists and variables.
+    // The project's archives and its runtime variables (items of variableList).
     ProjectStorage storage;
-    ListModel List1;     // variables
-    ListModel namelist;  // object directory
-    ListModel pageslist; // page names
-    ListModel fntlst;    // installed screen fonts
-    ListModel lk;        // actions being run
-    RuntimeVariables variables{List1};
+    ListModel variableList;    // runtime variables, "name#ver#value"
+    ListModel objectDirectory; // "page#type#index#name" of every named page object
+    ListModel pageNames;       // page names with their numbers
+    ListModel installedFonts;  // installed screen fonts
+    ListModel pendingActions;  // the actions of the script being run
+    RuntimeVariables variables{variableList};
 
-    // Hidden fields; writing page or pat builds a page, writing Text1 applies the window state.
-    HiddenField page;
-    HiddenField pat;
-    HiddenField Text1;  // WindowStateCode
-    HiddenField Text2;  // window kind
-    HiddenField Text11; // TransitionCode
-    HiddenField v;      // intro movie
-    HiddenField de;     // "1" until the first navigation
-    HiddenField frma;   // "1" once the first page's open actions have run
-    HiddenField pos;    // "1" once a bordered window has been centred
+    // Hidden fields. Writing pageNumber or appFolder builds a page, writing windowStateCode
+    // applies the window state (the shell attaches those handlers).
+    HiddenField pageNumber;             // number of the current page, "1" at start
+    HiddenField appFolder;              // application folder with one trailing separator
+    HiddenField windowStateCode;        // WindowStateCode of the page
+    HiddenField windowKind;             // first character of the page's window kind
+    HiddenField transitionCode;         // TransitionCode of the page
+    HiddenField introMovie;             // intro movie of the first page
+    HiddenField firstNavigationPending; // "1" until the first navigation
+    HiddenField firstPageOpened;        // "1" once the first page's open actions have run
+    HiddenField windowCentred;          // "1" once a bordered window has been centred
 
-    // Page-level state of the page records.
-    QString pageTag; // the page-open TagScript (the design keeps it in the window's Tag)
-    QString bkSrc;
-    QString xmlsn;
-    int32_t pageHeight = 0;
-    int32_t pageWidth = 0;
-    int32_t borderWidth = 0;
-    int32_t captionHeight = 0;
-    int16_t afstme = 0;
-    bool snapshotEnabled = false;
-    bool png_prs = false;
-    bool pageHasPdf = false;
-    bool hasTitleBar = false;
-    int16_t previousPage = 0;
+    // Page-level values of the page records, written by the page loader.
+    const QString& openingScript() const { return m_openingScript; }
+    void setOpeningScript(const QString& script) { m_openingScript = script; }
+    const QString& backgroundMember() const { return m_backgroundMember; }
+    void setBackgroundMember(const QString& member) { m_backgroundMember = member; }
+    const QString& opacityText() const { return m_opacityText; }
+    void setOpacityText(const QString& text) { m_opacityText = text; }
+    int32_t pageHeight() const { return m_pageHeight; }
+    void setPageHeight(int32_t height) { m_pageHeight = height; }
+    int32_t pageWidth() const { return m_pageWidth; }
+    void setPageWidth(int32_t width) { m_pageWidth = width; }
+    bool pageHasPdf() const { return m_pageHasPdf; }
+    void setPageHasPdf(bool has) { m_pageHasPdf = has; }
+    // True while the loader builds an alpha picture and lets events run; navigation waits.
+    bool buildingAlphaPicture() const { return m_buildingAlphaPicture; }
+    void setBuildingAlphaPicture(bool building) { m_buildingAlphaPicture = building; }
+    // Whether the loader has placed and shown the window once.
+    bool windowPlaced() const { return m_windowPlaced; }
+    void setWindowPlaced(bool placed) { m_windowPlaced = placed; }
+    // Whether the next build may cover the window with a snapshot of the old page.
+    bool snapshotEnabled() const { return m_snapshotEnabled; }
+    void setSnapshotEnabled(bool enabled) { m_snapshotEnabled = enabled; }
+
+    // Values the start measures or decides.
+    int32_t borderWidth() const { return m_borderWidth; }
+    int32_t captionHeight() const { return m_captionHeight; }
+    void setFrameMetrics(int32_t borderWidth, int32_t captionHeight);
+    bool hasTitleBar() const { return m_hasTitleBar; }
+    void setHasTitleBar(bool has) { m_hasTitleBar = has; }
+
+    // The page before the last navigation, written by the navigation actions.
+    int16_t previousPage() const { return m_previousPage; }
+    void setPreviousPage(int16_t page) { m_previousPage = page; }
 
     // Fixed controls of the window.
-    Label* Label3 = nullptr;        // hover status line
-    Label* Label2 = nullptr;        // rectangle of the page movie
-    Image* gr = nullptr;            // hover picture
-    Image* Imagexxx = nullptr;      // page background source
-    PictureBox* Picture9 = nullptr; // snapshot of the old page during a build
-    PictureBox* Picture5 = nullptr; // old page for the transition
-    PictureBox* Picture8 = nullptr; // placeholder of a missing PDF viewer
-    Shape* Shape1 = nullptr;        // window frame under a custom title bar
-    OptionButton* Option1 = nullptr;
-    FileListBox* l = nullptr;     // background music playlist
-    FileListBox* File1 = nullptr; // lists the extraction folder at exit
+    Label& statusLine() const { return *m_statusLine; }              // hover status text
+    Label& movieFrame() const { return *m_movieFrame; }              // rectangle of the page movie
+    Image& hoverPicture() const { return *m_hoverPicture; }          // hover picture
+    Image& backgroundSource() const { return *m_backgroundSource; }  // tile of the background
+    PictureBox& buildSnapshot() const { return *m_buildSnapshot; }   // old page during a build
+    PictureBox& oldPagePicture() const { return *m_oldPagePicture; } // old page for transitions
+    PictureBox& pdfPlaceholder() const { return *m_pdfPlaceholder; } // missing PDF viewer
+    Shape& titleBarFrame() const { return *m_titleBarFrame; } // frame under a custom title bar
+    // Selected at the end of every build, so no page object keeps the focus.
+    OptionButton& focusOption() const { return *m_focusOption; }
+    FileListBox& musicPlaylist() const { return *m_musicPlaylist; }         // background music
+    FileListBox& extractionListing() const { return *m_extractionListing; } // at exit
 
     // Control arrays of page objects (kinds whose control exists in this build).
-    ControlArray<Label> Label1;
-    ControlArray<Image> pic;
-    ControlArray<OptionButton> o;
-    ControlArray<PictureBox> Picture2;
-    ControlArray<FileListBox> File;
+    ControlArray<Label> labels;               // "Label1"
+    ControlArray<Image> pictures;             // "pic"
+    ControlArray<OptionButton> optionButtons; // "o"
+    ControlArray<PictureBox> pictureBoxes;    // "Picture2"
+    ControlArray<FileListBox> fileLists;      // "File"
 
-    // Timers of the window.
-    Timer Timer3; // 400 ms after the first page: its open actions
-    Timer Timer6; // 10 ms: the page transition
+    // Timers of the window; the shell attaches their handlers.
+    Timer pageOpenTimer;   // 400 ms after the first page: its open actions
+    Timer transitionTimer; // 10 ms: the page transition
 
   private:
-    template <class T> T* fixedControl(const QString& name, bool visible = false);
+    template <class T> T* fixedControl(const QString& name);
+
+    QString m_openingScript;
+    QString m_backgroundMember;
+    QString m_opacityText;
+    int32_t m_pageHeight = 0;
+    int32_t m_pageWidth = 0;
+    int32_t m_borderWidth = 0;
+    int32_t m_captionHeight = 0;
+    bool m_windowPlaced = false;
+    bool m_snapshotEnabled = false;
+    bool m_buildingAlphaPicture = false;
+    bool m_pageHasPdf = false;
+    bool m_hasTitleBar = false;
+    int16_t m_previousPage = 0;
+
+    Label* m_statusLine = nullptr;
+    Label* m_movieFrame = nullptr;
+    Image* m_hoverPicture = nullptr;
+    Image* m_backgroundSource = nullptr;
+    PictureBox* m_buildSnapshot = nullptr;
+    PictureBox* m_oldPagePicture = nullptr;
+    PictureBox* m_pdfPlaceholder = nullptr;
+    Shape* m_titleBarFrame = nullptr;
+    OptionButton* m_focusOption = nullptr;
+    FileListBox* m_musicPlaylist = nullptr;
+    FileListBox* m_extractionListing = nullptr;
 };
 
 } // namespace korvane

@@ -56,27 +56,27 @@ std::optional<QString> RuntimeVariables::lastValueOf(const QString& name, bool* 
     return result;
 }
 
-std::optional<QString> RuntimeVariables::changeVer(const QString& txt) const {
-    if (!txt.contains(kWhole, Qt::CaseInsensitive)) return txt;
-    if (!txt.contains(kWhole)) return std::nullopt;
+std::optional<QString> RuntimeVariables::resolveWholeReference(const QString& text) const {
+    if (!text.contains(kWhole, Qt::CaseInsensitive)) return text;
+    if (!text.contains(kWhole)) return std::nullopt;
     bool failed = false;
-    const auto value = lastValueOf(firstPiece(txt, kWhole).trimmed(), &failed);
+    const auto value = lastValueOf(firstPiece(text, kWhole).trimmed(), &failed);
     if (failed) return std::nullopt;
     return value.value_or(QString());
 }
 
-std::optional<QString> RuntimeVariables::getVarValue(const QString& txt) const {
+std::optional<QString> RuntimeVariables::valueOf(const QString& text) const {
     bool failed = false;
-    return lastValueOf(txt, &failed);
+    return lastValueOf(text, &failed);
 }
 
-std::optional<QString> RuntimeVariables::modvalue(const QString& valuetext,
-                                                  const QString& txt) const {
-    if (valuetext.isEmpty()) return QString();
-    const QChar op = valuetext.at(0);
-    QString operand = valuetext;
+std::optional<QString> RuntimeVariables::applyDisplayModifier(const QString& modifier,
+                                                              const QString& text) const {
+    if (modifier.isEmpty()) return QString();
+    const QChar op = modifier.at(0);
+    QString operand = modifier;
     operand.remove(op);
-    const double value = conv::leadingNumber(txt);
+    const double value = conv::leadingNumber(text);
     const double right = conv::leadingNumber(operand);
     switch (op.unicode()) {
     case u'+':
@@ -89,76 +89,76 @@ std::optional<QString> RuntimeVariables::modvalue(const QString& valuetext,
         if (right == 0) return std::nullopt;
         return numberText(value / right);
     case u'&':
-        return txt + operand;
+        return text + operand;
     default:
         return QString();
     }
 }
 
-QString RuntimeVariables::changeVerfromString(QString& txt) const {
-    if (!txt.contains(kClose, Qt::CaseInsensitive)) return txt;
-    const qsizetype close = txt.indexOf(kClose);
-    if (close < 0) return txt; // the marker only in another letter case: nothing can be split
-    const QString head = txt.left(close);
-    const QString tail = firstPiece(txt.mid(close), kClose);
+QString RuntimeVariables::expandInlineReference(QString& text) const {
+    if (!text.contains(kClose, Qt::CaseInsensitive)) return text;
+    const qsizetype close = text.indexOf(kClose);
+    if (close < 0) return text; // the marker only in another letter case: nothing can be split
+    const QString head = text.left(close);
+    const QString tail = firstPiece(text.mid(close), kClose);
 
     std::optional<QString> modifier;
     const qsizetype semicolon = tail.indexOf(u';');
     if (semicolon >= 0) modifier = tail.left(semicolon);
 
     const QString name = firstPiece(head, kOpen);
-    QString value = changeVer(kWhole + name).value_or(QString());
+    QString value = resolveWholeReference(kWhole + name).value_or(QString());
     if (modifier) {
-        if (const auto shown = modvalue(*modifier, value)) value = *shown;
+        if (const auto shown = applyDisplayModifier(*modifier, value)) value = *shown;
     }
-    if (head.contains(kOpen)) txt.replace(kOpen + name, value);
-    if (modifier) txt.remove(*modifier + u';');
-    txt.remove(kClose);
-    return txt;
+    if (head.contains(kOpen)) text.replace(kOpen + name, value);
+    if (modifier) text.remove(*modifier + u';');
+    text.remove(kClose);
+    return text;
 }
 
-bool RuntimeVariables::changeVerNewvalue(const QString& txtv, const QString& opr, QString& nVal) {
-    const QString trimmed = nVal.trimmed();
+bool RuntimeVariables::rewriteValues(const QString& name, const QString& op, QString& newValue) {
+    const QString trimmed = newValue.trimmed();
     if (trimmed.startsWith(u'{') && trimmed.endsWith(u'}')) {
-        nVal.remove(u'{');
-        nVal.remove(u'}');
+        newValue.remove(u'{');
+        newValue.remove(u'}');
         if (m_textBox) {
-            if (const auto text = m_textBox(nVal)) nVal = *text;
+            if (const auto text = m_textBox(newValue)) newValue = *text;
         }
     }
 
     const int count = m_list.ListCount();
     for (int i = 0; i < count; ++i) {
         const QString item = *m_list.List(i);
-        if (!item.startsWith(txtv)) continue;
+        if (!item.startsWith(name)) continue;
         const auto entry = parse(item);
-        if (!entry || entry->name != txtv) continue;
-        if (!entry->value && opr != u"=")
+        if (!entry || entry->name != name) continue;
+        if (!entry->value && op != u"=")
             return false; // an item without a value part cannot be read
         const QString old = entry->value ? entry->value->toString() : QString();
         std::optional<QString> updated;
-        if (opr == u"=")
-            updated = nVal;
-        else if (opr == u"=+")
-            updated = numberText(conv::leadingNumber(old) + conv::leadingNumber(nVal));
-        else if (opr == u"=++")
+        if (op == u"=")
+            updated = newValue;
+        else if (op == u"=+")
+            updated = numberText(conv::leadingNumber(old) + conv::leadingNumber(newValue));
+        else if (op == u"=++")
             updated = numberText(conv::leadingNumber(old) + 1);
-        else if (opr == u"=-")
-            updated = numberText(conv::leadingNumber(old) - conv::leadingNumber(nVal));
-        else if (opr == u"=--")
+        else if (op == u"=-")
+            updated = numberText(conv::leadingNumber(old) - conv::leadingNumber(newValue));
+        else if (op == u"=--")
             updated = numberText(conv::leadingNumber(old) - 1);
-        else if (opr == u"*")
-            updated = numberText(conv::leadingNumber(old) * conv::leadingNumber(nVal));
-        else if (opr == u"/")
-            updated = conv::leadingNumber(nVal) == 0
+        else if (op == u"*")
+            updated = numberText(conv::leadingNumber(old) * conv::leadingNumber(newValue));
+        else if (op == u"/")
+            updated = conv::leadingNumber(newValue) == 0
                           ? std::nullopt
-                          : numberText(conv::leadingNumber(old) / conv::leadingNumber(nVal));
-        else if (opr == u"&")
-            updated = old + nVal;
+                          : numberText(conv::leadingNumber(old) / conv::leadingNumber(newValue));
+        else if (op == u"&")
+            updated = old + newValue;
         else
             continue;
         if (!updated) return false; // this item and the later ones stay as they were
-        m_list.setItem(i, txtv + kVer + *updated);
+        m_list.setItem(i, name + kVer + *updated);
     }
     return true;
 }
@@ -176,7 +176,7 @@ bool RuntimeVariables::assign(const QString& name, const QString& assignment) {
         QStringLiteral("=++"), QStringLiteral("=--"), QStringLiteral("=+"), QStringLiteral("=-"),
         QStringLiteral("="),   QStringLiteral("*"),   QStringLiteral("/"),  QStringLiteral("&")};
     if (!operators.contains(op)) return false;
-    return changeVerNewvalue(name, op, value);
+    return rewriteValues(name, op, value);
 }
 
 } // namespace korvane

@@ -29,16 +29,16 @@ class RuntimeVariables {
     // that name; empty when none). Other texts come back unchanged. No value when the reference
     // cannot be read (the marker only in another letter case, or an item of that name without a
     // value part).
-    std::optional<QString> changeVer(const QString& txt) const;
-    // Expands the first inline reference of txt in place (see the class comment) and returns it.
-    QString changeVerfromString(QString& txt) const;
-    // The shown value of a display modifier applied to txt; no value on a division by zero or
+    std::optional<QString> resolveWholeReference(const QString& text) const;
+    // Expands the first inline reference of text in place (see the class comment) and returns it.
+    QString expandInlineReference(QString& text) const;
+    // The shown value of a display modifier applied to text; no value on a division by zero or
     // an overflow.
-    std::optional<QString> modvalue(const QString& valuetext, const QString& txt) const;
-    // The value of the last item named txt exactly; no value when none.
-    std::optional<QString> getVarValue(const QString& txt) const;
-    // Rewrites every item named txtv with the operator; false when the assignment failed.
-    bool changeVerNewvalue(const QString& txtv, const QString& opr, QString& nVal);
+    std::optional<QString> applyDisplayModifier(const QString& modifier, const QString& text) const;
+    // The value of the last item named text exactly; no value when none.
+    std::optional<QString> valueOf(const QString& text) const;
+    // Rewrites every item named name with the operator; false when the assignment failed.
+    bool rewriteValues(const QString& name, const QString& op, QString& newValue);
     // The action "ver": the name and the assignment ("=+#newvalue#5") as its arguments give them.
     bool assign(const QString& name, const QString& assignment);
 

@@ -18,21 +18,21 @@ AboutWindow::AboutWindow(QWidget* parent) : Form(parent) {
     setBorderStyle(3);
     setWidth(kWidth);
     setHeight(kHeight);
-    Label1 = new Label(this);
-    Label1->setName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label1->Move(120, 120, 4455, 2535);
-    chameleonButton1 = new QPushButton(QStringLiteral("OK"), this);
-    chameleonButton1->setGeometry(Twips::toPixels(3240), Twips::toPixels(2820),
-                                  Twips::toPixels(1335), Twips::toPixels(495));
-    connect(chameleonButton1, &QPushButton::clicked, this, [this] { chameleonButton1_Click(); });
+    message = new Label(this);
+    message->setName(QStringLiteral("Label1"));
+    message->setWordWrap(true);
+    message->Move(120, 120, 4455, 2535);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setGeometry(Twips::toPixels(3240), Twips::toPixels(2820), Twips::toPixels(1335),
+                          Twips::toPixels(495));
+    connect(okButton, &QPushButton::clicked, this, [this] { onOkClick(); });
 }
 
 void AboutWindow::Form_Load() {
     CentredPicture::centreOnScreen(*this);
 }
 
-void AboutWindow::chameleonButton1_Click() {
+void AboutWindow::onOkClick() {
     Unload();
 }
 

@@ -14,11 +14,11 @@ class AboutWindow : public Form {
   public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
-    Label* Label1 = nullptr;
+    Label* message = nullptr;
     // A plain push button until the project's own button control exists.
-    QPushButton* chameleonButton1 = nullptr;
+    QPushButton* okButton = nullptr;
 
-    void chameleonButton1_Click();
+    void onOkClick();
     void Form_Load() override;
 };
 

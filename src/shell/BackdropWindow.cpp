@@ -20,36 +20,38 @@ BackdropWindow::BackdropWindow(Form& mainWindow) : m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("BackdropWindow"));
     setBorderStyle(0);
     setBackColor(int32_t(0x80000001)); // the desktop's colour
-    l = new Image(this);
-    l->setName(QStringLiteral("l"));
+    picture = new Image(this);
+    picture->setName(QStringLiteral("l"));
     // The shadow first, so that the title is drawn over it.
-    Label2 = new Label(this);
-    Label2->setName(QStringLiteral("Label2"));
-    titleLook(*Label2, 0);
-    Label2->Move(390, 180, 13000, 1500);
-    Label1 = new Label(this);
-    Label1->setName(QStringLiteral("Label1"));
-    titleLook(*Label1, 0xFFFFFF);
-    Label1->Move(340, 130, 13000, 1500);
+    titleShadow = new Label(this);
+    titleShadow->setName(QStringLiteral("Label2"));
+    titleLook(*titleShadow, 0);
+    titleShadow->Move(390, 180, 13000, 1500);
+    title = new Label(this);
+    title->setName(QStringLiteral("Label1"));
+    titleLook(*title, 0xFFFFFF);
+    title->Move(340, 130, 13000, 1500);
 
-    l->events().Click = [this] { l_Click(); };
-    l->events().MouseMove = [this](int b, int s, float x, float y) { l_MouseMove(b, s, x, y); };
-    Label1->events().MouseMove = [this](int b, int s, float x, float y) {
-        Label1_MouseMove(b, s, x, y);
+    picture->events().Click = [this] { onPictureClick(); };
+    picture->events().MouseMove = [this](int b, int s, float x, float y) {
+        onPictureMouseMove(b, s, x, y);
+    };
+    title->events().MouseMove = [this](int b, int s, float x, float y) {
+        onTitleMouseMove(b, s, x, y);
     };
 }
 
 void BackdropWindow::setTitle(const QString& caption) {
-    Label1->setCaption(caption);
-    Label1_Change();
+    title->setCaption(caption);
+    onTitleChange();
 }
 
 void BackdropWindow::centrePicture() {
-    l->Move(Width() / 2 - l->Width() / 2, Height() / 2 - l->Height() / 2);
+    picture->Move(Width() / 2 - picture->Width() / 2, Height() / 2 - picture->Height() / 2);
 }
 
-void BackdropWindow::Label1_Change() {
-    Label2->setCaption(Label1->Caption());
+void BackdropWindow::onTitleChange() {
+    titleShadow->setCaption(title->Caption());
 }
 
 void BackdropWindow::touch() {
@@ -65,15 +67,15 @@ void BackdropWindow::Form_MouseMove(int, int, float, float) {
     touch();
 }
 
-void BackdropWindow::l_Click() {
+void BackdropWindow::onPictureClick() {
     touch();
 }
 
-void BackdropWindow::l_MouseMove(int, int, float, float) {
+void BackdropWindow::onPictureMouseMove(int, int, float, float) {
     touch();
 }
 
-void BackdropWindow::Label1_MouseMove(int, int, float, float) {
+void BackdropWindow::onTitleMouseMove(int, int, float, float) {
     touch();
 }
 

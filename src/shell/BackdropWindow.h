@@ -16,29 +16,32 @@ class BackdropWindow : public Form {
   public:
     explicit BackdropWindow(Form& mainWindow);
 
-    // "ok" while the backdrop is in use.
-    QString Tag;
+    // Whether a page has put the backdrop behind the main window; it stays in use from then on,
+    // so the main window brings it back when it returns from the notification area.
+    bool inUse() const { return m_inUse; }
+    void setInUse(bool inUse) { m_inUse = inUse; }
 
-    Image* l = nullptr;      // backdrop picture
-    Label* Label1 = nullptr; // title
-    Label* Label2 = nullptr; // its shadow
+    Image* picture = nullptr;     // backdrop picture
+    Label* title = nullptr;       // title
+    Label* titleShadow = nullptr; // its shadow
 
     // The title and its shadow, written together.
     void setTitle(const QString& caption);
     // Puts the picture in the middle of the window as it is sized now.
     void centrePicture();
 
-    void Label1_Change();
+    void onTitleChange();
     void Form_Click() override;
     void Form_MouseMove(int Button, int Shift, float X, float Y) override;
-    void l_Click();
-    void l_MouseMove(int Button, int Shift, float X, float Y);
-    void Label1_MouseMove(int Button, int Shift, float X, float Y);
+    void onPictureClick();
+    void onPictureMouseMove(int Button, int Shift, float X, float Y);
+    void onTitleMouseMove(int Button, int Shift, float X, float Y);
 
   private:
     void touch();
 
     Form& m_mainWindow;
+    bool m_inUse = false;
 };
 
 } // namespace korvane

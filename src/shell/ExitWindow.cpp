@@ -12,30 +12,30 @@ ExitWindow::ExitWindow(QWidget* parent) : Form(parent) {
     setBorderStyle(0);
     setWidth(4800);
     setHeight(3600);
-    Image1 = new Image(this);
-    Image1->setName(QStringLiteral("Image1"));
-    Image1->Move(0, 0);
-    Timer1.setEnabled(false);
-    Timer1.setInterval(2000);
-    Timer1.setHandler([this] { Timer1_Timer(); });
+    picture = new Image(this);
+    picture->setName(QStringLiteral("Image1"));
+    picture->Move(0, 0);
+    closeTimer.setEnabled(false);
+    closeTimer.setInterval(2000);
+    closeTimer.setHandler([this] { onCloseTimer(); });
 }
 
 void ExitWindow::Form_Load() {
-    const QString picture =
+    const QString path =
         PathResolver::joinFolder(PathResolver::applicationFolder(), QStringLiteral("data\\cr.pic"));
-    if (!PathText::FileExists(picture)) {
+    if (!PathText::FileExists(path)) {
         RuntimeExit::unloadWindows();
         RuntimeExit::endProgram(0);
         return;
     }
-    // A file that is no picture leaves the window empty at its design size.
-    CentredPicture::showPicture(*this, *Image1, picture);
-    Timer1.setEnabled(true);
+    // A file that is no picture leaves the window empty at its default size.
+    CentredPicture::showPicture(*this, *picture, path);
+    closeTimer.setEnabled(true);
     show();
 }
 
-void ExitWindow::Timer1_Timer() {
-    Timer1.setEnabled(false);
+void ExitWindow::onCloseTimer() {
+    closeTimer.setEnabled(false);
     RuntimeExit::unloadWindows();
     RuntimeExit::endProgram(0);
 }

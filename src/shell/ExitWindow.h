@@ -14,11 +14,11 @@ class ExitWindow : public Form {
   public:
     explicit ExitWindow(QWidget* parent = nullptr);
 
-    Image* Image1 = nullptr;
-    Timer Timer1;
+    Image* picture = nullptr;
+    Timer closeTimer;
 
     void Form_Load() override;
-    void Timer1_Timer();
+    void onCloseTimer();
 };
 
 } // namespace korvane

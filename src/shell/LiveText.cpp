@@ -18,7 +18,8 @@ void setToolTip(Label& label, const QString& tip) {
     if (label.ToolTipText() != tip) label.setToolTipText(tip);
 }
 
-void refreshOne(Label& label, const ReadKey& readKey, int playerSeconds, const QDateTime& now) {
+void refreshOne(Label& label, const RegistryReader& readRegistry, int playerSeconds,
+                const QDateTime& now) {
     // Each test sees what the tests before it wrote.
     if (label.ToolTipText() == u"The time now" || label.Caption() == u"##showtime##") {
         setCaption(label, DateTimeText::time(now.time()));
@@ -29,18 +30,19 @@ void refreshOne(Label& label, const ReadKey& readKey, int playerSeconds, const Q
         setToolTip(label, QStringLiteral("The Day is"));
     }
     if (label.Caption() == u"##WindowsVersion##") {
-        setCaption(label, readKey(kCurrentVersion + QStringLiteral("ProductName")) +
+        setCaption(label, readRegistry(kCurrentVersion + QStringLiteral("ProductName")) +
                               QStringLiteral("  ") +
-                              readKey(kCurrentVersion + QStringLiteral("CSDVersion")));
+                              readRegistry(kCurrentVersion + QStringLiteral("CSDVersion")));
     }
     if (label.Caption() == u"##UserName##")
-        setCaption(label, readKey(kCurrentVersion + QStringLiteral("RegisteredOwner")));
+        setCaption(label, readRegistry(kCurrentVersion + QStringLiteral("RegisteredOwner")));
     if (label.Caption() == u"##Organization##")
-        setCaption(label, readKey(kCurrentVersion + QStringLiteral("RegisteredOrganization")));
+        setCaption(label, readRegistry(kCurrentVersion + QStringLiteral("RegisteredOrganization")));
     if (label.Caption() == u"##Processorname##") {
-        setCaption(label, readKey(QStringLiteral("HKEY_LOCAL_"
-                                                 "MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralPr"
-                                                 "ocessor\\0\\Processornamestring")));
+        setCaption(label,
+                   readRegistry(QStringLiteral("HKEY_LOCAL_"
+                                               "MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralPr"
+                                               "ocessor\\0\\Processornamestring")));
     }
     if (label.ToolTipText() == u"Player time" || label.Caption() == u"##playertime##") {
         setCaption(label, playerTime(playerSeconds));
@@ -50,11 +52,11 @@ void refreshOne(Label& label, const ReadKey& readKey, int playerSeconds, const Q
 
 } // namespace
 
-void refresh(ControlArray<Label>& labels, const ReadKey& readKey, int playerSeconds,
+void refresh(ControlArray<Label>& labels, const RegistryReader& readRegistry, int playerSeconds,
              const QDateTime& now) {
     for (const int index : labels.indices()) {
         if (index == 0) continue;
-        if (Label* label = labels(index)) refreshOne(*label, readKey, playerSeconds, now);
+        if (Label* label = labels(index)) refreshOne(*label, readRegistry, playerSeconds, now);
     }
 }
 

@@ -17,12 +17,12 @@ namespace korvane {
 // tick; the registry placeholders are replaced once.
 namespace LiveText {
 
-using ReadKey = std::function<QString(const QString& fullValuePath)>;
+using RegistryReader = std::function<QString(const QString& fullValuePath)>;
 
 // One tick over every label of the page (element 0, the template, excepted).
-void refresh(ControlArray<Label>& labels, const ReadKey& readKey, int playerSeconds,
+void refresh(ControlArray<Label>& labels, const RegistryReader& readRegistry, int playerSeconds,
              const QDateTime& now = QDateTime::currentDateTime());
-// The page movie's position in whole seconds as the design writes it: "00:00", "00:" + s below a
+// The page movie's position in whole seconds as a label shows it: "00:00", "00:" + s below a
 // minute, else minutes ":" seconds without leading zeros.
 QString playerTime(int seconds);
 

@@ -1,13 +1,9 @@
 #include "shell/MainWindow.h"
 
 #include "actions/ActionInterpreter.h"
-#include "core/PathResolver.h"
-#include "core/PlatformServices.h"
 #include "loader/PageBuilder.h"
 #include "loader/PageFinishing.h"
-#include "loader/PageNames.h"
 #include "loader/WindowState.h"
-#include "services/PathText.h"
 #include "services/RegistryPathReader.h"
 #include "shell/AboutWindow.h"
 #include "shell/BackdropWindow.h"
@@ -15,147 +11,128 @@
 #include "shell/LiveText.h"
 #include "shell/MainWindowStart.h"
 #include "shell/PageObjectEvents.h"
+#include "shell/ProjectSounds.h"
 #include "shell/RuntimeExit.h"
-#include "toolkit/ScreenFonts.h"
+#include "shell/ShellWindows.h"
 #include "toolkit/TrayIcon.h"
 
 namespace korvane {
 
-MainWindow::MainWindow(QWidget* parent) : PageWindow(parent) {
+MainWindow::MainWindow(QWidget* parent)
+    : PageSurface(parent), m_windows(std::make_unique<ShellWindows>(*this)) {
     setObjectName(QStringLiteral("MainWindow"));
-    page.setChangeHandler([this] { page_Change(); });
-    pat.setChangeHandler([this] { pat_Change(); });
-    Text1.setChangeHandler([this] { Text1_Change(); });
-    Timer3.setHandler([this] { Timer3_Timer(); });
-    Timer5.setEnabled(false);
-    Timer5.setInterval(1);
-    Timer5.setHandler([this] { Timer5_Timer(); });
-    Timer6.setHandler([this] { Timer6_Timer(); });
-    Picture7 = new PictureBox(this);
-    Picture7->setName(QStringLiteral("Picture7"));
-    Picture7->setVisibleValue(false);
+    pageNumber.setChangeHandler([this] { onPageNumberChange(); });
+    appFolder.setChangeHandler([this] { onAppFolderChange(); });
+    windowStateCode.setChangeHandler([this] { onWindowStateCodeChange(); });
+    pageOpenTimer.setHandler([this] { onPageOpenTimer(); });
+    liveTextTimer.setEnabled(false);
+    liveTextTimer.setInterval(1);
+    liveTextTimer.setHandler([this] { onLiveTextTimer(); });
+    transitionTimer.setHandler([this] { onTransitionTimer(); });
+    m_transitionCanvas = new PictureBox(this);
+    m_transitionCanvas->setName(QStringLiteral("Picture7"));
+    m_transitionCanvas->setVisibleValue(false);
     m_objectEvents = std::make_unique<PageObjectEvents>(*this);
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::LoadOpen() {
-    m_lastBuildSucceeded = PageBuilder::LoadOpen(*this);
+void MainWindow::buildPage() {
+    m_lastBuildSucceeded = PageBuilder::buildPage(*this);
 }
 
-void MainWindow::ExecuteTag(QString& StringToExe) {
-    if (!m_actions) {
-        m_actions = std::make_unique<ActionInterpreter>(*this);
-        // The actions leave the way the window's close box does.
-        m_actions->shell().showClosingWindow = [this] { showExitWindow(); };
-        m_actions->shell().endAtOnce = [] { RuntimeExit::endProgram(0); };
-    }
-    m_actions->ExecuteTag(StringToExe);
+void MainWindow::runAction(QString& action) {
+    if (!m_actions) m_actions = std::make_unique<ActionInterpreter>(*this);
+    m_actions->runAction(action);
 }
 
-void MainWindow::page_Change() {
+void MainWindow::onPageNumberChange() {
     // The page movie is stopped here once the movie player is part of the window.
-    LoadOpen();
+    buildPage();
 }
 
-void MainWindow::pat_Change() {
-    LoadOpen();
+void MainWindow::onAppFolderChange() {
+    buildPage();
 }
 
-void MainWindow::Text1_Change() {
-    WindowState::apply(*this, Text1.Text());
+void MainWindow::onWindowStateCodeChange() {
+    WindowState::apply(*this, windowStateCode.Text());
 }
 
-void MainWindow::ListInstalledFonts() {
-    fntlst.Clear();
-    for (const QString& family : ScreenFonts::families())
-        fntlst.AddItem(family);
+QString MainWindow::readRegistryValue(const QString& fullValuePath) const {
+    return RegistryPathReader::RegReadValue(fullValuePath);
 }
 
-QString MainWindow::ReadKey(const QString& Value) const {
-    return RegistryPathReader::RegReadValue(Value);
+void MainWindow::showStatusLine() {
+    statusLine().setVisibleValue(true);
 }
 
-void MainWindow::lab() {
-    Label3->setVisibleValue(true);
+void MainWindow::playSound(const QString& name) {
+    ProjectSounds::play(appFolder.Text(), name);
 }
 
-void MainWindow::loadpageslist() {
-    PageNames::loadpageslist(*this);
-}
-
-void MainWindow::sound(const QString& action) {
-    const QString path = pat.Text() + QStringLiteral("data\\") + action + QStringLiteral(".wav");
-    if (PathText::FileExists(path))
-        PlatformServices::current().playSound(PathResolver::resolve(path));
-}
-
-void MainWindow::Timer3_Timer() {
+void MainWindow::onPageOpenTimer() {
     // Once the first page's actions have run, every build runs its page's actions itself, also
     // a new build of page 1; the timer that build started must not run them a second time.
-    if (frma.Text() != u"1") PageFinishing::runScript(*this, pageTag);
-    frma.setText(QStringLiteral("1"));
-    Timer3.setEnabled(false);
+    if (firstPageOpened.Text() != u"1") PageFinishing::runScript(*this, openingScript());
+    firstPageOpened.setText(QStringLiteral("1"));
+    pageOpenTimer.setEnabled(false);
 }
 
-void MainWindow::Timer5_Timer() {
+void MainWindow::onLiveTextTimer() {
     // The page movie's position slider comes with the media controls; until then the movie
     // stands at 0.
     LiveText::refresh(
-        Label1, [this](const QString& key) { return ReadKey(key); }, 0);
+        labels, [this](const QString& key) { return readRegistryValue(key); }, 0);
 }
 
-void MainWindow::Timer6_Timer() {
+void MainWindow::onTransitionTimer() {
     // The transition effects come with the presentation controls; until then every page shows
     // at once: the canvas is taken away and the timer stops.
-    Picture7->setVisibleValue(false);
-    Timer6.setEnabled(false);
-    if (transitionCount < 1) ++transitionCount;
+    m_transitionCanvas->setVisibleValue(false);
+    transitionTimer.setEnabled(false);
+    if (m_transitionCount < 1) ++m_transitionCount;
 }
 
 AboutWindow& MainWindow::aboutWindow() {
-    if (!m_about) m_about = std::make_unique<AboutWindow>();
-    return *m_about;
+    return m_windows->about();
 }
 
 ExitWindow& MainWindow::exitWindow() {
-    if (!m_exit) m_exit = std::make_unique<ExitWindow>();
-    return *m_exit;
+    return m_windows->exit();
 }
 
 BackdropWindow& MainWindow::backdropWindow() {
-    if (!m_backdrop) m_backdrop = std::make_unique<BackdropWindow>(*this);
-    return *m_backdrop;
+    return m_windows->backdrop();
 }
 
 void MainWindow::showBackdropWindow() {
-    BackdropWindow& backdrop = backdropWindow();
-    backdrop.Show();
-    backdrop.Tag = QStringLiteral("ok");
-    backdrop.setWindowState(2);
-    backdrop.setTitle(Caption());
-    backdrop.lower();
+    m_windows->showBackdrop(Caption());
 }
 
 bool MainWindow::backdropWindowInUse() const {
-    return m_backdrop && m_backdrop->Tag == u"ok";
+    return m_windows->backdropInUse();
 }
 
 void MainWindow::hideBackdropWindow() {
-    if (m_backdrop) m_backdrop->Hide();
+    m_windows->hideBackdrop();
 }
 
 void MainWindow::showAboutWindow() {
     aboutWindow().Show();
 }
 
+void MainWindow::endProgram() {
+    RuntimeExit::endProgram(0);
+}
+
 void MainWindow::Form_Load() {
-    Timer5.setEnabled(true);
+    liveTextTimer.setEnabled(true);
     MainWindowStart::run(*this);
 }
 
 void MainWindow::Form_Unload(int& /*Cancel*/) {
-    Timer5.setEnabled(false);
+    liveTextTimer.setEnabled(false);
     // The exit window unloads every window, this one too when an action started the exit.
     if (m_exitStarted) return;
     m_exitStarted = true;
@@ -163,7 +140,7 @@ void MainWindow::Form_Unload(int& /*Cancel*/) {
 }
 
 void MainWindow::Form_Click() {
-    gr->setVisibleValue(false);
+    hoverPicture().setVisibleValue(false);
 }
 
 void MainWindow::Form_MouseMove(int Button, int /*Shift*/, float X, float /*Y*/) {
@@ -174,13 +151,7 @@ void MainWindow::Form_MouseMove(int Button, int /*Shift*/, float X, float /*Y*/)
         TrayIcon::RemoveTrayIcon();
         return;
     }
-    hoverSoundPlayed = false;
-    labelHoverDone = false;
-    gr->setVisibleValue(false);
-    gr->setPicture(Picture());
-    Label3->setCaption(QString());
-    Label3->setVisibleValue(false);
-    if (!hasTitleBar && Button == 1) startWindowDrag();
+    m_objectEvents->onWindowMouseMove(Button);
 }
 
 } // namespace korvane

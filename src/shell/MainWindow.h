@@ -1,6 +1,8 @@
 #pragma once
 
-#include "runtime/PageWindow.h"
+#include "runtime/ActionHost.h"
+#include "runtime/PageHost.h"
+#include "runtime/PageSurface.h"
 
 #include <QString>
 
@@ -8,60 +10,57 @@
 
 namespace korvane {
 
+class AboutWindow;
 class ActionInterpreter;
 class BackdropWindow;
-class AboutWindow;
 class ExitWindow;
 class PageObjectEvents;
+class ShellWindows;
 
-// The main window: the surface every page is built on and the public face of the runtime's
-// shared state. Its work lives in the subsystems: the start in MainWindowStart, page builds in
-// the page loader, archives in ProjectStorage, variables in RuntimeVariables.
-class MainWindow : public PageWindow {
+// The main window: the surface every page is built on and the public face of the runtime. It
+// hosts the page loader and the actions; the work behind each member lives in a subsystem: the
+// start in MainWindowStart, page builds in PageBuilder, actions in ActionInterpreter, the page
+// objects' events in PageObjectEvents, the secondary windows in ShellWindows, the end in
+// RuntimeExit.
+class MainWindow : public PageSurface, public PageHost, public ActionHost {
     Q_OBJECT
   public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Builds the page whose number is in page.
-    void LoadOpen();
-    // Runs one action through the action interpreter.
-    void ExecuteTag(QString& StringToExe) override;
+    // Builds the page whose number is in the page number field.
+    void buildPage();
     // False when the last page build could not open its page file.
     bool lastBuildSucceeded() const { return m_lastBuildSucceeded; }
 
-    // Archive operations.
-    bool OpenProjectArchive() { return storage.OpenProjectArchive(); }
-    QString pckex(const QString& flinfo) { return storage.extractProjectMember(flinfo); }
-    void OpenButtonPack(const QString& path) { storage.OpenButtonPack(path); }
-    QString pckexbut(const QString& flinfo) { return storage.extractButtonPackMember(flinfo); }
-    bool OpenResourcePack(const QString& name) { return storage.OpenResourcePack(name); }
-    QString pckexRes(const QString& flinfo) { return storage.extractResourcePackMember(flinfo); }
-
-    // Services of the window.
-    void ListInstalledFonts();
-    QString ReadKey(const QString& Value) const;
-    void lab();
-    void loadpageslist();
-
-    // Plays the wave file "data\" + action + ".wav" of the application folder when it exists.
-    void sound(const QString& action);
-
-    // Timers' work.
-    void Timer3_Timer();
-    void Timer5_Timer();
-    void Timer6_Timer();
-
-    // The shell's small windows, made when first needed: About, exit and backdrop.
-    AboutWindow& aboutWindow();
-    ExitWindow& exitWindow();
-    BackdropWindow& backdropWindow();
+    // The host interfaces.
+    PageSurface& surface() override { return *this; }
+    // Runs one action through the action interpreter.
+    void runAction(QString& action) override;
     void showBackdropWindow() override;
     bool backdropWindowInUse() const override;
     void hideBackdropWindow() override;
     void showAboutWindow() override;
     // The exit the actions ask for: the same sequence as closing the window.
-    void showExitWindow() { Unload(); }
+    void showExitWindow() override { Unload(); }
+    void endProgram() override;
+
+    // The value of a registry path as text; "" when it cannot be read.
+    QString readRegistryValue(const QString& fullValuePath) const;
+    // Shows the hover status line.
+    void showStatusLine();
+    // Plays the project's sound "data\<name>.wav" when the file exists.
+    void playSound(const QString& name);
+
+    // The shell's secondary windows, made when first needed.
+    AboutWindow& aboutWindow();
+    ExitWindow& exitWindow();
+    BackdropWindow& backdropWindow();
+
+    // Timers' work.
+    void onPageOpenTimer();
+    void onLiveTextTimer();
+    void onTransitionTimer();
 
     // Window events.
     void Form_Load() override;
@@ -69,27 +68,23 @@ class MainWindow : public PageWindow {
     void Form_Click() override;
     void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
-    // The hover state the event routing keeps for the whole window.
-    bool hoverSoundPlayed = false;
-    bool labelHoverDone = false;
-    bool buttonHoverDone = false;
-    bool candyHoverDone = false;
-
-    Timer Timer5;                   // 1 ms while the window is loaded: the live texts
-    PictureBox* Picture7 = nullptr; // the canvas a page transition is drawn on
-    int16_t transitionCount = 0;    // 1 once the first page has shown
+    Timer liveTextTimer; // 1 ms while the window is loaded: the live texts
+    // The canvas a page transition is drawn on.
+    PictureBox& transitionCanvas() const { return *m_transitionCanvas; }
+    // 1 once the first page has shown.
+    int16_t transitionCount() const { return m_transitionCount; }
 
   private:
-    void page_Change();
-    void pat_Change();
-    void Text1_Change();
+    void onPageNumberChange();
+    void onAppFolderChange();
+    void onWindowStateCodeChange();
 
     bool m_lastBuildSucceeded = false;
-    std::unique_ptr<ActionInterpreter> m_actions;
     bool m_exitStarted = false;
-    std::unique_ptr<AboutWindow> m_about;
-    std::unique_ptr<ExitWindow> m_exit;
-    std::unique_ptr<BackdropWindow> m_backdrop;
+    PictureBox* m_transitionCanvas = nullptr;
+    int16_t m_transitionCount = 0;
+    std::unique_ptr<ActionInterpreter> m_actions;
+    std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<PageObjectEvents> m_objectEvents;
 };
 

@@ -4,13 +4,14 @@
 #include "core/PathResolver.h"
 #include "core/PlatformServices.h"
 #include "loader/ElementSteps.h"
-#include "loader/PageBackground.h"
+#include "loader/PageNames.h"
 #include "services/PathText.h"
 #include "shell/BackdropWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/RuntimeExit.h"
 #include "storage/ListFileReader.h"
 #include "toolkit/PictureLoader.h"
+#include "toolkit/ScreenFonts.h"
 #include "toolkit/WindowIcon.h"
 
 namespace korvane::MainWindowStart {
@@ -21,18 +22,25 @@ void measureFrame(MainWindow& window) {
     // The frame of a bordered window, as the window system draws it around the client area.
     const float outerWidth = window.Width();
     const float outerHeight = window.Height();
-    window.borderWidth = int32_t(conv::roundHalfEven((outerWidth - window.ScaleWidth()) / 2));
-    window.captionHeight =
-        int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - window.borderWidth));
+    const auto borderWidth = int32_t(conv::roundHalfEven((outerWidth - window.ScaleWidth()) / 2));
+    const auto captionHeight =
+        int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - borderWidth));
+    window.setFrameMetrics(borderWidth, captionHeight);
+}
+
+void listInstalledFonts(MainWindow& window) {
+    window.installedFonts.Clear();
+    for (const QString& family : ScreenFonts::families())
+        window.installedFonts.AddItem(family);
 }
 
 // The backdrop window is made now, hidden, with the picture of the first page in its middle.
 void loadBackdropPicture(MainWindow& window) {
     BackdropWindow& backdrop = window.backdropWindow();
-    const QString path = window.pat.Text() + QStringLiteral("data\\desk_c") + window.page.Text() +
-                         QStringLiteral(".bmp");
+    const QString path = window.appFolder.Text() + QStringLiteral("data\\desk_c") +
+                         window.pageNumber.Text() + QStringLiteral(".bmp");
     if (const auto picture = PictureLoader::LoadPicture(PathResolver::resolve(path))) {
-        backdrop.l->setPicture(*picture);
+        backdrop.picture->setPicture(*picture);
         backdrop.centrePicture();
     }
 }
@@ -40,23 +48,23 @@ void loadBackdropPicture(MainWindow& window) {
 } // namespace
 
 void run(MainWindow& window) {
-    window.previousPage = 0;
-    window.hasTitleBar = false;
+    window.setPreviousPage(0);
+    window.setHasTitleBar(false);
     const QString app = PathResolver::applicationFolderWithSeparator();
     ListFileReader::LoadLineListFile(
         PathResolver::joinFolder(PathResolver::applicationFolder(),
                                  QStringLiteral("\\Data\\Variable.ver")),
-        window.List1);
-    window.snapshotEnabled = false;
+        window.variableList);
+    window.setSnapshotEnabled(false);
     measureFrame(window);
-    window.afstme = 0;
-    if (!window.OpenProjectArchive()) {
+    window.setWindowPlaced(false);
+    if (!window.storage.OpenProjectArchive()) {
         RuntimeExit::endProgram(0);
         return;
     }
-    window.ListInstalledFonts();
+    listInstalledFonts(window);
 
-    window.pat.setText(app);
+    window.appFolder.setText(app);
     if (!window.lastBuildSucceeded()) {
         PlatformServices& services = PlatformServices::current();
         services.messageBox(QStringLiteral("The first page of this project cannot be shown."),
@@ -65,21 +73,22 @@ void run(MainWindow& window) {
         return;
     }
 
-    const QString icon = window.pat.Text() + QStringLiteral("autorun.ico");
+    const QString icon = window.appFolder.Text() + QStringLiteral("autorun.ico");
     if (PathText::FileExists(icon))
         WindowIcon::SetWindowIconFromFile(&window, PathResolver::resolve(icon), true);
 
-    window.loadpageslist();
+    PageNames::loadPageNames(window);
     ElementSteps::withMember(window, QStringLiteral("name.nme"), [&](const QString& path) {
-        ListFileReader::LoadLineListFile(path, window.namelist);
+        ListFileReader::LoadLineListFile(path, window.objectDirectory);
     });
     window.loadMouseIcon(
-        PathResolver::resolve(window.pat.Text() + QStringLiteral("data\\pagecur.ico")));
+        PathResolver::resolve(window.appFolder.Text() + QStringLiteral("data\\pagecur.ico")));
     loadBackdropPicture(window);
-    window.gr->setVisibleValue(false);
-    window.Label3->setCaption(QString());
-    window.Label3->setVisibleValue(false);
-    window.l->setPath(PathResolver::resolve(window.pat.Text() + QStringLiteral("data\\sound")));
+    window.hoverPicture().setVisibleValue(false);
+    window.statusLine().setCaption(QString());
+    window.statusLine().setVisibleValue(false);
+    window.musicPlaylist().setPath(
+        PathResolver::resolve(window.appFolder.Text() + QStringLiteral("data\\sound")));
     // The custom title bar comes with the secondary windows.
 }
 

@@ -22,76 +22,78 @@ bool stillThere(const QPointer<Control>& object) {
 } // namespace
 
 PageObjectEvents::PageObjectEvents(MainWindow& window) : m_window(window) {
-    window.Label1.onClick([this](int i) { Label1_Click(i); });
-    window.Label1.onMouseMove(
-        [this](int i, int b, int s, float x, float y) { Label1_MouseMove(i, b, s, x, y); });
-    window.pic.onClick([this](int i) { pic_Click(i); });
-    window.pic.onMouseMove(
-        [this](int i, int b, int s, float x, float y) { pic_MouseMove(i, b, s, x, y); });
-    window.o.onMouseDown(
-        [this](int i, int b, int s, float x, float y) { o_MouseDown(i, b, s, x, y); });
-    window.o.onMouseUp([this](int i, int b, int s, float x, float y) { o_MouseUp(i, b, s, x, y); });
+    window.labels.onClick([this](int i) { onLabelClick(i); });
+    window.labels.onMouseMove(
+        [this](int i, int b, int s, float x, float y) { onLabelMouseMove(i, b, s, x, y); });
+    window.pictures.onClick([this](int i) { onPictureClick(i); });
+    window.pictures.onMouseMove(
+        [this](int i, int b, int s, float x, float y) { onPictureMouseMove(i, b, s, x, y); });
+    window.optionButtons.onMouseDown(
+        [this](int i, int b, int s, float x, float y) { onOptionMouseDown(i, b, s, x, y); });
+    window.optionButtons.onMouseUp(
+        [this](int i, int b, int s, float x, float y) { onOptionMouseUp(i, b, s, x, y); });
 }
 
 PageObjectEvents::~PageObjectEvents() {
-    m_window.Label1.onClick({});
-    m_window.Label1.onMouseMove({});
-    m_window.pic.onClick({});
-    m_window.pic.onMouseMove({});
-    m_window.o.onMouseDown({});
-    m_window.o.onMouseUp({});
+    m_window.labels.onClick({});
+    m_window.labels.onMouseMove({});
+    m_window.pictures.onClick({});
+    m_window.pictures.onMouseMove({});
+    m_window.optionButtons.onMouseDown({});
+    m_window.optionButtons.onMouseUp({});
 }
 
 void PageObjectEvents::runDirectly(const QString& script) {
     // The actions are taken apart before the first runs: an action that builds another page
     // replaces the object whose Tag this was.
     for (QString action : ObjectTag::actions(script))
-        m_window.ExecuteTag(action);
+        m_window.runAction(action);
 }
 
 void PageObjectEvents::hoverSound() {
-    if (!m_window.hoverSoundPlayed) m_window.sound(QStringLiteral("cross"));
-    m_window.hoverSoundPlayed = true;
+    if (!hoverSoundPlayed) m_window.playSound(QStringLiteral("cross"));
+    hoverSoundPlayed = true;
 }
 
-bool PageObjectEvents::pinTestPasses(int Index) const {
+bool PageObjectEvents::pinTestPasses(int index) const {
     // A page need not have a label of the object's index; without one there is no pin.
-    const Label* label = m_window.Label1(Index);
+    const Label* label = m_window.labels(index);
     return label == nullptr || label->Tag() != kPinMarker;
 }
 
-void PageObjectEvents::showHoverPicture(int Index, const QString& suffix) {
-    const QString path = m_window.pat.Text() + QStringLiteral("data\\") + m_window.page.Text() +
-                         u'P' + QString::number(Index) + suffix + QStringLiteral(".pic");
+void PageObjectEvents::showHoverPicture(int index, const QString& suffix) {
+    const QString path = m_window.appFolder.Text() + QStringLiteral("data\\") +
+                         m_window.pageNumber.Text() + u'P' + QString::number(index) + suffix +
+                         QStringLiteral(".pic");
     if (const auto picture = PictureLoader::LoadPicture(PathResolver::resolve(path)))
-        m_window.gr->setPicture(*picture);
-    m_window.gr->setVisibleValue(true);
+        m_window.hoverPicture().setPicture(*picture);
+    m_window.hoverPicture().setVisibleValue(true);
 }
 
 void PageObjectEvents::showStatus(const QString& tip) {
-    m_window.Label3->setCaption(tip);
-    if (!tip.isEmpty()) m_window.lab();
+    m_window.statusLine().setCaption(tip);
+    if (!tip.isEmpty()) m_window.showStatusLine();
 }
 
 void PageObjectEvents::copyTooltip(const Control* object) {
-    m_window.aboutWindow().Label1->setCaption(object->ToolTipText());
+    m_window.aboutWindow().message->setCaption(object->ToolTipText());
 }
 
-void PageObjectEvents::Label1_Click(int Index) {
-    QPointer<Control> label = m_window.Label1(Index);
+void PageObjectEvents::onLabelClick(int index) {
+    QPointer<Control> label = m_window.labels(index);
     if (!label) return;
     const QString tag = label->Tag();
     if (tag.isEmpty() || tag == kPinMarker) {
         label->setMousePointer(0);
         return;
     }
-    m_window.sound(QStringLiteral("enter"));
+    m_window.playSound(QStringLiteral("enter"));
     runDirectly(ObjectTag::clickScript(tag));
     if (stillThere(label)) copyTooltip(label);
 }
 
-void PageObjectEvents::Label1_MouseMove(int Index, int Button, int, float, float) {
-    QPointer<Control> label = m_window.Label1(Index);
+void PageObjectEvents::onLabelMouseMove(int index, int button, int, float, float) {
+    QPointer<Control> label = m_window.labels(index);
     if (!label) return;
     const QString tag = label->Tag();
     if (!tag.isEmpty() && tag != kPinMarker) {
@@ -99,48 +101,58 @@ void PageObjectEvents::Label1_MouseMove(int Index, int Button, int, float, float
     } else {
         label->setMousePointer(0);
         // A label without actions is a handle to drag the window by.
-        if (Button == 1) m_window.startWindowDrag();
+        if (button == 1) m_window.startWindowDrag();
     }
     showStatus(label->ToolTipText());
-    showHoverPicture(Index, QStringLiteral("lgr"));
-    if (tag.isEmpty() || m_window.labelHoverDone) return;
+    showHoverPicture(index, QStringLiteral("lgr"));
+    if (tag.isEmpty() || labelHoverDone) return;
     const QString hover = ObjectTag::hoverScript(tag);
     if (hover.isEmpty()) return;
-    m_window.sound(QStringLiteral("enter"));
+    m_window.playSound(QStringLiteral("enter"));
     runDirectly(hover);
-    m_window.labelHoverDone = true;
+    labelHoverDone = true;
 }
 
-void PageObjectEvents::pic_Click(int Index) {
-    const Image* picture = m_window.pic(Index);
+void PageObjectEvents::onPictureClick(int index) {
+    const Image* picture = m_window.pictures(index);
     if (picture == nullptr) return;
     const QString tag = picture->Tag();
-    if (!tag.isEmpty() && pinTestPasses(Index)) m_window.sound(QStringLiteral("enter"));
+    if (!tag.isEmpty() && pinTestPasses(index)) m_window.playSound(QStringLiteral("enter"));
     runDirectly(tag);
 }
 
-void PageObjectEvents::pic_MouseMove(int Index, int, int, float, float) {
-    Image* picture = m_window.pic(Index);
+void PageObjectEvents::onPictureMouseMove(int index, int, int, float, float) {
+    Image* picture = m_window.pictures(index);
     if (picture == nullptr) return;
     if (!picture->Tag().isEmpty())
         hoverSound();
     else
         picture->setMousePointer(0);
-    showHoverPicture(Index, QStringLiteral("grpic"));
+    showHoverPicture(index, QStringLiteral("grpic"));
 }
 
-void PageObjectEvents::o_MouseDown(int Index, int, int, float, float) {
-    if (OptionButton* option = m_window.o(Index)) option->setValue(false);
+void PageObjectEvents::onOptionMouseDown(int index, int, int, float, float) {
+    if (OptionButton* option = m_window.optionButtons(index)) option->setValue(false);
 }
 
-void PageObjectEvents::o_MouseUp(int Index, int, int, float, float) {
-    OptionButton* element = m_window.o(Index);
+void PageObjectEvents::onOptionMouseUp(int index, int, int, float, float) {
+    OptionButton* element = m_window.optionButtons(index);
     if (element == nullptr) return;
     QPointer<Control> option = element;
     element->setValue(true);
-    m_window.sound(QStringLiteral("enter"));
+    m_window.playSound(QStringLiteral("enter"));
     runDirectly(element->Tag());
     if (stillThere(option)) copyTooltip(option);
+}
+
+void PageObjectEvents::onWindowMouseMove(int button) {
+    hoverSoundPlayed = false;
+    labelHoverDone = false;
+    m_window.hoverPicture().setVisibleValue(false);
+    m_window.hoverPicture().setPicture(Picture());
+    m_window.statusLine().setCaption(QString());
+    m_window.statusLine().setVisibleValue(false);
+    if (!m_window.hasTitleBar() && button == 1) m_window.startWindowDrag();
 }
 
 } // namespace korvane

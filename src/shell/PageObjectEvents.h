@@ -20,18 +20,30 @@ class PageObjectEvents {
     PageObjectEvents(const PageObjectEvents&) = delete;
     PageObjectEvents& operator=(const PageObjectEvents&) = delete;
 
-    void Label1_Click(int Index);
-    void Label1_MouseMove(int Index, int Button, int Shift, float X, float Y);
-    void pic_Click(int Index);
-    void pic_MouseMove(int Index, int Button, int Shift, float X, float Y);
-    void o_MouseDown(int Index, int Button, int Shift, float X, float Y);
-    void o_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void onLabelClick(int index);
+    void onLabelMouseMove(int index, int button, int shift, float x, float y);
+    void onPictureClick(int index);
+    void onPictureMouseMove(int index, int button, int shift, float x, float y);
+    void onOptionMouseDown(int index, int button, int shift, float x, float y);
+    void onOptionMouseUp(int index, int button, int shift, float x, float y);
+
+    // The pointer over the window's background: the hover ends, so its flags, the hover picture
+    // and the status line are cleared; a left button held down drags the window unless the
+    // project draws its own title bar.
+    void onWindowMouseMove(int button);
+
+    // The hover state kept for the whole window: the hover sound has played, and the hover
+    // actions of a label, a push button and a candy button have run for the current hover.
+    bool hoverSoundPlayed = false;
+    bool labelHoverDone = false;
+    bool buttonHoverDone = false;
+    bool candyHoverDone = false;
 
   private:
     void runDirectly(const QString& script);
     void hoverSound();
-    bool pinTestPasses(int Index) const;
-    void showHoverPicture(int Index, const QString& suffix);
+    bool pinTestPasses(int index) const;
+    void showHoverPicture(int index, const QString& suffix);
     void showStatus(const QString& tip);
     void copyTooltip(const Control* object);
 

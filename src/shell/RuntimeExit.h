@@ -11,7 +11,7 @@ void endProgram(int exitCode);
 // The main window closes: it hides, the extraction folder is emptied, the backdrop is hidden
 // and the exit window takes over, which ends the program.
 void leaveMainWindow(MainWindow& window);
-// Unloads the runtime's windows in the design's order (main window, intro movie, movie window,
+// Unloads the runtime's windows in a fixed order (main window, intro movie, movie window,
 // start-up, About, exit, slide show); windows that are not loaded are passed over.
 void unloadWindows();
 

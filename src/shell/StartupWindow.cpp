@@ -17,13 +17,13 @@ StartupWindow::StartupWindow(std::function<void()> openMainWindow, QWidget* pare
     : Form(parent), m_openMainWindow(std::move(openMainWindow)) {
     setObjectName(QStringLiteral("StartupWindow"));
     setBorderStyle(0);
-    Image1 = new Image(this);
-    Image1->Move(0, 0);
-    File1 = new FileListBox(this);
-    File1->setVisibleValue(false);
-    File1->setPattern(QStringLiteral("*.ttf;*.fon"));
-    Timer1.setInterval(2000);
-    Timer1.setHandler([this] { Timer1_Timer(); });
+    splashImage = new Image(this);
+    splashImage->Move(0, 0);
+    fontFiles = new FileListBox(this);
+    fontFiles->setVisibleValue(false);
+    fontFiles->setPattern(QStringLiteral("*.ttf;*.fon"));
+    splashTimer.setInterval(2000);
+    splashTimer.setHandler([this] { onSplashTimer(); });
 }
 
 QString StartupWindow::dataPath(const QString& relative) const {
@@ -32,7 +32,7 @@ QString StartupWindow::dataPath(const QString& relative) const {
 }
 
 void StartupWindow::Form_Load() {
-    Timer1.setEnabled(true);
+    splashTimer.setEnabled(true);
     PlatformServices& services = PlatformServices::current();
 
     if (const auto mode = StartupChecks::displayMode(dataPath(QStringLiteral("Data\\scr.res"))))
@@ -45,7 +45,7 @@ void StartupWindow::Form_Load() {
             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\CurrentVersion"));
         if (const auto refusal =
                 StartupChecks::check(*required, version, SystemInfo::TotalVisibleMemory())) {
-            Timer1.setEnabled(false);
+            splashTimer.setEnabled(false);
             if (!refusal->message.isEmpty())
                 services.messageBox(refusal->message, MsgBox::Critical, refusal->title);
             RuntimeExit::endProgram(1);
@@ -58,7 +58,7 @@ void StartupWindow::Form_Load() {
         WindowIcon::SetWindowIconFromFile(this, PathResolver::resolve(icon), true);
 
     if (!PathText::FileExists(dataPath(QStringLiteral("Korvane.dat")))) {
-        Timer1.setEnabled(false);
+        splashTimer.setEnabled(false);
         services.messageBox(QStringLiteral("Warning: Could not find data file \"Korvane.dat\""),
                             MsgBox::Critical, services.applicationTitle());
         RuntimeExit::endProgram(1);
@@ -66,45 +66,45 @@ void StartupWindow::Form_Load() {
     }
 
     m_fontsFolder = dataPath(QStringLiteral("Data\\Fonts\\"));
-    File1->setPath(PathResolver::resolve(m_fontsFolder));
-    cmdInstall_Click();
+    fontFiles->setPath(PathResolver::resolve(m_fontsFolder));
+    installFonts();
 }
 
-void StartupWindow::installfont(const QString& FontName) {
+void StartupWindow::installFont(const QString& fileName) {
     FontInstaller installer;
-    installer.setFontFile(FontName);
+    installer.setFontFile(fileName);
     installer.setSourceFolder(m_fontsFolder);
     installer.install();
 }
 
-void StartupWindow::cmdInstall_Click() {
+void StartupWindow::installFonts() {
     // A missing fonts folder leaves the list on no folder, so nothing is installed from it.
-    if (File1->Path() == PathResolver::resolve(m_fontsFolder)) {
-        for (int i = 0; i < File1->ListCount(); ++i)
-            installfont(File1->List(i).value_or(QString()));
+    if (fontFiles->Path() == PathResolver::resolve(m_fontsFolder)) {
+        for (int i = 0; i < fontFiles->ListCount(); ++i)
+            installFont(fontFiles->List(i).value_or(QString()));
     }
-    cont();
+    showSplash();
 }
 
-void StartupWindow::cont() {
+void StartupWindow::showSplash() {
     const QString splash = dataPath(QStringLiteral("data\\sphe.pic"));
     if (!PathText::FileExists(splash)) {
         // No splash: the main window opens at once, without the two seconds.
         finish();
         return;
     }
-    CentredPicture::showPicture(*this, *Image1, splash);
+    CentredPicture::showPicture(*this, *splashImage, splash);
     Show();
 }
 
-void StartupWindow::Timer1_Timer() {
+void StartupWindow::onSplashTimer() {
     finish();
 }
 
 void StartupWindow::finish() {
     if (m_finished) return;
     m_finished = true;
-    Timer1.setEnabled(false);
+    splashTimer.setEnabled(false);
     if (m_openMainWindow) m_openMainWindow();
     Hide();
 }

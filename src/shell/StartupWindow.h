@@ -20,15 +20,15 @@ class StartupWindow : public Form {
     // openMainWindow loads the main window and starts the background music.
     explicit StartupWindow(std::function<void()> openMainWindow, QWidget* parent = nullptr);
 
-    void installfont(const QString& FontName);
-    void cont();
-    void cmdInstall_Click();
-    void Timer1_Timer();
+    void installFont(const QString& fileName);
+    void showSplash();
+    void installFonts();
+    void onSplashTimer();
     void Form_Load() override;
 
-    Image* Image1 = nullptr;
-    FileListBox* File1 = nullptr;
-    Timer Timer1;
+    Image* splashImage = nullptr;
+    FileListBox* fontFiles = nullptr;
+    Timer splashTimer;
 
   private:
     QString dataPath(const QString& relative) const;

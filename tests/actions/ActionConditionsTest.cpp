@@ -40,7 +40,7 @@ TEST_F(ActionConditionsTest, DatesAreDayMonthYear) {
         {"", "", "", ">"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ActionConditions::CalcDiff2Dates(c.day, c.month, c.year, today), c.result)
+        EXPECT_EQ(ActionConditions::compareWithToday(c.day, c.month, c.year, today), c.result)
             << c.day << "-" << c.month << "-" << c.year;
 
     const QDate now = QDate::currentDate();
@@ -117,7 +117,7 @@ TEST_F(ActionConditionsTest, FilesAndMemory) {
 }
 
 TEST_F(ActionConditionsTest, ObjectsOfTheCurrentPage) {
-    window.page.setText("1");
+    window.pageNumber.setText("1");
     directory({"1#lbl#1#Number", "1#lbl#2#Word", "1#lbl#3#Hidden", "2#lbl#4#Elsewhere",
                "1#lbl#9#Unloaded", "1#aap#1#Picture", "1#But#1#Button"});
     label(1, "9");
@@ -158,8 +158,8 @@ TEST_F(ActionConditionsTest, ObjectsOfTheCurrentPage) {
     for (const auto& c : cases)
         EXPECT_EQ(holds(condition({c.kind, c.a, c.op, c.b})), c.holds)
             << c.kind << " " << c.a << " " << c.op << " " << c.b;
-    EXPECT_TRUE(ActionConditions::ContainsLetter("12z"));
-    EXPECT_FALSE(ActionConditions::ContainsLetter("12 +-.\u00e9"));
+    EXPECT_TRUE(ActionConditions::containsLetter("12z"));
+    EXPECT_FALSE(ActionConditions::containsLetter("12 +-.\u00e9"));
 }
 
 namespace {
@@ -167,8 +167,8 @@ class RegistryConditionsTest : public TempRegistryHomeTest {};
 } // namespace
 
 TEST_F(RegistryConditionsTest, KeysAndValues) {
-    PageWindow window;
-    ActionInterpreter actions(window);
+    RecordingHost host;
+    ActionInterpreter actions(host);
     RegistryFunctions registry;
     ASSERT_TRUE(registry.SetStringValue("HKEY_CURRENT_USER\\Software\\Korvane", "Name", "Ann"));
     const auto holds = [&](const QString& op, const QString& b) {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "actions/ActionInterpreter.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 #include "support/RecordingServices.h"
+#include "support/ui/RecordingHost.h"
 
 #include <QStringList>
 
@@ -10,35 +11,32 @@
 
 namespace korvane::test {
 
-// A page window without a shell, its interpreter and recorded effects. Writing the page field
+// A main window without a shell, its interpreter and recorded effects. Writing the page number
 // builds nothing here, so navigation shows as the text written into it.
 class ActionFixture : public ::testing::Test {
   protected:
-    ActionFixture() : installed(services) {
-        actions.shell().showClosingWindow = [this] { closingShown++; };
-        actions.shell().endAtOnce = [this] { endedAtOnce++; };
-    }
+    ActionFixture() : installed(services) {}
 
     // Runs one action; returns the text the interpreter leaves in its argument.
     QString run(const QString& action) {
         QString text = action;
-        actions.ExecuteTag(text);
+        actions.runAction(text);
         return text;
     }
     void variables(const QStringList& items) {
-        window.List1.Clear();
+        window.variableList.Clear();
         for (const QString& item : items)
-            window.List1.AddItem(item);
+            window.variableList.AddItem(item);
     }
     void directory(const QStringList& entries) {
-        window.namelist.Clear();
+        window.objectDirectory.Clear();
         for (const QString& entry : entries)
-            window.namelist.AddItem(entry);
+            window.objectDirectory.AddItem(entry);
     }
     // Loads label element `index` with a caption and visibility.
     Label* label(int index, const QString& caption, bool visible = true) {
-        window.Label1.load(index);
-        Label* element = window.Label1(index);
+        window.labels.load(index);
+        Label* element = window.labels(index);
         element->setCaption(caption);
         element->setVisibleValue(visible);
         return element;
@@ -46,10 +44,9 @@ class ActionFixture : public ::testing::Test {
 
     RecordingServices services;
     ScopedServices installed;
-    PageWindow window;
-    ActionInterpreter actions{window};
-    int closingShown = 0;
-    int endedAtOnce = 0;
+    RecordingHost host;
+    PageSurface& window = host.window;
+    ActionInterpreter actions{host};
 };
 
 } // namespace korvane::test

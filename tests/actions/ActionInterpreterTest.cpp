@@ -69,7 +69,7 @@ TEST_F(ActionInterpreterTest, WordsRunWithoutSeparatorAndPinInsideTheWord) {
     run("min");
     EXPECT_EQ(window.WindowState(), 1);
     run("en%#pin#%d");
-    EXPECT_EQ(closingShown, 1);
+    EXPECT_EQ(host.exitWindowShown, 1);
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -78,19 +78,19 @@ TEST_F(ActionInterpreterTest, VerWithConditionAndSeparatorsFromVariables) {
                "gate#ver#***IF***IFVAR***Sepa***score***Sepa***<***Sepa***3"});
     run("ver***Sepa***score***Sepa***<var>op</var>");
     run("ver***Sepa***score***Sepa***=+#newvalue#0.5");
-    EXPECT_EQ(window.variables.getVarValue("score"), "2")
+    EXPECT_EQ(window.variables.valueOf("score"), "2")
         << "results read back the way they are written";
     // A variable that brings the condition marker gates the action it stands in.
     run("ver***Sepa***score***Sepa***=++<var>gate</var>");
-    EXPECT_EQ(window.variables.getVarValue("score"), "3");
+    EXPECT_EQ(window.variables.valueOf("score"), "3");
     run("ver***Sepa***score***Sepa***=++<var>gate</var>");
-    EXPECT_EQ(window.variables.getVarValue("score"), "3") << "the condition no longer holds";
+    EXPECT_EQ(window.variables.valueOf("score"), "3") << "the condition no longer holds";
     run("ver***Sepa***score");
-    EXPECT_EQ(window.variables.getVarValue("score"), "3") << "no assignment part: nothing";
+    EXPECT_EQ(window.variables.valueOf("score"), "3") << "no assignment part: nothing";
 }
 
 TEST_F(ActionInterpreterTest, DirectoryLookups) {
-    window.page.setText("2");
+    window.pageNumber.setText("2");
     directory({"1#lbl#4#Title", "2#lbl#5#Title", "2#lbl#6#Title", "2#lbl#7", "2#lbl#8#Extra#more",
                "2#TXT#9#Title", "2#lbl#x#Broken", "2#lbl#10#Has#hash"});
     const struct {
@@ -105,20 +105,20 @@ TEST_F(ActionInterpreterTest, DirectoryLookups) {
         {"lbl", "Has#hash", {}}, {"lbl", "", {}},     {"aap", "Title", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(actions.FindPageObject(QString::fromUtf8(c.type), QString::fromUtf8(c.name)),
+        EXPECT_EQ(actions.findPageObject(QString::fromUtf8(c.type), QString::fromUtf8(c.name)),
                   c.found)
             << c.type << " " << c.name;
     directory({});
-    EXPECT_EQ(actions.FindPageObject(u"lbl", u"Title"), std::nullopt);
+    EXPECT_EQ(actions.findPageObject(u"lbl", u"Title"), std::nullopt);
 }
 
 TEST_F(ActionInterpreterTest, LookupYieldsInALongDirectoryAndFollowsAPageBuiltMeanwhile) {
     struct Yielding : RecordingServices {
-        PageWindow* window = nullptr;
+        PageSurface* window = nullptr;
         int yields = 0;
         void doEvents() override {
             if (++yields == 1)
-                window->page.setText("2"); // a handler builds page 2 during the search
+                window->pageNumber.setText("2"); // a handler builds page 2 during the search
         }
     } yielding;
     yielding.window = &window;
@@ -129,7 +129,7 @@ TEST_F(ActionInterpreterTest, LookupYieldsInALongDirectoryAndFollowsAPageBuiltMe
     entries << "1#lbl#1#Wanted"
             << "2#lbl#2#Wanted";
     directory(entries);
-    EXPECT_EQ(actions.FindPageObject(u"lbl", u"Wanted"), 2);
+    EXPECT_EQ(actions.findPageObject(u"lbl", u"Wanted"), 2);
     EXPECT_GT(yielding.yields, 1);
     EXPECT_LT(yielding.yields, 20) << "not once per entry";
 }

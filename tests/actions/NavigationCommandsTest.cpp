@@ -19,12 +19,12 @@ class NavigationCommandsTest : public ActionFixture {
         for (const char* item :
              {"Intro*#qk#*xxxx1", "", "Second*#qk#*xxxx2", "Fourth*#qk#*abcd4", "Second*#qk#*xxxx4",
               "Short*#qk#*12", "Letters*#qk#*abcd", "Gone*#qk#*xxxx3", "Bare"})
-            window.pageslist.AddItem(item);
+            window.pageNames.AddItem(item);
     }
     void at(const char* page) {
-        window.page.setText(page);
-        window.de.setText("1");
-        window.Text2.setText("kind");
+        window.pageNumber.setText(page);
+        window.firstNavigationPending.setText("1");
+        window.windowKind.setText("kind");
     }
 
     PageProject project;
@@ -40,14 +40,14 @@ TEST_F(NavigationCommandsTest, PageNumbersFromThePageList) {
         {"Fourth", "4"}, {"Short", "12"}, {"Letters", "0"}, {"Bare", ""}, {"second", ""}, {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NavigationCommands::GetPageNumber(window, c.name), c.number) << c.name;
+        EXPECT_EQ(NavigationCommands::pageNumberOf(window, c.name), c.number) << c.name;
     EXPECT_EQ(NavigationCommands::lastExistingPage(window), 4);
 }
 
 TEST_F(NavigationCommandsTest, MovesBetweenExistingPages) {
     const struct {
         const char *from, *action, *to;
-        bool left; // de and Text2 were reset
+        bool left; // firstNavigationPending and windowKind were reset
     } cases[] = {
         {"1", "n_page", "2", true},
         {"2", "n_page", "4", true}, // past the missing page 3, up to the last page that exists
@@ -65,9 +65,9 @@ TEST_F(NavigationCommandsTest, MovesBetweenExistingPages) {
     for (const auto& c : cases) {
         at(c.from);
         run(c.action);
-        EXPECT_EQ(window.page.Text(), c.to) << c.from << " " << c.action;
-        EXPECT_EQ(window.de.Text() == "0", c.left) << c.from << " " << c.action;
-        EXPECT_EQ(window.Text2.Text().isEmpty(), c.left) << c.from << " " << c.action;
+        EXPECT_EQ(window.pageNumber.Text(), c.to) << c.from << " " << c.action;
+        EXPECT_EQ(window.firstNavigationPending.Text() == "0", c.left) << c.from << " " << c.action;
+        EXPECT_EQ(window.windowKind.Text().isEmpty(), c.left) << c.from << " " << c.action;
     }
     EXPECT_TRUE(services.boxes.empty());
 }
@@ -77,7 +77,7 @@ TEST_F(NavigationCommandsTest, MissingPagesShowTheMessage) {
         services.boxes.clear();
         at("1");
         run(QStringLiteral("jump***Sepa***") + name);
-        EXPECT_EQ(window.page.Text(), "1");
+        EXPECT_EQ(window.pageNumber.Text(), "1");
         ASSERT_EQ(services.boxes.size(), 1u) << name;
         EXPECT_EQ(services.boxes[0].title, "Oops! Page not found");
         EXPECT_EQ(services.boxes[0].style, MsgBox::Critical);
@@ -88,11 +88,11 @@ TEST_F(NavigationCommandsTest, MissingPagesShowTheMessage) {
 }
 
 TEST_F(NavigationCommandsTest, NothingMovesWhileAnAlphaPictureIsBuilt) {
-    window.png_prs = true;
+    window.setBuildingAlphaPicture(true);
     for (const char* action : {"jump***Sepa***Fourth", "n_page", "b_page", "f_page", "l_page"}) {
         at("2");
         run(action);
-        EXPECT_EQ(window.page.Text(), "2") << action;
-        EXPECT_EQ(window.de.Text(), "1") << action;
+        EXPECT_EQ(window.pageNumber.Text(), "2") << action;
+        EXPECT_EQ(window.firstNavigationPending.Text(), "1") << action;
     }
 }

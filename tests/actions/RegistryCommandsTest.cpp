@@ -1,7 +1,7 @@
 #include "actions/ActionInterpreter.h"
-#include "runtime/PageWindow.h"
 #include "services/RegistryFunctions.h"
 #include "services/TempRegistryHome.h"
+#include "support/ui/RecordingHost.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,10 +15,10 @@ class RegistryCommandsTest : public TempRegistryHomeTest {
   protected:
     void run(const QString& action) {
         QString text = action;
-        actions.ExecuteTag(text);
+        actions.runAction(text);
     }
-    PageWindow window;
-    ActionInterpreter actions{window};
+    RecordingHost host;
+    ActionInterpreter actions{host};
     RegistryFunctions registry;
 };
 
@@ -77,7 +77,7 @@ TEST_F(RegistryCommandsTest, DoubleWordsRoundHalfToEven) {
 }
 
 TEST_F(RegistryCommandsTest, StartAtLogOnNamesThisProgram) {
-    window.pat.setText("/opt/disc/");
+    host.window.appFolder.setText("/opt/disc/");
     const QString runKey = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
     run("runatstartup***Sepa***Demo");
     run("runatstartup***Sepa***Demo");

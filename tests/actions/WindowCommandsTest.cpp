@@ -70,11 +70,11 @@ TEST_F(WindowCommandsTest, DesktopAndMachineEffects) {
     run("clcd");
     run("button");
     EXPECT_EQ(services.tray, (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(endedAtOnce, 0);
+    EXPECT_EQ(host.programEnded, 0);
     run("label");
     EXPECT_EQ(services.tray.back(), true);
-    EXPECT_EQ(endedAtOnce, 1);
-    EXPECT_EQ(closingShown, 0) << "no closing window";
+    EXPECT_EQ(host.programEnded, 1);
+    EXPECT_EQ(host.exitWindowShown, 0) << "no closing window";
 }
 
 TEST_F(WindowCommandsTest, QuittingAndTheTray) {
@@ -86,18 +86,18 @@ TEST_F(WindowCommandsTest, QuittingAndTheTray) {
     EXPECT_EQ(services.boxes[0].title, "Exit");
     EXPECT_EQ(services.boxes[0].prompt, "Leave?");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(closingShown, 0);
+    EXPECT_EQ(host.exitWindowShown, 0);
     run("endco");
     EXPECT_EQ(services.boxes.size(), 1u) << "no question, no box";
     services.answer = MsgBox::Yes;
     run("endco***Sepa***Leave?");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(closingShown, 1);
+    EXPECT_EQ(host.exitWindowShown, 1);
 
     window.show();
     run("end");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(closingShown, 2);
+    EXPECT_EQ(host.exitWindowShown, 2);
 
     window.show();
     run("try");

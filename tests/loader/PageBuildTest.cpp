@@ -2,9 +2,10 @@
 #include "loader/PageBackground.h"
 #include "loader/PageBuilder.h"
 #include "loader/WindowState.h"
-#include "runtime/PageWindow.h"
+#include "runtime/PageSurface.h"
 
 #include "support/ui/PageProject.h"
+#include "support/ui/RecordingHost.h"
 
 #include <QDir>
 
@@ -34,15 +35,16 @@ class PageBuildTest : public ::testing::Test {
     void open() {
         project.build();
         ASSERT_TRUE(window.storage.OpenProjectArchive());
-        window.pat.setText(project.pat());
+        window.appFolder.setText(project.appFolder());
     }
     bool build(const QString& page) {
-        window.page.setText(page);
-        return PageBuilder::LoadOpen(window);
+        window.pageNumber.setText(page);
+        return PageBuilder::buildPage(host);
     }
 
     PageProject project;
-    PageWindow window;
+    RecordingHost host;
+    PageSurface& window = host.window;
 };
 
 } // namespace
@@ -55,14 +57,14 @@ TEST_F(PageBuildTest, PagesReplaceEachOtherAndUnknownCodesArePassedOver) {
     open();
 
     ASSERT_TRUE(build("1"));
-    EXPECT_EQ(window.Label1.count(), 3);
-    EXPECT_EQ(window.Label1(2)->Caption(), "two");
+    EXPECT_EQ(window.labels.count(), 3);
+    EXPECT_EQ(window.labels(2)->Caption(), "two");
     ASSERT_TRUE(build("2"));
-    EXPECT_EQ(window.Label1.count(), 2);
-    EXPECT_EQ(window.Label1(1)->Caption(), "after");
-    EXPECT_EQ(window.Label1(2), nullptr);
+    EXPECT_EQ(window.labels.count(), 2);
+    EXPECT_EQ(window.labels(1)->Caption(), "after");
+    EXPECT_EQ(window.labels(2), nullptr);
     ASSERT_TRUE(build("3")) << "a page without records is a page";
-    EXPECT_EQ(window.Label1.count(), 1);
+    EXPECT_EQ(window.labels.count(), 1);
     EXPECT_TRUE(QDir(ExtractionFolder::path()).entryList(QDir::Files).isEmpty())
         << "the page file's copy is deleted after the build";
 }
@@ -72,10 +74,10 @@ TEST_F(PageBuildTest, ElementsPastAGapAreClearedToo) {
     project.page("2", {});
     open();
     ASSERT_TRUE(build("1"));
-    EXPECT_NE(window.Label1(3), nullptr);
+    EXPECT_NE(window.labels(3), nullptr);
     ASSERT_TRUE(build("2"));
-    EXPECT_EQ(window.Label1(3), nullptr);
-    EXPECT_EQ(window.Label1.count(), 1);
+    EXPECT_EQ(window.labels(3), nullptr);
+    EXPECT_EQ(window.labels.count(), 1);
 }
 
 TEST_F(PageBuildTest, PageNumbersAreTextsAndMissingPagesEndTheBuild) {
@@ -84,10 +86,10 @@ TEST_F(PageBuildTest, PageNumbersAreTextsAndMissingPagesEndTheBuild) {
     open();
     ASSERT_TRUE(build("1"));
     ASSERT_TRUE(build("02"));
-    EXPECT_EQ(window.Label1(1)->Caption(), "zero two");
+    EXPECT_EQ(window.labels(1)->Caption(), "zero two");
     EXPECT_FALSE(build("2")) << "\"2\" is another member than \"02\"";
-    EXPECT_EQ(window.Label1.count(), 1) << "the old page is cleared before the build ends";
-    EXPECT_EQ(window.Text1.Text(), "0");
+    EXPECT_EQ(window.labels.count(), 1) << "the old page is cleared before the build ends";
+    EXPECT_EQ(window.windowStateCode.Text(), "0");
 }
 
 TEST_F(PageBuildTest, LabelRecords) {
@@ -98,12 +100,12 @@ TEST_F(PageBuildTest, LabelRecords) {
                        record({"obj2", "3", "<Hot-Spot>", "0", "0", "600", "600", "", "1", "",
                                "255", "4", "65280**qk**1", "8**qk**No Such Font**qk**0**qk**0"})});
     open();
-    window.List1.AddItem("who#ver#World");
-    window.List1.AddItem("spot#ver#<Hot-Spot>");
-    window.fntlst.AddItem("dejavu sans");
+    window.variableList.AddItem("who#ver#World");
+    window.variableList.AddItem("spot#ver#<Hot-Spot>");
+    window.installedFonts.AddItem("dejavu sans");
     ASSERT_TRUE(build("1"));
 
-    Label& first = *window.Label1(1);
+    Label& first = *window.labels(1);
     EXPECT_EQ(first.Caption(), "Hello World");
     EXPECT_EQ(first.Left(), 300);
     EXPECT_EQ(first.Top(), 450);
@@ -122,7 +124,7 @@ TEST_F(PageBuildTest, LabelRecords) {
     EXPECT_TRUE(first.FontUnderline());
     EXPECT_TRUE(first.Visible());
 
-    Label& second = *window.Label1(2);
+    Label& second = *window.labels(2);
     EXPECT_EQ(second.Caption(), "") << "a variable holding the marker makes a hot spot too";
     EXPECT_EQ(second.BackStyle(), 0);
     EXPECT_EQ(second.ForeColor(), 0) << "a colour that does not convert keeps element 0's";
@@ -130,7 +132,7 @@ TEST_F(PageBuildTest, LabelRecords) {
     EXPECT_EQ(second.FontSize(), 10);
     EXPECT_EQ(second.FontName(), "Arial") << "the template's font name stays";
 
-    Label& third = *window.Label1(3);
+    Label& third = *window.labels(3);
     EXPECT_EQ(third.Caption(), "");
     EXPECT_TRUE(third.FontBold());
     EXPECT_TRUE(third.FontItalic());
@@ -146,33 +148,34 @@ TEST_F(PageBuildTest, PageAndWindowRecords) {
                           "open***code***more", "150", "165", "1800", "255", "0**qk**11"})});
     project.page("2", {record({"Form", "Only a caption"})});
     open();
-    window.bkSrc = "previous.bmp";
+    window.setBackgroundMember("previous.bmp");
     ASSERT_TRUE(build("1"));
     EXPECT_EQ(window.Caption(), "Caption 1");
-    EXPECT_EQ(window.Text11.Text(), "wl");
-    EXPECT_EQ(window.bkSrc, "") << "six parts: the background member is part 5";
+    EXPECT_EQ(window.transitionCode.Text(), "wl");
+    EXPECT_EQ(window.backgroundMember(), "") << "six parts: the background member is part 5";
     EXPECT_EQ(window.BackColor(), 16711680);
-    EXPECT_EQ(window.xmlsn, "200");
-    EXPECT_EQ(window.gr->Top(), 30) << "field 4 is the hover picture's Top";
-    EXPECT_EQ(window.gr->Left(), 60);
-    EXPECT_EQ(window.pageHeight, 6000);
-    EXPECT_EQ(window.pageWidth, 9000);
-    EXPECT_EQ(window.Text2.Text(), "1");
-    EXPECT_EQ(window.pageTag, "open***code***more");
-    EXPECT_EQ(window.Label3->Left(), 120);
-    EXPECT_EQ(window.Label3->Width(), 8000);
-    EXPECT_EQ(window.Label3->ForeColor(), 255);
-    EXPECT_EQ(window.Label3->FontSize(), 11);
-    EXPECT_EQ(window.Label2->Width(), 3000);
-    EXPECT_EQ(window.gr->Width(), 1800);
+    EXPECT_EQ(window.opacityText(), "200");
+    EXPECT_EQ(window.hoverPicture().Top(), 30) << "field 4 is the hover picture's Top";
+    EXPECT_EQ(window.hoverPicture().Left(), 60);
+    EXPECT_EQ(window.pageHeight(), 6000);
+    EXPECT_EQ(window.pageWidth(), 9000);
+    EXPECT_EQ(window.windowKind.Text(), "1");
+    EXPECT_EQ(window.openingScript(), "open***code***more");
+    EXPECT_EQ(window.statusLine().Left(), 120);
+    EXPECT_EQ(window.statusLine().Width(), 8000);
+    EXPECT_EQ(window.statusLine().ForeColor(), 255);
+    EXPECT_EQ(window.statusLine().FontSize(), 11);
+    EXPECT_EQ(window.movieFrame().Width(), 3000);
+    EXPECT_EQ(window.hoverPicture().Width(), 1800);
 
-    window.bkSrc = "kept.bmp";
+    window.setBackgroundMember("kept.bmp");
     ASSERT_TRUE(build("2"));
     EXPECT_EQ(window.Caption(), "Only a caption");
-    EXPECT_EQ(window.Text11.Text(), "") << "no transition without part 4";
-    EXPECT_EQ(window.bkSrc, "kept.bmp");
-    EXPECT_EQ(window.xmlsn, "200") << "a page without the part keeps the opacity text";
-    EXPECT_EQ(window.pageTag, "open***code***more") << "a page without Label3 keeps the script";
+    EXPECT_EQ(window.transitionCode.Text(), "") << "no transition without part 4";
+    EXPECT_EQ(window.backgroundMember(), "kept.bmp");
+    EXPECT_EQ(window.opacityText(), "200") << "a page without the part keeps the opacity text";
+    EXPECT_EQ(window.openingScript(), "open***code***more")
+        << "a page without Label3 keeps the script";
 }
 
 TEST_F(PageBuildTest, WindowKindsSizesAndOpacity) {
@@ -180,8 +183,7 @@ TEST_F(PageBuildTest, WindowKindsSizesAndOpacity) {
     project.page("2", {windowRecord("2", "4500", "6000", "0**qk**128")});
     project.page("3", {windowRecord("3", "3000", "3000", "0**qk**")});
     open();
-    window.borderWidth = 60;
-    window.captionHeight = 300;
+    window.setFrameMetrics(60, 300);
 
     ASSERT_TRUE(build("1"));
     EXPECT_EQ(window.Width(), 9000);
@@ -192,7 +194,7 @@ TEST_F(PageBuildTest, WindowKindsSizesAndOpacity) {
     EXPECT_EQ(window.Width(), 6000 + 2 * 60);
     EXPECT_EQ(window.Height(), 4500 + 300 + 60);
     EXPECT_NEAR(window.windowOpacity(), 128 / 255.0, 0.01);
-    EXPECT_EQ(window.pos.Text(), "1") << "a bordered window is centred once";
+    EXPECT_EQ(window.windowCentred.Text(), "1") << "a bordered window is centred once";
 
     ASSERT_TRUE(build("3"));
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0) << "an empty opacity text is opaque again";
@@ -207,7 +209,7 @@ TEST_F(PageBuildTest, ZOrderFile) {
     open();
     ASSERT_TRUE(build("1"));
     const QObjectList order = window.children();
-    const auto place = [&](int index) { return order.indexOf(window.Label1(index)); };
+    const auto place = [&](int index) { return order.indexOf(window.labels(index)); };
     EXPECT_GT(place(1), place(2)) << "label 1 came to the front";
     EXPECT_LT(place(3), place(2)) << "label 3 went to the back";
 }
@@ -228,14 +230,7 @@ TEST_F(PageBuildTest, BackgroundTilesFromTheTopLeftCorner) {
     EXPECT_EQ(drawn.pixelColor(150, 25), QColor(10, 200, 30));
 
     ASSERT_TRUE(build("2")) << "page 2 has no background member";
-    EXPECT_EQ(window.Imagexxx->picture().Type(), Picture::None);
-}
-
-TEST_F(PageBuildTest, FontCheckIgnoresCaseButNotBlanks) {
-    window.fntlst.AddItem("Arial");
-    EXPECT_TRUE(window.chk_fnt("arial"));
-    EXPECT_FALSE(window.chk_fnt("arial "));
-    EXPECT_FALSE(window.chk_fnt(""));
+    EXPECT_EQ(window.backgroundSource().picture().Type(), Picture::None);
 }
 
 TEST_F(PageBuildTest, WindowStateCodes) {
@@ -243,12 +238,16 @@ TEST_F(PageBuildTest, WindowStateCodes) {
     const struct {
         const char* code;
         int state;
+        bool backdrop; // the host is asked for the backdrop window
     } cases[] = {
-        {"2", 2}, {"0", 0}, {"6", 0}, {"2", 2}, {"1", 2}, {"02", 2}, {"Text1", 2}, {"5", 0},
+        {"2", 2, false}, {"0", 0, false},  {"6", 0, true},      {"2", 2, false},
+        {"1", 2, false}, {"02", 2, false}, {"Text1", 2, false}, {"5", 0, true},
     };
     for (const auto& c : cases) {
-        WindowState::apply(window, c.code);
+        const int shownBefore = host.backdropShown;
+        WindowState::apply(host, c.code);
         EXPECT_EQ(window.WindowState(), c.state) << c.code;
+        EXPECT_EQ(host.backdropShown - shownBefore, c.backdrop ? 1 : 0) << c.code;
     }
 }
 
@@ -259,9 +258,9 @@ TEST_F(PageBuildTest, OptionButtonRecords) {
                  "16777215", "3", "255**qk**1", "11**qk**DejaVu Sans**qk**False**qk**0"}),
          record({"opt", "2", "plain", "150", "750", "300", "1800", "", "", "", "x", "9", "7"})});
     open();
-    window.List1.AddItem("choice#ver#Yes please");
+    window.variableList.AddItem("choice#ver#Yes please");
     ASSERT_TRUE(build("1"));
-    OptionButton& first = *window.o(1);
+    OptionButton& first = *window.optionButtons(1);
     EXPECT_EQ(first.Caption(), "Yes please");
     EXPECT_EQ(first.Tag(), "act");
     EXPECT_EQ(first.ToolTipText(), "pick me");
@@ -281,7 +280,7 @@ TEST_F(PageBuildTest, OptionButtonRecords) {
     };
     EXPECT_TRUE(markColumn(shot.width() - 7));
 
-    OptionButton& second = *window.o(2);
+    OptionButton& second = *window.optionButtons(2);
     EXPECT_EQ(second.Alignment(), 0) << "a ForeColor without its alignment part leaves it";
     EXPECT_FALSE(second.FontBold());
 }
@@ -291,8 +290,8 @@ TEST_F(PageBuildTest, IndexZeroSetsUpTheTemplateWhichOutlivesThePage) {
     project.page("2", {});
     open();
     ASSERT_TRUE(build("1"));
-    EXPECT_EQ(window.Label1(0)->Caption(), "template");
+    EXPECT_EQ(window.labels(0)->Caption(), "template");
     ASSERT_TRUE(build("2"));
-    ASSERT_NE(window.Label1(0), nullptr) << "element 0 is never unloaded";
-    EXPECT_EQ(window.Label1(0)->Caption(), "template");
+    ASSERT_NE(window.labels(0), nullptr) << "element 0 is never unloaded";
+    EXPECT_EQ(window.labels(0)->Caption(), "template");
 }

@@ -30,9 +30,9 @@ TEST(RuntimeVariables, WholeValueReferences) {
         {"{var}bare", std::nullopt}, // an item without a value part cannot be read
     };
     for (const auto& c : cases)
-        EXPECT_EQ(vars.changeVer(c.text), c.result) << c.text;
-    EXPECT_EQ(vars.getVarValue("name"), "Ann") << "found across a blank line";
-    EXPECT_EQ(vars.getVarValue(" name"), std::nullopt);
+        EXPECT_EQ(vars.resolveWholeReference(c.text), c.result) << c.text;
+    EXPECT_EQ(vars.valueOf("name"), "Ann") << "found across a blank line";
+    EXPECT_EQ(vars.valueOf(" name"), std::nullopt);
 }
 
 TEST(RuntimeVariables, InlineReferencesAndModifiers) {
@@ -57,7 +57,7 @@ TEST(RuntimeVariables, InlineReferencesAndModifiers) {
     };
     for (const auto& c : cases) {
         QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(vars.changeVerfromString(text).toStdString(), c.result) << c.text;
+        EXPECT_EQ(vars.expandInlineReference(text).toStdString(), c.result) << c.text;
         EXPECT_EQ(text.toStdString(), c.result) << "the argument is rewritten too";
     }
 }

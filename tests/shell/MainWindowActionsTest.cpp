@@ -43,19 +43,18 @@ class MainWindowActionsTest : public ::testing::Test {
 TEST_F(MainWindowActionsTest, AQueuedRunKeepsItsOwnActionsAcrossAPageBuild) {
     MainWindow window;
     window.Load();
-    window.Timer3_Timer();
+    window.onPageOpenTimer();
     ASSERT_EQ(window.Caption(), "Page one");
-    ASSERT_EQ(window.frma.Text(), "1");
+    ASSERT_EQ(window.firstPageOpened.Text(), "1");
 
     PageFinishing::runScript(window, "ver***Sepa***log***Sepa***&#newvalue#a***code***"
                                      "jump***Sepa***Second***code***"
                                      "ver***Sepa***log***Sepa***&#newvalue#b***code***"
                                      "***code***ver***Sepa***log***Sepa***&#newvalue#c");
     EXPECT_EQ(window.Caption(), "Page two");
-    EXPECT_EQ(window.variables.getVarValue("opened"), "1")
-        << "the new page's opening actions ran once";
-    EXPECT_EQ(window.variables.getVarValue("log"), "aobc") << "every action once, in order";
-    EXPECT_EQ(window.previousPage, 1);
+    EXPECT_EQ(window.variables.valueOf("opened"), "1") << "the new page's opening actions ran once";
+    EXPECT_EQ(window.variables.valueOf("log"), "aobc") << "every action once, in order";
+    EXPECT_EQ(window.previousPage(), 1);
     EXPECT_TRUE(services.boxes.empty());
 }
 
@@ -63,7 +62,7 @@ TEST_F(MainWindowActionsTest, EndLeavesThroughTheClosingSequence) {
     MainWindow window;
     window.Load();
     QString action = "end";
-    window.ExecuteTag(action);
+    window.runAction(action);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(services.endedWith.empty());
 }

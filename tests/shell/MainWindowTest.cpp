@@ -56,12 +56,12 @@ TEST_F(MainWindowTest, StartsOnPageOneAndMovesToPageTwo) {
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     ASSERT_TRUE(window.isVisible());
-    EXPECT_EQ(window.pat.Text(), project.pat());
+    EXPECT_EQ(window.appFolder.Text(), project.appFolder());
     EXPECT_EQ(window.Caption(), "Page one");
-    EXPECT_EQ(window.pageslist.ListCount(), 2) << "the page names are read after the first page";
-    EXPECT_EQ(window.namelist.items(), QStringList{"1#lbl#1#Greeting"});
+    EXPECT_EQ(window.pageNames.ListCount(), 2) << "the page names are read after the first page";
+    EXPECT_EQ(window.objectDirectory.items(), QStringList{"1#lbl#1#Greeting"});
 
-    Label* greeting = window.Label1(1);
+    Label* greeting = window.labels(1);
     ASSERT_NE(greeting, nullptr);
     EXPECT_EQ(greeting->Caption(), "Hello there");
     EXPECT_EQ(greeting->geometry(), QRect(20, 10, 160, 20)) << "twips become pixels at 15 a pixel";
@@ -73,18 +73,18 @@ TEST_F(MainWindowTest, StartsOnPageOneAndMovesToPageTwo) {
     EXPECT_EQ(shot.pixelColor(95, 95), QColor(255, 255, 255)) << "outside it the back colour shows";
 
     // The first page's open actions wait for the page-open timer.
-    EXPECT_TRUE(window.Timer3.Enabled());
-    window.Timer3_Timer();
-    EXPECT_EQ(window.frma.Text(), "1");
-    EXPECT_FALSE(window.Timer3.Enabled());
+    EXPECT_TRUE(window.pageOpenTimer.Enabled());
+    window.onPageOpenTimer();
+    EXPECT_EQ(window.firstPageOpened.Text(), "1");
+    EXPECT_FALSE(window.pageOpenTimer.Enabled());
 
-    window.page.setText("2");
+    window.pageNumber.setText("2");
     EXPECT_EQ(window.Caption(), "Page two");
-    EXPECT_EQ(window.Label1(1), nullptr);
-    EXPECT_EQ(window.pic(1), nullptr);
-    ASSERT_NE(window.o(1), nullptr);
-    EXPECT_EQ(window.o(1)->Caption(), "Choice");
-    EXPECT_TRUE(window.o(1)->isVisible());
+    EXPECT_EQ(window.labels(1), nullptr);
+    EXPECT_EQ(window.pictures(1), nullptr);
+    ASSERT_NE(window.optionButtons(1), nullptr);
+    EXPECT_EQ(window.optionButtons(1)->Caption(), "Choice");
+    EXPECT_TRUE(window.optionButtons(1)->isVisible());
 }
 
 TEST_F(MainWindowTest, AFirstPageThatCannotBeBuiltEndsWithAMessage) {
@@ -156,8 +156,8 @@ TEST_F(MainWindowTest, SplashShowsForTwoSecondsThenTheMainWindow) {
     EXPECT_FALSE(opened);
     EXPECT_TRUE(startup.isVisible());
     EXPECT_EQ(startup.Width(), 120 * 15);
-    EXPECT_TRUE(startup.Timer1.Enabled());
-    startup.Timer1_Timer();
+    EXPECT_TRUE(startup.splashTimer.Enabled());
+    startup.onSplashTimer();
     EXPECT_TRUE(opened);
     EXPECT_FALSE(startup.isVisible());
 }

@@ -34,34 +34,34 @@ TEST_F(MainWindowTimersTest, ThePageOpenTimerRunsPageOnesActionsOncePerVisit) {
     project.build();
     window.Load();
     EXPECT_TRUE(window.ran.isEmpty()) << "the first page's actions wait for the timer";
-    EXPECT_TRUE(window.Timer3.Enabled());
-    EXPECT_EQ(window.Timer3.Interval(), 400);
+    EXPECT_TRUE(window.pageOpenTimer.Enabled());
+    EXPECT_EQ(window.pageOpenTimer.Interval(), 400);
 
-    window.Timer3_Timer();
+    window.onPageOpenTimer();
     EXPECT_EQ(window.ran, (QStringList{"a", "b"}));
-    EXPECT_EQ(window.frma.Text(), "1");
-    EXPECT_FALSE(window.Timer3.Enabled());
+    EXPECT_EQ(window.firstPageOpened.Text(), "1");
+    EXPECT_FALSE(window.pageOpenTimer.Enabled());
 
-    window.page.setText("2");
+    window.pageNumber.setText("2");
     EXPECT_EQ(window.ran, (QStringList{"a", "b", "c"}))
         << "later pages run their actions as they are built";
 
     // Back on page 1: the build runs its actions, and the timer it starts adds no second run.
-    window.page.setText("1");
+    window.pageNumber.setText("1");
     EXPECT_EQ(window.ran, (QStringList{"a", "b", "c", "a", "b"}));
-    EXPECT_TRUE(window.Timer3.Enabled());
-    window.Timer3_Timer();
+    EXPECT_TRUE(window.pageOpenTimer.Enabled());
+    window.onPageOpenTimer();
     EXPECT_EQ(window.ran, (QStringList{"a", "b", "c", "a", "b"}));
-    EXPECT_FALSE(window.Timer3.Enabled());
+    EXPECT_FALSE(window.pageOpenTimer.Enabled());
 }
 
 TEST_F(MainWindowTimersTest, AnEmptyOpeningScriptRunsNothingAndStillMarksTheFirstRun) {
     project.page("1", {formRecord("Page one")});
     project.build();
     window.Load();
-    window.Timer3_Timer();
+    window.onPageOpenTimer();
     EXPECT_TRUE(window.ran.isEmpty());
-    EXPECT_EQ(window.frma.Text(), "1");
+    EXPECT_EQ(window.firstPageOpened.Text(), "1");
 }
 
 TEST_F(MainWindowTimersTest, ThePageOpenRunKeepsItsActionsWhenAnotherRunRefillsTheQueue) {
@@ -71,7 +71,7 @@ TEST_F(MainWindowTimersTest, ThePageOpenRunKeepsItsActionsWhenAnotherRunRefillsT
     window.onAction = [this](const QString& action) {
         if (action == "a") PageFinishing::runScript(window, "x***code***y");
     };
-    window.Timer3_Timer();
+    window.onPageOpenTimer();
     EXPECT_EQ(window.ran, (QStringList{"a", "x", "y", "b", "c"}));
 }
 
@@ -79,15 +79,15 @@ TEST_F(MainWindowTimersTest, TheTransitionTimerHidesTheCanvasAndStops) {
     project.page("1", {formRecord("Page one")});
     project.build();
     window.Load();
-    EXPECT_TRUE(window.Timer6.Enabled()) << "every build starts it";
-    EXPECT_EQ(window.Timer6.Interval(), 10);
+    EXPECT_TRUE(window.transitionTimer.Enabled()) << "every build starts it";
+    EXPECT_EQ(window.transitionTimer.Interval(), 10);
     for (int run = 0; run < 2; ++run) {
-        window.Picture7->setVisibleValue(true);
-        window.Timer6.setEnabled(true);
-        window.Timer6_Timer();
-        EXPECT_TRUE(window.Picture7->isHidden());
-        EXPECT_FALSE(window.Timer6.Enabled());
-        EXPECT_EQ(window.transitionCount, 1);
+        window.transitionCanvas().setVisibleValue(true);
+        window.transitionTimer.setEnabled(true);
+        window.onTransitionTimer();
+        EXPECT_TRUE(window.transitionCanvas().isHidden());
+        EXPECT_FALSE(window.transitionTimer.Enabled());
+        EXPECT_EQ(window.transitionCount(), 1);
     }
 }
 
@@ -96,13 +96,13 @@ TEST_F(MainWindowTimersTest, TheLiveTextTimerRunsWhileTheWindowIsLoaded) {
                        record({"obj2", "1", "##showday##", "300", "150", "300", "1500", "", "1", "",
                                "16777215", "0", "0**qk**0", ""})});
     project.build();
-    EXPECT_FALSE(window.Timer5.Enabled());
+    EXPECT_FALSE(window.liveTextTimer.Enabled());
     window.Load();
-    EXPECT_TRUE(window.Timer5.Enabled());
-    EXPECT_EQ(window.Timer5.Interval(), 1);
-    window.Timer5_Timer();
-    EXPECT_EQ(window.Label1(1)->ToolTipText(), "The Day is");
-    EXPECT_EQ(window.Label1(1)->Caption(), DateTimeText::shortDate(QDate::currentDate()));
+    EXPECT_TRUE(window.liveTextTimer.Enabled());
+    EXPECT_EQ(window.liveTextTimer.Interval(), 1);
+    window.onLiveTextTimer();
+    EXPECT_EQ(window.labels(1)->ToolTipText(), "The Day is");
+    EXPECT_EQ(window.labels(1)->Caption(), DateTimeText::shortDate(QDate::currentDate()));
 }
 
 TEST(LiveTextTest, PlaceholdersAndMarkers) {

@@ -26,7 +26,7 @@ void click(QWidget& widget) {
 }
 
 QString variable(const MainWindow& window, const QString& name) {
-    return window.changeVer("{var}" + name);
+    return window.resolveWholeReference("{var}" + name);
 }
 
 } // namespace
@@ -52,22 +52,22 @@ TEST(NavigationByClickTest, AClickOnALabelJumpsToANamedPageWhoseActionsRunOnce) 
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     QString probe = "ver***Sepa***probe***Sepa***=++";
-    window.ExecuteTag(probe);
+    window.runAction(probe);
     if (variable(window, "probe") != "1")
         GTEST_SKIP() << "the main window does not hand its actions to the action interpreter yet";
 
-    window.Timer3_Timer();
+    window.onPageOpenTimer();
     EXPECT_EQ(variable(window, "firstVisits"), "1");
 
     QApplication::processEvents();
-    click(*window.Label1(1));
-    EXPECT_EQ(window.page.Text(), "2");
+    click(*window.labels(1));
+    EXPECT_EQ(window.pageNumber.Text(), "2");
     EXPECT_EQ(window.Caption(), "Page two");
     EXPECT_EQ(variable(window, "secondVisits"), "1");
-    EXPECT_FALSE(window.Timer3.Enabled()) << "only page 1 has the page-open timer";
+    EXPECT_FALSE(window.pageOpenTimer.Enabled()) << "only page 1 has the page-open timer";
 
     // A hover runs the hover actions once per hover.
-    Label& back = *window.Label1(1);
+    Label& back = *window.labels(1);
     back.raiseMouseMove(0, 0, 30, 30);
     back.raiseMouseMove(0, 0, 45, 30);
     EXPECT_EQ(variable(window, "hovers"), "1");
@@ -79,6 +79,6 @@ TEST(NavigationByClickTest, AClickOnALabelJumpsToANamedPageWhoseActionsRunOnce) 
     click(back);
     EXPECT_EQ(window.Caption(), "Page one");
     EXPECT_EQ(variable(window, "firstVisits"), "2");
-    window.Timer3_Timer();
+    window.onPageOpenTimer();
     EXPECT_EQ(variable(window, "firstVisits"), "2");
 }

@@ -78,16 +78,16 @@ TEST_F(PageObjectEventsTest, AClickOnALabelRunsItsClickPartAfterTheClickSound) {
     for (const Case& c : cases) {
         ++index;
         reset();
-        window.aboutWindow().Label1->setCaption("before");
-        window.Label1(index)->raiseClick();
+        window.aboutWindow().message->setCaption("before");
+        window.labels(index)->raiseClick();
         EXPECT_EQ(window.ran, c.ran) << c.tag;
         EXPECT_EQ(sounds(), c.sound ? QStringList{"enter"} : QStringList()) << c.tag;
         // The About window learns the tooltip of the object whose actions ran.
-        EXPECT_EQ(window.aboutWindow().Label1->Caption(),
+        EXPECT_EQ(window.aboutWindow().message->Caption(),
                   c.sound ? "Tip " + QString::number(index) : "before")
             << c.tag;
     }
-    EXPECT_EQ(window.Label1(6)->MousePointer(), 0)
+    EXPECT_EQ(window.labels(6)->MousePointer(), 0)
         << "a pin label's click gives it the default pointer";
 }
 
@@ -98,28 +98,28 @@ TEST_F(PageObjectEventsTest, AHoverRunsTheHoverPartOncePerHover) {
     hover.save(project.folder() + "/Data/1P1lgr.pic", "PNG");
     open({labelRecord(1, "a*#Over#*h1***code***h2", "Over one"), labelRecord(2, "b*#Over#*k"),
           labelRecord(3, "c", "Plain")});
-    Label& one = *window.Label1(1);
+    Label& one = *window.labels(1);
 
     one.raiseMouseMove(0, 0, 30, 30);
     EXPECT_EQ(window.ran, (QStringList{"h1", "h2"}));
     EXPECT_EQ(sounds(), (QStringList{"cross", "enter"}));
-    EXPECT_EQ(window.Label3->Caption(), "Over one");
-    EXPECT_FALSE(window.Label3->isHidden());
-    EXPECT_FALSE(window.gr->isHidden());
-    EXPECT_EQ(window.gr->picture().pixelWidth(), 8) << "the label's hover picture";
+    EXPECT_EQ(window.statusLine().Caption(), "Over one");
+    EXPECT_FALSE(window.statusLine().isHidden());
+    EXPECT_FALSE(window.hoverPicture().isHidden());
+    EXPECT_EQ(window.hoverPicture().picture().pixelWidth(), 8) << "the label's hover picture";
 
     one.raiseMouseMove(0, 0, 60, 30);
     EXPECT_EQ(window.ran.size(), 2) << "still the same hover";
     EXPECT_EQ(sounds().size(), 2);
 
     // Straight onto another label: the flags are the window's, so nothing replays.
-    window.Label1(2)->raiseMouseMove(0, 0, 30, 30);
+    window.labels(2)->raiseMouseMove(0, 0, 30, 30);
     EXPECT_EQ(window.ran.size(), 2);
 
     // The mouse over the window's own surface ends the hover.
     window.Form_MouseMove(0, 0, 15, 15);
-    EXPECT_TRUE(window.Label3->isHidden());
-    EXPECT_TRUE(window.gr->isHidden());
+    EXPECT_TRUE(window.statusLine().isHidden());
+    EXPECT_TRUE(window.hoverPicture().isHidden());
     one.raiseMouseMove(0, 0, 30, 30);
     EXPECT_EQ(window.ran, (QStringList{"h1", "h2", "h1", "h2"}));
     EXPECT_EQ(sounds(), (QStringList{"cross", "enter", "cross", "enter"}));
@@ -127,20 +127,20 @@ TEST_F(PageObjectEventsTest, AHoverRunsTheHoverPartOncePerHover) {
     // Without a hover part: the hover sound only, no actions, no "enter".
     window.Form_MouseMove(0, 0, 15, 15);
     reset();
-    window.Label1(3)->raiseMouseMove(0, 0, 30, 30);
+    window.labels(3)->raiseMouseMove(0, 0, 30, 30);
     EXPECT_TRUE(window.ran.isEmpty());
     EXPECT_EQ(sounds(), QStringList{"cross"});
 }
 
 TEST_F(PageObjectEventsTest, APinLabelIsAHandleWithAStatusLineButNoActions) {
     open({labelRecord(1, "%#pin#%", "Drag me")});
-    Label& pin = *window.Label1(1);
+    Label& pin = *window.labels(1);
     pin.raiseMouseMove(1, 0, 30, 30);
     EXPECT_TRUE(window.ran.isEmpty());
     EXPECT_TRUE(sounds().isEmpty());
     EXPECT_EQ(pin.MousePointer(), 0);
-    EXPECT_EQ(window.Label3->Caption(), "Drag me");
-    EXPECT_FALSE(window.gr->isHidden());
+    EXPECT_EQ(window.statusLine().Caption(), "Drag me");
+    EXPECT_FALSE(window.hoverPicture().isHidden());
 }
 
 TEST_F(PageObjectEventsTest, PicturesRunTheirWholeTagAndTestTheLabelOfTheirIndexForAPin) {
@@ -159,23 +159,23 @@ TEST_F(PageObjectEventsTest, PicturesRunTheirWholeTagAndTestTheLabelOfTheirIndex
     };
     for (const Case& c : cases) {
         reset();
-        window.pic(c.index)->raiseClick();
+        window.pictures(c.index)->raiseClick();
         EXPECT_EQ(window.ran, c.ran) << c.index;
         EXPECT_EQ(sounds(), c.sound ? QStringList{"enter"} : QStringList()) << c.index;
     }
 
     reset();
-    window.pic(2)->raiseMouseMove(0, 0, 15, 15);
+    window.pictures(2)->raiseMouseMove(0, 0, 15, 15);
     EXPECT_EQ(sounds(), QStringList{"cross"});
     EXPECT_TRUE(window.ran.isEmpty()) << "pictures have no hover actions";
-    EXPECT_FALSE(window.gr->isHidden());
-    window.pic(4)->raiseMouseMove(0, 0, 15, 15);
-    EXPECT_EQ(window.pic(4)->MousePointer(), 0);
+    EXPECT_FALSE(window.hoverPicture().isHidden());
+    window.pictures(4)->raiseMouseMove(0, 0, 15, 15);
+    EXPECT_EQ(window.pictures(4)->MousePointer(), 0);
 }
 
 TEST_F(PageObjectEventsTest, AnOptionButtonRunsItsTagOnRelease) {
     open({optionRecord(1, "o1***code***o2", "Option tip"), optionRecord(2, "")});
-    OptionButton& option = *window.o(1);
+    OptionButton& option = *window.optionButtons(1);
     option.raiseMouseDown(1, 0, 15, 15);
     EXPECT_FALSE(option.Value());
     EXPECT_TRUE(window.ran.isEmpty());
@@ -183,23 +183,23 @@ TEST_F(PageObjectEventsTest, AnOptionButtonRunsItsTagOnRelease) {
     EXPECT_TRUE(option.Value());
     EXPECT_EQ(window.ran, (QStringList{"o1", "o2"}));
     EXPECT_EQ(sounds(), QStringList{"enter"});
-    EXPECT_EQ(window.aboutWindow().Label1->Caption(), "Option tip");
+    EXPECT_EQ(window.aboutWindow().message->Caption(), "Option tip");
 
     // The click sound plays also for an option without actions.
     reset();
-    window.o(2)->raiseMouseUp(2, 0, 15, 15);
+    window.optionButtons(2)->raiseMouseUp(2, 0, 15, 15);
     EXPECT_TRUE(window.ran.isEmpty());
     EXPECT_EQ(sounds(), QStringList{"enter"});
 }
 
 TEST_F(PageObjectEventsTest, AnActionThatChangesThePageLetsTheRestOfTheScriptRun) {
     open({labelRecord(1, "go***code***after", "Old tip")});
-    window.aboutWindow().Label1->setCaption("before");
+    window.aboutWindow().message->setCaption("before");
     window.onAction = [this](const QString& action) {
-        if (action == "go") window.page.setText("2");
+        if (action == "go") window.pageNumber.setText("2");
     };
-    window.Label1(1)->raiseClick();
+    window.labels(1)->raiseClick();
     EXPECT_EQ(window.Caption(), "Page two");
     EXPECT_EQ(window.ran, (QStringList{"go", "after"}));
-    EXPECT_EQ(window.aboutWindow().Label1->Caption(), "before") << "the clicked object is gone";
+    EXPECT_EQ(window.aboutWindow().message->Caption(), "before") << "the clicked object is gone";
 }

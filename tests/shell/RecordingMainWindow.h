@@ -12,9 +12,9 @@ namespace korvane::test {
 // is noted, and an optional hook lets a test act in the middle of a run.
 class RecordingMainWindow : public MainWindow {
   public:
-    void ExecuteTag(QString& StringToExe) override {
-        ran << StringToExe;
-        if (onAction) onAction(StringToExe);
+    void runAction(QString& actionText) override {
+        ran << actionText;
+        if (onAction) onAction(actionText);
     }
     QStringList ran;
     std::function<void(const QString&)> onAction;

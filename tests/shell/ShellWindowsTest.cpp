@@ -55,7 +55,7 @@ TEST_F(ShellWindowsTest, ClosingTheMainWindowShowsTheClosingPictureThenEnds) {
     QFile leftOver(ExtractionFolder::ensure() + "left-over.tmp");
     ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
     leftOver.close();
-    window.Text1.setText("5");
+    window.windowStateCode.setText("5");
     ASSERT_TRUE(window.backdropWindow().isVisible());
     window.aboutWindow().Show();
 
@@ -67,12 +67,12 @@ TEST_F(ShellWindowsTest, ClosingTheMainWindowShowsTheClosingPictureThenEnds) {
     EXPECT_TRUE(exit.isVisible());
     EXPECT_EQ(exit.Width(), 120 * 15);
     EXPECT_EQ(exit.Height(), 80 * 15);
-    EXPECT_EQ(exit.Image1->geometry().topLeft(), QPoint(0, 0));
-    EXPECT_TRUE(exit.Timer1.Enabled());
-    EXPECT_EQ(exit.Timer1.Interval(), 2000);
+    EXPECT_EQ(exit.picture->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(exit.closeTimer.Enabled());
+    EXPECT_EQ(exit.closeTimer.Interval(), 2000);
     EXPECT_TRUE(services.endedWith.empty()) << "the picture shows first";
 
-    exit.Timer1_Timer();
+    exit.onCloseTimer();
     EXPECT_EQ(services.endedWith, std::vector<int>{0});
     EXPECT_FALSE(exit.isVisible());
     EXPECT_FALSE(window.aboutWindow().isVisible()) << "every window is unloaded";
@@ -100,7 +100,7 @@ TEST_F(ShellWindowsTest, TheActionsLeaveTheSameWayAsTheCloseBox) {
     window.showExitWindow();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.exitWindow().isVisible());
-    window.exitWindow().Timer1_Timer();
+    window.exitWindow().onCloseTimer();
     EXPECT_EQ(services.endedWith, std::vector<int>{0})
         << "the main window's second unload starts nothing new";
 }
@@ -117,15 +117,15 @@ TEST_F(ShellWindowsTest, WindowStatesFiveAndSixPutTheBackdropBehind) {
     for (const Case& c : cases) {
         RecordingMainWindow main;
         main.Load();
-        main.Text1.setText(c.code);
+        main.windowStateCode.setText(c.code);
         EXPECT_EQ(main.backdropWindowInUse(), c.backdrop) << c.code;
         EXPECT_EQ(main.backdropWindow().isVisible(), c.backdrop) << c.code;
         if (c.backdrop) {
             BackdropWindow& backdrop = main.backdropWindow();
             EXPECT_EQ(main.WindowState(), 0) << c.code;
             EXPECT_EQ(backdrop.WindowState(), 2) << c.code;
-            EXPECT_EQ(backdrop.Label1->Caption(), "Page one") << c.code;
-            EXPECT_EQ(backdrop.Label2->Caption(), "Page one") << c.code;
+            EXPECT_EQ(backdrop.title->Caption(), "Page one") << c.code;
+            EXPECT_EQ(backdrop.titleShadow->Caption(), "Page one") << c.code;
         }
     }
 }
@@ -139,20 +139,20 @@ TEST_F(ShellWindowsTest, TheBackdropSendsItselfBackAndRestoresTheMainWindow) {
     project.build();
     window.Load();
     BackdropWindow& backdrop = window.backdropWindow();
-    EXPECT_EQ(backdrop.l->Width(), 30 * 15) << "the start gives the backdrop its picture";
+    EXPECT_EQ(backdrop.picture->Width(), 30 * 15) << "the start gives the backdrop its picture";
     EXPECT_FALSE(backdrop.isVisible());
 
     backdrop.setTitle("Welcome");
-    EXPECT_EQ(backdrop.Label2->Caption(), "Welcome");
-    EXPECT_EQ(backdrop.Label2->Left() - backdrop.Label1->Left(), 50);
-    EXPECT_EQ(backdrop.Label2->Top() - backdrop.Label1->Top(), 50);
+    EXPECT_EQ(backdrop.titleShadow->Caption(), "Welcome");
+    EXPECT_EQ(backdrop.titleShadow->Left() - backdrop.title->Left(), 50);
+    EXPECT_EQ(backdrop.titleShadow->Top() - backdrop.title->Top(), 50);
 
-    window.Text1.setText("5");
+    window.windowStateCode.setText("5");
     window.setWindowState(2);
     backdrop.Form_MouseMove(0, 0, 100, 100);
     EXPECT_EQ(window.WindowState(), 0);
     window.setWindowState(2);
-    backdrop.Label1->raiseMouseMove(0, 0, 10, 10);
+    backdrop.title->raiseMouseMove(0, 0, 10, 10);
     EXPECT_EQ(window.WindowState(), 0);
 
     // Back from the notification area: the backdrop in use comes back with the main window.
@@ -169,6 +169,6 @@ TEST_F(ShellWindowsTest, TheAboutWindowClosesWithItsButton) {
     AboutWindow& about = window.aboutWindow();
     EXPECT_TRUE(about.isVisible());
     EXPECT_EQ(about.Caption(), "About");
-    about.chameleonButton1->click();
+    about.okButton->click();
     EXPECT_FALSE(about.isVisible());
 }

@@ -46,7 +46,7 @@ void PageProject::build() {
     buildArchive(m_app.file(QStringLiteral("Korvane.dat")), m_members);
 }
 
-QString PageProject::pat() const {
+QString PageProject::appFolder() const {
     return PathResolver::applicationFolderWithSeparator();
 }
 

@@ -9,7 +9,7 @@
 
 namespace korvane::test {
 
-// One page record as the designer writes it: fourteen quoted fields (missing ones are empty).
+// One page record as a page file holds it: fourteen quoted fields (missing ones are empty).
 QString record(const QStringList& fields);
 
 // A project folder for tests: an application folder with "Korvane.dat" built from the pages and
@@ -30,7 +30,7 @@ class PageProject {
 
     QString folder() const { return m_app.path(); }
     // The application folder as the main window keeps it: with one trailing separator.
-    QString pat() const;
+    QString appFolder() const;
 
   private:
     ScopedRuntimeDir m_runtime;

@@ -1,0 +1,42 @@
+#include "runtime/PageSurface.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+TEST(PageSurfaceTest, FontCheckIgnoresCaseButNotBlanks) {
+    PageSurface window;
+    window.installedFonts.AddItem("Arial");
+    EXPECT_TRUE(window.isFontInstalled("arial"));
+    EXPECT_FALSE(window.isFontInstalled("arial "));
+    EXPECT_FALSE(window.isFontInstalled(""));
+}
+
+TEST(PageSurfaceTest, ControlArraysKeepTheNamesScriptsUse) {
+    PageSurface window;
+    EXPECT_EQ(window.controlArray("Label1"), &window.labels);
+    EXPECT_EQ(window.controlArray("pic"), &window.pictures);
+    EXPECT_EQ(window.controlArray("o"), &window.optionButtons);
+    EXPECT_EQ(window.controlArray("Picture2"), &window.pictureBoxes);
+    EXPECT_EQ(window.controlArray("File"), &window.fileLists);
+    EXPECT_EQ(window.controlArray("label1"), nullptr) << "names are compared exactly";
+    EXPECT_EQ(window.controlArray("txt"), nullptr) << "a kind this build does not have";
+    for (const char16_t* name : PageSurface::clearingOrder()) {
+        if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name)))
+            EXPECT_EQ(array->count(), 1)
+                << "only the template: " << QString::fromUtf16(name).toStdString();
+    }
+}
+
+TEST(PageSurfaceTest, StartValues) {
+    PageSurface window;
+    EXPECT_EQ(window.pageNumber.Text(), "1");
+    EXPECT_EQ(window.windowStateCode.Text(), "Text1");
+    EXPECT_EQ(window.firstNavigationPending.Text(), "1");
+    EXPECT_EQ(window.firstPageOpened.Text(), "0");
+    EXPECT_EQ(window.pageOpenTimer.Interval(), 400);
+    EXPECT_EQ(window.transitionTimer.Interval(), 10);
+    EXPECT_FALSE(window.windowPlaced());
+    EXPECT_TRUE(window.statusLine().isHidden());
+    EXPECT_EQ(window.musicPlaylist().Pattern(), "*.mp3;*.wma;*.wav;*.mid");
+}
