@@ -116,6 +116,22 @@ bool AlphaPicture::LoadImage_FromOrignalBytes() {
     return finishLoad(m_image->reloadOriginalBytes(width(), height(), 32));
 }
 
+bool AlphaPicture::LoadImage_FromStdPicture(const Picture& picture) {
+    const bool decoded = m_image->loadPicture(&picture);
+    if (decoded && m_keepOriginal) {
+        QByteArray bmp;
+        if (m_image->saveBmp(bmp)) m_image->setOriginalBytes(bmp);
+    }
+    return finishLoad(decoded);
+}
+
+bool AlphaPicture::SetImageBytes(const QByteArray& bytes, bool isBgr, bool bottomUp) {
+    if (!m_image->hasImage()) return false;
+    if (!m_image->writePixels(bytes, isBgr, true, true, bottomUp)) return false;
+    redraw();
+    return true;
+}
+
 bool AlphaPicture::finishLoad(bool decoded) {
     // A reader may accept the data as its format and still produce no image.
     if (!decoded || !m_image->hasImage()) {

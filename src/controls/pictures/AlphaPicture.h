@@ -49,6 +49,12 @@ class AlphaPicture : public Control {
     bool LoadImage_FromArray(QByteArray bytes, int32_t* iconWidth = nullptr,
                              int32_t* iconHeight = nullptr, int32_t* iconDepth = nullptr);
     bool LoadImage_FromOrignalBytes();
+    // A picture object; with KeepOriginalFormat its pixels are kept as a BMP file image. No
+    // picture, or one that does not convert, leaves the control empty.
+    bool LoadImage_FromStdPicture(const Picture& picture);
+    // New pixels of the current size (32-bit, top row first unless bottomUp), taken as they are:
+    // mirror, key and inversion are not applied again. False for an empty control.
+    bool SetImageBytes(const QByteArray& bytes, bool isBgr, bool bottomUp);
     void ClearImage();
     // Centres the caption and repaints.
     void Refresh();

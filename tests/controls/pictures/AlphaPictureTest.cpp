@@ -238,6 +238,31 @@ TEST_F(AlphaPictureTest, HostilePicturesLeaveTheControlEmptyOrUnchanged) {
     EXPECT_FALSE(stored.ShadowEnabled());
 }
 
+TEST_F(AlphaPictureTest, PictureObjectsAndRawPixels) {
+    AlphaPicture* p = picture(threeSquares());
+    QImage blue(4, 4, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    p->setKeepOriginalFormat(true);
+    ASSERT_TRUE(p->LoadImage_FromStdPicture(Picture::fromBitmap(blue)));
+    QByteArray bytes;
+    int32_t scan = 0;
+    ASSERT_TRUE(p->GetImageBytes(bytes, scan, true));
+    EXPECT_TRUE(bytes.startsWith("BM")); // the kept bytes are a BMP file image
+    EXPECT_FALSE(p->LoadImage_FromStdPicture(Picture()));
+    EXPECT_EQ(p->ImageType(), 0);
+    EXPECT_FALSE(p->SetImageBytes(QByteArray(64, '\xff'), true, false));
+
+    AlphaPicture* q = picture(threeSquares(), {60, 0});
+    ASSERT_TRUE(q->GetImageBytes(bytes, scan, false));
+    EXPECT_EQ(scan, 160);
+    q->setHitTest(3);
+    EXPECT_TRUE(q->hitContains({30, 30}));
+    bytes.replace((30 * 40 + 30) * 4, 4, QByteArray(4, '\0'));
+    ASSERT_TRUE(q->SetImageBytes(bytes, true, false));
+    EXPECT_FALSE(q->hitContains({30, 30})); // the new pixel is transparent, and so is the hit
+    EXPECT_TRUE(q->hitContains({31, 30}));
+}
+
 TEST_F(AlphaPictureTest, AutoSizeWithRotationMakesASquareOfTheDiagonal) {
     QImage image(30, 40, QImage::Format_ARGB32);
     image.fill(Qt::red);
