@@ -5,7 +5,8 @@
 
 namespace korvane {
 
-// The address a web view loads for a text: an address with a scheme as it is, a path (with "/",
+// The address a web view or media player loads for a text: an address with a scheme as it is, a
+// path (with "/",
 // "\" or a drive letter) as a local file found by the platform's path resolver, anything else
 // as the user would type it; "" as an empty page.
 class WebAddressUrl {

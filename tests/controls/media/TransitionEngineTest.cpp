@@ -1,6 +1,7 @@
 #include "controls/media/TransitionEngine.h"
 #include "controls/media/ProgramRandom.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,20 @@ TEST_F(TransitionEngineTest, NestedCallsDrawNothingAndAFailureNeverLocksTheEngin
     EXPECT_TRUE(engine.isIdle());
     engine.wipe(target, filled(10, 10, Qt::blue), 4, 5, {});
     EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(TransitionEngineTest, NeverRunsTheEventLoopWhileItDraws) {
+    // A second navigation waiting in the queue must not run inside a page build's transition.
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+    bool ranDuring = false;
+    target = filled(40, 4, Qt::black);
+    engine.setStepDelay(1);
+    engine.wipe(target, filled(40, 4, Qt::white), 4, 8, [&] { ranDuring = ranDuring || ran; });
+    EXPECT_FALSE(ranDuring);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(TransitionEngineTest, EmptyTargetsAndBadStepsFinish) {

@@ -1,0 +1,162 @@
+#include "controls/media/EmbeddedMediaPlayer.h"
+
+#include "controls/media/WebAddressUrl.h"
+
+#include <QAudioOutput>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+#include <QVideoWidget>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kBarHeight = 26;
+
+} // namespace
+
+EmbeddedMediaPlayer::EmbeddedMediaPlayer(QWidget* parent)
+    : Control(parent), m_audio(new QAudioOutput(this)), m_video(new QVideoWidget(this)),
+      m_bar(new QWidget(this)) {
+    m_player.setAudioOutput(m_audio);
+    m_player.setVideoOutput(m_video);
+    m_video->setAspectRatioMode(Qt::KeepAspectRatio);
+    auto* row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(2, 1, 2, 1);
+    const struct {
+        QStyle::StandardPixmap icon;
+        void (EmbeddedMediaPlayer::*action)();
+    } buttons[] = {{QStyle::SP_MediaPlay, &EmbeddedMediaPlayer::play},
+                   {QStyle::SP_MediaPause, &EmbeddedMediaPlayer::pause},
+                   {QStyle::SP_MediaStop, &EmbeddedMediaPlayer::stop}};
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(m_bar);
+        button->setIcon(style()->standardIcon(b.icon));
+        connect(button, &QToolButton::clicked, this, b.action);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &EmbeddedMediaPlayer::onStatus);
+    connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError) m_openFailed = true;
+    });
+    placeChildren();
+}
+
+EmbeddedMediaPlayer::~EmbeddedMediaPlayer() {
+    m_player.stop();
+}
+
+void EmbeddedMediaPlayer::setURL(const QString& url) {
+    m_url = url;
+    m_timesPlayed = 0;
+    m_openFailed = false;
+    m_player.stop();
+    if (url.trimmed().isEmpty()) {
+        m_player.setSource(QUrl());
+        return;
+    }
+    // Loading runs in the background: a missing file or address only fails the player.
+    m_player.setSource(WebAddressUrl::fromText(url));
+    if (m_autoStart) play();
+}
+
+void EmbeddedMediaPlayer::setStretchToFit(bool on) {
+    m_stretch = on;
+    m_video->setAspectRatioMode(on ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
+}
+
+void EmbeddedMediaPlayer::setUiMode(const QString& mode) {
+    m_uiMode = mode;
+    placeChildren();
+}
+
+void EmbeddedMediaPlayer::setFullScreen(bool on) {
+    m_fullScreen = on;
+    m_video->setFullScreen(on);
+}
+
+void EmbeddedMediaPlayer::play() {
+    if (m_player.source().isEmpty()) return;
+    m_player.play();
+}
+
+void EmbeddedMediaPlayer::pause() {
+    m_player.pause();
+}
+
+void EmbeddedMediaPlayer::stop() {
+    m_player.stop();
+}
+
+bool EmbeddedMediaPlayer::isPlaying() const {
+    return m_player.playbackState() == QMediaPlayer::PlayingState;
+}
+
+void EmbeddedMediaPlayer::onStatus(QMediaPlayer::MediaStatus status) {
+    if (status == QMediaPlayer::InvalidMedia) m_openFailed = true;
+    if (status != QMediaPlayer::EndOfMedia) return;
+    ++m_timesPlayed;
+    if (m_timesPlayed < std::max(m_playCount, 1)) {
+        m_player.setPosition(0);
+        m_player.play();
+    }
+}
+
+void EmbeddedMediaPlayer::placeChildren() {
+    const QString mode = m_uiMode.toLower();
+    const bool invisible = mode == QStringLiteral("invisible");
+    const bool bar = !invisible && mode != QStringLiteral("none");
+    m_video->setVisible(!invisible);
+    m_bar->setVisible(bar);
+    const int barHeight = bar ? kBarHeight : 0;
+    m_video->setGeometry(0, 0, width(), std::max(0, height() - barHeight));
+    m_bar->setGeometry(0, height() - barHeight, width(), barHeight);
+}
+
+void EmbeddedMediaPlayer::resizeEvent(QResizeEvent* event) {
+    Control::resizeEvent(event);
+    placeChildren();
+}
+
+void EmbeddedMediaPlayer::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_contextMenu) return;
+    QMenu menu(this);
+    menu.addAction(tr("Play"), this, &EmbeddedMediaPlayer::play);
+    menu.addAction(tr("Pause"), this, &EmbeddedMediaPlayer::pause);
+    menu.addAction(tr("Stop"), this, &EmbeddedMediaPlayer::stop);
+    menu.exec(event->globalPos());
+}
+
+const PropertyTable& EmbeddedMediaPlayer::propertyTable() const {
+    using P = EmbeddedMediaPlayer;
+    static const PropertyTable table = [] {
+        PropertyTable t(&Control::commonTable());
+        t.add<P>("URL", &P::URL, &P::setURL)
+            .add<P>("stretchToFit", &P::stretchToFit, &P::setStretchToFit)
+            .add<P>("enableContextMenu", &P::enableContextMenu, &P::setEnableContextMenu)
+            .add<P>("uiMode", &P::uiMode, &P::setUiMode)
+            .add<P>("autoStart", &P::autoStart, &P::setAutoStart)
+            .add<P>("playCount", &P::playCount, &P::setPlayCount)
+            .add<P>("fullScreen", &P::fullScreen, &P::setFullScreen, false);
+        using Call = std::function<std::optional<QVariant>(P&, const QVariantList&)>;
+        const auto plain = [](void (P::*call)()) {
+            return Call([call](P& player, const QVariantList&) -> std::optional<QVariant> {
+                (player.*call)();
+                return QVariant();
+            });
+        };
+        t.addMethod<P>("play", plain(&P::play))
+            .addMethod<P>("pause", plain(&P::pause))
+            .addMethod<P>("stop", plain(&P::stop))
+            .addMethod<P>("next", plain(&P::next))
+            .addMethod<P>("previous", plain(&P::previous));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace korvane
