@@ -116,6 +116,10 @@ class AlphaPicture : public Control {
     bool setShadowDepth(int32_t depth);
     int32_t ShadowOpacity() const { return m_shadowOpacity; }
     bool setShadowOpacity(int32_t opacity);
+    // The page's look of the element under the mouse (1 lighter and pressed, 5 three pictures),
+    // kept for the page's handlers; the picture itself does not read it.
+    int32_t ImageMode() const { return m_imageMode; }
+    void setImageMode(int32_t mode) { m_imageMode = mode; }
     QString Caption() const;
     void setCaption(const QString& caption);
     int32_t ForeColor() const;
@@ -196,6 +200,7 @@ class AlphaPicture : public Control {
     int32_t m_shadowY = 2;
     int32_t m_shadowDepth = 2;
     int32_t m_shadowOpacity = 50;
+    int32_t m_imageMode = 0;
 
     PictureGeometry::Layout m_layout;
     QSize m_customSize;

@@ -168,7 +168,8 @@ const PropertyTable& AlphaPicture::propertyTable() const {
             .add<P>("InversedImage", &P::InversedImage, &P::setInversedImage)
             .add<P>("IntensityOffset", &P::IntensityOffset, &P::setIntensityOffset)
             .add<P>("StretchQuality", &P::StretchQuality, &P::setStretchQuality)
-            .add<P>("KeepOriginalFormat", &P::KeepOriginalFormat, &P::setKeepOriginalFormat);
+            .add<P>("KeepOriginalFormat", &P::KeepOriginalFormat, &P::setKeepOriginalFormat)
+            .add<P>("ImageMode", &P::ImageMode, &P::setImageMode);
         Control::addFontProperties(t);
         t.addMethod<P>("LoadImage_FromFile",
                        [](P& p, const QVariantList& a) -> std::optional<QVariant> {

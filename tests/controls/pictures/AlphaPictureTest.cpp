@@ -448,6 +448,8 @@ TEST_F(AlphaPictureTest, LateBoundMembers) {
     EXPECT_FALSE(p->letProperty("grayScale", 9));
     EXPECT_EQ(p->getProperty("grayScale")->toInt(), 3);
     EXPECT_FALSE(p->letProperty("HitTest", 4));
+    EXPECT_TRUE(p->letProperty("ImageMode", 5));
+    EXPECT_EQ(p->ImageMode(), 5);
     const QString path = file("pic.png", encode(threeSquares(), "PNG"));
     EXPECT_TRUE(p->callMethod("LoadImage_FromFile", {path})->toBool());
     EXPECT_FALSE(p->callMethod("isMouseOver")->toBool());
