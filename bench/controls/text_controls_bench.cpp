@@ -1,12 +1,16 @@
-// Reading a combo list file of 10,000 entries into a combo list, and the rich-text reader on a
-// 1 MB document. Each has a reference in the same run: splitting the same file's lines, and
-// setting the same text as plain text, so the ratios show what the readers add.
+// Reading a combo list file of 10,000 entries into a combo list, the rich-text reader on a 1 MB
+// document, and repainting a picture list of 10,000 rows after a scroll. Each has a reference in
+// the same run: splitting the same file's lines, setting the same text as plain text, and filling
+// the list's surface once, so the ratios show what the controls add.
 
 #include "controls/lists/ComboList.h"
+#include "controls/lists/PictureList.h"
 #include "controls/text/RtfReader.h"
+#include "toolkit/Twips.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -86,6 +90,31 @@ void BM_RtfMegabyteReference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RtfMegabyteReference)->Unit(benchmark::kMillisecond);
+
+void BM_PictureListScrollRepaint(benchmark::State& state) {
+    PictureList list;
+    list.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(400)));
+    list.show();
+    for (int i = 0; i < 10000; ++i)
+        list.AddItem(QStringLiteral("Row %1").arg(i), QStringLiteral("second line"), QString(),
+                     QString());
+    int32_t position = 0;
+    for (auto _ : state) {
+        position = (position + 37) % list.scrollMaximum();
+        list.setScrollPosition(position);
+        benchmark::DoNotOptimize(list.surface().constBits());
+    }
+}
+BENCHMARK(BM_PictureListScrollRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_PictureListScrollRepaintReference(benchmark::State& state) {
+    QImage surface(300, 400, QImage::Format_RGB32);
+    for (auto _ : state) {
+        surface.fill(Qt::white);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_PictureListScrollRepaintReference)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

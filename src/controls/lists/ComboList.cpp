@@ -1,5 +1,7 @@
 #include "controls/lists/ComboList.h"
 
+#include "controls/lists/PictureList.h"
+#include "core/PathResolver.h"
 #include "storage/ListFileReader.h"
 #include "toolkit/ActionRunner.h"
 #include "toolkit/OleColor.h"
@@ -11,7 +13,11 @@
 
 namespace korvane {
 
-ComboList::ComboList(QWidget* parent) : Control(parent), m_combo(new QComboBox(this)) {
+ComboList::ComboList(QWidget* parent)
+    : Control(parent), m_combo(new QComboBox(this)), m_list(new PictureList(this)) {
+    m_list->hide();
+    m_list->ListIndexChange = [this] { onRowChanged(); };
+    m_list->events().Click = [this] { onRowClicked(); };
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     // A pick from the drop-down, or Enter on an entry's text, chooses that entry; typing alone
@@ -27,12 +33,51 @@ void ComboList::gocombo(const QString& path) {
         const QSignalBlocker blocker(m_combo);
         m_combo->clear();
     }
+    m_list->Clear();
     ListModel texts;
     ListFileReader::LoadSplitComboFile(path, texts, m_scripts);
-    const QSignalBlocker blocker(m_combo);
-    m_combo->addItems(texts.items());
-    m_combo->setCurrentIndex(-1);
-    m_combo->setEditText(QString());
+    {
+        const QSignalBlocker blocker(m_combo);
+        m_combo->addItems(texts.items());
+        m_combo->setCurrentIndex(-1);
+        m_combo->setEditText(QString());
+    }
+    for (const QString& entry : texts.items())
+        addListRow(entry);
+    const StdFont font = Font();
+    m_list->setFont(font);
+    m_list->Refresh();
+    if (m_liston) setHeight(m_list->Height());
+    m_list->gotbar();
+}
+
+void ComboList::addListRow(const QString& entry) {
+    if (!m_liston) {
+        m_list->AddItem(entry, QString(), QString(), QString());
+        return;
+    }
+    // Caption, second line and a picture path relative to the program's folder, joined to it as
+    // it stands; only a path ending in a dot and three characters names a picture.
+    const QStringList parts = entry.split(QStringLiteral("*#DES#*"));
+    const QString caption = parts.value(0);
+    const QString second = parts.value(1);
+    QString picture;
+    if (parts.size() >= 3) {
+        const QString path = PathResolver::applicationFolder() + parts.value(2);
+        if (path.size() >= 4 && path.at(path.size() - 4) == u'.') picture = path;
+    }
+    m_list->AddItem(caption, second, QString(), picture);
+    m_list->Refresh();
+}
+
+void ComboList::onRowChanged() {
+    // A press reports through the click that follows it, so a click runs its row's script once.
+    if (m_list->isInPress()) return;
+    runEntryScript(m_list->ListIndex() - 1);
+}
+
+void ComboList::onRowClicked() {
+    if (m_list->lastPressHitRow()) runEntryScript(m_list->ListIndex() - 1);
 }
 
 int ComboList::entryCount() const {
@@ -67,19 +112,37 @@ void ComboList::runEntryScript(int index) {
 }
 
 void ComboList::FristItem() {
-    if (entryCount() > 0) makeCurrent(0);
+    if (m_liston) {
+        if (m_list->ListCount() > 0) m_list->setListIndex(1);
+    } else if (entryCount() > 0) {
+        makeCurrent(0);
+    }
 }
 
 void ComboList::LastItem() {
-    if (entryCount() > 0) makeCurrent(entryCount() - 1);
+    if (m_liston) {
+        if (m_list->ListCount() > 0) m_list->setListIndex(m_list->ListCount());
+    } else if (entryCount() > 0) {
+        makeCurrent(entryCount() - 1);
+    }
 }
 
 void ComboList::NextItem() {
-    if (entryCount() > 0 && currentEntry() < entryCount() - 1) makeCurrent(currentEntry() + 1);
+    if (m_liston) {
+        if (m_list->ListCount() > 0 && m_list->ListIndex() <= m_list->ListCount() - 1)
+            m_list->setListIndex(m_list->ListIndex() + 1);
+    } else if (entryCount() > 0 && currentEntry() < entryCount() - 1) {
+        makeCurrent(currentEntry() + 1);
+    }
 }
 
 void ComboList::BackItem() {
-    if (entryCount() > 0 && currentEntry() > 0) makeCurrent(currentEntry() - 1);
+    if (m_liston) {
+        if (m_list->ListCount() > 0 && m_list->ListIndex() > 1)
+            m_list->setListIndex(m_list->ListIndex() - 1);
+    } else if (entryCount() > 0 && currentEntry() > 0) {
+        makeCurrent(currentEntry() - 1);
+    }
 }
 
 QString ComboList::Textn() const {
@@ -92,18 +155,32 @@ void ComboList::setTextn(const QString& text) {
 
 void ComboList::setBackColor(int32_t colour) {
     m_backColor = colour;
-    m_color2 = backcolor2;
+    m_list->setBackColor(colour);
+    setcolor2(backcolor2);
     applyColours();
 }
 
 void ComboList::setForeColor(int32_t colour) {
     m_foreColor = colour;
+    m_list->setForeColor(colour);
     applyColours();
 }
 
 void ComboList::setsbcolor(int32_t colour) {
     m_selectBackColor = colour;
-    m_color2 = backcolor2;
+    m_list->setSelectBackColor(colour);
+    setcolor2(backcolor2);
+}
+
+void ComboList::setsfontcolor(int32_t colour) {
+    m_selectForeColor = colour;
+    m_list->setSelectForeColor(colour);
+}
+
+void ComboList::setcolor2(int32_t colour) {
+    m_color2 = colour;
+    m_list->Color2 = colour;
+    m_list->redraw();
 }
 
 void ComboList::applyColours() {
@@ -118,8 +195,15 @@ void ComboList::applyColours() {
 }
 
 void ComboList::layoutChildren() {
+    if (m_liston) {
+        m_list->Move(0, 0, Width(), Height());
+        m_combo->hide();
+        m_list->show();
+        return;
+    }
     // The combo box keeps the height its font gives, at the top-left corner, across the width.
     m_combo->show();
+    m_list->hide();
     m_combo->setGeometry(0, 0, width(), m_combo->sizeHint().height());
 }
 
@@ -143,8 +227,12 @@ void ComboList::readProperties(const PropertyBag& bag) {
     const QVariant font = bag.ReadProperty("Font");
     if (font.canConvert<StdFont>()) setFont(font.value<StdFont>());
     m_liston = bag.ReadProperty("liston", false).toBool();
+    m_list->setBackColor(m_backColor);
+    m_list->setForeColor(m_foreColor);
     m_selectBackColor = bag.ReadProperty("sbcolor", 0xF2A871).toInt();
+    m_list->setSelectBackColor(m_selectBackColor);
     m_selectForeColor = bag.ReadProperty("sfontcolor", 0xFFFFFF).toInt();
+    m_list->setSelectForeColor(m_selectForeColor);
     applyColours();
 }
 

@@ -10,12 +10,15 @@ class QComboBox;
 namespace korvane {
 
 class ActionRunner;
+class PictureList;
 class PropertyBag;
 
 // A list of entries each carrying an action script; choosing an entry runs its script. In combo
-// mode an editable drop-down box shows the entries; the scripts live in a hidden list in the same
-// order. A pick from the drop-down, Enter on an entry's text, or a navigation method makes an
-// entry current and runs its script; typing in the edit field alone runs nothing.
+// mode an editable drop-down box shows the entries; in list mode a picture list fills the control,
+// each row with an icon, a bold caption and a second line. The scripts live in a hidden list in
+// the same order. A pick from the drop-down, Enter on an entry's text, a click on a row, a key
+// that moves the row selection, or a navigation method makes an entry current and runs its script
+// once; typing in the edit field alone runs nothing.
 class ComboList : public Control {
     Q_OBJECT
   public:
@@ -50,9 +53,9 @@ class ComboList : public Control {
     int32_t sbcolor() const { return m_selectBackColor; }
     void setsbcolor(int32_t colour);
     int32_t sfontcolor() const { return m_selectForeColor; }
-    void setsfontcolor(int32_t colour) { m_selectForeColor = colour; }
+    void setsfontcolor(int32_t colour);
     int32_t color2() const { return m_color2; }
-    void setcolor2(int32_t colour) { m_color2 = colour; }
+    void setcolor2(int32_t colour);
     int32_t backcolor2 = 0;
     // List mode; takes effect at the next layout and the next filling.
     bool liston() const { return m_liston; }
@@ -64,6 +67,7 @@ class ComboList : public Control {
     const ListModel& scripts() const { return m_scripts; }
     int currentEntry() const;
     QComboBox* comboBox() const { return m_combo; }
+    PictureList& pictureList() const { return *m_list; }
 
     void readProperties(const PropertyBag& bag);
     void writeProperties(PropertyBag& bag) const;
@@ -78,9 +82,13 @@ class ComboList : public Control {
     void onChosen(int index);
     void runEntryScript(int index);
     void layoutChildren();
+    void addListRow(const QString& entry);
+    void onRowChanged();
+    void onRowClicked();
     void applyColours();
 
     QComboBox* m_combo;
+    PictureList* m_list;
     ListModel m_scripts;
     ActionRunner* m_runner = nullptr;
     bool m_enabled = false;

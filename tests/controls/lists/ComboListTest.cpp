@@ -1,12 +1,18 @@
 #include "controls/lists/ComboList.h"
+#include "controls/lists/PictureList.h"
+#include "core/PathResolver.h"
 #include "toolkit/ActionRunner.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/Twips.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +106,63 @@ TEST_F(ComboListTest, TypingRunsNothingButPickAndEnterDo) {
     EXPECT_EQ(m_runner.actions, (std::vector<QString>{"a"}));
     emit m_list.comboBox()->activated(1);
     EXPECT_EQ(m_runner.actions, (std::vector<QString>{"a", "b"}));
+}
+
+class ComboListModeTest : public ComboListTest {
+  protected:
+    void SetUp() override {
+        ComboListTest::SetUp();
+        m_oldFolder = PathResolver::applicationFolder();
+        PathResolver::setApplicationFolder(m_folder.path());
+        m_list.setliston(true);
+        m_list.Move(0, 0, float(Twips::fromPixels(150)), float(Twips::fromPixels(200)));
+        m_list.show();
+    }
+    void TearDown() override { PathResolver::setApplicationFolder(m_oldFolder); }
+    void clickRow(double y) {
+        PictureList& rows = m_list.pictureList();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(60, y), QPointF(60, y), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(&rows, &event);
+        }
+    }
+    QString m_oldFolder;
+};
+
+TEST_F(ComboListModeTest, PicturePathRuleAndRowsFromTheFile) {
+    QDir(m_folder.path()).mkpath("pics");
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(m_folder.filePath("pics/a.png")));
+    ASSERT_TRUE(red.save(m_folder.filePath("pics/a.jpeg")));
+    m_list.gocombo(write("\"One*#DES#*first*#DES#*/pics/a.png##qk##x\"\r\n"
+                         "\"Two*#DES#*second*#DES#*/pics/a.jpeg##qk##y\"\r\nThree##qk##z\r\n"));
+    PictureList& rows = m_list.pictureList();
+    ASSERT_EQ(rows.ListCount(), 3);
+    EXPECT_EQ(rows.Caption(1), "One");
+    EXPECT_EQ(rows.Caption(3), "Three");
+    EXPECT_TRUE(rows.isVisible());
+    EXPECT_FALSE(m_list.comboBox()->isVisible());
+    const QImage& s = rows.surface();
+    EXPECT_EQ(s.pixel(4, 7), QColor(Qt::red).rgb());      // three-letter extension: an icon
+    EXPECT_NE(s.pixel(4, 38 + 7), QColor(Qt::red).rgb()); // four letters: none
+}
+
+TEST_F(ComboListModeTest, ClickRunsOnceAndKeysAndNavigationRunTheirRow) {
+    m_list.gocombo(write("A##qk##a\r\nB##qk##b\r\n"));
+    clickRow(50);
+    EXPECT_EQ(m_runner.actions, (std::vector<QString>{"b"}));
+    clickRow(150); // below the rows: nothing runs
+    EXPECT_EQ(m_runner.actions, (std::vector<QString>{"b"}));
+    m_list.FristItem();
+    m_list.FristItem();
+    m_list.NextItem();
+    m_list.NextItem(); // at the last row: nothing
+    m_list.BackItem();
+    EXPECT_EQ(m_runner.actions, (std::vector<QString>{"b", "a", "a", "b", "a"}));
+    EXPECT_EQ(m_clicks, 0); // list mode raises no event of its own
 }
 
 TEST_F(ComboListTest, BagDropsSelectionColours) {
