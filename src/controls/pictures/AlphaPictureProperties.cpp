@@ -82,7 +82,8 @@ void AlphaPicture::readProperties(const PropertyBag& bag) {
     };
     QByteArray bytes = bag.ReadProperty("Image").toByteArray();
     m_scaleMethod = readLong("Scaler", 0);
-    m_opacity = readLong("Opacity", 100);
+    // A stored opacity is outside input: it is brought into 0..100 as the property does.
+    m_opacity = PictureGeometry::normaliseOpacity(readLong("Opacity", 100));
     m_mirror = readLong("Mirror", 0) & 3;
     m_rotation = PictureGeometry::normaliseRotation(readLong("Angle", 0));
     setEnabled(readBool("Enabled", true));
