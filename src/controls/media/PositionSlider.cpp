@@ -3,6 +3,7 @@
 #include "controls/media/SliderTipWindow.h"
 #include "controls/media/ThreeDEdge.h"
 #include "core/Conversions.h"
+#include "toolkit/MouseArguments.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
@@ -27,25 +28,6 @@ int whole(double value) {
 // Rounded, then halved with the fraction dropped.
 int half(double value) {
     return whole(value) / 2;
-}
-
-int16_t shiftOf(Qt::KeyboardModifiers modifiers) {
-    return int16_t(((modifiers & Qt::ShiftModifier) ? 1 : 0) |
-                   ((modifiers & Qt::ControlModifier) ? 2 : 0) |
-                   ((modifiers & Qt::AltModifier) ? 4 : 0));
-}
-
-int buttonOf(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
 }
 
 // An icon's AND mask makes its pixels transparent where a bit is set.
@@ -320,7 +302,8 @@ void PositionSlider::paintEvent(QPaintEvent*) {
 }
 
 void PositionSlider::mousePressEvent(QMouseEvent* event) {
-    press(buttonOf(event->button()), shiftOf(event->modifiers()), event->position().toPoint().x(),
+    press(MouseArguments::button(event->button()),
+          int16_t(MouseArguments::shift(event->modifiers())), event->position().toPoint().x(),
           event->position().toPoint().y());
 }
 
@@ -329,7 +312,8 @@ void PositionSlider::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PositionSlider::mouseReleaseEvent(QMouseEvent* event) {
-    release(buttonOf(event->button()), shiftOf(event->modifiers()), event->position().toPoint().x(),
+    release(MouseArguments::button(event->button()),
+            int16_t(MouseArguments::shift(event->modifiers())), event->position().toPoint().x(),
             event->position().toPoint().y());
 }
 

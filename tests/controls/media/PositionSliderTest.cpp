@@ -4,7 +4,9 @@
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,27 @@ TEST_F(PositionSliderTest, TipShowsWhileDraggingAndGoesAtRelease) {
     slider.press(1, 0, 150, 5);
     EXPECT_FALSE(SliderTipWindow::exists());
     slider.release(1, 0, 150, 5);
+}
+
+TEST_F(PositionSliderTest, WindowMouseEventsDriveTheSlider) {
+    slider.setMax(222);
+    log.clear();
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, QPoint at) {
+        QMouseEvent event(type, at, slider.mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&slider, &event);
+    };
+    int16_t shift = 0;
+    slider.sliderEvents().MouseDown = [&](int16_t s) {
+        shift = s;
+        log << "MouseDown";
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(105, 5));
+    send(QEvent::MouseMove, Qt::LeftButton, QPoint(55, 5));
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(55, 5));
+    EXPECT_EQ(log, QStringList({"Change(100)", "MouseDown", "Change(50)", "Click", "MouseUp"}));
+    EXPECT_EQ(shift, 1);
 }
 
 TEST(SliderTipText, MinutesAndSeconds) {
