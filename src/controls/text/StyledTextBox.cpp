@@ -345,7 +345,7 @@ const PropertyTable& StyledTextBox::propertyTable() const {
         t.add<S>("Alignment", &S::Alignment, &S::setAlignment)
             .add<S>("BackColor", &S::BackColor, &S::setBackColor)
             .add<S>("ForeColor", &S::ForeColor, &S::setForeColor)
-            .add<S>("maxLength", &S::maxLength, &S::setmaxLength)
+            .add<S>("MaxLength", &S::maxLength, &S::setmaxLength)
             .add<S>("Locked", &S::Locked, &S::setLocked)
             .add<S>("Enabled", &S::boxesEnabled, &S::setBoxesEnabled)
             .add<S>("ScrollBars", &S::ScrollBars, &S::setScrollBars)
