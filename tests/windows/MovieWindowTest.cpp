@@ -92,6 +92,27 @@ TEST_F(MovieWindowTest, ClosingAfterAPageChangeOrAPlainFileLeavesThePageMovie) {
     EXPECT_FALSE(pageMovie.VideoRun());
 }
 
+TEST_F(MovieWindowTest, AMovieThatEndedInTheWindowIsNotStartedAgainOnThePage) {
+    const QString shortWav = test::writeToneWav(dir.filePath("short.wav"), 400);
+    pageMovie.setFileName(shortWav);
+    pageMovie.PlayAMovie();
+    window().takeOverPageMovie(pageMovie);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return window().player().state() == MediaPlayer::State::Finished; }, 8000));
+    // The last layout after the end shows the seek bar at 0.
+    EXPECT_EQ(window().seekBar().Value(), 0);
+    window().close();
+    EXPECT_FALSE(pageMovie.VideoRun());
+}
+
+TEST_F(MovieWindowTest, TakingOverAnEmptyPageMovieOpensAnEmptyWindow) {
+    window().takeOverPageMovie(pageMovie);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(window().holdsPageMovie());
+    EXPECT_EQ(window().player().FileName(), "");
+    EXPECT_FALSE(window().player().VideoRun());
+}
+
 TEST_F(MovieWindowTest, SeekBarEventsSeekTheMovie) {
     window().playFile(wav);
     ASSERT_TRUE(test::waitUntil([&] { return window().player().FileLength() > 0; }, 5000));
