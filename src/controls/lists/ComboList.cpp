@@ -251,6 +251,8 @@ const PropertyTable& ComboList::propertyTable() const {
     static const PropertyTable table = [] {
         using C = ComboList;
         PropertyTable t(&Control::commonTable());
+        // Enabled is a stored setting here: the control keeps working whatever it holds.
+        t.add<C>("Enabled", &C::StoredEnabled, &C::setStoredEnabled);
         t.add<C>("liston", &C::liston, &C::setliston)
             .add<C>("BackStyle", &C::BackStyle, &C::setBackStyle)
             .add<C>("BorderStyle", &C::BorderStyle, &C::setBorderStyle)

@@ -195,6 +195,8 @@ const PropertyTable& ScrollingText::propertyTable() const {
     static const PropertyTable table = [] {
         using S = ScrollingText;
         PropertyTable t(&Control::commonTable());
+        // Enabled is a stored setting here: the control keeps working whatever it holds.
+        t.add<S>("Enabled", &S::StoredEnabled, &S::setStoredEnabled);
         t.add<S>("BackStyle", &S::BackStyle, &S::setBackStyle)
             .add<S>("BorderStyle", &S::BorderStyle, &S::setBorderStyle)
             .add<S>("Text", &S::Text, &S::setText)

@@ -100,6 +100,8 @@ const PropertyTable& ShapeLabel::propertyTable() const {
     static const PropertyTable table = [] {
         using S = ShapeLabel;
         PropertyTable t(&Control::commonTable());
+        // Enabled is a stored setting here: the control keeps working whatever it holds.
+        t.add<S>("Enabled", &S::StoredEnabled, &S::setStoredEnabled);
         t.add<S>("ForeColor", &S::ForeColor, &S::setForeColor)
             .add<S>("BackStyle", &S::BackStyle, &S::setBackStyle)
             .add<S>("BorderStyle", &S::BorderStyle, &S::setBorderStyle)

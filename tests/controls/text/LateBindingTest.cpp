@@ -31,6 +31,7 @@ TEST(TextAndListLateBinding, PropertiesSetByName) {
         {"gradient", [] { return std::make_unique<GradientLabel>(); }, "BorderStyle", 3},
         {"link", [] { return std::make_unique<LinkLabel>(); }, "LinkColor", 0x00FF00},
         {"scrolling", [] { return std::make_unique<ScrollingText>(); }, "Interval", 50},
+        {"scrolling", [] { return std::make_unique<ScrollingText>(); }, "Enabled", false},
         {"shape", [] { return std::make_unique<ShapeLabel>(); }, "Shape", 3},
         {"combo", [] { return std::make_unique<ComboList>(); }, "liston", true},
         {"combo", [] { return std::make_unique<ComboList>(); }, "color2", 0x123456},
@@ -40,6 +41,7 @@ TEST(TextAndListLateBinding, PropertiesSetByName) {
     for (const Binding& b : bindings) {
         const std::unique_ptr<Control> control = b.make();
         EXPECT_TRUE(control->letProperty(b.property, b.value)) << b.name << " " << b.property;
+        EXPECT_TRUE(control->isEnabled()) << b.name << " " << b.property;
         const std::optional<QVariant> read = control->getProperty(b.property);
         ASSERT_TRUE(read.has_value()) << b.name << " " << b.property;
         EXPECT_EQ(read->toString(), b.value.toString()) << b.name << " " << b.property;
