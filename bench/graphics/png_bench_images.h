@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -167,12 +166,11 @@ inline std::vector<NamedPng> generatedPngs() {
     return out;
 }
 
-// The PNG conformance suite: under KORVANE_TESTDATA when that is set, else in the shared test data
-// beside the repository. Empty when neither holds it; the suite's benchmark then has no files.
+// The PNG conformance suite: under KORVANE_TESTDATA when that is set and holds it, else under the
+// folder the build found. Empty when neither holds it; the suite's benchmark then reports that.
 inline QString suiteFolder() {
-    const QString beside =
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../../shared/testdata");
-    for (const QString& root : {qEnvironmentVariable("KORVANE_TESTDATA"), beside}) {
+    for (const QString& root :
+         {qEnvironmentVariable("KORVANE_TESTDATA"), QStringLiteral(KORVANE_TESTDATA_DIR)}) {
         const QDir folder(root + "/pngsuite");
         if (!root.isEmpty() && folder.exists()) return folder.path();
     }

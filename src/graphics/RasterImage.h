@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QFile;
 class QMimeData;
 
 namespace korvane {
@@ -29,7 +28,7 @@ struct PixelView;
 // renderers and regions rely on). The object owns its pixel buffer.
 class RasterImage {
   public:
-    // Bits of capabilityFlags(). The values are those a stored flag word carries.
+    // Bits of capabilityFlags(). The values are fixed: callers may keep the flags as one word.
     enum Capability : int32_t {
         SystemBlend = 1,          // drawing may use the system blend (DeviceContext::AlphaBlend)
         BridgeEnabled = 2,        // the Qt bridge decodes other formats and draws
