@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QUrl;
 class QWidget;
 
 namespace korvane {
@@ -69,6 +71,18 @@ class PlatformServices {
     // Opens or closes the tray of the first optical drive; false when there is no drive or it
     // refused.
     virtual bool setOpticalTrayOpen(bool open);
+
+    // Opens a document, folder or address with the desktop's opener; false when nothing opened.
+    // The fallback has no desktop and opens nothing.
+    virtual bool openUrl(const QUrl& url);
+    // Starts a program with its arguments as a list, never through a shell, in the working folder
+    // ("" keeps the current one); `elevated` asks the system for administrator rights first.
+    // False when it did not start. The fallback starts nothing.
+    virtual bool startProgram(const QString& program, const QStringList& arguments,
+                              const QString& workingFolder, bool elevated);
+    // Runs one command line through the system shell, since running that line is the job. False
+    // when the shell did not start. The fallback runs nothing.
+    virtual bool runCommandLine(const QString& commandLine);
 
     static PlatformServices& current();
     // Installs a replacement (or nullptr for the fallback); returns the previous one. The caller

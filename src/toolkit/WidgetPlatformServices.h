@@ -21,6 +21,12 @@ class WidgetPlatformServices : public PlatformServices {
     // The eject and close-tray requests on the first optical drive.
     bool setOpticalTrayOpen(bool open) override;
     void playSound(const QString& nativePath) override;
+    // The desktop's opener; programs through QProcess (pkexec when elevated); command lines
+    // through /bin/sh -c.
+    bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder, bool elevated) override;
+    bool runCommandLine(const QString& commandLine) override;
 
     // Installs one instance for the rest of the run; the program calls it at start.
     static void install();

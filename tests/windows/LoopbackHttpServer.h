@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QMap>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+
+namespace korvane::test {
+
+// A small HTTP server on 127.0.0.1 for download tests. Each path answers with a status and a
+// body; a route may leave out the length (the connection's end marks the body's end) or send
+// only the first `holdAfter` bytes and then wait, so a test can stop a transfer that is running.
+// The server closes with the test.
+class LoopbackHttpServer {
+  public:
+    struct Route {
+        int status = 200;
+        QByteArray body;
+        bool sendLength = true;
+        qsizetype holdAfter = -1;
+    };
+
+    LoopbackHttpServer() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
+    }
+    ~LoopbackHttpServer() { m_server.close(); }
+
+    void route(const QByteArray& path, Route route) { m_routes[path] = std::move(route); }
+    QString url(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    int requests() const { return m_requests; }
+
+  private:
+    void accept() {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            socket->setParent(&m_server);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [this, socket] { answer(socket); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+    void answer(QTcpSocket* socket) {
+        QByteArray& request = m_pending[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n")) return;
+        ++m_requests;
+        const QByteArray target = request.split(' ').value(1);
+        const qsizetype query = target.indexOf('?');
+        const QByteArray path = query < 0 ? target : target.left(query);
+        m_pending.remove(socket);
+        const Route route = m_routes.value(path, Route{404, "not here"});
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " X\r\n";
+        if (route.sendLength)
+            head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        head += "Content-Type: application/octet-stream\r\n";
+        head += route.holdAfter >= 0 ? "\r\n" : "Connection: close\r\n\r\n";
+        socket->write(head);
+        if (route.holdAfter >= 0) {
+            socket->write(route.body.left(route.holdAfter));
+            socket->flush();
+            return; // the rest never comes
+        }
+        socket->write(route.body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QMap<QByteArray, Route> m_routes;
+    QMap<QTcpSocket*, QByteArray> m_pending;
+    int m_requests = 0;
+};
+
+// Runs events until the condition holds or ten seconds have passed; true when it holds.
+inline bool waitUntil(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+} // namespace korvane::test
