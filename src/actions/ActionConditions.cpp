@@ -53,7 +53,7 @@ constexpr ObjectKind kObjectKinds[] = {
     {u"IFTXT", u"TXT", u"txt", u"Text"},
 };
 
-const QString kReg = QStringLiteral("***reg***");
+const QString kRegistryValueSeparator = QStringLiteral("***reg***");
 
 } // namespace
 
@@ -117,13 +117,13 @@ bool ActionConditions::ifVar(const QString& a, const QString& op, const QString&
 
 bool ActionConditions::ifReg(const QString& op, const QString& b) {
     if (op == u"KeyValueExist") {
-        const auto [key, valueName] = cutAt(b, kReg);
+        const auto [key, valueName] = cutAt(b, kRegistryValueSeparator);
         return m_interpreter.registry().KeyValueExist(key, valueName) == std::optional<bool>(true);
     }
     if (op == u"Value =" || op == u"Value Not=") {
         const qsizetype slash = b.lastIndexOf(u'\\');
         const QString tail = slash < 0 ? b : b.mid(slash + 1);
-        const auto [valueName, expected] = cutAt(tail, kReg);
+        const auto [valueName, expected] = cutAt(tail, kRegistryValueSeparator);
         QString key = b;
         key.remove(u'\\' + tail);
         const QString read =

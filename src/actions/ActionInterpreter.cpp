@@ -141,13 +141,13 @@ std::optional<int> ActionInterpreter::findPageObject(QStringView typeCode, QStri
 }
 
 void ActionInterpreter::runAction(QString& actionText) {
-    actionText.remove(TagAction::kPin);
+    actionText.remove(TagAction::kPinMarker);
     m_window.expandInlineReference(actionText);
 
-    const qsizetype marker = actionText.indexOf(TagAction::kIf);
+    const qsizetype marker = actionText.indexOf(TagAction::kConditionMarker);
     if (marker >= 0) {
-        const qsizetype from = marker + TagAction::kIf.size();
-        const qsizetype next = actionText.indexOf(TagAction::kIf, from);
+        const qsizetype from = marker + TagAction::kConditionMarker.size();
+        const qsizetype next = actionText.indexOf(TagAction::kConditionMarker, from);
         const QString condition = actionText.mid(from, next < 0 ? -1 : next - from);
         if (!ActionConditions(*this).holds(condition)) return;
         actionText.truncate(marker);

@@ -13,7 +13,7 @@ namespace korvane::NavigationCommands {
 
 namespace {
 
-const QString kQk = QStringLiteral("*#qk#*");
+const QString kPageNumberSeparator = QStringLiteral("*#qk#*");
 
 QString pageFile(const QString& number) {
     return QStringLiteral("sys") + number + QStringLiteral(" .esr");
@@ -47,11 +47,11 @@ void goTo(PageSurface& window, const QString& number) {
 QString pageNumberOf(const PageSurface& window, const QString& name) {
     for (const QString& item : window.pageNames.items()) {
         if (item.isEmpty()) continue;
-        const qsizetype at = item.indexOf(kQk);
+        const qsizetype at = item.indexOf(kPageNumberSeparator);
         if ((at < 0 ? item : item.left(at)) != name) continue;
         if (at < 0) return QString();
-        const qsizetype from = at + kQk.size();
-        const qsizetype next = item.indexOf(kQk, from);
+        const qsizetype from = at + kPageNumberSeparator.size();
+        const qsizetype next = item.indexOf(kPageNumberSeparator, from);
         const QString part = item.mid(from, next < 0 ? -1 : next - from);
         if (part.size() < 4) return part;
         return conv::formatNumber(conv::leadingNumber(QStringView(part).mid(4)));

@@ -12,11 +12,11 @@ namespace korvane {
 // empty field). A field the action does not have is no value.
 class TagAction {
   public:
-    static inline const QString kSepa = QStringLiteral("***Sepa***");
-    static inline const QString kIf = QStringLiteral("***IF***");
-    static inline const QString kPin = QStringLiteral("%#pin#%");
+    static inline const QString kFieldSeparator = QStringLiteral("***Sepa***");
+    static inline const QString kConditionMarker = QStringLiteral("***IF***");
+    static inline const QString kPinMarker = QStringLiteral("%#pin#%");
 
-    explicit TagAction(const QString& text) : m_fields(text.split(kSepa)) {}
+    explicit TagAction(const QString& text) : m_fields(text.split(kFieldSeparator)) {}
 
     const QString& command() const { return m_fields.front(); }
     std::optional<QString> field(int n) const {

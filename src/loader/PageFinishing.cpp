@@ -5,6 +5,7 @@
 #include "loader/ScreenTwips.h"
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
+#include "runtime/TagScript.h"
 #include "toolkit/WindowBorderStyle.h"
 #include "toolkit/WindowOpacity.h"
 
@@ -34,11 +35,8 @@ void applyOpacity(PageSurface& window) {
 void runScript(PageHost& host, const QString& script) {
     PageSurface& window = host.surface();
     window.pendingActions.Clear();
-    // An empty script has no actions, not one empty action.
-    if (!script.isEmpty()) {
-        for (const QString& action : script.split(QStringLiteral("***code***")))
-            window.pendingActions.AddItem(action);
-    }
+    for (const QString& action : TagScript::actions(script))
+        window.pendingActions.AddItem(action);
     // The run keeps its own copy: an action that builds another page may refill the queue
     // meanwhile.
     const QStringList actions = window.pendingActions.items();

@@ -20,9 +20,4 @@ QString hoverScript(const QString& tag) {
     return next < 0 ? tag.mid(start) : tag.mid(start, next - start);
 }
 
-QStringList actions(const QString& script) {
-    if (script.isEmpty()) return {};
-    return script.split(QStringLiteral("***code***"));
-}
-
 } // namespace korvane::ObjectTag

@@ -1,6 +1,8 @@
 #include "shell/PageObjectEvents.h"
 
+#include "actions/TagAction.h"
 #include "core/PathResolver.h"
+#include "runtime/TagScript.h"
 #include "shell/AboutWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/ObjectTag.h"
@@ -11,8 +13,6 @@
 namespace korvane {
 
 namespace {
-
-const QString kPinMarker = QStringLiteral("%#pin#%");
 
 // An object that its own actions unloaded (a page change) is gone for the steps after them.
 bool stillThere(const QPointer<Control>& object) {
@@ -46,7 +46,7 @@ PageObjectEvents::~PageObjectEvents() {
 void PageObjectEvents::runDirectly(const QString& script) {
     // The actions are taken apart before the first runs: an action that builds another page
     // replaces the object whose Tag this was.
-    for (QString action : ObjectTag::actions(script))
+    for (QString action : TagScript::actions(script))
         m_window.runAction(action);
 }
 
@@ -58,7 +58,7 @@ void PageObjectEvents::hoverSound() {
 bool PageObjectEvents::pinTestPasses(int index) const {
     // A page need not have a label of the object's index; without one there is no pin.
     const Label* label = m_window.labels(index);
-    return label == nullptr || label->Tag() != kPinMarker;
+    return label == nullptr || label->Tag() != TagAction::kPinMarker;
 }
 
 void PageObjectEvents::showHoverPicture(int index, const QString& suffix) {
@@ -83,7 +83,7 @@ void PageObjectEvents::onLabelClick(int index) {
     QPointer<Control> label = m_window.labels(index);
     if (!label) return;
     const QString tag = label->Tag();
-    if (tag.isEmpty() || tag == kPinMarker) {
+    if (tag.isEmpty() || tag == TagAction::kPinMarker) {
         label->setMousePointer(0);
         return;
     }
@@ -96,7 +96,7 @@ void PageObjectEvents::onLabelMouseMove(int index, int button, int, float, float
     QPointer<Control> label = m_window.labels(index);
     if (!label) return;
     const QString tag = label->Tag();
-    if (!tag.isEmpty() && tag != kPinMarker) {
+    if (!tag.isEmpty() && tag != TagAction::kPinMarker) {
         hoverSound();
     } else {
         label->setMousePointer(0);

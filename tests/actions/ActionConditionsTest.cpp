@@ -21,10 +21,10 @@ class ActionConditionsTest : public ActionFixture {
     }
 };
 
-const char* const kSepa = "***Sepa***";
+const char* const kFieldSeparator = "***Sepa***";
 
 QString condition(const QStringList& fields) {
-    return fields.join(QString::fromLatin1(kSepa));
+    return fields.join(QString::fromLatin1(kFieldSeparator));
 }
 
 } // namespace

@@ -27,10 +27,3 @@ TEST(ObjectTagTest, ClickAndHoverScripts) {
         EXPECT_EQ(ObjectTag::hoverScript(c.tag), c.hover) << c.tag;
     }
 }
-
-TEST(ObjectTagTest, ActionsKeepEmptyPiecesButAnEmptyScriptHasNone) {
-    EXPECT_EQ(ObjectTag::actions(""), QStringList());
-    EXPECT_EQ(ObjectTag::actions("a"), QStringList{"a"});
-    EXPECT_EQ(ObjectTag::actions("a***code******code***b"), (QStringList{"a", "", "b"}));
-    EXPECT_EQ(ObjectTag::actions("***code***"), (QStringList{"", ""}));
-}
