@@ -6,7 +6,6 @@
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,10 +20,6 @@ namespace {
 
 // The address a page's template carries until an author gives one: it names nothing.
 const QString kTemplateUrl = QStringLiteral("c");
-
-int defaultShellOpen(const QString& text) {
-    return QDesktopServices::openUrl(QUrl::fromUserInput(text)) ? 42 : 2;
-}
 
 // Clears the busy flag when a step ends, also on an early return.
 class BusyScope {
@@ -129,7 +124,7 @@ int32_t LinkLabel::HyperJump(const QString& url) {
     // label carries, name nothing the shell could open.
     if (url.isEmpty() || url == kPlaceholderUrl || url == kTemplateUrl) return 0;
     setCursor(Qt::WaitCursor);
-    const int32_t result = m_shellOpen ? m_shellOpen(url) : defaultShellOpen(url);
+    const int32_t result = PlatformServices::current().openUrl(QUrl::fromUserInput(url)) ? 42 : 2;
     setCursor(Qt::PointingHandCursor);
     return result;
 }

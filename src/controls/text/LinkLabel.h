@@ -18,9 +18,6 @@ class LinkLabel : public Control {
   public:
     // What a new link label holds as its address: it names nothing and is never opened.
     static const QString kPlaceholderUrl;
-    // Asks the shell to open a text; returns the shell's result code. The host installs the
-    // platform's opener; tests install a recording one.
-    using ShellOpener = std::function<int(const QString&)>;
 
     explicit LinkLabel(QWidget* parent = nullptr);
 
@@ -55,8 +52,8 @@ class LinkLabel : public Control {
     int32_t ScaleHeight() const;
     int32_t ScaleWidth() const;
 
-    // Opens a text through the shell; 0 and nothing opened for an empty text or the
-    // placeholder address.
+    // Opens a text through the platform's opener and gives its result code (42 opened, 2 not);
+    // 0 and nothing opened for an empty text or a placeholder address.
     int32_t HyperJump(const QString& url);
     // Brings the caption's colour and underline in line with the hover state.
     void Refresh();
@@ -66,7 +63,6 @@ class LinkLabel : public Control {
     bool captionUnderlined() const { return FontUnderline(); }
     bool isHovered() const { return m_hovered; }
 
-    void setShellOpener(ShellOpener opener) { m_shellOpen = std::move(opener); }
     std::function<void(bool& Cancel)> BeforeJump;
     std::function<void()> Change;
     std::function<void()> Resize;
@@ -107,7 +103,6 @@ class LinkLabel : public Control {
     QString m_url;
     QString m_caption;
     int32_t m_captionColour = int32_t(0x80000012);
-    ShellOpener m_shellOpen;
 };
 
 } // namespace korvane

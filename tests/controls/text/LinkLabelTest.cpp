@@ -8,11 +8,22 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
+
+// Records the texts handed to the desktop's opener.
+class OpeningServices : public test::RecordingServices {
+  public:
+    bool openUrl(const QUrl& url) override {
+        opened.push_back(url.toString());
+        return true;
+    }
+    std::vector<QString> opened;
+};
 
 class LinkLabelTest : public ::testing::Test {
   protected:
@@ -21,10 +32,6 @@ class LinkLabelTest : public ::testing::Test {
         m_oldFolder = PathResolver::applicationFolder();
         PathResolver::setApplicationFolder(m_folder.path());
         m_previous = PlatformServices::install(&m_services);
-        m_label.setShellOpener([this](const QString& text) {
-            m_opened.push_back(text);
-            return 42;
-        });
         m_label.events().Click = [this] { m_events.push_back("Click"); };
         m_label.BeforeJump = [this](bool& cancel) {
             m_events.push_back("BeforeJump");
@@ -63,10 +70,10 @@ class LinkLabelTest : public ::testing::Test {
 
     QTemporaryDir m_folder;
     QString m_oldFolder;
-    test::RecordingServices m_services;
+    OpeningServices m_services;
     PlatformServices* m_previous = nullptr;
     LinkLabel m_label;
-    std::vector<QString> m_opened;
+    std::vector<QString>& m_opened = m_services.opened;
     std::vector<std::string> m_events;
     bool m_cancel = false;
 };
