@@ -25,18 +25,18 @@ bool applyPropertyPart(Control& control, const char* name, const std::optional<Q
 }
 
 void geometry(Control& control, const PageObjectRecord& record) {
-    applyProperty(control, "Left", record.Left());
-    applyProperty(control, "Top", record.Top());
-    applyProperty(control, "Height", record.Height());
-    applyProperty(control, "Width", record.Width());
+    applyProperty(control, "Left", record.left());
+    applyProperty(control, "Top", record.top());
+    applyProperty(control, "Height", record.height());
+    applyProperty(control, "Width", record.width());
 }
 
 void geometryShowing(Control& control, const PageObjectRecord& record) {
-    applyProperty(control, "Left", record.Left());
-    applyProperty(control, "Top", record.Top());
+    applyProperty(control, "Left", record.left());
+    applyProperty(control, "Top", record.top());
     control.setVisibleValue(true);
-    applyProperty(control, "Height", record.Height());
-    applyProperty(control, "Width", record.Width());
+    applyProperty(control, "Height", record.height());
+    applyProperty(control, "Width", record.width());
 }
 
 void foreColorAndAlignment(Control& control, const QString& field) {

@@ -5,17 +5,17 @@
 namespace korvane::RecordKinds {
 
 void option(PageSurface& window, PageObjectRecord& record) {
-    OptionButton* element = ElementSteps::element(window.optionButtons, record.Index());
+    OptionButton* element = ElementSteps::element(window.optionButtons, record.index());
     if (element == nullptr) return;
     using namespace ElementSteps;
-    element->setCaption(window.expandInlineReference(record.Text()));
+    element->setCaption(window.expandInlineReference(record.text()));
     geometryShowing(*element, record);
-    element->setTag(record.Param(8));
-    element->setToolTipText(record.Param(10));
-    applyProperty(*element, "BackColor", record.Param(11));
-    fontStyle(*element, record.Param(12));
-    foreColorAndAlignment(*element, record.Param(13));
-    fontSpec(window, *element, record.Param(14));
+    element->setTag(record.param(8));
+    element->setToolTipText(record.param(10));
+    applyProperty(*element, "BackColor", record.param(11));
+    fontStyle(*element, record.param(12));
+    foreColorAndAlignment(*element, record.param(13));
+    fontSpec(window, *element, record.param(14));
     element->ZOrder(0);
 }
 

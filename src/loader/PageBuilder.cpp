@@ -37,7 +37,7 @@ void readRecords(PageSurface& window, const QString& path) {
     if (!reader.open(path)) return;
     PageObjectRecord record;
     while (reader.next(record)) {
-        record.Text() = window.resolveWholeReference(record.Text());
+        record.text() = window.resolveWholeReference(record.text());
         RecordKinds::dispatch(window, record);
     }
 }

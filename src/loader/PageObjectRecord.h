@@ -16,15 +16,15 @@ struct PageObjectRecord {
     const QString& field(int number) const { return fields[size_t(number - 1)]; }
     QString& field(int number) { return fields[size_t(number - 1)]; }
 
-    const QString& TypeCode() const { return field(1); }
-    const QString& Index() const { return field(2); }
-    const QString& Text() const { return field(3); }
-    QString& Text() { return field(3); }
-    const QString& Left() const { return field(4); }
-    const QString& Top() const { return field(5); }
-    const QString& Height() const { return field(6); }
-    const QString& Width() const { return field(7); }
-    const QString& Param(int number) const { return field(number); }
+    const QString& typeCode() const { return field(1); }
+    const QString& index() const { return field(2); }
+    const QString& text() const { return field(3); }
+    QString& text() { return field(3); }
+    const QString& left() const { return field(4); }
+    const QString& top() const { return field(5); }
+    const QString& height() const { return field(6); }
+    const QString& width() const { return field(7); }
+    const QString& param(int number) const { return field(number); }
 };
 
 } // namespace korvane

@@ -11,23 +11,23 @@ using namespace ElementSteps;
 
 void statusLine(PageSurface& window, const PageObjectRecord& record) {
     Label& status = window.statusLine();
-    applyProperty(status, "Left", record.Left());
-    applyProperty(status, "Top", record.Top());
+    applyProperty(status, "Left", record.left());
+    applyProperty(status, "Top", record.top());
     status.setVisibleValue(true);
-    applyProperty(status, "Height", record.Height());
-    applyProperty(status, "Width", record.Width());
-    applyProperty(window.movieFrame(), "Width", record.Param(8));
-    window.setOpeningScript(record.Param(9));
-    applyProperty(window.movieFrame(), "Left", record.Param(10));
-    applyProperty(window.movieFrame(), "Top", record.Param(11));
-    applyProperty(window.hoverPicture(), "Width", record.Param(12));
-    applyProperty(status, "ForeColor", record.Param(13));
-    applyPropertyPart(status, "FontSize", fields::part(record.Param(14), fields::kProps, 1));
+    applyProperty(status, "Height", record.height());
+    applyProperty(status, "Width", record.width());
+    applyProperty(window.movieFrame(), "Width", record.param(8));
+    window.setOpeningScript(record.param(9));
+    applyProperty(window.movieFrame(), "Left", record.param(10));
+    applyProperty(window.movieFrame(), "Top", record.param(11));
+    applyProperty(window.hoverPicture(), "Width", record.param(12));
+    applyProperty(status, "ForeColor", record.param(13));
+    applyPropertyPart(status, "FontSize", fields::part(record.param(14), fields::kProps, 1));
 }
 
 void windowRecord(PageSurface& window, const PageObjectRecord& record) {
-    const QString& names = record.Index();
-    const QString& looks = record.Text();
+    const QString& names = record.index();
+    const QString& looks = record.text();
     if (const auto caption = fields::part(names, fields::kProps, 0)) window.setCaption(*caption);
     window.transitionCode.setText(QString());
     if (const auto transition = fields::part(names, fields::kProps, 4))
@@ -42,22 +42,22 @@ void windowRecord(PageSurface& window, const PageObjectRecord& record) {
     // Parts 2 to 4 set the window's drop shadow, which this build does not draw yet.
 
     // Fields 4 and 5 are used crosswise: the hover picture's Top, then its Left.
-    applyProperty(window.hoverPicture(), "Top", record.Left());
-    applyProperty(window.hoverPicture(), "Left", record.Top());
-    if (const auto height = conv::toLong(record.Height())) window.setPageHeight(*height);
-    if (const auto width = conv::toLong(record.Width())) window.setPageWidth(*width);
+    applyProperty(window.hoverPicture(), "Top", record.left());
+    applyProperty(window.hoverPicture(), "Left", record.top());
+    if (const auto height = conv::toLong(record.height())) window.setPageHeight(*height);
+    if (const auto width = conv::toLong(record.width())) window.setPageWidth(*width);
     if (!fields::numberEquals(window.windowCentred.Text(), 1)) {
         const QSizeF screen = ScreenTwips::size();
         window.setLeft(float((screen.width() - window.Width()) / 2));
         window.setTop(float((screen.height() - window.Height()) / 2));
     }
-    applyProperty(window.movieFrame(), "Height", record.Param(8));
-    applyProperty(window.hoverPicture(), "Height", record.Param(9));
-    window.windowStateCode.setText(record.Param(10));
+    applyProperty(window.movieFrame(), "Height", record.param(8));
+    applyProperty(window.hoverPicture(), "Height", record.param(9));
+    window.windowStateCode.setText(record.param(10));
     // Field 11 holds the page movie's end actions and field 12 the intro movie; the players
     // that use them are not part of this build, but the intro movie's name is kept.
-    window.introMovie.setText(record.Param(12));
-    window.windowKind.setText(record.Param(13).left(1));
+    window.introMovie.setText(record.param(12));
+    window.windowKind.setText(record.param(13).left(1));
     if (fields::numberEquals(window.windowKind.Text(), 3)) window.Hide();
 }
 

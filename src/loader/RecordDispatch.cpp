@@ -41,7 +41,7 @@ void dispatch(PageSurface& window, PageObjectRecord& record) {
         {u"Form", [](PageSurface& w, PageObjectRecord& r) { windowRecord(w, r); }},
     };
     for (const Kind& kind : kinds) {
-        if (record.TypeCode() == QStringView(kind.code)) {
+        if (record.typeCode() == QStringView(kind.code)) {
             if (kind.step != nullptr) kind.step(window, record);
             return;
         }

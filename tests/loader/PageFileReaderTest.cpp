@@ -17,16 +17,16 @@ TEST(PageFileReader, RecordsOfFourteenFieldsIndependentOfLines) {
         "\"opt\",\"1\",\"cut short\"\r\n");
     PageObjectRecord record;
     ASSERT_TRUE(reader.next(record));
-    EXPECT_EQ(record.TypeCode(), "obj2");
-    EXPECT_EQ(record.Text(), "Hello, world");
-    EXPECT_EQ(record.Height(), "300");
-    EXPECT_EQ(record.Width(), "1500");
-    EXPECT_EQ(record.Param(14), "12**qk**Arial**qk**False**qk**0");
+    EXPECT_EQ(record.typeCode(), "obj2");
+    EXPECT_EQ(record.text(), "Hello, world");
+    EXPECT_EQ(record.height(), "300");
+    EXPECT_EQ(record.width(), "1500");
+    EXPECT_EQ(record.param(14), "12**qk**Arial**qk**False**qk**0");
     ASSERT_TRUE(reader.next(record)) << "a record may run over several lines";
-    EXPECT_EQ(record.TypeCode(), "Image");
-    EXPECT_EQ(record.Param(8), "True");
+    EXPECT_EQ(record.typeCode(), "Image");
+    EXPECT_EQ(record.param(8), "True");
     EXPECT_FALSE(reader.next(record)) << "a record cut short by the end is dropped";
-    EXPECT_EQ(record.TypeCode(), "Image") << "and leaves the last whole record alone";
+    EXPECT_EQ(record.typeCode(), "Image") << "and leaves the last whole record alone";
 }
 
 TEST(RecordFields, PartsStylesAndTips) {
