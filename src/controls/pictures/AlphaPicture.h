@@ -38,7 +38,8 @@ class AlphaPicture : public Control {
     ~AlphaPicture() override;
 
     Events& pictureEvents() { return m_pictureEvents; }
-    // Whether this program is the design host; design mode shows a checkerboard for no image.
+    // Whether the picture is shown in an editing host rather than on a running page; an editing
+    // host shows a checkerboard where there is no image.
     void setDesignMode(bool on) { m_designMode = on; }
 
     // Loading. A size argument below 1 becomes the control's side (depth 32) and is written back.

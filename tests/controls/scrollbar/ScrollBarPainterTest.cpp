@@ -25,7 +25,7 @@ int32_t at(QImage& image, int x, int y) {
     return ScrollBarCanvas(image).pixel(x, y);
 }
 
-// The up figures as the specification draws them: columns cx-5 to cx+5, rows cy-3 to cy+2.
+// The up figures: columns cx-5 to cx+5, rows cy-3 to cy+2.
 const char* const kChevronUp[] = {
     ".....o.....", "....omo....", "...omimo...", "..omi.imo..", ".omi...imo.", "omi.....imo",
 };
