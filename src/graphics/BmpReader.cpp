@@ -67,7 +67,9 @@ bool BmpReader::convertBitmap(const QImage& bitmap, RasterImage& image) {
 bool BmpReader::convertPicture(const Picture& picture, RasterImage& image) {
     // Metafiles have no pixels here, and icons have their own conversion.
     if (picture.Type() != Picture::Bitmap) return false;
-    return convert(picture.image(), false, image);
+    // A bitmap keeps only the transparency of the pixels its data never reached.
+    return convert(picture.image(), picture.image().format() == QImage::Format_ARGB32_Premultiplied,
+                   image);
 }
 
 bool BmpReader::convert(const QImage& source, bool keepsAlpha, RasterImage& image) {

@@ -2,6 +2,7 @@
 
 #include "graphics/ImageLimits.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korvane {
@@ -59,6 +60,21 @@ std::vector<int32_t> rowOrder(int32_t height, bool interlaced) {
     return order;
 }
 
+// The most indices the data sub-blocks from pos on can give: each code is at least one bit
+// wider than the minimum code size and stands for at most a whole table's worth of indices.
+uint64_t reachableIndices(const ByteView& view, int64_t pos, int minCodeSize) {
+    uint64_t dataBytes = 0;
+    while (view.has(pos, 1)) {
+        const uint8_t size = view.data()[pos];
+        if (size == 0) break;
+        const int64_t available = std::min<int64_t>(size, int64_t(view.size()) - pos - 1);
+        dataBytes += uint64_t(available);
+        pos += int64_t(size) + 1;
+    }
+    const uint64_t codes = dataBytes * 8 / uint64_t(minCodeSize + 1);
+    return codes * kMaxCodes;
+}
+
 } // namespace
 
 std::optional<std::vector<uint8_t>> GifFrameDecoder::decode(const ByteView& view, int64_t pos,
@@ -67,6 +83,10 @@ std::optional<std::vector<uint8_t>> GifFrameDecoder::decode(const ByteView& view
     if (!imaging::imageSizeAllowed(width, height) || !view.has(pos, 1)) return std::nullopt;
     const int minCodeSize = view.data()[pos];
     if (minCodeSize < 1 || minCodeSize > 11) return std::nullopt;
+
+    if (!imaging::dataCanFillImage(width, height, reachableIndices(view, pos + 1, minCodeSize),
+                                   uint64_t(width) * uint64_t(height)))
+        return std::nullopt;
 
     std::vector<uint8_t> indices(size_t(width) * size_t(height), 0);
     const std::vector<int32_t> rows = rowOrder(height, interlaced);

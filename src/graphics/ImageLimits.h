@@ -15,4 +15,17 @@ constexpr bool imageSizeAllowed(int64_t width, int64_t height) {
            width * height * 4 <= kMaxImageBytes;
 }
 
+// Pictures of up to this many bytes of pixels are allocated whatever their data can fill, so a
+// truncated picture of a sensible size still shows the part it has.
+inline constexpr int64_t kAlwaysAllowedImageBytes = int64_t(16) * 1024 * 1024;
+
+// True when data that can produce at most `reachable` bytes of a picture that needs `needed`
+// bytes reaches a meaningful part of it (one eighth), or the picture is small anyway. A header
+// alone must not make a reader allocate a huge picture that a tiny file can never fill.
+constexpr bool dataCanFillImage(int64_t width, int64_t height, uint64_t reachable,
+                                uint64_t needed) {
+    if (width * height * 4 <= kAlwaysAllowedImageBytes) return true;
+    return reachable >= needed / 8;
+}
+
 } // namespace korvane::imaging

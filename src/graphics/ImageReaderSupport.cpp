@@ -9,6 +9,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace korvane::ImageReaderSupport {
@@ -150,21 +152,66 @@ bool libraryExports(const QString& libraryName, const QString& functionName) {
     return found;
 }
 
-std::unique_ptr<Picture> pictureFromBytes(const uint8_t* data, int64_t length) {
-    if (data == nullptr || length <= 0 || length > INT32_MAX) return nullptr;
-    QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(length));
+namespace {
+
+// Decodes a bitmap into a picture whose bytes were all set to `fill` first, so that a pixel the
+// data never reaches keeps the fill. The reader writes into the given picture when it has the
+// size and format the file asks for.
+QImage decodeOver(QByteArray& bytes, uint8_t fill) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
     reader.setAllocationLimit(int(imaging::kMaxImageBytes / (1024 * 1024)));
-    const QSize size = reader.size();
-    if (size.isValid() && !imaging::imageSizeAllowed(size.width(), size.height())) return nullptr;
-    QImage image;
+    // A top-down bitmap announces a negative height.
+    const QSize announced = reader.size();
+    const QSize size(announced.width(), std::abs(announced.height()));
+    if (!imaging::imageSizeAllowed(size.width(), size.height())) return {};
+    QImage image(size, reader.imageFormat());
+    if (image.isNull()) return {};
+    std::memset(image.bits(), fill, size_t(image.sizeInBytes()));
     if (!reader.read(&image) || !imaging::imageSizeAllowed(image.width(), image.height()))
-        return nullptr;
-    return std::make_unique<Picture>(Picture::fromBitmap(std::move(image)));
+        return {};
+    return image;
+}
+
+// True when pixel x of the two rows holds the same bits.
+bool samePixel(const uchar* a, const uchar* b, int x, int depth) {
+    if (depth >= 8) {
+        const size_t bytes = size_t(depth / 8);
+        return std::memcmp(a + size_t(x) * bytes, b + size_t(x) * bytes, bytes) == 0;
+    }
+    const int64_t bit = int64_t(x) * depth;
+    const int shift = 8 - depth - int(bit % 8);
+    const uint8_t mask = uint8_t(((1 << depth) - 1) << shift);
+    return ((a[bit / 8] ^ b[bit / 8]) & mask) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<Picture> pictureFromBytes(const uint8_t* data, int64_t length) {
+    if (data == nullptr || length <= 0 || length > INT32_MAX) return nullptr;
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(length));
+    // A truncated or run-length bitmap may leave pixels unwritten. Decoding over two different
+    // fills tells them apart: they show transparent black, never what memory held before.
+    QImage zeros = decodeOver(bytes, 0x00);
+    if (zeros.isNull()) return nullptr;
+    const QImage ones = decodeOver(bytes, 0xFF);
+    if (ones.size() != zeros.size() || ones.format() != zeros.format()) return nullptr;
+    QImage shown;
+    const int depth = zeros.depth();
+    for (int y = 0; y < zeros.height(); ++y) {
+        const uchar* a = zeros.constScanLine(y);
+        const uchar* b = ones.constScanLine(y);
+        if (std::memcmp(a, b, size_t(zeros.bytesPerLine())) == 0) continue;
+        if (shown.isNull()) shown = zeros.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        auto* row = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < zeros.width(); ++x)
+            if (!samePixel(a, b, x, depth)) row[x] = 0;
+    }
+    return std::make_unique<Picture>(
+        Picture::fromBitmap(shown.isNull() ? std::move(zeros) : std::move(shown)));
 }
 
 } // namespace korvane::ImageReaderSupport

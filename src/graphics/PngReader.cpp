@@ -384,6 +384,7 @@ bool PngReader::decodeImage() {
     // than its input.
     const uint64_t zeroTail = m_idatCapacity - m_idat.size();
     const uint64_t reachable = Inflater::maxOutputFor(m_idat.size() + zeroTail);
+    if (!imaging::dataCanFillImage(m_width, m_height, reachable, m_expectedSize)) return false;
     const uint64_t bufferSize = std::min(m_expectedSize, reachable + fullStride);
     // Left uninitialised: the decompressors write from the start, and what they leave after
     // their last byte is cleared below.

@@ -101,11 +101,9 @@ TEST(BmpReader, ThirtyTwoBitAlphaIsAnalysed) {
 
 TEST(BmpReader, OtherBitmapsTakeThePlatformPath) {
     const std::vector<uint32_t> pixels = {0x80C86432, 0x00FFFFFF, 0x40102030, 0xFF000000};
-    // One byte too short for the direct copy; bit fields; both come out opaque.
-    QByteArray shortFile = bmp32(2, 2, pixels);
-    shortFile.chop(1);
+    // Bit fields come out opaque.
     QByteArray bitFields = bmp32(2, 2, pixels, false, 3);
-    for (QByteArray* file : {&shortFile, &bitFields}) {
+    for (QByteArray* file : {&bitFields}) {
         RasterImage raster;
         const bool loaded = BmpReader().load(*file, raster, 0, int32_t(file->size()));
         if (loaded) {

@@ -410,7 +410,10 @@ TEST_F(PngReaderTest, HeaderChecks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Result r;
-        decode(pngFile(c.header, plainRows({bytes({0})})), r);
+        // An accepted picture this large needs data that can fill a good part of it.
+        decode(
+            pngFile(c.header, c.accepted ? QByteArray(1025 * 8191, '\0') : plainRows({bytes({0})})),
+            r);
         EXPECT_TRUE(r.taken);
         EXPECT_EQ(r.hasImage(), c.accepted);
     }
