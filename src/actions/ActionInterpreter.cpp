@@ -1,8 +1,10 @@
 #include "actions/ActionInterpreter.h"
 
 #include "actions/ActionConditions.h"
+#include "actions/ExpandedSeparators.h"
 #include "actions/NavigationCommands.h"
 #include "actions/PageObjectLookup.h"
+#include "actions/ProgramCommands.h"
 #include "actions/RegistryCommands.h"
 #include "actions/WindowCommands.h"
 #include "runtime/ActionHost.h"
@@ -40,7 +42,7 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
     // chooser, come with their controls and windows; until then their words do nothing.
     static const std::vector<Command> table = {
         {QStringLiteral("ver"), assignVariable},
-        {QStringLiteral("Download"), nullptr},
+        {QStringLiteral("Download"), ProgramCommands::download},
         {QStringLiteral("CKEY"), RegistryCommands::createKey},
         {QStringLiteral("DKEY"), RegistryCommands::deleteKey},
         {QStringLiteral("CVALUE"), RegistryCommands::setStringValue},
@@ -62,7 +64,7 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("loadBut"), nullptr},
         {QStringLiteral("loadthumb"), nullptr},
         {QStringLiteral("loadpdf"), nullptr},
-        {QStringLiteral("URL"), nullptr},
+        {QStringLiteral("URL"), ProgramCommands::openAddress},
         {QStringLiteral("ontop"), WindowCommands::stayOnTop},
         {QStringLiteral("notop"), WindowCommands::leaveTop},
         {QStringLiteral("ButtonHide"), nullptr},
@@ -70,16 +72,16 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("ButtonDisabled"), nullptr},
         {QStringLiteral("ButtonEnabled"), nullptr},
         {QStringLiteral("clip"), WindowCommands::copyToClipboard},
-        {QStringLiteral("doscmd"), nullptr},
-        {QStringLiteral("Activex"), nullptr},
-        {QStringLiteral("Activexno"), nullptr},
-        {QStringLiteral("copy"), nullptr},
+        {QStringLiteral("doscmd"), ProgramCommands::runCommand},
+        {QStringLiteral("Activex"), ProgramCommands::registerComponent},
+        {QStringLiteral("Activexno"), ProgramCommands::registerComponentSilently},
+        {QStringLiteral("copy"), ProgramCommands::copyFiles},
         {QStringLiteral("opcd"), WindowCommands::openTray},
         {QStringLiteral("opmedf"), nullptr},
         {QStringLiteral("clcd"), WindowCommands::closeTray},
         {QStringLiteral("try"), WindowCommands::hideToTray},
         {QStringLiteral("size"), WindowCommands::resizeWindow},
-        {QStringLiteral("EML"), nullptr},
+        {QStringLiteral("EML"), ProgramCommands::writeMail},
         {QStringLiteral("endco"), WindowCommands::confirmExit},
         {QStringLiteral("PNT"), WindowCommands::printWindow},
         {QStringLiteral("sunstop"), nullptr},
@@ -88,7 +90,7 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("picviw"), nullptr},
         {QStringLiteral("max"), nullptr},
         {QStringLiteral("sld"), nullptr},
-        {QStringLiteral("EXE"), nullptr},
+        {QStringLiteral("EXE"), ProgramCommands::runProgram},
         {QStringLiteral("end"), WindowCommands::exitProgram},
         {QStringLiteral("shut"), WindowCommands::powerOff},
         {QStringLiteral("rest"), WindowCommands::reboot},
@@ -142,7 +144,9 @@ std::optional<int> ActionInterpreter::findPageObject(QStringView typeCode, QStri
 
 void ActionInterpreter::runAction(QString& actionText) {
     actionText.remove(TagAction::kPinMarker);
+    const QString unexpanded = actionText;
     m_window.expandInlineReference(actionText);
+    if (ExpandedSeparators::refuse(unexpanded, actionText)) return;
 
     const qsizetype marker = actionText.indexOf(TagAction::kConditionMarker);
     if (marker >= 0) {

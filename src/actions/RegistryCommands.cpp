@@ -3,7 +3,9 @@
 #include "actions/ActionInterpreter.h"
 #include "actions/TagAction.h"
 #include "core/Conversions.h"
+#include "core/PathResolver.h"
 #include "runtime/PageSurface.h"
+#include "services/DesktopEntry.h"
 #include "services/RegistryFunctions.h"
 
 #include <QCoreApplication>
@@ -45,6 +47,9 @@ void runAtStartup(ActionInterpreter& self, const TagAction& action) {
     if (!name) return;
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     self.registry().SetStringValue(kRunKey, *name, self.window().appFolder.Text() + program);
+    // The desktop starts programs at log-on from its autostart entries.
+    DesktopEntry::writeAutostart(*name,
+                                 PathResolver::resolve(self.window().appFolder.Text() + program));
 }
 
 void setDWordValue(ActionInterpreter& self, const TagAction& action) {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <vector>
+
+namespace korvane {
+
+// One copy of a file or a folder into a target folder, planned on the caller's thread and run
+// on any thread. The source is copied as an item of the target (a folder with everything under
+// it), or, for the contents form, the entries of the source folder go into the target directly.
+// Nothing is ever written outside the target folder: every destination is the target joined
+// with a path relative to the source, symbolic links of the source are left out, and a
+// destination whose folder turns out to lie elsewhere (a link inside the target) fails the copy.
+// Each file is written to a temporary file and renamed into place only when it is complete, so a
+// cancelled or failed copy leaves no half-written file behind.
+class FileCopyJob {
+  public:
+    enum class Outcome { Completed, Failed, Cancelled };
+
+    FileCopyJob(const QString& source, const QString& targetFolder, bool contentsOnly);
+
+    // Lists what will be copied and where; false (with error()) when the source cannot be read
+    // or the target is empty.
+    bool plan();
+    // The destinations of the plan that already exist, relative to the target folder.
+    QStringList existingDestinations() const;
+    // Whether existing files are replaced (the default) or kept as they are.
+    void setReplaceExisting(bool replace) { m_replace = replace; }
+
+    // Copies the plan; safe to call from a worker thread.
+    Outcome run();
+    // Asks a running copy to stop after the current block; callable from any thread.
+    void cancel() { m_cancelled = true; }
+
+    qint64 totalBytes() const { return m_total; }
+    qint64 copiedBytes() const { return m_copied.load(); }
+    int fileCount() const;
+    const QString& error() const { return m_error; }
+    // The destination of the source item itself (the target for the contents form).
+    QString destination() const;
+
+  private:
+    struct Item {
+        QString source;
+        QString relative; // destination relative to the target, "/"-separated
+        bool folder;
+        qint64 size;
+    };
+    bool copyFile(const Item& item, const QString& canonicalTarget);
+    bool fail(const QString& message);
+
+    QString m_source;
+    QString m_target;
+    bool m_contentsOnly;
+    bool m_replace = true;
+    std::vector<Item> m_items;
+    qint64 m_total = 0;
+    std::atomic<qint64> m_copied{0};
+    std::atomic<bool> m_cancelled{false};
+    QString m_error;
+};
+
+} // namespace korvane
