@@ -1,6 +1,7 @@
 #include "loader/PageFinishing.h"
 
 #include "core/Conversions.h"
+#include "loader/PictureReveal.h"
 #include "loader/RecordFields.h"
 #include "loader/ScreenTwips.h"
 #include "runtime/PageHost.h"
@@ -75,7 +76,8 @@ void runPageOpenActions(PageHost& host) {
 }
 
 void revealPage(PageSurface& window) {
-    // Alpha pictures, shapes and slide shows are revealed here once their kinds are built.
+    // Slide shows are revealed here once their kind is built.
+    PictureReveal::reveal(window);
     window.transitionTimer.setEnabled(true);
 }
 

@@ -13,6 +13,9 @@ namespace RecordKinds {
 void label(PageSurface& window, PageObjectRecord& record);              // "obj2"
 void image(PageSurface& window, PageObjectRecord& record);              // "Image"
 void option(PageSurface& window, PageObjectRecord& record);             // "opt"
+void alphaPicture(PageSurface& window, PageObjectRecord& record);       // "Aap"
+void gif(PageSurface& window, PageObjectRecord& record);                // "gif"
+void shape(PageSurface& window, PageObjectRecord& record);              // "Shaper1"
 void statusLine(PageSurface& window, const PageObjectRecord& record);   // "Label3"
 void windowRecord(PageSurface& window, const PageObjectRecord& record); // "Form"
 

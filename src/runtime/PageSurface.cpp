@@ -40,13 +40,25 @@ Image* imageTemplate(QWidget* parent) {
     return image;
 }
 
+AlphaPicture* alphaPictureTemplate(QWidget* parent) {
+    AlphaPicture* picture = templateElement<AlphaPicture>(parent, QStringLiteral("aap"));
+    picture->setCaption(QString());
+    // Page pictures answer the mouse only on their opaque pixels, so what shows through a
+    // transparent part can be clicked.
+    picture->setHitTest(3);
+    return picture;
+}
+
 } // namespace
 
 PageSurface::PageSurface(QWidget* parent)
     : Form(parent), labels(labelTemplate(this)), pictures(imageTemplate(this)),
       optionButtons(optionTemplate(this)),
       pictureBoxes(templateElement<PictureBox>(this, QStringLiteral("Picture2"))),
-      fileLists(templateElement<FileListBox>(this, QStringLiteral("File"))) {
+      fileLists(templateElement<FileListBox>(this, QStringLiteral("File"))),
+      alphaPictures(alphaPictureTemplate(this)),
+      gifs(templateElement<AnimatedGif>(this, QStringLiteral("gif"))),
+      shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))) {
     // The controls keep their names, which stored projects may refer to.
     m_statusLine = fixedControl<Label>(QStringLiteral("Label3"));
     m_movieFrame = fixedControl<Label>(QStringLiteral("Label2"));
@@ -118,6 +130,9 @@ AnyControlArray* PageSurface::controlArray(const QString& name) {
     if (name == u"o") return &optionButtons;
     if (name == u"Picture2") return &pictureBoxes;
     if (name == u"File") return &fileLists;
+    if (name == u"aap") return &alphaPictures;
+    if (name == u"gif") return &gifs;
+    if (name == u"Shaper1") return &shapes;
     return nullptr;
 }
 

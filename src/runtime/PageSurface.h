@@ -1,6 +1,9 @@
 #pragma once
 
+#include "controls/pictures/AlphaShape.h"
+#include "controls/pictures/AnimatedGif.h"
 #include "core/ListModel.h"
+#include "runtime/AlphaPictureArray.h"
 #include "runtime/RuntimeVariables.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ControlArray.h"
@@ -122,6 +125,9 @@ class PageSurface : public Form {
     ControlArray<OptionButton> optionButtons; // "o"
     ControlArray<PictureBox> pictureBoxes;    // "Picture2"
     ControlArray<FileListBox> fileLists;      // "File"
+    AlphaPictureArray alphaPictures;          // "aap"
+    ControlArray<AnimatedGif> gifs;           // "gif"
+    ControlArray<AlphaShape> shapes;          // "Shaper1"
 
     // Timers of the window; the shell attaches their handlers.
     Timer pageOpenTimer;   // 400 ms after the first page: its open actions

@@ -11,6 +11,7 @@
 #include "shell/LiveText.h"
 #include "shell/MainWindowStart.h"
 #include "shell/PageObjectEvents.h"
+#include "shell/PictureEvents.h"
 #include "shell/ProjectSounds.h"
 #include "shell/RuntimeExit.h"
 #include "shell/ShellWindows.h"
@@ -33,6 +34,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_transitionCanvas->setName(QStringLiteral("Picture7"));
     m_transitionCanvas->setVisibleValue(false);
     m_objectEvents = std::make_unique<PageObjectEvents>(*this);
+    m_pictureEvents = std::make_unique<PictureEvents>(*this, *m_objectEvents);
 }
 
 MainWindow::~MainWindow() = default;

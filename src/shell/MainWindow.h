@@ -15,6 +15,7 @@ class ActionInterpreter;
 class BackdropWindow;
 class ExitWindow;
 class PageObjectEvents;
+class PictureEvents;
 class ShellWindows;
 
 // The main window: the surface every page is built on and the public face of the runtime. It
@@ -86,6 +87,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost {
     std::unique_ptr<ActionInterpreter> m_actions;
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<PageObjectEvents> m_objectEvents;
+    std::unique_ptr<PictureEvents> m_pictureEvents;
 };
 
 } // namespace korvane

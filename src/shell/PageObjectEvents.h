@@ -39,14 +39,18 @@ class PageObjectEvents {
     bool buttonHoverDone = false;
     bool candyHoverDone = false;
 
-  private:
+    // The steps the handlers of every kind share: run a script's actions one by one, the hover
+    // sound once per hover, the hover picture <page>P<index><suffix>.pic of the data folder, the
+    // status line, and the tooltip copied to the About window.
     void runDirectly(const QString& script);
     void hoverSound();
-    bool pinTestPasses(int index) const;
     void showHoverPicture(int index, const QString& suffix);
     void showStatus(const QString& tip);
     void copyTooltip(const Control* object);
+    // Whether the label of the object's index does not pin the window.
+    bool pinTestPasses(int index) const;
 
+  private:
     MainWindow& m_window;
 };
 
