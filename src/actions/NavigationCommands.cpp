@@ -9,6 +9,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <vector>
+
 namespace korvane::NavigationCommands {
 
 namespace {
@@ -19,9 +22,21 @@ QString pageFile(const QString& number) {
     return QStringLiteral("sys") + number + QStringLiteral(" .esr");
 }
 
-bool pageExists(PageSurface& window, int number) {
-    return window.storage.extractProjectMember(pageFile(QString::number(number))) !=
-           ProjectStorage::kMissingMember;
+// The numbers of the page files the archive lists, in ascending order. The navigation steps
+// through these rather than asking the archive for every number in between, which could be
+// almost a billion look-ups for pages 1 and 999999999.
+std::vector<int> existingPages(PageSurface& window) {
+    static const QRegularExpression pageName(QStringLiteral("^sys([1-9]\\d{0,8}) \\.esr$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    window.storage.listAllProjectMembers();
+    std::vector<int> numbers;
+    for (const QString& member : window.storage.pageFiles.items()) {
+        const auto match = pageName.match(member);
+        if (match.hasMatch()) numbers.push_back(match.captured(1).toInt());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 std::optional<int> currentPage(const PageSurface& window) {
@@ -59,17 +74,10 @@ QString pageNumberOf(const PageSurface& window, const QString& name) {
     return QString();
 }
 
-std::optional<int> lastExistingPage(const PageSurface& window) {
-    static const QRegularExpression pageName(QStringLiteral("^sys(\\d{1,9}) \\.esr$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    std::optional<int> last;
-    for (const QString& member : window.storage.pageFiles.items()) {
-        const auto match = pageName.match(member);
-        if (!match.hasMatch()) continue;
-        const int number = match.captured(1).toInt();
-        if (number >= 1 && (!last || number > *last)) last = number;
-    }
-    return last;
+std::optional<int> lastExistingPage(PageSurface& window) {
+    const std::vector<int> pages = existingPages(window);
+    if (pages.empty()) return std::nullopt;
+    return pages.back();
 }
 
 void jumpToNamedPage(ActionInterpreter& self, const TagAction& action) {
@@ -79,7 +87,9 @@ void jumpToNamedPage(ActionInterpreter& self, const TagAction& action) {
     const auto name = action.field(1);
     if (!name) return;
     const QString number = pageNumberOf(window, *name);
-    if (window.storage.extractProjectMember(pageFile(number)) == ProjectStorage::kMissingMember) {
+    // The copy made for this check is the one the page build reads.
+    if (window.storage.extractProjectMemberKept(pageFile(number)) ==
+        ProjectStorage::kMissingMember) {
         PlatformServices::current().messageBox(
             QStringLiteral("Oops! The page name (") + *name +
                 QStringLiteral(") you are trying to access does not exist, or has been removed"),
@@ -93,18 +103,12 @@ void jumpToNamedPage(ActionInterpreter& self, const TagAction& action) {
 void goToNextPage(ActionInterpreter& self, const TagAction& /*action*/) {
     PageSurface& window = self.window();
     const auto current = currentPage(window);
-    // Pages may have gaps: the search reaches up to the last page that exists, which may lie
-    // beyond the page count.
-    const int last =
-        std::max(window.storage.pageFiles.ListCount(), lastExistingPage(window).value_or(0));
-    if (window.buildingAlphaPicture() || !current || *current + 1 > last) return;
+    if (window.buildingAlphaPicture() || !current) return;
+    const std::vector<int> pages = existingPages(window);
+    const auto next = std::upper_bound(pages.begin(), pages.end(), *current);
+    if (next == pages.end()) return;
     leaving(window);
-    for (int candidate = *current + 1; candidate <= last; ++candidate) {
-        if (pageExists(window, candidate)) {
-            goTo(window, QString::number(candidate));
-            return;
-        }
-    }
+    goTo(window, QString::number(*next));
 }
 
 void goToPreviousPage(ActionInterpreter& self, const TagAction& /*action*/) {
@@ -112,12 +116,10 @@ void goToPreviousPage(ActionInterpreter& self, const TagAction& /*action*/) {
     const auto current = currentPage(window);
     if (window.buildingAlphaPicture() || !current || *current <= 1) return;
     leaving(window);
-    for (int candidate = *current - 1; candidate >= 1; --candidate) {
-        if (pageExists(window, candidate)) {
-            goTo(window, QString::number(candidate));
-            return;
-        }
-    }
+    const std::vector<int> pages = existingPages(window);
+    const auto previous = std::lower_bound(pages.begin(), pages.end(), *current);
+    if (previous == pages.begin()) return;
+    goTo(window, QString::number(*std::prev(previous)));
 }
 
 void goToFirstPage(ActionInterpreter& self, const TagAction& /*action*/) {

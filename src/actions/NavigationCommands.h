@@ -32,7 +32,7 @@ QString pageNumberOf(const PageSurface& window, const QString& name);
 
 // The highest page number among the project's page files ("sys" + number + " .esr"); no value
 // when there is none.
-std::optional<int> lastExistingPage(const PageSurface& window);
+std::optional<int> lastExistingPage(PageSurface& window);
 
 } // namespace NavigationCommands
 } // namespace korvane

@@ -55,6 +55,10 @@ bool BinaryFile::open(const QString& nativePath, Mode mode) {
     return true;
 }
 
+void BinaryFile::adviseRandomAccess() const {
+    if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_RANDOM);
+}
+
 void BinaryFile::close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;

@@ -31,6 +31,9 @@ class BinaryFile {
     int64_t modificationTime() const;
     // True when the last open failed because the file does not exist.
     bool lastOpenFoundNothing() const { return m_missing; }
+    // Tells the system that reads jump around the file, so that it reads only what is asked
+    // for instead of reading ahead.
+    void adviseRandomAccess() const;
     // Reads up to length bytes at offset; fewer at the end of the file, -1 on an error.
     int64_t readAt(int64_t offset, char* buffer, int64_t length) const;
     // Reads exactly length bytes at offset; false when the file ends before them.

@@ -109,6 +109,9 @@ bool ArchiveFile::OpenArchive() {
         m_isOpen = true;
         return true;
     }
+    // The member headers of a large archive lie far apart: reading ahead of each would read
+    // much of the file on a slow disc.
+    m_file.adviseRandomAccess();
     if (!readHeader()) {
         m_file.close();
         return false;

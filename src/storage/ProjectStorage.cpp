@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace korvane {
 
 ProjectStorage::ProjectStorage() {
@@ -15,14 +17,12 @@ ProjectStorage::ProjectStorage() {
     resourcePackMembers.setChangeHandler([this] { m_resourceIndex.stale = true; });
 }
 
-void ProjectStorage::listInto(ArchiveFile& archive, ListModel& list, ListModel* pages) {
+void ProjectStorage::listInto(ArchiveFile& archive, ListModel& list) {
     // A damaged header may claim billions of entries: the listing ends at the first entry that
     // cannot be read, and at the list's capacity.
     for (int32_t i = 0; i < archive.FileCount(); ++i) {
         const auto info = archive.GetFileInfo(i);
         if (!info || !list.AddItem(info->FileName())) break;
-        if (pages != nullptr && info->FileName().endsWith(QStringLiteral("esr")))
-            pages->AddItem(info->FileName());
     }
 }
 
@@ -32,13 +32,48 @@ bool ProjectStorage::OpenProjectArchive() {
     m_project.OpenArchive();
     projectMembers.Clear();
     pageFiles.Clear();
-    if (m_project.FileCount() <= 0) {
-        m_project.CloseArchive();
+    m_keptName.clear();
+    m_projectListed = m_project.FileCount() <= 0;
+    m_project.CloseArchive();
+    return !m_projectListed;
+}
+
+bool ProjectStorage::listNextProjectMember() {
+    if (m_projectListed) return false;
+    // A damaged header may claim billions of entries: the listing ends at the first entry that
+    // cannot be read, and at the list's capacity.
+    const int32_t next = projectMembers.ListCount();
+    const auto info = next < m_project.FileCount() ? m_project.GetFileInfo(next) : std::nullopt;
+    // The index of names grows with the list rather than being built again for every member.
+    const bool indexCurrent = !m_projectIndex.stale;
+    if (!info || !projectMembers.AddItem(info->FileName())) {
+        m_projectListed = true;
         return false;
     }
-    listInto(m_project, projectMembers, &pageFiles);
-    m_project.CloseArchive();
+    if (indexCurrent) {
+        const QString key = info->FileName().toUpper();
+        if (!m_projectIndex.firstPlace.contains(key)) m_projectIndex.firstPlace.insert(key, next);
+        m_projectIndex.stale = false;
+    }
+    if (info->FileName().endsWith(QStringLiteral("esr"))) pageFiles.AddItem(info->FileName());
     return true;
+}
+
+void ProjectStorage::listAllProjectMembers() {
+    if (m_projectListed || !m_project.OpenArchive()) return;
+    while (listNextProjectMember()) {
+    }
+    m_project.CloseArchive();
+}
+
+int ProjectStorage::findProjectMember(const QString& name) {
+    const int place = find(m_projectIndex, projectMembers, name, false);
+    if (place >= 0) return place;
+    const QString key = name.toUpper();
+    while (listNextProjectMember())
+        if (projectMembers.items().constLast().toUpper() == key)
+            return projectMembers.ListCount() - 1;
+    return -1;
 }
 
 int ProjectStorage::find(NameIndex& index, const ListModel& list, const QString& name,
@@ -71,8 +106,14 @@ QString ProjectStorage::extract(ArchiveFile& archive, int place) {
 }
 
 QString ProjectStorage::extractProjectMember(const QString& name) {
+    const QString keptName = std::exchange(m_keptName, QString());
+    if (!keptName.isEmpty() && keptName.compare(name, Qt::CaseInsensitive) == 0 &&
+        QFile::exists(m_keptPath)) {
+        lastExtractedPath = m_keptPath;
+        return m_keptPath;
+    }
     if (!m_project.OpenArchive()) return kMissingMember;
-    const int place = find(m_projectIndex, projectMembers, name, false);
+    const int place = findProjectMember(name);
     QString result = place < 0 ? QString() : extract(m_project, place);
     m_project.CloseArchive();
     if (result.isEmpty()) return kMissingMember;
@@ -80,11 +121,20 @@ QString ProjectStorage::extractProjectMember(const QString& name) {
     return result;
 }
 
+QString ProjectStorage::extractProjectMemberKept(const QString& name) {
+    const QString path = extractProjectMember(name);
+    if (path != kMissingMember) {
+        m_keptName = name;
+        m_keptPath = path;
+    }
+    return path;
+}
+
 void ProjectStorage::OpenButtonPack(const QString& path) {
     buttonPackMembers.Clear();
     m_buttonPack.setFileName(path);
     if (!m_buttonPack.OpenArchive()) return;
-    listInto(m_buttonPack, buttonPackMembers, nullptr);
+    listInto(m_buttonPack, buttonPackMembers);
     m_buttonPack.CloseArchive();
 }
 
@@ -100,7 +150,7 @@ bool ProjectStorage::OpenResourcePack(const QString& name) {
     m_resourcePack.setFileName(PathResolver::applicationFolderWithSeparator() + name);
     if (!m_resourcePack.OpenArchive()) return false;
     resourcePackMembers.Clear();
-    listInto(m_resourcePack, resourcePackMembers, nullptr);
+    listInto(m_resourcePack, resourcePackMembers);
     m_resourcePack.CloseArchive();
     return true;
 }

@@ -20,12 +20,19 @@ class ProjectStorage {
 
     ProjectStorage();
 
-    // Lists the members of "Korvane.dat" in the application folder into projectMembers and the
-    // page files into pageFiles. False when the archive has no entries: the program then ends.
+    // Opens "Korvane.dat" in the application folder. False when the archive has no entries: the
+    // program then ends. Only the archive's header is read here: the member headers are walked
+    // when a look-up needs them, so that the first page of a large archive on a slow disc reads a
+    // few kilobytes, not a header of every member.
     bool OpenProjectArchive();
+    // Walks the rest of the member headers, so that projectMembers and pageFiles list them all.
+    void listAllProjectMembers();
     // Extracts the project member of that name (compared without regard to case); returns the
     // copy's path, or kMissingMember when there is no such member.
     QString extractProjectMember(const QString& name);
+    // As extractProjectMember, and the copy serves the next request of the same member, which
+    // then needs no second extraction (a page checked before it is shown, then built).
+    QString extractProjectMemberKept(const QString& name);
 
     // Lists the entries of an extracted button picture pack into buttonPackMembers.
     void OpenButtonPack(const QString& path);
@@ -41,7 +48,9 @@ class ProjectStorage {
     // Opens the pack of a PackReference text and extracts its member; empty when either fails.
     QString extractPackReference(const QString& reference);
 
-    ListModel projectMembers;      // member names of "Korvane.dat", in archive order
+    // Member names of "Korvane.dat" in archive order, and the page files among them, as far as
+    // the member headers have been walked (listAllProjectMembers lists them all).
+    ListModel projectMembers;
     ListModel buttonPackMembers;   // member names of the button pack opened last
     ListModel resourcePackMembers; // member names of the resource pack opened last
     ListModel pageFiles;           // the project members whose names end in "esr"
@@ -53,9 +62,13 @@ class ProjectStorage {
         bool stale = true;
     };
 
-    static void listInto(ArchiveFile& archive, ListModel& list, ListModel* pages);
+    static void listInto(ArchiveFile& archive, ListModel& list);
     static int find(NameIndex& index, const ListModel& list, const QString& name, bool matchCase);
     static QString extract(ArchiveFile& archive, int place);
+    // Lists the next member of the open project archive; false at the end of what can be read.
+    bool listNextProjectMember();
+    // The place of a project member, walking further member headers while it is not yet listed.
+    int findProjectMember(const QString& name);
 
     ArchiveFile m_project;
     ArchiveFile m_buttonPack;
@@ -63,6 +76,9 @@ class ProjectStorage {
     NameIndex m_projectIndex;
     NameIndex m_buttonIndex;
     NameIndex m_resourceIndex;
+    bool m_projectListed = true; // every member header of the project archive was walked
+    QString m_keptName;          // the member whose copy serves its next request
+    QString m_keptPath;
 };
 
 } // namespace korvane

@@ -36,9 +36,28 @@ class ProjectStorageTest : public ::testing::Test {
 TEST_F(ProjectStorageTest, ListsMembersAndPages) {
     project({{"sys1 .esr", "p1"}, {"name.nme", "n"}, {"sys2 .esr", "p2"}, {"notes.ESR", "x"}});
     ASSERT_TRUE(storage.OpenProjectArchive());
+    storage.listAllProjectMembers();
     EXPECT_EQ(storage.projectMembers.items(),
               (QStringList{"sys1 .esr", "name.nme", "sys2 .esr", "notes.ESR"}));
     EXPECT_EQ(storage.pageFiles.items(), (QStringList{"sys1 .esr", "sys2 .esr"}));
+}
+
+TEST_F(ProjectStorageTest, LookUpsWalkMemberHeadersOnlyAsFarAsTheyNeed) {
+    const QString path = project({{"sys1 .esr", "p1"}, {"a.pic", "a"}, {"b.pic", "b"}});
+    // Cut into the last member's header: the members before it stay readable.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() - 3);
+    file.close();
+    ASSERT_TRUE(storage.OpenProjectArchive());
+    EXPECT_TRUE(storage.projectMembers.items().isEmpty()) << "opening reads the header only";
+    EXPECT_EQ(readFile(storage.extractProjectMember("sys1 .esr")), "p1");
+    EXPECT_EQ(storage.projectMembers.items(), QStringList{"sys1 .esr"});
+    EXPECT_EQ(readFile(storage.extractProjectMember("a.pic")), "a");
+    EXPECT_EQ(readFile(storage.extractProjectMember("SYS1 .ESR")), "p1") << "remembered";
+    EXPECT_EQ(storage.extractProjectMember("missing.pic"), "error");
+    storage.listAllProjectMembers();
+    EXPECT_EQ(storage.projectMembers.items(), (QStringList{"sys1 .esr", "a.pic"}));
 }
 
 TEST_F(ProjectStorageTest, ArchiveWithoutEntriesOrMissingEndsTheStart) {
