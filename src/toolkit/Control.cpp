@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace korvane {
 
 namespace {
@@ -268,14 +270,20 @@ void Control::mouseReleaseEvent(QMouseEvent* event) {
     raiseMouseUp(MouseArguments::button(event->button()), MouseArguments::shift(event->modifiers()),
                  float(Twips::fromPixels(event->position().x())),
                  float(Twips::fromPixels(event->position().y())));
-    if (!m_unloadPending && event->button() == Qt::LeftButton &&
+    // The release that ends a double-click raises no second Click: a double-click is Click,
+    // then DblClick, once each.
+    const bool endsDoubleClick =
+        event->button() == Qt::LeftButton && std::exchange(m_releaseEndsDoubleClick, false);
+    if (!m_unloadPending && !endsDoubleClick && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint()))
         clickedByUser();
 }
 
 void Control::mouseDoubleClickEvent(QMouseEvent* event) {
     EventScope scope(*this);
-    if (event->button() == Qt::LeftButton) raiseDblClick();
+    if (event->button() != Qt::LeftButton) return;
+    m_releaseEndsDoubleClick = true;
+    raiseDblClick();
 }
 
 void Control::mouseMoveEvent(QMouseEvent* event) {

@@ -131,6 +131,7 @@ class Control : public QWidget {
     ControlEvents m_events;
     int m_eventDepth = 0;
     bool m_unloadPending = false;
+    bool m_releaseEndsDoubleClick = false; // the next left release ends a double-click
 };
 
 } // namespace korvane
