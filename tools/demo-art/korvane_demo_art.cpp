@@ -6,7 +6,10 @@
 // Members of the archive get their member names (bg1.bmp, 1p1.pic ...); loose files of the data
 // folder are written under Data/.
 
+#include "PicturesPageArt.h"
+
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -122,5 +125,15 @@ int main(int argc, char** argv) {
     ok &= save(banner(QStringLiteral("Goodbye"), QStringLiteral("Thanks for visiting"),
                       QColor(90, 60, 160), QColor(30, 10, 70)),
                out.filePath("Data/cr.pic"), "PNG");
+    // The "Pictures" page.
+    ok &= save(PicturesPageArt::softBall(QColor(30, 110, 220), 128),
+               out.filePath("archive/5aap1.pic"), "PNG");
+    ok &= save(PicturesPageArt::softBall(QColor(220, 60, 50), 128),
+               out.filePath("archive/5aap2.pic"), "PNG");
+    ok &= save(PicturesPageArt::glowStar(128), out.filePath("archive/5aap3.pic"), "PNG");
+    {
+        QFile gif(out.filePath("archive/5P1.gif"));
+        ok &= gif.open(QIODevice::WriteOnly) && gif.write(PicturesPageArt::spinnerGif()) > 0;
+    }
     return ok ? 0 : 1;
 }
