@@ -67,6 +67,12 @@ void minimize(ActionInterpreter& self, const TagAction& /*action*/) {
 }
 
 void hideToTray(ActionInterpreter& self, const TagAction& /*action*/) {
+    // A hidden window comes back only through its notification-area icon: where the desktop has
+    // no notification area the window is minimised instead, so that it is never lost.
+    if (!TrayIcon::notificationAreaAvailable()) {
+        self.window().setWindowState(1);
+        return;
+    }
     self.window().Hide();
     hideBackdrop(self.host());
     TrayIcon::AddTrayIcon(self.window(), QStringLiteral("Korvane"));

@@ -2,6 +2,7 @@
 
 #include "core/AnsiCodepage.h"
 #include "toolkit/Form.h"
+#include "toolkit/RuntimeIcon.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -43,7 +44,10 @@ QString cutTip(const QString& tip) {
 
 void AddTrayIcon(Form& window, const QString& tip) {
     RemoveTrayIcon();
-    auto icon = std::make_unique<QSystemTrayIcon>(window.windowIcon());
+    // An icon without a picture is never shown, and the hidden window could not come back: a
+    // window without an icon of its own shows the runtime's.
+    const QIcon picture = window.windowIcon().isNull() ? RuntimeIcon::icon() : window.windowIcon();
+    auto icon = std::make_unique<QSystemTrayIcon>(picture);
     icon->setToolTip(cutTip(tip));
     QPointer<Form> target(&window);
     QObject::connect(icon.get(), &QSystemTrayIcon::activated,
@@ -52,6 +56,10 @@ void AddTrayIcon(Form& window, const QString& tip) {
                      });
     icon->show();
     stored() = std::move(icon);
+}
+
+bool notificationAreaAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void RemoveTrayIcon() {

@@ -18,9 +18,12 @@ constexpr float kLeftButtonDoubleClick = 515 * 15.0f;
 constexpr float kRightButtonUp = 517 * 15.0f;
 constexpr float kMiddleButtonUp = 520 * 15.0f;
 
-// Shows the window's icon with the tip (cut to 63 bytes of the code page). An icon added before
-// is removed first, so no icon is left that nothing can remove.
+// Shows the window's icon (the runtime's own when the window has none) with the tip (cut to 63
+// bytes of the code page). An icon added before is removed first, so no icon is left that
+// nothing can remove.
 void AddTrayIcon(Form& window, const QString& tip);
+// Whether the desktop has a notification area to show an icon in.
+bool notificationAreaAvailable();
 // Removes the icon added last; nothing happens without one.
 void RemoveTrayIcon();
 // The icon shown now, or nullptr.

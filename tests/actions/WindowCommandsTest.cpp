@@ -99,8 +99,16 @@ TEST_F(WindowCommandsTest, QuittingAndTheTray) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(host.exitWindowShown, 2);
 
+    // Without a notification area (as on the test platform) the window is minimised, never
+    // hidden for good.
     window.show();
     run("try");
-    EXPECT_FALSE(window.isVisible());
-    TrayIcon::RemoveTrayIcon();
+    if (TrayIcon::notificationAreaAvailable()) {
+        EXPECT_FALSE(window.isVisible());
+        TrayIcon::RemoveTrayIcon();
+    } else {
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.isMinimized());
+        EXPECT_EQ(TrayIcon::currentTrayIcon(), nullptr);
+    }
 }

@@ -1,10 +1,10 @@
 #include "shell/MainWindow.h"
 
+#include "ShellInput.h"
 #include "ShellProject.h"
 #include "support/RecordingServices.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-// A left click as the window system delivers it to a widget.
-void click(QWidget& widget) {
-    const QPointF inside(3, 3);
-    const QPointF global = widget.mapToGlobal(inside);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&widget, &release);
-}
 
 QString variable(const MainWindow& window, const QString& name) {
     return window.resolveWholeReference("{var}" + name);
@@ -53,8 +41,7 @@ TEST(NavigationByClickTest, AClickOnALabelJumpsToANamedPageWhoseActionsRunOnce) 
     ASSERT_TRUE(window.lastBuildSucceeded());
     QString probe = "ver***Sepa***probe***Sepa***=++";
     window.runAction(probe);
-    if (variable(window, "probe") != "1")
-        GTEST_SKIP() << "the main window does not hand its actions to the action interpreter yet";
+    ASSERT_EQ(variable(window, "probe"), "1") << "the main window hands its actions on";
 
     window.onPageOpenTimer();
     EXPECT_EQ(variable(window, "firstVisits"), "1");

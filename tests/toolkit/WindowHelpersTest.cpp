@@ -137,6 +137,7 @@ TEST(WindowHelpers, TrayIconReportsToTheWindowsMouseMove) {
     QSystemTrayIcon* icon = TrayIcon::currentTrayIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->toolTip(), "Korvane");
+    EXPECT_FALSE(icon->icon().isNull()) << "a window without an icon shows the runtime's";
     emit icon->activated(QSystemTrayIcon::Context);
     emit icon->activated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(form.moves, (std::vector<float>{7755.0f, 7710.0f}));
