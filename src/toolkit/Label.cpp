@@ -1,5 +1,6 @@
 #include "toolkit/Label.h"
 
+#include "core/CharsetText.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/Twips.h"
 
@@ -66,14 +67,15 @@ int Label::textFlags() const {
 void Label::fitToCaption() {
     if (!m_autoSize) return;
     const QFontMetrics metrics(font());
+    const QString shown = CharsetText::asShown(m_caption, FontCharset());
     const int border = m_borderStyle == 1 ? 2 : 0;
     QSize size;
     if (m_wordWrap) {
         const int width = qMax(1, Twips::toPixels(Width()) - border);
-        size = metrics.boundingRect(QRect(0, 0, width, 100000), textFlags(), m_caption).size();
+        size = metrics.boundingRect(QRect(0, 0, width, 100000), textFlags(), shown).size();
         size.setWidth(width);
     } else {
-        size = metrics.size(Qt::TextShowMnemonic, m_caption);
+        size = metrics.size(Qt::TextShowMnemonic, shown);
     }
     setWidth(float(Twips::fromPixels(size.width() + border)));
     setHeight(float(Twips::fromPixels(size.height() + border)));
@@ -90,7 +92,7 @@ void Label::paintEvent(QPaintEvent*) {
     }
     painter.setFont(font());
     painter.setPen(isEnabled() ? OleColor::toQColor(m_foreColor) : OleColor::systemColor(17));
-    painter.drawText(textRect, textFlags(), m_caption);
+    painter.drawText(textRect, textFlags(), CharsetText::asShown(m_caption, FontCharset()));
 }
 
 const PropertyTable& Label::propertyTable() const {

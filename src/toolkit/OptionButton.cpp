@@ -1,5 +1,6 @@
 #include "toolkit/OptionButton.h"
 
+#include "core/CharsetText.h"
 #include "toolkit/OleColor.h"
 
 #include <QPainter>
@@ -72,7 +73,7 @@ void OptionButton::paintEvent(QPaintEvent*) {
                                  : rect().adjusted(kMarkSize + kMarkGap, 0, 0, 0);
     painter.drawText(text,
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextWordWrap,
-                     m_caption);
+                     CharsetText::asShown(m_caption, FontCharset()));
 }
 
 const PropertyTable& OptionButton::propertyTable() const {
