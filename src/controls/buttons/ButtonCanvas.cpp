@@ -1,8 +1,8 @@
 #include "controls/buttons/ButtonCanvas.h"
 
-#include "controls/media/ThreeDEdge.h"
 #include "graphics/Picture.h"
 #include "toolkit/ColourKit.h"
+#include "toolkit/ThreeDEdge.h"
 
 #include <algorithm>
 #include <cstdlib>

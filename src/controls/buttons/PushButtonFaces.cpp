@@ -1,9 +1,9 @@
 #include "controls/buttons/PushButtonFaces.h"
 
 #include "controls/buttons/ButtonCanvas.h"
-#include "controls/media/ThreeDEdge.h"
 #include "core/Conversions.h"
 #include "toolkit/ColourKit.h"
+#include "toolkit/ThreeDEdge.h"
 
 namespace korvane {
 

@@ -1,11 +1,11 @@
 #include "controls/media/PositionSlider.h"
 
 #include "controls/media/SliderTipWindow.h"
-#include "controls/media/ThreeDEdge.h"
 #include "core/Conversions.h"
 #include "toolkit/MouseArguments.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/ThreeDEdge.h"
 #include "toolkit/Twips.h"
 
 #include <QMouseEvent>

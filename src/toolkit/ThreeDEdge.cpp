@@ -1,4 +1,4 @@
-#include "controls/media/ThreeDEdge.h"
+#include "toolkit/ThreeDEdge.h"
 
 #include "toolkit/OleColor.h"
 
