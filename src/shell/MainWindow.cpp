@@ -49,12 +49,14 @@ void MainWindow::runAction(QString& action) {
 }
 
 void MainWindow::onPageNumberChange() {
-    // The page movie is stopped here once the movie player is part of the window.
-    buildPage();
+    m_pageChanges.run([this] {
+        // The page movie is stopped here once the movie player is part of the window.
+        buildPage();
+    });
 }
 
 void MainWindow::onAppFolderChange() {
-    buildPage();
+    m_pageChanges.run([this] { buildPage(); });
 }
 
 void MainWindow::onWindowStateCodeChange() {

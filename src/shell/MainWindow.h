@@ -3,6 +3,7 @@
 #include "runtime/ActionHost.h"
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
+#include "shell/PageChanges.h"
 
 #include <QString>
 
@@ -81,6 +82,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost {
     void onWindowStateCodeChange();
 
     bool m_lastBuildSucceeded = false;
+    PageChanges m_pageChanges{this};
     bool m_exitStarted = false;
     PictureBox* m_transitionCanvas = nullptr;
     int16_t m_transitionCount = 0;
