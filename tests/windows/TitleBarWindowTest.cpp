@@ -1,0 +1,79 @@
+#include "windows/TitleBarWindow.h"
+
+#include "support/TestSupport.h"
+#include "windows/TitleBar.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(TitleBarWindow, SkinRecordsGoThroughTheBarsCheckedSettings) {
+    test::TempFolder folder;
+    QWidget owner;
+    TitleBarWindow window(&owner);
+    EXPECT_EQ(window.bar().look().Style, 14);
+    // Two records: the last wins; a style above 16 bits keeps the window's own, an icon style of
+    // 7 becomes 2, a cover of 0 becomes 1.
+    const QString path = folder.write(
+        "TbRsG.tib", "1,2,3,4,5,6,7,8,9,10,3,0,True,True,5,True,False,True,False,True,255\r\n"
+                     "11,12,13,14,15,16,17,18,19,20,40000,7,False,true,0,0,1,0,1,False,65280\r\n");
+    EXPECT_EQ(window.applySkinFile(path), std::optional<int32_t>(65280));
+    const TitleBarLook& look = window.bar().look();
+    EXPECT_EQ(look.BackColorV1Begin, 11);
+    EXPECT_EQ(look.BackColor, 17);
+    EXPECT_EQ(look.Style, 14);
+    EXPECT_EQ(look.IconStyle, 2);
+    EXPECT_EQ(look.BackColorCover, 1.f);
+    EXPECT_FALSE(look.ShowClose);
+    EXPECT_TRUE(look.Caption3DLeft);
+    EXPECT_FALSE(look.CaptionBorder);
+
+    TitleBarWindow empty(&owner);
+    EXPECT_EQ(empty.applySkinFile(folder.write("empty.tib", "")), std::nullopt);
+    EXPECT_EQ(empty.applySkinFile(folder.file("missing.tib")), std::nullopt);
+    EXPECT_EQ(empty.bar().look().Style, 14);
+}
+
+TEST(TitleBarWindow, StandsAboveItsOwnerAndTheOwnerFollowsItsMoves) {
+    QWidget owner(nullptr, Qt::FramelessWindowHint);
+    owner.setWindowTitle(QStringLiteral("Presentation"));
+    owner.setGeometry(200, 300, 400, 250);
+    owner.show();
+    TitleBarWindow window(&owner);
+    window.load(QString());
+    EXPECT_EQ(window.bar().look().Caption, QStringLiteral("Presentation"));
+    window.placeAboveOwner();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.geometry(), QRect(200, 300 - 33, 400, 33));
+    EXPECT_EQ(window.bar().size(), QSize(400, 33));
+    EXPECT_EQ(owner.pos(), QPoint(200, 300));
+
+    window.move(50, 60);
+    QApplication::processEvents();
+    EXPECT_EQ(owner.pos(), QPoint(50, 93));
+}
+
+TEST(TitleBarWindow, MinimiseHidesTheBarAndCloseClosesTheOwnerFirst) {
+    QWidget owner;
+    owner.setGeometry(200, 300, 400, 250);
+    owner.show();
+    TitleBarWindow window(&owner);
+    window.placeAboveOwner();
+    window.show();
+    emit window.bar().minimiseClicked();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(owner.isMinimized());
+    owner.showNormal();
+    window.show();
+    emit window.bar().closeClicked();
+    EXPECT_FALSE(owner.isVisible());
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+} // namespace korvane
