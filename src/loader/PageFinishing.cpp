@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "loader/PictureReveal.h"
 #include "loader/RecordFields.h"
+#include "loader/RecordKinds.h"
 #include "loader/ScreenTwips.h"
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
@@ -46,6 +47,7 @@ void runScript(PageHost& host, const QString& script) {
 }
 
 void applyWindowKind(PageSurface& window) {
+    RecordKinds::pdfFinishing(window);
     const bool borderless = fields::numberEquals(window.windowKind.Text(), 0) ||
                             fields::numberEquals(window.windowKind.Text(), 3);
     if (borderless) {

@@ -1,5 +1,6 @@
 #include "core/Conversions.h"
 #include "loader/ElementSteps.h"
+#include "loader/PageMovie.h"
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "loader/ScreenTwips.h"
@@ -54,8 +55,7 @@ void windowRecord(PageSurface& window, const PageObjectRecord& record) {
     applyProperty(window.movieFrame(), "Height", record.param(8));
     applyProperty(window.hoverPicture(), "Height", record.param(9));
     window.windowStateCode.setText(record.param(10));
-    // Field 11 holds the page movie's end actions and field 12 the intro movie; the players
-    // that use them are not part of this build, but the intro movie's name is kept.
+    PageMovie::placeFromRecord(window, record.param(11));
     window.introMovie.setText(record.param(12));
     window.windowKind.setText(record.param(13).left(1));
     if (fields::numberEquals(window.windowKind.Text(), 3)) window.Hide();

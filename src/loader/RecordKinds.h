@@ -10,12 +10,19 @@ class PageSurface;
 // documented order, skipping a step that fails.
 namespace RecordKinds {
 
-void label(PageSurface& window, PageObjectRecord& record);              // "obj2"
-void image(PageSurface& window, PageObjectRecord& record);              // "Image"
-void option(PageSurface& window, PageObjectRecord& record);             // "opt"
-void alphaPicture(PageSurface& window, PageObjectRecord& record);       // "Aap"
-void gif(PageSurface& window, PageObjectRecord& record);                // "gif"
-void shape(PageSurface& window, PageObjectRecord& record);              // "Shaper1"
+void label(PageSurface& window, PageObjectRecord& record);        // "obj2"
+void image(PageSurface& window, PageObjectRecord& record);        // "Image"
+void option(PageSurface& window, PageObjectRecord& record);       // "opt"
+void alphaPicture(PageSurface& window, PageObjectRecord& record); // "Aap"
+void gif(PageSurface& window, PageObjectRecord& record);          // "gif"
+void shape(PageSurface& window, PageObjectRecord& record);        // "Shaper1"
+void mediaPlayer(PageSurface& window, PageObjectRecord& record);  // "WMPlayer"
+void flash(PageSurface& window, PageObjectRecord& record);        // "picture2"
+void web(PageSurface& window, PageObjectRecord& record);          // "web"
+void pdf(PageSurface& window, PageObjectRecord& record);          // "PDF"
+// The finishing step of a page with a PDF record: the viewer's switches, and the viewer shown
+// in front when the record names a document.
+void pdfFinishing(PageSurface& window);
 void statusLine(PageSurface& window, const PageObjectRecord& record);   // "Label3"
 void windowRecord(PageSurface& window, const PageObjectRecord& record); // "Form"
 

@@ -15,6 +15,7 @@ class AboutWindow;
 class ActionInterpreter;
 class BackdropWindow;
 class ExitWindow;
+class PageMedia;
 class PageObjectEvents;
 class PictureEvents;
 class ShellWindows;
@@ -75,6 +76,8 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost {
     PictureBox& transitionCanvas() const { return *m_transitionCanvas; }
     // 1 once the first page has shown.
     int16_t transitionCount() const { return m_transitionCount; }
+    // The music, page movie, transitions and media windows at work.
+    PageMedia& media() const { return *m_media; }
 
   private:
     void onPageNumberChange();
@@ -89,6 +92,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost {
     std::unique_ptr<ActionInterpreter> m_actions;
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<PageObjectEvents> m_objectEvents;
+    std::unique_ptr<PageMedia> m_media;
     std::unique_ptr<PictureEvents> m_pictureEvents;
 };
 

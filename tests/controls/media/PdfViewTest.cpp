@@ -1,31 +1,18 @@
 #include "controls/media/PdfView.h"
 #include "support/MediaFixtures.h"
+#include "support/ui/PdfFixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QPainter>
 #include <QPdfView>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
-
-// A PDF of the given pages, each filled with its colour.
-QString writePdf(const QString& path, const QList<QColor>& pages) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (i > 0) writer.newPage();
-        painter.fillRect(QRect(0, 0, 2000, 2000), pages.at(i));
-    }
-    painter.end();
-    return path;
-}
 
 int colourShare(const QImage& image, QColor colour) {
     int hits = 0;
@@ -40,7 +27,7 @@ class PdfViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        pdf = writePdf(dir.filePath("doc.pdf"), {Qt::red, Qt::green, Qt::blue});
+        pdf = test::writePdf(dir.filePath("doc.pdf"), {Qt::red, Qt::green, Qt::blue});
         view.resize(300, 300);
         view.show();
     }

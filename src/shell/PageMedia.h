@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace korvane {
+
+class MainWindow;
+class PageTransitionCanvas;
+
+// The main window's media at work: the background music going from file to file, the page
+// movie with its position slider and end script, the movie stopped when the page changes, the
+// page transition between two pages, and the media windows closed at the exit.
+class PageMedia {
+  public:
+    explicit PageMedia(MainWindow& window);
+    ~PageMedia();
+    PageMedia(const PageMedia&) = delete;
+    PageMedia& operator=(const PageMedia&) = delete;
+
+    // At the start: lists the music folder and plays its first file.
+    void startMusic();
+    // Leaving a page: the page movie stops, loses its file and hides with its slider.
+    void leavePage();
+    // At the start of every page build: the old page is photographed for the transition.
+    void keepOldPage();
+    // The transition timer's later runs: plays the page's transition from the old page.
+    void playTransition(const QString& code);
+    // At the exit: the intro movie, movie and media chooser windows close.
+    void closeWindows();
+    // The page movie's position in whole seconds, as its slider shows it.
+    int playerSeconds() const;
+
+    PageTransitionCanvas& canvas() const { return *m_canvas; }
+
+  private:
+    void onMovieRunning(bool running);
+    void onMovieFinished(bool finished);
+    void seekToSlider();
+
+    MainWindow& m_window;
+    PageTransitionCanvas* m_canvas;
+};
+
+} // namespace korvane

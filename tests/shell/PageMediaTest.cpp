@@ -1,0 +1,252 @@
+#include "shell/PageMedia.h"
+#include "RecordingMainWindow.h"
+#include "ShellProject.h"
+#include "controls/media/MediaPlayer.h"
+#include "support/MediaFixtures.h"
+#include "support/RecordingServices.h"
+#include "support/ui/PdfFixture.h"
+#include "windows/PageTransitionCanvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+QString mediaPlayerRecord(int index, const QString& source, const QString& autoStart) {
+    return record({"WMPlayer", QString::number(index), source, "300", "300", "1500", "2400",
+                   "False", "True", autoStart, "full", "1"});
+}
+
+QString pdfRecord(const QString& document, const QString& scrollbars, const QString& toolbar) {
+    return record(
+        {"PDF", "0", document, "300", "300", "3000", "2400", scrollbars, "", "", "", toolbar});
+}
+
+// A "Form" record whose page changes in with a transition.
+QString formWithTransition(const QString& caption, const QString& transition,
+                           const QString& movieEnd = QString()) {
+    return record({"Form", caption + "**qk****qk****qk****qk**" + transition, "16777215**qk**255",
+                   "0", "0", "3000", "4500", "1200", "", "0", movieEnd, "0", "0"});
+}
+
+class PageMediaTest : public ::testing::Test {
+  protected:
+    PageMediaTest() : installed(services) {}
+
+    void open(const QStringList& page1, const QStringList& page2 = {}) {
+        project.page("1", page1);
+        project.page("2", page2.isEmpty() ? QStringList{formRecord("Page two")} : page2);
+        project.build();
+        window.Load();
+        ASSERT_TRUE(window.lastBuildSucceeded());
+    }
+    QString app() const { return project.appFolder(); }
+    // A file of the application folder, its folders made first.
+    QString file(const QString& relative) const {
+        const QString path = project.folder() + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        return path;
+    }
+    QString tone(const QString& relative, int milliseconds) {
+        return writeToneWav(file(relative), milliseconds);
+    }
+    void run(const QString& action) {
+        QString text = action;
+        window.MainWindow::runAction(text);
+    }
+    // Waits until the player's open is over; false (with a note) when WAV cannot play here.
+    static bool opened(MediaPlayer& player) {
+        if (!waitUntil([&] { return !player.opening(); }, 5000)) return false;
+        return !player.openFailed();
+    }
+
+    RecordingServices services;
+    ScopedServices installed;
+    PageProject project;
+    RecordingMainWindow window;
+};
+
+} // namespace
+
+TEST_F(PageMediaTest, MediaPlayerRecordsResolveTheirSourcesInsideTheirFolders) {
+    tone("Data/tone.wav", 300);
+    tone("clip.wav", 300);
+    buildArchive(project.folder() + "/media.dat",
+                 {{"clip.wav", readFile(project.folder() + "/clip.wav")}});
+    struct Case {
+        const char* source;
+        QString url; // "" for nothing loaded
+    };
+    const Case cases[] = {
+        {"url#$#http://example.org/a.mp3", "http://example.org/a.mp3"},
+        {"fle#$#Data\\tone.wav", app() + "Data\\tone.wav"},
+        // Traversal out of the program folder or the pack loads nothing.
+        {"fle#$#..\\tone.wav", ""},
+        {"fle#$#UPX#media.datUPX#..\\clip.wav", ""},
+        {"fle#$#UPX#..\\media.datUPX#clip.wav", ""},
+        // The kind word is lower case only.
+        {"FLE#$#Data\\tone.wav", ""},
+    };
+    QStringList records{formRecord("Players")};
+    int index = 0;
+    for (const Case& c : cases)
+        records << mediaPlayerRecord(++index, c.source, "False");
+    records << mediaPlayerRecord(++index, "fle#$#UPX#media.datUPX#clip.wav", "False");
+    open(records);
+    index = 0;
+    for (const Case& c : cases) {
+        EmbeddedMediaPlayer* player = window.mediaPlayers(++index);
+        ASSERT_NE(player, nullptr) << c.source;
+        EXPECT_EQ(player->URL(), c.url) << c.source;
+        EXPECT_TRUE(player->isVisibleTo(&window)) << c.source;
+        EXPECT_FALSE(player->autoStart());
+    }
+    const QString extracted = window.mediaPlayers(index + 1)->URL();
+    EXPECT_EQ(QFileInfo(extracted).fileName(), "clip.wav");
+    EXPECT_TRUE(QFileInfo::exists(extracted));
+}
+
+TEST_F(PageMediaTest, AnAutoStartingPlayerPlaysTheWaveOfItsRecord) {
+    tone("Data/tone.wav", 1500);
+    open({formRecord("Player"), mediaPlayerRecord(1, "fle#$#Data\\tone.wav", "True")});
+    EmbeddedMediaPlayer* player = window.mediaPlayers(1);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return player->isPlaying() || player->openFailed(); }, 5000));
+    ASSERT_FALSE(player->openFailed()) << "no GStreamer plug-in for WAV on this machine";
+    run("loadwmp***Sepa***"); // no name: nothing
+    EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(PageMediaTest, PlayPauseAndStopDriveThePageMovieAndPlayStopsTheMusic) {
+    tone("Data/sound/a.wav", 3000);
+    tone("Data/movie.wav", 3000);
+    open({formRecord("Movie")});
+    MediaPlayer& music = window.backgroundMusic();
+    MediaPlayer& movie = window.pageMovie();
+    ASSERT_TRUE(opened(music)) << "no GStreamer plug-in for WAV on this machine";
+    EXPECT_EQ(music.state(), MediaPlayer::State::Playing);
+
+    run("movon***Sepa***Data\\movie.wav");
+    EXPECT_EQ(window.movieFrame().Caption(), app() + "Data\\movie.wav");
+    EXPECT_EQ(movie.FileName(), app() + "Data\\movie.wav");
+    EXPECT_TRUE(movie.isVisibleTo(&window));
+    EXPECT_NE(music.state(), MediaPlayer::State::Playing);
+    ASSERT_TRUE(opened(movie));
+    EXPECT_EQ(movie.state(), MediaPlayer::State::Playing);
+
+    run("puse");
+    EXPECT_EQ(movie.state(), MediaPlayer::State::Paused);
+    music.PlayAMovie();
+    run("play");
+    EXPECT_EQ(movie.state(), MediaPlayer::State::Playing);
+    EXPECT_NE(music.state(), MediaPlayer::State::Playing);
+    run("stop");
+    EXPECT_EQ(movie.state(), MediaPlayer::State::Stopped);
+    // "Play" with another letter case is no command.
+    run("Play");
+    EXPECT_EQ(movie.state(), MediaPlayer::State::Stopped);
+
+    // Leaving the page stops the movie and takes it away.
+    run("movon***Sepa***Data\\movie.wav");
+    window.pageNumber.setText("2");
+    EXPECT_EQ(movie.FileName(), "");
+    EXPECT_FALSE(movie.isVisibleTo(&window));
+}
+
+TEST_F(PageMediaTest, ThePageMovieShowsItsSliderWhileItRunsAndQueuesItsEndScript) {
+    tone("Data/short.wav", 1500);
+    open({formWithTransition("Movie", "", "next***code***last##qk##ignored")});
+    MediaPlayer& movie = window.pageMovie();
+    EXPECT_EQ(movie.Tag(), "next***code***last");
+    window.ran.clear();
+    movie.setFileName(app() + "Data\\short.wav");
+    movie.PlayAMovie();
+    ASSERT_TRUE(opened(movie)) << "no GStreamer plug-in for WAV on this machine";
+    EXPECT_TRUE(waitUntil([&] { return window.movieSlider().isVisibleTo(&window); }, 2000));
+    EXPECT_EQ(window.movieSlider().Max(), 2); // 1.5 s in whole seconds
+    ASSERT_TRUE(waitUntil([&] { return !window.ran.isEmpty(); }, 5000));
+    EXPECT_EQ(window.ran, QStringList({"next", "last"}));
+    EXPECT_EQ(movie.FileName(), "");
+    EXPECT_FALSE(movie.isVisibleTo(&window));
+    EXPECT_FALSE(window.movieSlider().isVisibleTo(&window));
+}
+
+TEST_F(PageMediaTest, TheMusicGoesFromFileToFileAndAnEmptyListStops) {
+    tone("Data/sound/a.wav", 200);
+    tone("Data/sound/b.wav", 200);
+    open({formRecord("Music")});
+    MediaPlayer& music = window.backgroundMusic();
+    EXPECT_EQ(QFileInfo(music.FileName()).fileName(), "a.wav");
+    music.playerEvents().OnFinished(false); // no real end: nothing
+    EXPECT_EQ(QFileInfo(music.FileName()).fileName(), "a.wav");
+    music.playerEvents().OnFinished(true);
+    EXPECT_EQ(QFileInfo(music.FileName()).fileName(), "b.wav");
+    music.playerEvents().OnFinished(true);
+    EXPECT_EQ(QFileInfo(music.FileName()).fileName(), "a.wav");
+
+    QFile::remove(project.folder() + "/Data/sound/a.wav");
+    QFile::remove(project.folder() + "/Data/sound/b.wav");
+    window.musicList.setFolder(window.musicList.folder());
+    music.playerEvents().OnFinished(true);
+    EXPECT_NE(music.state(), MediaPlayer::State::Playing);
+}
+
+TEST_F(PageMediaTest, APdfRecordShowsItsDocumentAndLoadpdfTurnsItsPages) {
+    writePdf(file("Data/doc.pdf"), {Qt::red, Qt::green, Qt::blue});
+    writePdf(file("Data/one.pdf"), {Qt::yellow});
+    open({formRecord("Document"), pdfRecord("Data\\doc.pdf", "1", "0")});
+    PdfView* viewer = window.pdfViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisibleTo(&window));
+    EXPECT_EQ(viewer->pageCount(), 3);
+    EXPECT_EQ(viewer->currentPage(), 0);
+    EXPECT_FALSE(viewer->toolbarShown());
+    EXPECT_TRUE(viewer->scrollbarsShown());
+
+    run("loadpdf***Sepa***any***Sepa***Next Page");
+    EXPECT_EQ(viewer->currentPage(), 1);
+    run("loadpdf***Sepa***any***Sepa***Last Page");
+    EXPECT_EQ(viewer->currentPage(), 2);
+    run("loadpdf***Sepa***any***Sepa***First Page");
+    EXPECT_EQ(viewer->currentPage(), 0);
+    run("loadpdf***Sepa***any***Sepa***Data\\one.pdf");
+    EXPECT_EQ(viewer->pageCount(), 1);
+    // A document outside the program folder is not opened.
+    run("loadpdf***Sepa***any***Sepa***..\\Data\\doc.pdf");
+    EXPECT_LT(viewer->pageCount(), 1);
+
+    // A page without a PDF record hides the viewer, and "loadpdf" leaves it alone there.
+    window.pageNumber.setText("2");
+    EXPECT_FALSE(viewer->isVisibleTo(&window));
+    run("loadpdf***Sepa***any***Sepa***Data\\doc.pdf");
+    EXPECT_FALSE(viewer->isVisibleTo(&window));
+}
+
+TEST_F(PageMediaTest, WithoutADisplayForTheBrowserAWebRecordIsLeftOutAndThePageWorks) {
+    open({formRecord("Web"),
+          record({"web", "1", "0", "300", "300", "3000", "4000", "html\\index.html", "0"}),
+          labelRecord(1, "after")});
+    AnyControlArray* views = window.controlArray("web");
+    EXPECT_TRUE(views == nullptr || views->control(1) == nullptr);
+    ASSERT_NE(window.labels(1), nullptr);
+    EXPECT_EQ(window.labels(1)->Caption(), "Label 1");
+    run("loadWEB***Sepa***Site***Sepa***Go Back"); // no such object: nothing
+}
+
+TEST_F(PageMediaTest, LaterPagesChangeInWithTheirTransitionFromTheOldPage) {
+    open({formWithTransition("One", "wl")}, {formWithTransition("Two", "wr")});
+    window.onTransitionTimer(); // the first page shows without a transition
+    EXPECT_EQ(window.transitionCount(), 1);
+    window.pageNumber.setText("2");
+    EXPECT_FALSE(window.media().canvas().oldPage().isNull());
+    EXPECT_TRUE(window.transitionTimer.Enabled());
+    window.onTransitionTimer();
+    EXPECT_FALSE(window.transitionTimer.Enabled());
+    EXPECT_TRUE(window.media().canvas().isHidden());
+    EXPECT_FALSE(window.media().canvas().newPage().isNull());
+}
