@@ -2,11 +2,11 @@
 
 #include "actions/ActionConditions.h"
 #include "actions/ExpandedSeparators.h"
-#include "actions/MediaCommands.h"
 #include "actions/NavigationCommands.h"
 #include "actions/PageObjectLookup.h"
 #include "actions/ProgramCommands.h"
 #include "actions/RegistryCommands.h"
+#include "actions/TextCommands.h"
 #include "actions/WindowCommands.h"
 #include "runtime/ActionHost.h"
 #include "runtime/PageSurface.h"
@@ -51,20 +51,20 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("CDWORD"), RegistryCommands::setDWordValue},
         {QStringLiteral("DVALUE"), RegistryCommands::deleteValue},
         {QStringLiteral("MessageBox"), WindowCommands::showMessageBox},
-        {QStringLiteral("loadTXT"), nullptr},
-        {QStringLiteral("mnuload"), nullptr},
-        {QStringLiteral("loadlbl"), nullptr},
-        {QStringLiteral("loadcombo"), nullptr},
-        {QStringLiteral("loadyoutube"), MediaCommands::nothing},
-        {QStringLiteral("loadTXT2go"), nullptr},
+        {QStringLiteral("loadTXT"), TextCommands::setTextBoxText},
+        {QStringLiteral("mnuload"), TextCommands::popupMenu},
+        {QStringLiteral("loadlbl"), TextCommands::setLabelCaption},
+        {QStringLiteral("loadcombo"), TextCommands::moveComboSelection},
+        {QStringLiteral("loadyoutube"), nullptr},
+        {QStringLiteral("loadTXT2go"), TextCommands::searchTextBoxText},
         {QStringLiteral("loadaap"), nullptr},
-        {QStringLiteral("loadTXT2WEB"), nullptr},
-        {QStringLiteral("loadwmp"), MediaCommands::mediaPlayer},
-        {QStringLiteral("loadWEB"), MediaCommands::webView},
+        {QStringLiteral("loadTXT2WEB"), TextCommands::sendTextBoxToWebView},
+        {QStringLiteral("loadwmp"), nullptr},
+        {QStringLiteral("loadWEB"), nullptr},
         {QStringLiteral("loadsld"), nullptr},
         {QStringLiteral("loadBut"), nullptr},
         {QStringLiteral("loadthumb"), nullptr},
-        {QStringLiteral("loadpdf"), MediaCommands::pdfDocument},
+        {QStringLiteral("loadpdf"), nullptr},
         {QStringLiteral("URL"), ProgramCommands::openAddress},
         {QStringLiteral("ontop"), WindowCommands::stayOnTop},
         {QStringLiteral("notop"), WindowCommands::leaveTop},
@@ -78,18 +78,18 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("Activexno"), ProgramCommands::registerComponentSilently},
         {QStringLiteral("copy"), ProgramCommands::copyFiles},
         {QStringLiteral("opcd"), WindowCommands::openTray},
-        {QStringLiteral("opmedf"), MediaCommands::chooseMedia},
+        {QStringLiteral("opmedf"), nullptr},
         {QStringLiteral("clcd"), WindowCommands::closeTray},
         {QStringLiteral("try"), WindowCommands::hideToTray},
         {QStringLiteral("size"), WindowCommands::resizeWindow},
         {QStringLiteral("EML"), ProgramCommands::writeMail},
         {QStringLiteral("endco"), WindowCommands::confirmExit},
         {QStringLiteral("PNT"), WindowCommands::printWindow},
-        {QStringLiteral("sunstop"), MediaCommands::stopMusic},
-        {QStringLiteral("sunPlay"), MediaCommands::playMusic},
+        {QStringLiteral("sunstop"), nullptr},
+        {QStringLiteral("sunPlay"), nullptr},
         {QStringLiteral("pic"), nullptr},
         {QStringLiteral("picviw"), nullptr},
-        {QStringLiteral("max"), MediaCommands::movieMaximised},
+        {QStringLiteral("max"), nullptr},
         {QStringLiteral("sld"), nullptr},
         {QStringLiteral("EXE"), ProgramCommands::runProgram},
         {QStringLiteral("end"), WindowCommands::exitProgram},
@@ -104,16 +104,16 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("b_page"), NavigationCommands::goToPreviousPage},
         {QStringLiteral("f_page"), NavigationCommands::goToFirstPage},
         {QStringLiteral("l_page"), NavigationCommands::goToLastPage},
-        {QStringLiteral("mov"), MediaCommands::movieInWindow},
-        {QStringLiteral("movon"), MediaCommands::movieOnPage},
-        {QStringLiteral("play"), MediaCommands::playMovie},
-        {QStringLiteral("stop"), MediaCommands::stopMovie},
-        {QStringLiteral("puse"), MediaCommands::pauseMovie},
-        {QStringLiteral("full"), MediaCommands::nothing},
-        {QStringLiteral("inc"), MediaCommands::louder},
-        {QStringLiteral("dec"), MediaCommands::quieter},
-        {QStringLiteral("bac"), MediaCommands::seekBack},
-        {QStringLiteral("forw"), MediaCommands::seekForward},
+        {QStringLiteral("mov"), nullptr},
+        {QStringLiteral("movon"), nullptr},
+        {QStringLiteral("play"), nullptr},
+        {QStringLiteral("stop"), nullptr},
+        {QStringLiteral("puse"), nullptr},
+        {QStringLiteral("full"), nullptr},
+        {QStringLiteral("inc"), nullptr},
+        {QStringLiteral("dec"), nullptr},
+        {QStringLiteral("bac"), nullptr},
+        {QStringLiteral("forw"), nullptr},
     };
     return table;
 }

@@ -4,7 +4,6 @@
 #include "loader/PageBackground.h"
 #include "loader/PageFileReader.h"
 #include "loader/PageFinishing.h"
-#include "loader/PageMovie.h"
 #include "loader/PageZOrder.h"
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
@@ -29,10 +28,7 @@ void clearOldPage(PageSurface& window) {
         // old page stays behind.
         if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name)))
             array->unloadAll();
-        if (QStringView(name) == u"Command1") {
-            window.setPageHasPdf(false);
-            if (PdfView* viewer = window.pdfViewer()) viewer->setVisibleValue(false);
-        }
+        if (QStringView(name) == u"Command1") window.setPageHasPdf(false);
     }
 }
 
@@ -47,10 +43,9 @@ void readRecords(PageSurface& window, const QString& path) {
 }
 
 void showWindow(PageSurface& window) {
-    // The intro movie plays only on the first page; while it plays the window waits hidden.
-    // Otherwise the window is shown; the first time it is nudged right and back so that the
-    // window system places it.
-    if (PageMovie::startIntro(window)) return;
+    // The intro movie plays only on the first page; its player is not part of this build, so
+    // the window is shown as it is when there is no movie. The first time, the window is nudged
+    // right and back so that the window system places it.
     if (!window.windowPlaced()) {
         window.setLeft(window.Left() + 20);
         window.setLeft(window.Left() - 20);
@@ -76,6 +71,7 @@ bool buildPage(PageHost& host) {
     QFile::remove(path);
 
     PageZOrder::apply(window);
+    RecordKinds::fillComboLists(window);
     if (fields::numberEquals(window.pageNumber.Text(), 1)) window.pageOpenTimer.setEnabled(true);
     PageFinishing::applyWindowKind(window);
     PageFinishing::runPageOpenActions(host);

@@ -10,19 +10,22 @@ class PageSurface;
 // documented order, skipping a step that fails.
 namespace RecordKinds {
 
-void label(PageSurface& window, PageObjectRecord& record);        // "obj2"
-void image(PageSurface& window, PageObjectRecord& record);        // "Image"
-void option(PageSurface& window, PageObjectRecord& record);       // "opt"
-void alphaPicture(PageSurface& window, PageObjectRecord& record); // "Aap"
-void gif(PageSurface& window, PageObjectRecord& record);          // "gif"
-void shape(PageSurface& window, PageObjectRecord& record);        // "Shaper1"
-void mediaPlayer(PageSurface& window, PageObjectRecord& record);  // "WMPlayer"
-void flash(PageSurface& window, PageObjectRecord& record);        // "picture2"
-void web(PageSurface& window, PageObjectRecord& record);          // "web"
-void pdf(PageSurface& window, PageObjectRecord& record);          // "PDF"
-// The finishing step of a page with a PDF record: the viewer's switches, and the viewer shown
-// in front when the record names a document.
-void pdfFinishing(PageSurface& window);
+void label(PageSurface& window, PageObjectRecord& record);         // "obj2"
+void image(PageSurface& window, PageObjectRecord& record);         // "Image"
+void option(PageSurface& window, PageObjectRecord& record);        // "opt"
+void textBox(PageSurface& window, PageObjectRecord& record);       // "txt"
+void link(PageSurface& window, PageObjectRecord& record);          // "lnk"
+void gradientLabel(PageSurface& window, PageObjectRecord& record); // "bsGradientLabel1"
+void scrollingText(PageSurface& window, PageObjectRecord& record); // "Scroll1"
+void richText(PageSurface& window, PageObjectRecord& record);      // "rt"
+void comboList(PageSurface& window, PageObjectRecord& record);     // "ComboBox"
+void fileList(PageSurface& window, PageObjectRecord& record);      // "file"
+// After all records and the z-order: each combo list (elements 1 to count - 1) gets the entries
+// of its member <page>cmb<index>.cmb, and its box shows its Tag.
+void fillComboLists(PageSurface& window);
+void alphaPicture(PageSurface& window, PageObjectRecord& record);       // "Aap"
+void gif(PageSurface& window, PageObjectRecord& record);                // "gif"
+void shape(PageSurface& window, PageObjectRecord& record);              // "Shaper1"
 void statusLine(PageSurface& window, const PageObjectRecord& record);   // "Label3"
 void windowRecord(PageSurface& window, const PageObjectRecord& record); // "Form"
 

@@ -56,10 +56,13 @@ PageSurface::PageSurface(QWidget* parent)
       optionButtons(optionTemplate(this)),
       pictureBoxes(templateElement<PictureBox>(this, QStringLiteral("Picture2"))),
       fileLists(templateElement<FileListBox>(this, QStringLiteral("File"))),
-      alphaPictures(alphaPictureTemplate(this)),
+      textBoxes(TextListTemplates::textBox(this)), links(TextListTemplates::link(this)),
+      gradientLabels(TextListTemplates::gradientLabel(this)),
+      scrollingTexts(TextListTemplates::scrollingText(this)),
+      richTexts(TextListTemplates::richText(this)), comboLists(TextListTemplates::comboList(this)),
+      fileIcons(TextListTemplates::fileIcons(this)), alphaPictures(alphaPictureTemplate(this)),
       gifs(templateElement<AnimatedGif>(this, QStringLiteral("gif"))),
-      shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))),
-      mediaPlayers(templateElement<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer"))) {
+      shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))) {
     // The controls keep their names, which stored projects may refer to.
     m_statusLine = fixedControl<Label>(QStringLiteral("Label3"));
     m_movieFrame = fixedControl<Label>(QStringLiteral("Label2"));
@@ -74,9 +77,6 @@ PageSurface::PageSurface(QWidget* parent)
     m_musicPlaylist = fixedControl<FileListBox>(QStringLiteral("l"));
     m_musicPlaylist->setPattern(QStringLiteral("*.mp3;*.wma;*.wav;*.mid"));
     m_extractionListing = fixedControl<FileListBox>(QStringLiteral("File1"));
-    m_pageMovie = fixedControl<MediaPlayer>(QStringLiteral("mb"));
-    m_movieSlider = fixedControl<PositionSlider>(QStringLiteral("Picture16"));
-    m_backgroundMusic = fixedControl<MediaPlayer>(QStringLiteral("bac"));
 
     pageNumber.setText(QStringLiteral("1"));
     windowStateCode.setText(QStringLiteral("Text1"));
@@ -88,18 +88,6 @@ PageSurface::PageSurface(QWidget* parent)
 }
 
 PageSurface::~PageSurface() = default;
-
-ControlArray<WebView>& PageSurface::webViews() {
-    if (!m_webViews)
-        m_webViews = std::make_unique<ControlArray<WebView>>(
-            templateElement<WebView>(this, QStringLiteral("web")));
-    return *m_webViews;
-}
-
-PdfView& PageSurface::createPdfViewer() {
-    if (m_pdfViewer == nullptr) m_pdfViewer = fixedControl<PdfView>(QStringLiteral("PDF"));
-    return *m_pdfViewer;
-}
 
 template <class T> T* PageSurface::fixedControl(const QString& name) {
     T* control = new T(this);
@@ -146,11 +134,16 @@ AnyControlArray* PageSurface::controlArray(const QString& name) {
     if (name == u"o") return &optionButtons;
     if (name == u"Picture2") return &pictureBoxes;
     if (name == u"File") return &fileLists;
+    if (name == u"txt") return &textBoxes;
+    if (name == u"lnk") return &links;
+    if (name == u"bsGradientLabel1") return &gradientLabels;
+    if (name == u"Scroll1") return &scrollingTexts;
+    if (name == u"rt") return &richTexts;
+    if (name == u"combobx1") return &comboLists;
+    if (name == u"ficons") return &fileIcons;
     if (name == u"aap") return &alphaPictures;
     if (name == u"gif") return &gifs;
     if (name == u"Shaper1") return &shapes;
-    if (name == u"WMPlayer") return &mediaPlayers;
-    if (name == u"web") return m_webViews.get();
     return nullptr;
 }
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "controls/media/BackgroundMusicList.h"
-#include "controls/media/EmbeddedMediaPlayer.h"
-#include "controls/media/MediaPlayer.h"
-#include "controls/media/PdfView.h"
-#include "controls/media/PositionSlider.h"
-#include "controls/media/WebView.h"
 #include "controls/pictures/AlphaShape.h"
 #include "controls/pictures/AnimatedGif.h"
 #include "core/ListModel.h"
 #include "runtime/AlphaPictureArray.h"
 #include "runtime/RuntimeVariables.h"
+#include "runtime/TextListTemplates.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ControlArray.h"
 #include "toolkit/FileListBox.h"
@@ -26,10 +21,12 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <vector>
 
 namespace korvane {
+
+class ActionRunner;
 
 // The main window's shared state: the window every page is built on, its control arrays of page
 // objects with their templates (element 0), its fixed controls, hidden fields and lists, the
@@ -126,37 +123,27 @@ class PageSurface : public Form {
     FileListBox& musicPlaylist() const { return *m_musicPlaylist; }         // background music
     FileListBox& extractionListing() const { return *m_extractionListing; } // at exit
 
-    // Media of the window: the page movie "mb" (its Tag holds the movie's end script) on the
-    // rectangle of movieFrame, its position slider "Picture16" in whole seconds, and the
-    // background music "bac" with its playlist.
-    MediaPlayer& pageMovie() const { return *m_pageMovie; }
-    PositionSlider& movieSlider() const { return *m_movieSlider; }
-    MediaPlayer& backgroundMusic() const { return *m_backgroundMusic; }
-    BackgroundMusicList musicList;
-    // The page movie's volume of the "inc" and "dec" actions (hundredths of a decibel).
-    int32_t movieVolume = 0;
-    // The page's one PDF viewer: made by the first PDF record and kept while the window lives.
-    PdfView* pdfViewer() const { return m_pdfViewer; }
-    PdfView& createPdfViewer();
-    // The web views "web": the array is made by the first page that has one, since each view
-    // carries a whole browser.
-    ControlArray<WebView>& webViews();
-    // The PDF record's leftovers for the finishing step: a document named, toolbar and scroll
-    // bars (1 shown, 0 hidden).
-    bool pageHasPdfFile = false;
-    int16_t pdfToolbar = 0;
-    int16_t pdfScrollbars = 0;
-
     // Control arrays of page objects (kinds whose control exists in this build).
-    ControlArray<Label> labels;                     // "Label1"
-    ControlArray<Image> pictures;                   // "pic"
-    ControlArray<OptionButton> optionButtons;       // "o"
-    ControlArray<PictureBox> pictureBoxes;          // "Picture2"
-    ControlArray<FileListBox> fileLists;            // "File"
-    AlphaPictureArray alphaPictures;                // "aap"
-    ControlArray<AnimatedGif> gifs;                 // "gif"
-    ControlArray<AlphaShape> shapes;                // "Shaper1"
-    ControlArray<EmbeddedMediaPlayer> mediaPlayers; // "WMPlayer"
+    ControlArray<Label> labels;                 // "Label1"
+    ControlArray<Image> pictures;               // "pic"
+    ControlArray<OptionButton> optionButtons;   // "o"
+    ControlArray<PictureBox> pictureBoxes;      // "Picture2"
+    ControlArray<FileListBox> fileLists;        // "File"
+    ControlArray<StyledTextBox> textBoxes;      // "txt"
+    ControlArray<LinkLabel> links;              // "lnk"
+    ControlArray<GradientLabel> gradientLabels; // "bsGradientLabel1"
+    ControlArray<ScrollingText> scrollingTexts; // "Scroll1"
+    ControlArray<RichTextView> richTexts;       // "rt"
+    ControlArray<ComboList> comboLists;         // "combobx1"
+    ControlArray<FileIconList> fileIcons;       // "ficons", shown for the hidden "File" lists
+    // The runner the controls that run their own actions are given; the main window sets itself.
+    ActionRunner* actionRunner() const { return m_actionRunner; }
+    void setActionRunner(ActionRunner* runner) { m_actionRunner = runner; }
+    // The key handler of the text boxes; the shell attaches it and every box reports to it.
+    std::function<void(int Index, int16_t KeyCode, int16_t Shift)> textBoxKeyDown;
+    AlphaPictureArray alphaPictures; // "aap"
+    ControlArray<AnimatedGif> gifs;  // "gif"
+    ControlArray<AlphaShape> shapes; // "Shaper1"
 
     // Timers of the window; the shell attaches their handlers.
     Timer pageOpenTimer;   // 400 ms after the first page: its open actions
@@ -190,11 +177,7 @@ class PageSurface : public Form {
     OptionButton* m_focusOption = nullptr;
     FileListBox* m_musicPlaylist = nullptr;
     FileListBox* m_extractionListing = nullptr;
-    MediaPlayer* m_pageMovie = nullptr;
-    PositionSlider* m_movieSlider = nullptr;
-    MediaPlayer* m_backgroundMusic = nullptr;
-    PdfView* m_pdfViewer = nullptr;
-    std::unique_ptr<ControlArray<WebView>> m_webViews;
+    ActionRunner* m_actionRunner = nullptr;
 };
 
 } // namespace korvane

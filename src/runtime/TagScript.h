@@ -1,18 +1,16 @@
 #pragma once
 
+#include "toolkit/ActionRunner.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace korvane::TagScript {
 
-// The actions of a script are joined by this marker (exact case).
-inline const QString kActionSeparator = QStringLiteral("***code***");
-
-// The actions of a script in order, empty pieces included; none for an empty script, which has
-// no actions rather than one empty action.
+// The actions of a script in order, empty pieces included; none for an empty script. The
+// toolkit's runner holds the one rule for the separator, which the loader and the shell share.
 inline QStringList actions(const QString& script) {
-    if (script.isEmpty()) return {};
-    return script.split(kActionSeparator);
+    return ActionRunner::scriptActions(script);
 }
 
 } // namespace korvane::TagScript

@@ -10,12 +10,12 @@
 #include "shell/ExitWindow.h"
 #include "shell/LiveText.h"
 #include "shell/MainWindowStart.h"
-#include "shell/PageMedia.h"
 #include "shell/PageObjectEvents.h"
 #include "shell/PictureEvents.h"
 #include "shell/ProjectSounds.h"
 #include "shell/RuntimeExit.h"
 #include "shell/ShellWindows.h"
+#include "shell/TextListEvents.h"
 #include "toolkit/TrayIcon.h"
 
 namespace korvane {
@@ -35,14 +35,14 @@ MainWindow::MainWindow(QWidget* parent)
     m_transitionCanvas->setName(QStringLiteral("Picture7"));
     m_transitionCanvas->setVisibleValue(false);
     m_objectEvents = std::make_unique<PageObjectEvents>(*this);
-    m_media = std::make_unique<PageMedia>(*this);
+    m_textListEvents = std::make_unique<TextListEvents>(*this);
+    setActionRunner(this);
     m_pictureEvents = std::make_unique<PictureEvents>(*this, *m_objectEvents);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildPage() {
-    m_media->keepOldPage();
     m_lastBuildSucceeded = PageBuilder::buildPage(*this);
 }
 
@@ -51,15 +51,18 @@ void MainWindow::runAction(QString& action) {
     m_actions->runAction(action);
 }
 
+void MainWindow::runAction(const QString& action) {
+    QString text = action;
+    runAction(text);
+}
+
 void MainWindow::onPageNumberChange() {
-    m_pageChanges.run([this] {
-        m_media->leavePage();
-        buildPage();
-    });
+    // The page movie is stopped here once the movie player is part of the window.
+    buildPage();
 }
 
 void MainWindow::onAppFolderChange() {
-    m_pageChanges.run([this] { buildPage(); });
+    buildPage();
 }
 
 void MainWindow::onWindowStateCodeChange() {
@@ -87,20 +90,18 @@ void MainWindow::onPageOpenTimer() {
 }
 
 void MainWindow::onLiveTextTimer() {
+    // The page movie's position slider comes with the media controls; until then the movie
+    // stands at 0.
     LiveText::refresh(
-        labels, [this](const QString& key) { return readRegistryValue(key); },
-        m_media->playerSeconds());
+        labels, [this](const QString& key) { return readRegistryValue(key); }, 0);
 }
 
 void MainWindow::onTransitionTimer() {
-    // The first page shows at once; every later page changes from the old one with its
-    // transition. The timer stops first, so that a transition never runs twice.
+    // The transition effects come with the presentation controls; until then every page shows
+    // at once: the canvas is taken away and the timer stops.
     m_transitionCanvas->setVisibleValue(false);
     transitionTimer.setEnabled(false);
-    if (m_transitionCount < 1)
-        ++m_transitionCount;
-    else
-        m_media->playTransition(transitionCode.Text());
+    if (m_transitionCount < 1) ++m_transitionCount;
 }
 
 AboutWindow& MainWindow::aboutWindow() {
@@ -138,12 +139,10 @@ void MainWindow::endProgram() {
 void MainWindow::Form_Load() {
     liveTextTimer.setEnabled(true);
     MainWindowStart::run(*this);
-    m_media->startMusic();
 }
 
 void MainWindow::Form_Unload(int& /*Cancel*/) {
     liveTextTimer.setEnabled(false);
-    m_media->closeWindows();
     // The exit window unloads every window, this one too when an action started the exit.
     if (m_exitStarted) return;
     m_exitStarted = true;

@@ -3,7 +3,7 @@
 #include "runtime/ActionHost.h"
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
-#include "shell/PageChanges.h"
+#include "toolkit/ActionRunner.h"
 
 #include <QString>
 
@@ -15,17 +15,17 @@ class AboutWindow;
 class ActionInterpreter;
 class BackdropWindow;
 class ExitWindow;
-class PageMedia;
 class PageObjectEvents;
 class PictureEvents;
 class ShellWindows;
+class TextListEvents;
 
 // The main window: the surface every page is built on and the public face of the runtime. It
 // hosts the page loader and the actions; the work behind each member lives in a subsystem: the
 // start in MainWindowStart, page builds in PageBuilder, actions in ActionInterpreter, the page
 // objects' events in PageObjectEvents, the secondary windows in ShellWindows, the end in
 // RuntimeExit.
-class MainWindow : public PageSurface, public PageHost, public ActionHost {
+class MainWindow : public PageSurface, public PageHost, public ActionHost, public ActionRunner {
     Q_OBJECT
   public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -40,6 +40,8 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost {
     PageSurface& surface() override { return *this; }
     // Runs one action through the action interpreter.
     void runAction(QString& action) override;
+    // The same for the controls that run their own actions, on a copy of the text.
+    void runAction(const QString& action) override;
     void showBackdropWindow() override;
     bool backdropWindowInUse() const override;
     void hideBackdropWindow() override;
@@ -76,8 +78,6 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost {
     PictureBox& transitionCanvas() const { return *m_transitionCanvas; }
     // 1 once the first page has shown.
     int16_t transitionCount() const { return m_transitionCount; }
-    // The music, page movie, transitions and media windows at work.
-    PageMedia& media() const { return *m_media; }
 
   private:
     void onPageNumberChange();
@@ -85,14 +85,13 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost {
     void onWindowStateCodeChange();
 
     bool m_lastBuildSucceeded = false;
-    PageChanges m_pageChanges{this};
     bool m_exitStarted = false;
     PictureBox* m_transitionCanvas = nullptr;
     int16_t m_transitionCount = 0;
     std::unique_ptr<ActionInterpreter> m_actions;
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<PageObjectEvents> m_objectEvents;
-    std::unique_ptr<PageMedia> m_media;
+    std::unique_ptr<TextListEvents> m_textListEvents;
     std::unique_ptr<PictureEvents> m_pictureEvents;
 };
 

@@ -1,18 +1,21 @@
 #include "toolkit/ActionRunner.h"
 
-#include <QStringList>
-
 namespace korvane {
 
 ActionRunner::~ActionRunner() = default;
 
 void ActionRunner::runScript(ActionRunner* runner, const QString& script) {
-    if (runner == nullptr || script.isEmpty()) return;
+    if (runner == nullptr) return;
     // The pieces are split before the first one runs: an action that changes the page may
     // unload the caller, and the remaining pieces still run.
-    const QStringList pieces = script.split(QStringLiteral("***code***"));
+    const QStringList pieces = scriptActions(script);
     for (const QString& piece : pieces)
         runner->runAction(piece);
+}
+
+QStringList ActionRunner::scriptActions(const QString& script) {
+    if (script.isEmpty()) return {};
+    return script.split(kActionSeparator);
 }
 
 } // namespace korvane

@@ -20,7 +20,8 @@ TEST(PageSurfaceTest, ControlArraysKeepTheNamesScriptsUse) {
     EXPECT_EQ(window.controlArray("Picture2"), &window.pictureBoxes);
     EXPECT_EQ(window.controlArray("File"), &window.fileLists);
     EXPECT_EQ(window.controlArray("label1"), nullptr) << "names are compared exactly";
-    EXPECT_EQ(window.controlArray("txt"), nullptr) << "a kind this build does not have";
+    EXPECT_EQ(window.controlArray("txt"), &window.textBoxes);
+    EXPECT_EQ(window.controlArray("ficons"), &window.fileIcons);
     for (const char16_t* name : PageSurface::clearingOrder()) {
         if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name)))
             EXPECT_EQ(array->count(), 1)

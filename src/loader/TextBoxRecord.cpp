@@ -1,0 +1,67 @@
+#include "core/Conversions.h"
+#include "loader/ElementSteps.h"
+#include "loader/RecordFields.h"
+#include "loader/RecordKinds.h"
+#include "runtime/PageSurface.h"
+
+namespace korvane::RecordKinds {
+
+namespace {
+
+// The options number: its decimal digits split at every "7" give the line mode, password, lock
+// and scroll-bar parts (part 0 is not used). Parts are read as numbers; a part that is no number
+// skips its step, and a missing scroll-bar part leaves the scroll bars as they are.
+void applyOptions(StyledTextBox& box, const std::optional<QString>& field) {
+    const auto number = field ? conv::toLong(*field) : std::nullopt;
+    if (!number) return;
+    const QStringList parts = QString::number(*number).split(u'7');
+    const auto partValue = [&parts](int n) -> std::optional<int32_t> {
+        return n < parts.size() ? conv::toLong(parts.at(n)) : std::nullopt;
+    };
+    // The record's codes 1 and 2 ask for a vertical and a horizontal bar: the box's 2 and 1.
+    if (const auto code = partValue(4)) {
+        static const int16_t kBars[] = {0, 2, 1, 3};
+        if (*code >= 0 && *code <= 3) box.setScrollBars(kBars[*code]);
+    }
+    if (const auto lines = partValue(1)) box.setMultiLine(*lines != 0);
+    if (const auto password = partValue(2); password && *password == 1)
+        box.setPasswordChar(QStringLiteral("*"));
+    if (const auto locked = partValue(3)) box.setLocked(*locked != 0);
+}
+
+} // namespace
+
+void textBox(PageSurface& window, PageObjectRecord& record) {
+    StyledTextBox* element = ElementSteps::element(window.textBoxes, record.index());
+    if (element == nullptr) return;
+    using namespace ElementSteps;
+    // Every key typed in the box reaches the window's text-box handler with the box's index.
+    const int index = element->Index();
+    element->KeyDown = [&window, index](int16_t& keyCode, int16_t& shift) {
+        if (window.textBoxKeyDown) window.textBoxKeyDown(index, keyCode, shift);
+    };
+    element->setText(window.expandInlineReference(record.text()));
+    geometryShowing(*element, record);
+    // The actions, then the expected text: Enter with that text typed runs the actions.
+    element->setTag(record.param(8) + fields::kActions + record.param(9));
+    applyProperty(*element, "BackColor", record.param(11));
+    fontStyle(*element, record.param(12));
+    foreColorAndAlignment(*element, record.param(13));
+    const QString spec = record.param(14);
+    applyPropertyPart(*element, "FontSize", fields::part(spec, fields::kProps, 0));
+    applyPropertyPart(*element, "FontCharset", fields::part(spec, fields::kProps, 3));
+    applyOptions(*element, fields::part(spec, fields::kProps, 4));
+    if (!record.param(9).isEmpty()) {
+        // A box that expects a text is an empty one-line password box, whatever the options say.
+        element->setText(QString());
+        element->setLocked(false);
+        element->setPasswordChar(QStringLiteral("*"));
+        element->setScrollBars(0);
+        element->setMultiLine(false);
+    }
+    const auto name = fields::part(spec, fields::kProps, 1);
+    if (name && window.isFontInstalled(*name)) element->setFontName(*name);
+    applyPropertyPart(*element, "FontUnderline", fields::part(spec, fields::kProps, 2));
+}
+
+} // namespace korvane::RecordKinds
