@@ -4,6 +4,7 @@
 #include "loader/PageBackground.h"
 #include "loader/PageFileReader.h"
 #include "loader/PageFinishing.h"
+#include "loader/PageMovie.h"
 #include "loader/PageZOrder.h"
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
@@ -28,7 +29,10 @@ void clearOldPage(PageSurface& window) {
         // old page stays behind.
         if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name)))
             array->unloadAll();
-        if (QStringView(name) == u"Command1") window.setPageHasPdf(false);
+        if (QStringView(name) == u"Command1") {
+            window.setPageHasPdf(false);
+            if (PdfView* viewer = window.pdfViewer()) viewer->setVisibleValue(false);
+        }
     }
 }
 
@@ -43,9 +47,10 @@ void readRecords(PageSurface& window, const QString& path) {
 }
 
 void showWindow(PageSurface& window) {
-    // The intro movie plays only on the first page; its player is not part of this build, so
-    // the window is shown as it is when there is no movie. The first time, the window is nudged
-    // right and back so that the window system places it.
+    // The intro movie plays only on the first page; while it plays the window waits hidden.
+    // Otherwise the window is shown; the first time it is nudged right and back so that the
+    // window system places it.
+    if (PageMovie::startIntro(window)) return;
     if (!window.windowPlaced()) {
         window.setLeft(window.Left() + 20);
         window.setLeft(window.Left() - 20);

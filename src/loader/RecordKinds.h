@@ -23,9 +23,16 @@ void fileList(PageSurface& window, PageObjectRecord& record);      // "file"
 // After all records and the z-order: each combo list (elements 1 to count - 1) gets the entries
 // of its member <page>cmb<index>.cmb, and its box shows its Tag.
 void fillComboLists(PageSurface& window);
-void alphaPicture(PageSurface& window, PageObjectRecord& record);       // "Aap"
-void gif(PageSurface& window, PageObjectRecord& record);                // "gif"
-void shape(PageSurface& window, PageObjectRecord& record);              // "Shaper1"
+void alphaPicture(PageSurface& window, PageObjectRecord& record); // "Aap"
+void gif(PageSurface& window, PageObjectRecord& record);          // "gif"
+void shape(PageSurface& window, PageObjectRecord& record);        // "Shaper1"
+void mediaPlayer(PageSurface& window, PageObjectRecord& record);  // "WMPlayer"
+void flash(PageSurface& window, PageObjectRecord& record);        // "picture2"
+void web(PageSurface& window, PageObjectRecord& record);          // "web"
+void pdf(PageSurface& window, PageObjectRecord& record);          // "PDF"
+// The finishing step of a page with a PDF record: the viewer's switches, and the viewer shown
+// in front when the record names a document.
+void pdfFinishing(PageSurface& window);
 void statusLine(PageSurface& window, const PageObjectRecord& record);   // "Label3"
 void windowRecord(PageSurface& window, const PageObjectRecord& record); // "Form"
 

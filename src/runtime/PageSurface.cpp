@@ -62,7 +62,8 @@ PageSurface::PageSurface(QWidget* parent)
       richTexts(TextListTemplates::richText(this)), comboLists(TextListTemplates::comboList(this)),
       fileIcons(TextListTemplates::fileIcons(this)), alphaPictures(alphaPictureTemplate(this)),
       gifs(templateElement<AnimatedGif>(this, QStringLiteral("gif"))),
-      shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))) {
+      shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))),
+      mediaPlayers(templateElement<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer"))) {
     // The controls keep their names, which stored projects may refer to.
     m_statusLine = fixedControl<Label>(QStringLiteral("Label3"));
     m_movieFrame = fixedControl<Label>(QStringLiteral("Label2"));
@@ -77,6 +78,9 @@ PageSurface::PageSurface(QWidget* parent)
     m_musicPlaylist = fixedControl<FileListBox>(QStringLiteral("l"));
     m_musicPlaylist->setPattern(QStringLiteral("*.mp3;*.wma;*.wav;*.mid"));
     m_extractionListing = fixedControl<FileListBox>(QStringLiteral("File1"));
+    m_pageMovie = fixedControl<MediaPlayer>(QStringLiteral("mb"));
+    m_movieSlider = fixedControl<PositionSlider>(QStringLiteral("Picture16"));
+    m_backgroundMusic = fixedControl<MediaPlayer>(QStringLiteral("bac"));
 
     pageNumber.setText(QStringLiteral("1"));
     windowStateCode.setText(QStringLiteral("Text1"));
@@ -88,6 +92,18 @@ PageSurface::PageSurface(QWidget* parent)
 }
 
 PageSurface::~PageSurface() = default;
+
+ControlArray<WebView>& PageSurface::webViews() {
+    if (!m_webViews)
+        m_webViews = std::make_unique<ControlArray<WebView>>(
+            templateElement<WebView>(this, QStringLiteral("web")));
+    return *m_webViews;
+}
+
+PdfView& PageSurface::createPdfViewer() {
+    if (m_pdfViewer == nullptr) m_pdfViewer = fixedControl<PdfView>(QStringLiteral("PDF"));
+    return *m_pdfViewer;
+}
 
 template <class T> T* PageSurface::fixedControl(const QString& name) {
     T* control = new T(this);
@@ -144,6 +160,8 @@ AnyControlArray* PageSurface::controlArray(const QString& name) {
     if (name == u"aap") return &alphaPictures;
     if (name == u"gif") return &gifs;
     if (name == u"Shaper1") return &shapes;
+    if (name == u"WMPlayer") return &mediaPlayers;
+    if (name == u"web") return m_webViews.get();
     return nullptr;
 }
 

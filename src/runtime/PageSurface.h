@@ -1,5 +1,11 @@
 #pragma once
 
+#include "controls/media/BackgroundMusicList.h"
+#include "controls/media/EmbeddedMediaPlayer.h"
+#include "controls/media/MediaPlayer.h"
+#include "controls/media/PdfView.h"
+#include "controls/media/PositionSlider.h"
+#include "controls/media/WebView.h"
 #include "controls/pictures/AlphaShape.h"
 #include "controls/pictures/AnimatedGif.h"
 #include "core/ListModel.h"
@@ -22,6 +28,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace korvane {
@@ -123,6 +130,27 @@ class PageSurface : public Form {
     FileListBox& musicPlaylist() const { return *m_musicPlaylist; }         // background music
     FileListBox& extractionListing() const { return *m_extractionListing; } // at exit
 
+    // Media of the window: the page movie "mb" (its Tag holds the movie's end script) on the
+    // rectangle of movieFrame, its position slider "Picture16" in whole seconds, and the
+    // background music "bac" with its playlist.
+    MediaPlayer& pageMovie() const { return *m_pageMovie; }
+    PositionSlider& movieSlider() const { return *m_movieSlider; }
+    MediaPlayer& backgroundMusic() const { return *m_backgroundMusic; }
+    BackgroundMusicList musicList;
+    // The page movie's volume of the "inc" and "dec" actions (hundredths of a decibel).
+    int32_t movieVolume = 0;
+    // The page's one PDF viewer: made by the first PDF record and kept while the window lives.
+    PdfView* pdfViewer() const { return m_pdfViewer; }
+    PdfView& createPdfViewer();
+    // The web views "web": the array is made by the first page that has one, since each view
+    // carries a whole browser.
+    ControlArray<WebView>& webViews();
+    // The PDF record's leftovers for the finishing step: a document named, toolbar and scroll
+    // bars (1 shown, 0 hidden).
+    bool pageHasPdfFile = false;
+    int16_t pdfToolbar = 0;
+    int16_t pdfScrollbars = 0;
+
     // Control arrays of page objects (kinds whose control exists in this build).
     ControlArray<Label> labels;                 // "Label1"
     ControlArray<Image> pictures;               // "pic"
@@ -141,9 +169,10 @@ class PageSurface : public Form {
     void setActionRunner(ActionRunner* runner) { m_actionRunner = runner; }
     // The key handler of the text boxes; the shell attaches it and every box reports to it.
     std::function<void(int Index, int16_t KeyCode, int16_t Shift)> textBoxKeyDown;
-    AlphaPictureArray alphaPictures; // "aap"
-    ControlArray<AnimatedGif> gifs;  // "gif"
-    ControlArray<AlphaShape> shapes; // "Shaper1"
+    AlphaPictureArray alphaPictures;                // "aap"
+    ControlArray<AnimatedGif> gifs;                 // "gif"
+    ControlArray<AlphaShape> shapes;                // "Shaper1"
+    ControlArray<EmbeddedMediaPlayer> mediaPlayers; // "WMPlayer"
 
     // Timers of the window; the shell attaches their handlers.
     Timer pageOpenTimer;   // 400 ms after the first page: its open actions
@@ -178,6 +207,11 @@ class PageSurface : public Form {
     FileListBox* m_musicPlaylist = nullptr;
     FileListBox* m_extractionListing = nullptr;
     ActionRunner* m_actionRunner = nullptr;
+    MediaPlayer* m_pageMovie = nullptr;
+    PositionSlider* m_movieSlider = nullptr;
+    MediaPlayer* m_backgroundMusic = nullptr;
+    PdfView* m_pdfViewer = nullptr;
+    std::unique_ptr<ControlArray<WebView>> m_webViews;
 };
 
 } // namespace korvane

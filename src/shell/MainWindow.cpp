@@ -10,6 +10,7 @@
 #include "shell/ExitWindow.h"
 #include "shell/LiveText.h"
 #include "shell/MainWindowStart.h"
+#include "shell/PageMedia.h"
 #include "shell/PageObjectEvents.h"
 #include "shell/PictureEvents.h"
 #include "shell/ProjectSounds.h"
@@ -37,12 +38,14 @@ MainWindow::MainWindow(QWidget* parent)
     m_objectEvents = std::make_unique<PageObjectEvents>(*this);
     m_textListEvents = std::make_unique<TextListEvents>(*this);
     setActionRunner(this);
+    m_media = std::make_unique<PageMedia>(*this);
     m_pictureEvents = std::make_unique<PictureEvents>(*this, *m_objectEvents);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildPage() {
+    m_media->keepOldPage();
     m_lastBuildSucceeded = PageBuilder::buildPage(*this);
 }
 
@@ -57,12 +60,14 @@ void MainWindow::runAction(const QString& action) {
 }
 
 void MainWindow::onPageNumberChange() {
-    // The page movie is stopped here once the movie player is part of the window.
-    buildPage();
+    m_pageChanges.run([this] {
+        m_media->leavePage();
+        buildPage();
+    });
 }
 
 void MainWindow::onAppFolderChange() {
-    buildPage();
+    m_pageChanges.run([this] { buildPage(); });
 }
 
 void MainWindow::onWindowStateCodeChange() {
@@ -90,18 +95,20 @@ void MainWindow::onPageOpenTimer() {
 }
 
 void MainWindow::onLiveTextTimer() {
-    // The page movie's position slider comes with the media controls; until then the movie
-    // stands at 0.
     LiveText::refresh(
-        labels, [this](const QString& key) { return readRegistryValue(key); }, 0);
+        labels, [this](const QString& key) { return readRegistryValue(key); },
+        m_media->playerSeconds());
 }
 
 void MainWindow::onTransitionTimer() {
-    // The transition effects come with the presentation controls; until then every page shows
-    // at once: the canvas is taken away and the timer stops.
+    // The first page shows at once; every later page changes from the old one with its
+    // transition. The timer stops first, so that a transition never runs twice.
     m_transitionCanvas->setVisibleValue(false);
     transitionTimer.setEnabled(false);
-    if (m_transitionCount < 1) ++m_transitionCount;
+    if (m_transitionCount < 1)
+        ++m_transitionCount;
+    else
+        m_media->playTransition(transitionCode.Text());
 }
 
 AboutWindow& MainWindow::aboutWindow() {
@@ -139,10 +146,12 @@ void MainWindow::endProgram() {
 void MainWindow::Form_Load() {
     liveTextTimer.setEnabled(true);
     MainWindowStart::run(*this);
+    m_media->startMusic();
 }
 
 void MainWindow::Form_Unload(int& /*Cancel*/) {
     liveTextTimer.setEnabled(false);
+    m_media->closeWindows();
     // The exit window unloads every window, this one too when an action started the exit.
     if (m_exitStarted) return;
     m_exitStarted = true;

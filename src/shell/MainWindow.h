@@ -3,6 +3,7 @@
 #include "runtime/ActionHost.h"
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
+#include "shell/PageChanges.h"
 #include "toolkit/ActionRunner.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ class AboutWindow;
 class ActionInterpreter;
 class BackdropWindow;
 class ExitWindow;
+class PageMedia;
 class PageObjectEvents;
 class PictureEvents;
 class ShellWindows;
@@ -78,6 +80,8 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     PictureBox& transitionCanvas() const { return *m_transitionCanvas; }
     // 1 once the first page has shown.
     int16_t transitionCount() const { return m_transitionCount; }
+    // The music, page movie, transitions and media windows at work.
+    PageMedia& media() const { return *m_media; }
 
   private:
     void onPageNumberChange();
@@ -85,6 +89,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     void onWindowStateCodeChange();
 
     bool m_lastBuildSucceeded = false;
+    PageChanges m_pageChanges{this};
     bool m_exitStarted = false;
     PictureBox* m_transitionCanvas = nullptr;
     int16_t m_transitionCount = 0;
@@ -92,6 +97,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<PageObjectEvents> m_objectEvents;
     std::unique_ptr<TextListEvents> m_textListEvents;
+    std::unique_ptr<PageMedia> m_media;
     std::unique_ptr<PictureEvents> m_pictureEvents;
 };
 
