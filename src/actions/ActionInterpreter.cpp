@@ -1,6 +1,7 @@
 #include "actions/ActionInterpreter.h"
 
 #include "actions/ActionConditions.h"
+#include "actions/ButtonCommands.h"
 #include "actions/ExpandedSeparators.h"
 #include "actions/MediaCommands.h"
 #include "actions/NavigationCommands.h"
@@ -63,16 +64,16 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("loadwmp"), MediaCommands::mediaPlayer},
         {QStringLiteral("loadWEB"), MediaCommands::webView},
         {QStringLiteral("loadsld"), nullptr},
-        {QStringLiteral("loadBut"), nullptr},
+        {QStringLiteral("loadBut"), ButtonCommands::changeByName},
         {QStringLiteral("loadthumb"), nullptr},
         {QStringLiteral("loadpdf"), MediaCommands::pdfDocument},
         {QStringLiteral("URL"), ProgramCommands::openAddress},
         {QStringLiteral("ontop"), WindowCommands::stayOnTop},
         {QStringLiteral("notop"), WindowCommands::leaveTop},
-        {QStringLiteral("ButtonHide"), nullptr},
-        {QStringLiteral("ButtonShow"), nullptr},
-        {QStringLiteral("ButtonDisabled"), nullptr},
-        {QStringLiteral("ButtonEnabled"), nullptr},
+        {QStringLiteral("ButtonHide"), ButtonCommands::hide},
+        {QStringLiteral("ButtonShow"), ButtonCommands::show},
+        {QStringLiteral("ButtonDisabled"), ButtonCommands::disable},
+        {QStringLiteral("ButtonEnabled"), ButtonCommands::enable},
         {QStringLiteral("clip"), WindowCommands::copyToClipboard},
         {QStringLiteral("doscmd"), ProgramCommands::runCommand},
         {QStringLiteral("Activex"), ProgramCommands::registerComponent},

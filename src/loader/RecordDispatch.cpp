@@ -13,8 +13,8 @@ void dispatch(PageSurface& window, PageObjectRecord& record) {
         Step step;
     };
     static const Kind kinds[] = {
-        {u"obj1", nullptr},
-        {u"MacBT", nullptr},
+        {u"obj1", pushButton},
+        {u"MacBT", candyButton},
         {u"obj2", label},
         {u"txt", textBox},
         {u"picture2", flash},

@@ -49,6 +49,34 @@ AlphaPicture* alphaPictureTemplate(QWidget* parent) {
     return picture;
 }
 
+PushButton* pushButtonTemplate(QWidget* parent) {
+    PushButton* button = templateElement<PushButton>(parent, QStringLiteral("Command1"));
+    button->initProperties(QStringLiteral("Button"));
+    button->setButtonStyle(3);
+    button->setBackColor(0xE3E3E3);
+    StdFont font = button->Font();
+    font.setName(QStringLiteral("Tahoma"));
+    font.setSize(8.25f);
+    font.setCharset(178);
+    button->setFont(font);
+    return button;
+}
+
+CandyButton* candyButtonTemplate(QWidget* parent) {
+    CandyButton* button = templateElement<CandyButton>(parent, QStringLiteral("Macbt"));
+    button->initProperties(QStringLiteral("CandyButton1"), false);
+    button->setColorButtonUp(0xE99950);
+    button->setColorButtonDown(0xE99950);
+    button->setColorButtonHover(0xFFC090);
+    button->setColorBright(0xFFEDB0);
+    StdFont font = button->Font();
+    font.setName(QStringLiteral("Tahoma"));
+    font.setSize(9);
+    font.setCharset(204);
+    button->setFont(font);
+    return button;
+}
+
 } // namespace
 
 PageSurface::PageSurface(QWidget* parent)
@@ -56,6 +84,7 @@ PageSurface::PageSurface(QWidget* parent)
       optionButtons(optionTemplate(this)),
       pictureBoxes(templateElement<PictureBox>(this, QStringLiteral("Picture2"))),
       fileLists(templateElement<FileListBox>(this, QStringLiteral("File"))),
+      pushButtons(pushButtonTemplate(this)), candyButtons(candyButtonTemplate(this)),
       textBoxes(TextListTemplates::textBox(this)), links(TextListTemplates::link(this)),
       gradientLabels(TextListTemplates::gradientLabel(this)),
       scrollingTexts(TextListTemplates::scrollingText(this)),
@@ -150,6 +179,8 @@ AnyControlArray* PageSurface::controlArray(const QString& name) {
     if (name == u"o") return &optionButtons;
     if (name == u"Picture2") return &pictureBoxes;
     if (name == u"File") return &fileLists;
+    if (name == u"Command1") return &pushButtons;
+    if (name == u"Macbt") return &candyButtons;
     if (name == u"txt") return &textBoxes;
     if (name == u"lnk") return &links;
     if (name == u"bsGradientLabel1") return &gradientLabels;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/buttons/CandyButton.h"
+#include "controls/buttons/PushButton.h"
 #include "controls/media/BackgroundMusicList.h"
 #include "controls/media/EmbeddedMediaPlayer.h"
 #include "controls/media/MediaPlayer.h"
@@ -10,6 +12,7 @@
 #include "controls/pictures/AnimatedGif.h"
 #include "core/ListModel.h"
 #include "runtime/AlphaPictureArray.h"
+#include "runtime/ButtonArray.h"
 #include "runtime/RuntimeVariables.h"
 #include "runtime/TextListTemplates.h"
 #include "storage/ProjectStorage.h"
@@ -157,6 +160,8 @@ class PageSurface : public Form {
     ControlArray<OptionButton> optionButtons;   // "o"
     ControlArray<PictureBox> pictureBoxes;      // "Picture2"
     ControlArray<FileListBox> fileLists;        // "File"
+    ButtonArray<PushButton> pushButtons;        // "Command1"
+    ButtonArray<CandyButton> candyButtons;      // "Macbt"
     ControlArray<StyledTextBox> textBoxes;      // "txt"
     ControlArray<LinkLabel> links;              // "lnk"
     ControlArray<GradientLabel> gradientLabels; // "bsGradientLabel1"

@@ -7,6 +7,7 @@
 #include "services/RegistryPathReader.h"
 #include "shell/AboutWindow.h"
 #include "shell/BackdropWindow.h"
+#include "shell/ButtonEvents.h"
 #include "shell/ExitWindow.h"
 #include "shell/LiveText.h"
 #include "shell/MainWindowStart.h"
@@ -36,6 +37,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_transitionCanvas->setName(QStringLiteral("Picture7"));
     m_transitionCanvas->setVisibleValue(false);
     m_objectEvents = std::make_unique<PageObjectEvents>(*this);
+    m_buttonEvents = std::make_unique<ButtonEvents>(*this, *m_objectEvents);
     m_textListEvents = std::make_unique<TextListEvents>(*this);
     setActionRunner(this);
     m_media = std::make_unique<PageMedia>(*this);

@@ -15,6 +15,7 @@ namespace korvane {
 class AboutWindow;
 class ActionInterpreter;
 class BackdropWindow;
+class ButtonEvents;
 class ExitWindow;
 class PageMedia;
 class PageObjectEvents;
@@ -96,6 +97,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     std::unique_ptr<ActionInterpreter> m_actions;
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<PageObjectEvents> m_objectEvents;
+    std::unique_ptr<ButtonEvents> m_buttonEvents;
     std::unique_ptr<TextListEvents> m_textListEvents;
     std::unique_ptr<PageMedia> m_media;
     std::unique_ptr<PictureEvents> m_pictureEvents;
