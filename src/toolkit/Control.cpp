@@ -41,8 +41,8 @@ Control::Control(QWidget* parent) : QWidget(parent) {
 Control::~Control() = default;
 
 void Control::applyGeometry() {
-    setGeometry(Twips::toPixels(m_left), Twips::toPixels(m_top), Twips::toPixels(m_width),
-                Twips::toPixels(m_height));
+    setGeometry(Twips::toPixels(m_left), Twips::toPixels(m_top), Twips::toSide(m_width),
+                Twips::toSide(m_height));
 }
 
 void Control::setLeft(float twips) {

@@ -54,12 +54,20 @@ void Form::setTop(float twips) {
     move(frameGeometry().x(), Twips::toPixels(twips));
 }
 
+void Form::keepFixedSize() {
+    // A window without a sizable border keeps its size, except while it is maximised.
+    if (WindowFrame::isSizable(m_borderStyle) || (windowState() & Qt::WindowMaximized)) return;
+    setFixedSize(m_sizeBeforeMaximized.isValid() ? m_sizeBeforeMaximized : size());
+    m_sizeBeforeMaximized = QSize();
+}
+
 void Form::resizeFrame(int frameWidth, int frameHeight) {
     // The frame's size includes the border and title bar the window manager adds.
     const int extraWidth = frameGeometry().width() - width();
     const int extraHeight = frameGeometry().height() - height();
-    const QSize client(qMax(1, frameWidth - extraWidth), qMax(1, frameHeight - extraHeight));
-    if (WindowFrame::isSizable(m_borderStyle)) {
+    const QSize client(qBound(1, frameWidth - extraWidth, Twips::kMaxSide),
+                       qBound(1, frameHeight - extraHeight, Twips::kMaxSide));
+    if (WindowFrame::isSizable(m_borderStyle) || (windowState() & Qt::WindowMaximized)) {
         resize(client);
     } else {
         setFixedSize(client);
@@ -68,19 +76,19 @@ void Form::resizeFrame(int frameWidth, int frameHeight) {
 
 bool Form::setWidth(float twips) {
     if (twips < 0) return false;
-    resizeFrame(Twips::toPixels(twips), frameGeometry().height());
+    resizeFrame(Twips::toSide(twips), frameGeometry().height());
     return true;
 }
 
 bool Form::setHeight(float twips) {
     if (twips < 0) return false;
-    resizeFrame(frameGeometry().width(), Twips::toPixels(twips));
+    resizeFrame(frameGeometry().width(), Twips::toSide(twips));
     return true;
 }
 
 void Form::Move(float left, float top, float width, float height) {
     move(Twips::toPixels(left), Twips::toPixels(top));
-    if (width >= 0 && height >= 0) resizeFrame(Twips::toPixels(width), Twips::toPixels(height));
+    if (width >= 0 && height >= 0) resizeFrame(Twips::toSide(width), Twips::toSide(height));
 }
 
 void Form::setBackColor(int32_t colour) {
@@ -116,11 +124,17 @@ bool Form::setWindowState(int16_t state) {
     switch (state) {
     case 0:
         QWidget::setWindowState(Qt::WindowNoState);
+        keepFixedSize();
         return true;
     case 1:
         QWidget::setWindowState(Qt::WindowMinimized);
         return true;
     case 2:
+        // A window whose size hints hold it at one size cannot be maximised by the window
+        // manager: the hints are lifted while it is maximised.
+        if (!(windowState() & Qt::WindowMaximized)) m_sizeBeforeMaximized = size();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         QWidget::setWindowState(Qt::WindowMaximized);
         return true;
     default:

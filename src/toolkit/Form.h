@@ -109,6 +109,8 @@ class Form : public QWidget {
 
   private:
     void resizeFrame(int frameWidth, int frameHeight);
+    void keepFixedSize();
+    QSize m_sizeBeforeMaximized; // the size a fixed window comes back to
 
     // The surface follows the widget's size, also while the widget is hidden and receives no
     // resize events.

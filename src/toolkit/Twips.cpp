@@ -15,4 +15,9 @@ int Twips::toPixels(double twips) {
     return int(pixels);
 }
 
+int Twips::toSide(double twips) {
+    const int pixels = toPixels(twips);
+    return pixels < 0 ? 0 : (pixels > kMaxSide ? kMaxSide : pixels);
+}
+
 } // namespace korvane

@@ -32,7 +32,8 @@ void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons) {
     if (isSizable(style)) {
         window.setMinimumSize(0, 0);
         window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
+    } else if (!(window.windowState() & Qt::WindowMaximized)) {
+        // A maximised window keeps its lifted hints until it is restored.
         window.setFixedSize(window.size());
     }
     if (wasVisible) window.show();
