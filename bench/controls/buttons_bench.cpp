@@ -1,11 +1,16 @@
 #include "controls/buttons/CandyButton.h"
 #include "controls/buttons/PushButton.h"
 
+#include "core/PathResolver.h"
+#include "shell/MainWindow.h"
+#include "storage/ArchiveFile.h"
 #include "toolkit/PropertyBag.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +60,89 @@ void BM_CandyButtonFace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CandyButtonFace)->DenseRange(0, 7);
+
+QString quoted(const QStringList& fields) {
+    QStringList out;
+    for (const QString& field : fields)
+        out << u'"' + field + u'"';
+    return out.join(u',');
+}
+
+// Page 1: 50 push buttons of every style and 50 candy buttons of every style. Page 2, the
+// reference: 100 labels. Page 3: empty, to clear the window between builds.
+QByteArray pageFile(int page) {
+    QStringList lines{quoted({"Form", "Buttons", "16777215**qk**255", "0", "0", "9000", "12000", "",
+                              "", "0", "", "0", "1", ""})};
+    const QString font =
+        QStringLiteral("9**qk**DejaVu Sans**qk**False**qk**False**qk**False**qk**0");
+    for (int i = 1; page != 3 && i <= 100; ++i) {
+        const QString index = QString::number(i);
+        const QString left = QString::number((i % 10) * 1200);
+        const QString top = QString::number((i / 10) * 600);
+        if (page == 2) {
+            lines << quoted({"obj2", index, "Label " + index, left, top, "450", "1125",
+                             "jump***Sepa***2", "0", "tip", "16777215", "3", "0**qk**0", font});
+        } else if (i <= 50) {
+            lines << quoted({"obj1", index, "Button " + index, left, top, "450", "1125",
+                             "jump***Sepa***2", "14737632", QString::number(i % 12), font, "",
+                             "tip", "0"});
+        } else {
+            lines << quoted({"MacBT", index, "Candy " + index, left, top, "450", "1125",
+                             "jump***Sepa***2", "16777215", QString::number(i % 8), font,
+                             "15309136**qk**16761000**qk**15309136**qk**16772528", "tip", "0"});
+        }
+    }
+    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+struct PageProject {
+    QTemporaryDir app;
+    QTemporaryDir stage;
+    QTemporaryDir runtime;
+
+    PageProject() {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        PathResolver::setApplicationFolder(app.path());
+        ArchiveFile archive;
+        archive.setFileName(app.filePath("Korvane.dat"));
+        archive.CreateArchive();
+        for (int page = 1; page <= 3; ++page) {
+            QFile file(stage.filePath(QStringLiteral("sys%1 .esr").arg(page)));
+            file.open(QIODevice::WriteOnly);
+            file.write(pageFile(page));
+            file.close();
+            archive.AddFile(file.fileName());
+        }
+        archive.UpdateHeader();
+        archive.CloseArchive();
+    }
+};
+
+// A page of 100 objects built into the main window, from its page file to the last record;
+// the window is cleared by an empty page between builds.
+void pageBuild(benchmark::State& state, int page) {
+    static PageProject project;
+    MainWindow window;
+    window.Load();
+    for (auto _ : state) {
+        window.pageNumber.setText(QString::number(page));
+        benchmark::DoNotOptimize(window.pushButtons.count());
+        state.PauseTiming();
+        window.pageNumber.setText(QStringLiteral("3"));
+        state.ResumeTiming();
+    }
+}
+
+// The reference: 100 labels.
+void BM_PageOf100Labels(benchmark::State& state) {
+    pageBuild(state, 2);
+}
+BENCHMARK(BM_PageOf100Labels)->Unit(benchmark::kMillisecond);
+
+void BM_PageOf100Buttons(benchmark::State& state) {
+    pageBuild(state, 1);
+}
+BENCHMARK(BM_PageOf100Buttons)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace korvane

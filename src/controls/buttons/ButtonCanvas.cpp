@@ -19,6 +19,17 @@ QColor toQColor(int32_t colour) {
 
 ButtonCanvas::ButtonCanvas(QImage& image) : m_image(image), m_painter(&image) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
+    takePixels();
+}
+
+void ButtonCanvas::takePixels() {
+    // The painter has made the image's buffer its own when it began; single pixels are written
+    // into that same buffer, which costs far less than a painter call each.
+    const QImage::Format format = m_image.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                        format == QImage::Format_ARGB32_Premultiplied;
+    m_pixels = direct ? m_image.bits() : nullptr;
+    m_stride = m_image.bytesPerLine();
 }
 
 void ButtonCanvas::fill(const QRect& rect, int32_t colour) {
@@ -27,8 +38,13 @@ void ButtonCanvas::fill(const QRect& rect, int32_t colour) {
 }
 
 void ButtonCanvas::setPixel(int x, int y, int32_t colour) {
-    if (!m_image.rect().contains(x, y)) return;
-    m_painter.fillRect(QRect(x, y, 1, 1), toQColor(colour));
+    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height()) return;
+    if (m_pixels == nullptr) {
+        m_painter.fillRect(QRect(x, y, 1, 1), toQColor(colour));
+        return;
+    }
+    auto* row = reinterpret_cast<QRgb*>(m_pixels + qsizetype(y) * m_stride);
+    row[x] = qRgb(ColourKit::red(colour), ColourKit::green(colour), ColourKit::blue(colour));
 }
 
 int32_t ButtonCanvas::pixel(int x, int y) const {
@@ -112,6 +128,7 @@ void ButtonCanvas::focusRect(const QRect& rect) {
     }
     m_painter.begin(&m_image);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
+    takePixels();
 }
 
 QImage pictureImage(const Picture& picture) {

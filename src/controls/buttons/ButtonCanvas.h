@@ -39,8 +39,12 @@ class ButtonCanvas {
     void focusRect(const QRect& rect);
 
   private:
+    void takePixels();
+
     QImage& m_image;
     QPainter m_painter;
+    uchar* m_pixels = nullptr; // the painter's buffer for 32-bit BGRA images, else null
+    qsizetype m_stride = 0;
 };
 
 // A picture as an image to draw: a bitmap as it is, an icon's colour image with its AND mask
