@@ -6,14 +6,30 @@
 
 #include <QGuiApplication>
 
+#include <unistd.h>
+
 namespace korvane::RecordKinds {
 
-void web(PageSurface& window, PageObjectRecord& record) {
-    // Without a web component, or without a display the browser can draw on, the page leaves
-    // its web views out and keeps working.
-    if (!WebView::available()) return;
+namespace {
+
+// Whether a browser can run here: a web component, a display it can draw on, and its sandbox.
+// The browser refuses to start its sandbox for the administrator and ends the whole program
+// then, so an administrator's run leaves web views out unless the sandbox was switched off on
+// purpose.
+bool browserCanRun() {
+    if (!WebView::available()) return false;
     const QString platform = QGuiApplication::platformName();
-    if (platform == u"offscreen" || platform == u"minimal") return;
+    if (platform == u"offscreen" || platform == u"minimal") return false;
+    if (::geteuid() != 0) return true;
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox");
+}
+
+} // namespace
+
+void web(PageSurface& window, PageObjectRecord& record) {
+    // Where no browser can run the page leaves its web views out and keeps working.
+    if (!browserCanRun()) return;
     WebView* view = ElementSteps::element(window.webViews(), record.index());
     if (view == nullptr) return;
     using namespace ElementSteps;

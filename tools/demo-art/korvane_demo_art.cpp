@@ -6,6 +6,7 @@
 // Members of the archive get their member names (bg1.bmp, 1p1.pic ...); loose files of the data
 // folder are written under Data/.
 
+#include "MediaPageArt.h"
 #include "PicturesPageArt.h"
 
 #include <QDir>
@@ -135,5 +136,7 @@ int main(int argc, char** argv) {
         QFile gif(out.filePath("archive/5P1.gif"));
         ok &= gif.open(QIODevice::WriteOnly) && gif.write(PicturesPageArt::spinnerGif()) > 0;
     }
+    // The "Media" page: its music, movie, document and web page.
+    ok &= MediaPageArt::write(out);
     return ok ? 0 : 1;
 }

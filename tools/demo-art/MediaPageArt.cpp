@@ -1,0 +1,114 @@
+#include "MediaPageArt.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+#include <cstdio>
+
+namespace MediaPageArt {
+
+namespace {
+
+constexpr int kRate = 22050;
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) return true;
+    std::fprintf(stderr, "korvane-demo-art: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// A mono 16-bit WAV of a melody: each note (a frequency in Hz, 0 for a rest) lasts beat
+// seconds and fades out softly so the notes do not click.
+QByteArray melody(const std::vector<double>& notes, double beat) {
+    const int perNote = int(beat * kRate);
+    QByteArray samples;
+    QDataStream data(&samples, QIODevice::WriteOnly);
+    data.setByteOrder(QDataStream::LittleEndian);
+    for (double frequency : notes) {
+        for (int i = 0; i < perNote; ++i) {
+            const double t = double(i) / kRate;
+            const double envelope = std::exp(-3.0 * t / beat) * std::min(1.0, i / 200.0);
+            const double wave =
+                std::sin(2 * M_PI * frequency * t) + 0.3 * std::sin(4 * M_PI * frequency * t);
+            data << qint16(frequency > 0 ? 6000 * envelope * wave : 0);
+        }
+    }
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(kRate) << quint32(kRate * 2)
+        << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), int(samples.size()));
+    return wav;
+}
+
+bool guide(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setTitle(QStringLiteral("Korvane guide"));
+    QPainter painter(&writer);
+    if (!painter.isActive()) return false;
+    const QColor colours[] = {QColor(40, 90, 190), QColor(30, 140, 90), QColor(190, 80, 40)};
+    const char* titles[] = {"Welcome", "Pages and objects", "Media"};
+    const char* lines[] = {"A project shows its pages from a disc.",
+                           "Every object can run actions when it is clicked.",
+                           "Music, movies, documents and web pages live on the page."};
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0) writer.newPage();
+        const QRect area = painter.viewport();
+        painter.fillRect(QRect(0, 0, area.width(), 140), colours[page]);
+        painter.setPen(Qt::white);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 40, QFont::Bold));
+        painter.drawText(QRect(40, 30, area.width() - 80, 90), Qt::AlignVCenter,
+                         QString::fromLatin1(titles[page]));
+        painter.setPen(Qt::black);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+        painter.drawText(QRect(40, 200, area.width() - 80, 200), Qt::TextWordWrap,
+                         QString::fromLatin1(lines[page]));
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+        painter.drawText(QRect(40, area.height() - 60, area.width() - 80, 30), Qt::AlignRight,
+                         QStringLiteral("Page %1 of 3").arg(page + 1));
+    }
+    return painter.end();
+}
+
+const char* const kWebPage = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Korvane web view</title>
+<style>
+body { margin: 0; font-family: sans-serif; background: #eef3fb; color: #123; }
+h1 { margin: 0; padding: 10px 14px; background: #2857b8; color: white; font-size: 18px; }
+p { margin: 10px 14px; font-size: 13px; }
+</style></head>
+<body><h1>A local web page</h1>
+<p>This page lies in the disc's data folder and shows inside the project's own page.</p>
+</body></html>
+)";
+
+} // namespace
+
+bool write(const QDir& out) {
+    // C major, in hertz.
+    const double c = 261.63, d = 293.66, e = 329.63, f = 349.23, g = 392.0, a = 440.0;
+    bool ok = true;
+    ok &= writeBytes(out.filePath("Data/sound/music.wav"),
+                     melody({c, e, g, e, f, a, g, 0, e, d, c, 0}, 0.5));
+    ok &= writeBytes(out.filePath("Data/movie.wav"),
+                     melody({g, g, a, g, c * 2, 0, g, g, a, g, d * 2, 0, g, e, c, d, c, 0}, 0.6));
+    ok &= guide(out.filePath("Data/guide.pdf"));
+    ok &= writeBytes(out.filePath("Data/web/index.html"), QByteArray(kWebPage));
+    return ok;
+}
+
+} // namespace MediaPageArt
