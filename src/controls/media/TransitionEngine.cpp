@@ -1,7 +1,7 @@
 #include "controls/media/TransitionEngine.h"
 
-#include "controls/media/ProgramRandom.h"
 #include "core/Conversions.h"
+#include "core/ProgramRandom.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "controls/presentation/SlideShow.h"
 
-#include "controls/media/ProgramRandom.h"
 #include "controls/media/TransitionPresets.h"
 #include "controls/presentation/PictureFitting.h"
+#include "core/ProgramRandom.h"
 #include "toolkit/ActionRunner.h"
 #include "toolkit/ColourKit.h"
 #include "toolkit/PictureLoader.h"

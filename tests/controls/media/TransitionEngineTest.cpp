@@ -1,5 +1,5 @@
 #include "controls/media/TransitionEngine.h"
-#include "controls/media/ProgramRandom.h"
+#include "core/ProgramRandom.h"
 
 #include <QCoreApplication>
 #include <QImage>

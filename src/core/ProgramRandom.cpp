@@ -1,4 +1,4 @@
-#include "controls/media/ProgramRandom.h"
+#include "core/ProgramRandom.h"
 
 namespace korvane {
 
