@@ -1,9 +1,7 @@
 #include "shell/AboutWindow.h"
 
 #include "shell/CentredPicture.h"
-#include "toolkit/Twips.h"
-
-#include <QPushButton>
+#include "toolkit/PropertyBag.h"
 
 namespace korvane {
 
@@ -22,10 +20,12 @@ AboutWindow::AboutWindow(QWidget* parent) : Form(parent) {
     message->setName(QStringLiteral("Label1"));
     message->setWordWrap(true);
     message->Move(120, 120, 4455, 2535);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setGeometry(Twips::toPixels(3240), Twips::toPixels(2820), Twips::toPixels(1335),
-                          Twips::toPixels(495));
-    connect(okButton, &QPushButton::clicked, this, [this] { onOkClick(); });
+    okButton = new WindowButton(this);
+    okButton->setName(QStringLiteral("chameleonButton1"));
+    okButton->ReadProperties(PropertyBag());
+    okButton->Move(3240, 2820, 1335, 495);
+    okButton->setCaption(QStringLiteral("OK"));
+    okButton->buttonEvents().Click = [this] { onOkClick(); };
 }
 
 void AboutWindow::Form_Load() {

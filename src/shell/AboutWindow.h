@@ -1,22 +1,20 @@
 #pragma once
 
+#include "controls/buttons/WindowButton.h"
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
-
-class QPushButton;
 
 namespace korvane {
 
 // The About window: the tooltip text of the page object whose actions ran last, and an OK
-// button that closes it.
+// button, the button of the secondary windows, that closes it.
 class AboutWindow : public Form {
     Q_OBJECT
   public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
     Label* message = nullptr;
-    // A plain push button until the project's own button control exists.
-    QPushButton* okButton = nullptr;
+    WindowButton* okButton = nullptr;
 
     void onOkClick();
     void Form_Load() override;

@@ -4,6 +4,7 @@
 #include "shell/ExitWindow.h"
 
 #include "RecordingMainWindow.h"
+#include "ShellInput.h"
 #include "ShellProject.h"
 #include "support/RecordingServices.h"
 
@@ -169,6 +170,7 @@ TEST_F(ShellWindowsTest, TheAboutWindowClosesWithItsButton) {
     AboutWindow& about = window.aboutWindow();
     EXPECT_TRUE(about.isVisible());
     EXPECT_EQ(about.Caption(), "About");
-    about.okButton->click();
+    EXPECT_EQ(about.okButton->Caption(), "OK");
+    click(*about.okButton);
     EXPECT_FALSE(about.isVisible());
 }
