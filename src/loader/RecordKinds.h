@@ -35,6 +35,8 @@ void pdf(PageSurface& window, PageObjectRecord& record);          // "PDF"
 // The finishing step of a page with a PDF record: the viewer's switches, and the viewer shown
 // in front when the record names a document.
 void pdfFinishing(PageSurface& window);
+void tile(PageSurface& window, PageObjectRecord& record);               // "metrodes1"
+void threePictureButton(PageSurface& window, PageObjectRecord& record); // "imageover"
 void statusLine(PageSurface& window, const PageObjectRecord& record);   // "Label3"
 void windowRecord(PageSurface& window, const PageObjectRecord& record); // "Form"
 

@@ -1,5 +1,7 @@
 #include "runtime/PageSurface.h"
 
+#include "runtime/PictureButtonTemplates.h"
+
 namespace korvane {
 
 namespace {
@@ -92,7 +94,9 @@ PageSurface::PageSurface(QWidget* parent)
       fileIcons(TextListTemplates::fileIcons(this)), alphaPictures(alphaPictureTemplate(this)),
       gifs(templateElement<AnimatedGif>(this, QStringLiteral("gif"))),
       shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))),
-      mediaPlayers(templateElement<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer"))) {
+      mediaPlayers(templateElement<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer"))),
+      tiles(PictureButtonTemplates::tile(this)),
+      threePictureButtons(PictureButtonTemplates::threePictureButton(this)) {
     // The controls keep their names, which stored projects may refer to.
     m_statusLine = fixedControl<Label>(QStringLiteral("Label3"));
     m_movieFrame = fixedControl<Label>(QStringLiteral("Label2"));
@@ -191,6 +195,8 @@ AnyControlArray* PageSurface::controlArray(const QString& name) {
     if (name == u"aap") return &alphaPictures;
     if (name == u"gif") return &gifs;
     if (name == u"Shaper1") return &shapes;
+    if (name == u"metrodes1") return &tiles;
+    if (name == u"imageover") return &threePictureButtons;
     if (name == u"WMPlayer") return &mediaPlayers;
     if (name == u"web") return m_webViews.get();
     return nullptr;

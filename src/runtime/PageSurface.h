@@ -2,6 +2,7 @@
 
 #include "controls/buttons/CandyButton.h"
 #include "controls/buttons/PushButton.h"
+#include "controls/buttons/ThreePictureButton.h"
 #include "controls/media/BackgroundMusicList.h"
 #include "controls/media/EmbeddedMediaPlayer.h"
 #include "controls/media/MediaPlayer.h"
@@ -15,6 +16,7 @@
 #include "runtime/ButtonArray.h"
 #include "runtime/RuntimeVariables.h"
 #include "runtime/TextListTemplates.h"
+#include "runtime/TileArray.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ControlArray.h"
 #include "toolkit/FileListBox.h"
@@ -174,10 +176,12 @@ class PageSurface : public Form {
     void setActionRunner(ActionRunner* runner) { m_actionRunner = runner; }
     // The key handler of the text boxes; the shell attaches it and every box reports to it.
     std::function<void(int Index, int16_t KeyCode, int16_t Shift)> textBoxKeyDown;
-    AlphaPictureArray alphaPictures;                // "aap"
-    ControlArray<AnimatedGif> gifs;                 // "gif"
-    ControlArray<AlphaShape> shapes;                // "Shaper1"
-    ControlArray<EmbeddedMediaPlayer> mediaPlayers; // "WMPlayer"
+    AlphaPictureArray alphaPictures;                      // "aap"
+    ControlArray<AnimatedGif> gifs;                       // "gif"
+    ControlArray<AlphaShape> shapes;                      // "Shaper1"
+    ControlArray<EmbeddedMediaPlayer> mediaPlayers;       // "WMPlayer"
+    TileArray tiles;                                      // "metrodes1"
+    ControlArray<ThreePictureButton> threePictureButtons; // "imageover"
 
     // Timers of the window; the shell attaches their handlers.
     Timer pageOpenTimer;   // 400 ms after the first page: its open actions

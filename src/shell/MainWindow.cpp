@@ -13,6 +13,7 @@
 #include "shell/MainWindowStart.h"
 #include "shell/PageMedia.h"
 #include "shell/PageObjectEvents.h"
+#include "shell/PictureButtonEvents.h"
 #include "shell/PictureEvents.h"
 #include "shell/ProjectSounds.h"
 #include "shell/RuntimeExit.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(QWidget* parent)
     setActionRunner(this);
     m_media = std::make_unique<PageMedia>(*this);
     m_pictureEvents = std::make_unique<PictureEvents>(*this, *m_objectEvents);
+    m_pictureButtonEvents = std::make_unique<PictureButtonEvents>(*this, *m_objectEvents);
 }
 
 MainWindow::~MainWindow() = default;

@@ -19,6 +19,7 @@ class ButtonEvents;
 class ExitWindow;
 class PageMedia;
 class PageObjectEvents;
+class PictureButtonEvents;
 class PictureEvents;
 class ShellWindows;
 class TextListEvents;
@@ -101,6 +102,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     std::unique_ptr<TextListEvents> m_textListEvents;
     std::unique_ptr<PageMedia> m_media;
     std::unique_ptr<PictureEvents> m_pictureEvents;
+    std::unique_ptr<PictureButtonEvents> m_pictureButtonEvents;
 };
 
 } // namespace korvane
