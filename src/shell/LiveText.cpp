@@ -2,6 +2,9 @@
 
 #include "core/DateTimeText.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace korvane::LiveText {
 
 namespace {
@@ -18,8 +21,23 @@ void setToolTip(Label& label, const QString& tip) {
     if (label.ToolTipText() != tip) label.setToolTipText(tip);
 }
 
-void refreshOne(Label& label, const RegistryReader& readRegistry, int playerSeconds,
-                const QDateTime& now) {
+} // namespace
+
+bool isLive(const Label& label) {
+    static const QString placeholders[] = {
+        QStringLiteral("##showtime##"),       QStringLiteral("##showday##"),
+        QStringLiteral("##WindowsVersion##"), QStringLiteral("##UserName##"),
+        QStringLiteral("##Organization##"),   QStringLiteral("##Processorname##"),
+        QStringLiteral("##playertime##")};
+    const QString& tip = label.ToolTipText();
+    if (tip == u"The time now" || tip == u"The Day is" || tip == u"Player time") return true;
+    const QString& caption = label.Caption();
+    return caption.startsWith(u"##") && std::find(std::begin(placeholders), std::end(placeholders),
+                                                  caption) != std::end(placeholders);
+}
+
+void refreshLabel(Label& label, const RegistryReader& readRegistry, int playerSeconds,
+                  const QDateTime& now) {
     // Each test sees what the tests before it wrote.
     if (label.ToolTipText() == u"The time now" || label.Caption() == u"##showtime##") {
         setCaption(label, DateTimeText::time(now.time()));
@@ -50,13 +68,11 @@ void refreshOne(Label& label, const RegistryReader& readRegistry, int playerSeco
     }
 }
 
-} // namespace
-
 void refresh(ControlArray<Label>& labels, const RegistryReader& readRegistry, int playerSeconds,
              const QDateTime& now) {
     for (const int index : labels.indices()) {
         if (index == 0) continue;
-        if (Label* label = labels(index)) refreshOne(*label, readRegistry, playerSeconds, now);
+        if (Label* label = labels(index)) refreshLabel(*label, readRegistry, playerSeconds, now);
     }
 }
 

@@ -19,6 +19,11 @@ namespace LiveText {
 
 using RegistryReader = std::function<QString(const QString& fullValuePath)>;
 
+// Whether the label shows a live text: its caption is a placeholder or its tooltip a marker.
+bool isLive(const Label& label);
+// One tick of one label.
+void refreshLabel(Label& label, const RegistryReader& readRegistry, int playerSeconds,
+                  const QDateTime& now);
 // One tick over every label of the page (element 0, the template, excepted).
 void refresh(ControlArray<Label>& labels, const RegistryReader& readRegistry, int playerSeconds,
              const QDateTime& now = QDateTime::currentDateTime());

@@ -51,6 +51,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildPage() {
     m_media->keepOldPage();
     m_lastBuildSucceeded = PageBuilder::buildPage(*this);
+    m_liveText.pageBuilt();
 }
 
 void MainWindow::runAction(QString& action) {
@@ -99,9 +100,12 @@ void MainWindow::onPageOpenTimer() {
 }
 
 void MainWindow::onLiveTextTimer() {
-    LiveText::refresh(
+    const bool live = m_liveText.tick(
         labels, [this](const QString& key) { return readRegistryValue(key); },
         m_media->playerSeconds());
+    // A page without live texts needs only the timer's look-overs for labels that become live.
+    const int interval = live ? 1 : LiveTextLabels::kIdleInterval;
+    if (liveTextTimer.Interval() != interval) liveTextTimer.setInterval(interval);
 }
 
 void MainWindow::onTransitionTimer() {

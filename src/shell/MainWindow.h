@@ -3,6 +3,7 @@
 #include "runtime/ActionHost.h"
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
+#include "shell/LiveTextLabels.h"
 #include "shell/PageChanges.h"
 #include "toolkit/ActionRunner.h"
 
@@ -92,6 +93,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
 
     bool m_lastBuildSucceeded = false;
     PageChanges m_pageChanges{this};
+    LiveTextLabels m_liveText;
     bool m_exitStarted = false;
     PictureBox* m_transitionCanvas = nullptr;
     int16_t m_transitionCount = 0;

@@ -1,0 +1,27 @@
+#include "shell/LiveTextLabels.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+void LiveTextLabels::scan(ControlArray<Label>& labels) {
+    m_live.clear();
+    for (const int index : labels.indices()) {
+        if (index == 0) continue;
+        Label* label = labels(index);
+        if (label != nullptr && LiveText::isLive(*label)) m_live.emplace_back(label);
+    }
+    m_ticksToScan = kScanTicks;
+}
+
+bool LiveTextLabels::tick(ControlArray<Label>& labels, const LiveText::RegistryReader& readRegistry,
+                          int playerSeconds, const QDateTime& now) {
+    const bool labelGone =
+        std::any_of(m_live.begin(), m_live.end(), [](const QPointer<Label>& l) { return !l; });
+    if (--m_ticksToScan <= 0 || labelGone) scan(labels);
+    for (const QPointer<Label>& label : m_live)
+        if (label) LiveText::refreshLabel(*label, readRegistry, playerSeconds, now);
+    return !m_live.empty();
+}
+
+} // namespace korvane
