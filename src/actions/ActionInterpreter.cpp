@@ -6,6 +6,7 @@
 #include "actions/MediaCommands.h"
 #include "actions/NavigationCommands.h"
 #include "actions/PageObjectLookup.h"
+#include "actions/PresentationCommands.h"
 #include "actions/ProgramCommands.h"
 #include "actions/RegistryCommands.h"
 #include "actions/TextCommands.h"
@@ -63,9 +64,9 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("loadTXT2WEB"), TextCommands::sendTextBoxToWebView},
         {QStringLiteral("loadwmp"), MediaCommands::mediaPlayer},
         {QStringLiteral("loadWEB"), MediaCommands::webView},
-        {QStringLiteral("loadsld"), nullptr},
+        {QStringLiteral("loadsld"), PresentationCommands::steerSlideShow},
         {QStringLiteral("loadBut"), ButtonCommands::changeByName},
-        {QStringLiteral("loadthumb"), nullptr},
+        {QStringLiteral("loadthumb"), PresentationCommands::pointGallery},
         {QStringLiteral("loadpdf"), MediaCommands::pdfDocument},
         {QStringLiteral("URL"), ProgramCommands::openAddress},
         {QStringLiteral("ontop"), WindowCommands::stayOnTop},
@@ -89,10 +90,10 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("PNT"), WindowCommands::printWindow},
         {QStringLiteral("sunstop"), MediaCommands::stopMusic},
         {QStringLiteral("sunPlay"), MediaCommands::playMusic},
-        {QStringLiteral("pic"), nullptr},
-        {QStringLiteral("picviw"), nullptr},
+        {QStringLiteral("pic"), PresentationCommands::showPicture},
+        {QStringLiteral("picviw"), PresentationCommands::showPictureViewer},
         {QStringLiteral("max"), MediaCommands::movieMaximised},
-        {QStringLiteral("sld"), nullptr},
+        {QStringLiteral("sld"), PresentationCommands::openSlideShowWindow},
         {QStringLiteral("EXE"), ProgramCommands::runProgram},
         {QStringLiteral("end"), WindowCommands::exitProgram},
         {QStringLiteral("shut"), WindowCommands::powerOff},

@@ -77,6 +77,7 @@ bool buildPage(PageHost& host) {
 
     PageZOrder::apply(window);
     RecordKinds::fillComboLists(window);
+    RecordKinds::fillSlideShowLists(window);
     if (fields::numberEquals(window.pageNumber.Text(), 1)) window.pageOpenTimer.setEnabled(true);
     PageFinishing::applyWindowKind(window);
     PageFinishing::runPageOpenActions(host);
@@ -90,6 +91,7 @@ bool buildPage(PageHost& host) {
     WindowState::apply(host, window.windowStateCode.Text());
     PageFinishing::revealPage(window);
     window.buildSnapshot().setVisibleValue(false);
+    RecordKinds::fillGalleries(window);
     window.titleBarFrame().Move(0, 0, window.Width(), window.Height());
     return true;
 }

@@ -78,8 +78,8 @@ void runPageOpenActions(PageHost& host) {
 }
 
 void revealPage(PageSurface& window) {
-    // Slide shows are revealed here once their kind is built.
     PictureReveal::reveal(window);
+    RecordKinds::startSlideShows(window);
     window.transitionTimer.setEnabled(true);
 }
 

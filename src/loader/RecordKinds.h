@@ -35,6 +35,17 @@ void pdf(PageSurface& window, PageObjectRecord& record);          // "PDF"
 // The finishing step of a page with a PDF record: the viewer's switches, and the viewer shown
 // in front when the record names a document.
 void pdfFinishing(PageSurface& window);
+void slideShow(PageSurface& window, PageObjectRecord& record);    // "slideshow"
+void counterTimer(PageSurface& window, PageObjectRecord& record); // "picture3"
+void gallery(PageSurface& window, PageObjectRecord& record);      // "thumb"
+// After all records: each slide show (elements 1 to count - 1) reads its list member
+// <page>sld<index>.sld; a missing member leaves its list empty.
+void fillSlideShowLists(PageSurface& window);
+// At the reveal: the clock of every slide show is switched on.
+void startSlideShows(PageSurface& window);
+// After the reveal: each gallery reads its list member <page>thumb<index>.tmb and lists its
+// folder.
+void fillGalleries(PageSurface& window);
 void tile(PageSurface& window, PageObjectRecord& record);               // "metrodes1"
 void threePictureButton(PageSurface& window, PageObjectRecord& record); // "imageover"
 void statusLine(PageSurface& window, const PageObjectRecord& record);   // "Label3"

@@ -96,7 +96,10 @@ PageSurface::PageSurface(QWidget* parent)
       shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))),
       mediaPlayers(templateElement<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer"))),
       tiles(PictureButtonTemplates::tile(this)),
-      threePictureButtons(PictureButtonTemplates::threePictureButton(this)) {
+      threePictureButtons(PictureButtonTemplates::threePictureButton(this)),
+      slideShows(templateElement<SlideShow>(this, QStringLiteral("slideshow"))),
+      counterTimers(templateElement<CounterTimer>(this, QStringLiteral("picture3"))),
+      galleries(templateElement<ThumbnailGallery>(this, QStringLiteral("thumb"))) {
     // The controls keep their names, which stored projects may refer to.
     m_statusLine = fixedControl<Label>(QStringLiteral("Label3"));
     m_movieFrame = fixedControl<Label>(QStringLiteral("Label2"));
@@ -195,10 +198,13 @@ AnyControlArray* PageSurface::controlArray(const QString& name) {
     if (name == u"aap") return &alphaPictures;
     if (name == u"gif") return &gifs;
     if (name == u"Shaper1") return &shapes;
-    if (name == u"metrodes1") return &tiles;
-    if (name == u"imageover") return &threePictureButtons;
     if (name == u"WMPlayer") return &mediaPlayers;
     if (name == u"web") return m_webViews.get();
+    if (name == u"metrodes1") return &tiles;
+    if (name == u"imageover") return &threePictureButtons;
+    if (name == u"slideshow") return &slideShows;
+    if (name == u"picture3") return &counterTimers;
+    if (name == u"thumb") return &galleries;
     return nullptr;
 }
 

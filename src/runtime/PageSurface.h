@@ -11,6 +11,9 @@
 #include "controls/media/WebView.h"
 #include "controls/pictures/AlphaShape.h"
 #include "controls/pictures/AnimatedGif.h"
+#include "controls/presentation/CounterTimer.h"
+#include "controls/presentation/SlideShow.h"
+#include "controls/presentation/ThumbnailGallery.h"
 #include "core/ListModel.h"
 #include "runtime/AlphaPictureArray.h"
 #include "runtime/ButtonArray.h"
@@ -182,6 +185,11 @@ class PageSurface : public Form {
     ControlArray<EmbeddedMediaPlayer> mediaPlayers;       // "WMPlayer"
     TileArray tiles;                                      // "metrodes1"
     ControlArray<ThreePictureButton> threePictureButtons; // "imageover"
+    ControlArray<SlideShow> slideShows;                   // "slideshow"
+    ControlArray<CounterTimer> counterTimers;             // "picture3"
+    ControlArray<ThumbnailGallery> galleries;             // "thumb"
+    // The tick handler of the counter timers; the shell attaches it and every timer reports to it.
+    std::function<void(int Index)> counterTimerTick;
 
     // Timers of the window; the shell attaches their handlers.
     Timer pageOpenTimer;   // 400 ms after the first page: its open actions

@@ -15,6 +15,7 @@
 #include "shell/PageObjectEvents.h"
 #include "shell/PictureButtonEvents.h"
 #include "shell/PictureEvents.h"
+#include "shell/PresentationEvents.h"
 #include "shell/ProjectSounds.h"
 #include "shell/RuntimeExit.h"
 #include "shell/ShellWindows.h"
@@ -38,11 +39,12 @@ MainWindow::MainWindow(QWidget* parent)
     m_transitionCanvas->setName(QStringLiteral("Picture7"));
     m_transitionCanvas->setVisibleValue(false);
     m_objectEvents = std::make_unique<PageObjectEvents>(*this);
-    m_buttonEvents = std::make_unique<ButtonEvents>(*this, *m_objectEvents);
     m_textListEvents = std::make_unique<TextListEvents>(*this);
     setActionRunner(this);
     m_media = std::make_unique<PageMedia>(*this);
+    m_buttonEvents = std::make_unique<ButtonEvents>(*this, *m_objectEvents);
     m_pictureEvents = std::make_unique<PictureEvents>(*this, *m_objectEvents);
+    m_presentationEvents = std::make_unique<PresentationEvents>(*this, *m_objectEvents);
     m_pictureButtonEvents = std::make_unique<PictureButtonEvents>(*this, *m_objectEvents);
 }
 

@@ -20,8 +20,9 @@ class ButtonEvents;
 class ExitWindow;
 class PageMedia;
 class PageObjectEvents;
-class PictureButtonEvents;
 class PictureEvents;
+class PictureButtonEvents;
+class PresentationEvents;
 class ShellWindows;
 class TextListEvents;
 
@@ -100,10 +101,11 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     std::unique_ptr<ActionInterpreter> m_actions;
     std::unique_ptr<ShellWindows> m_windows;
     std::unique_ptr<PageObjectEvents> m_objectEvents;
-    std::unique_ptr<ButtonEvents> m_buttonEvents;
     std::unique_ptr<TextListEvents> m_textListEvents;
     std::unique_ptr<PageMedia> m_media;
+    std::unique_ptr<ButtonEvents> m_buttonEvents;
     std::unique_ptr<PictureEvents> m_pictureEvents;
+    std::unique_ptr<PresentationEvents> m_presentationEvents;
     std::unique_ptr<PictureButtonEvents> m_pictureButtonEvents;
 };
 
