@@ -6,6 +6,7 @@
 // Members of the archive get their member names (bg1.bmp, 1p1.pic ...); loose files of the data
 // folder are written under Data/.
 
+#include "GalleryPageArt.h"
 #include "MediaPageArt.h"
 #include "PicturesPageArt.h"
 
@@ -138,5 +139,9 @@ int main(int argc, char** argv) {
     }
     // The "Media" page: its music, movie, document and web page.
     ok &= MediaPageArt::write(out);
+    // The "Gallery" page: photos of its picture folder.
+    for (int n = 1; n <= GalleryPageArt::kPhotos; ++n)
+        ok &= save(GalleryPageArt::photo(n),
+                   out.filePath("Gallery/" + GalleryPageArt::photoName(n)), "JPEG");
     return ok ? 0 : 1;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The pictures of the demo's "Gallery" page: landscape photos for its slide show and gallery.
+namespace GalleryPageArt {
+
+// How many photos the page shows, and the file name of photo n (1 to kPhotos).
+constexpr int kPhotos = 6;
+QString photoName(int n);
+// Photo n: a sky, hills and a sun in the colours of its hour, 640 x 400 pixels.
+QImage photo(int n);
+
+} // namespace GalleryPageArt
