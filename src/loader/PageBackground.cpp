@@ -4,6 +4,7 @@
 #include "loader/ElementSteps.h"
 #include "runtime/PageSurface.h"
 #include "toolkit/PictureLoader.h"
+#include "toolkit/Twips.h"
 
 #include <cmath>
 
@@ -33,6 +34,11 @@ void tileBackground(PageSurface& window) {
     const int rows = tileHeight > 0 ? int(std::floor(window.Height() / tileHeight)) + 1 : 0;
     const auto w = float(conv::roundHalfEven(tileWidth));
     const auto h = float(conv::roundHalfEven(tileHeight));
+    // Tiles at the picture's own size are one pattern fill: a tiny tile on a large page would
+    // otherwise be a million drawings.
+    if (w == float(Twips::fromPixels(picture.pixelWidth())) &&
+        h == float(Twips::fromPixels(picture.pixelHeight())) && window.tilePicture(picture))
+        return;
     for (int i = 0; i <= columns; ++i) {
         for (int j = 0; j <= rows; ++j)
             window.PaintPicture(picture, float(i) * w, float(j) * h);

@@ -3,6 +3,7 @@
 #include "toolkit/OleColor.h"
 #include "toolkit/PictureLoader.h"
 
+#include <QBrush>
 #include <QPainter>
 
 namespace korvane {
@@ -52,6 +53,13 @@ bool DrawingSurface::PaintPicture(const QImage& picture, const QRect& target, co
     if (to.width() <= 0 || to.height() <= 0) to.setSize(from.size());
     QPainter painter(&m_image);
     painter.drawImage(to, picture, from);
+    return true;
+}
+
+bool DrawingSurface::tile(const QImage& picture) {
+    if (picture.isNull() || m_image.isNull()) return false;
+    QPainter painter(&m_image);
+    painter.fillRect(m_image.rect(), QBrush(picture));
     return true;
 }
 

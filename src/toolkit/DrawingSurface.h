@@ -27,6 +27,9 @@ class DrawingSurface {
     // Draws (part of) a picture in pixels: source rectangle of the picture (empty: all of it)
     // stretched into the target rectangle (empty size: the source's size).
     bool PaintPicture(const QImage& picture, const QRect& target, const QRect& source = {});
+    // Covers the whole image with copies of the picture from the top-left corner, in one
+    // pattern fill rather than a drawing for every copy.
+    bool tile(const QImage& picture);
     // The colour of a pixel as 0x00BBGGRR; -1 outside the surface.
     int32_t Point(int x, int y) const;
 

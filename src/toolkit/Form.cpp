@@ -201,6 +201,13 @@ bool Form::PaintPicture(const Picture& picture, float x, float y, float width, f
     return drawn;
 }
 
+bool Form::tilePicture(const Picture& picture) {
+    const PaintPictureArguments args(picture, 0, 0, 0, 0, 0, 0, 0, 0);
+    const bool drawn = surface().tile(args.image);
+    update();
+    return drawn;
+}
+
 int32_t Form::Point(float x, float y) const {
     return surface().Point(Twips::toPixels(x), Twips::toPixels(y));
 }

@@ -77,6 +77,9 @@ class Form : public QWidget {
 
     // Drawing on the persistent image, in twips.
     void Cls();
+    // Covers the window's image with copies of the picture at its own size from the top-left
+    // corner, as PaintPicture at every multiple of its size would.
+    bool tilePicture(const Picture& picture);
     bool PaintPicture(const Picture& picture, float x, float y, float width = 0, float height = 0,
                       float sourceX = 0, float sourceY = 0, float sourceWidth = 0,
                       float sourceHeight = 0);
