@@ -1,0 +1,61 @@
+// The live-text work of an idle page of 10,000 labels without placeholders, as a share of one
+// core: one second of the timer's ticks at the interval it keeps on such a page (target under
+// 1 %), against the same page with one live label, ticking every millisecond.
+
+#include "shell/LiveTextLabels.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace korvane;
+
+namespace {
+
+QString noRegistry(const QString&) {
+    return {};
+}
+
+void idleSecond(benchmark::State& state, bool oneLive) {
+    QWidget page;
+    ControlArray<Label> labels(new Label(&page));
+    for (int i = 1; i <= 10000; ++i) {
+        labels.load(i);
+        labels(i)->setCaption(i == 5000 && oneLive ? "##showtime##" : "plain");
+    }
+    LiveTextLabels live;
+    double busy = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        int elapsed = 0;
+        while (elapsed < 1000) {
+            const bool any = live.tick(labels, noRegistry, 0);
+            elapsed += any ? 1 : LiveTextLabels::kIdleInterval;
+        }
+        busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["core_percent"] = busy / double(state.iterations()) * 100;
+}
+
+void BM_IdleSecondWithoutPlaceholders(benchmark::State& state) {
+    idleSecond(state, false);
+}
+BENCHMARK(BM_IdleSecondWithoutPlaceholders)->Unit(benchmark::kMillisecond);
+
+void BM_IdleSecondWithOneLiveLabel(benchmark::State& state) {
+    idleSecond(state, true);
+}
+BENCHMARK(BM_IdleSecondWithOneLiveLabel)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
