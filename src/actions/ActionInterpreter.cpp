@@ -6,6 +6,7 @@
 #include "actions/MediaCommands.h"
 #include "actions/NavigationCommands.h"
 #include "actions/PageObjectLookup.h"
+#include "actions/PictureCommands.h"
 #include "actions/PresentationCommands.h"
 #include "actions/ProgramCommands.h"
 #include "actions/RegistryCommands.h"
@@ -60,7 +61,7 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
         {QStringLiteral("loadcombo"), TextCommands::moveComboSelection},
         {QStringLiteral("loadyoutube"), MediaCommands::nothing},
         {QStringLiteral("loadTXT2go"), TextCommands::searchTextBoxText},
-        {QStringLiteral("loadaap"), nullptr},
+        {QStringLiteral("loadaap"), PictureCommands::loadAlphaPicture},
         {QStringLiteral("loadTXT2WEB"), TextCommands::sendTextBoxToWebView},
         {QStringLiteral("loadwmp"), MediaCommands::mediaPlayer},
         {QStringLiteral("loadWEB"), MediaCommands::webView},
