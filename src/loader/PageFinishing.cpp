@@ -56,9 +56,10 @@ void applyWindowKind(PageSurface& window) {
         centre(window);
         WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
     } else {
+        // A page size near the largest whole number must not wrap when the frame is added.
         window.setHeight(
-            float(window.pageHeight() + window.captionHeight() + window.borderWidth()));
-        window.setWidth(float(window.pageWidth() + 2 * window.borderWidth()));
+            float(int64_t(window.pageHeight()) + window.captionHeight() + window.borderWidth()));
+        window.setWidth(float(int64_t(window.pageWidth()) + 2 * int64_t(window.borderWidth())));
         if (!fields::numberEquals(window.windowCentred.Text(), 1)) {
             const QSizeF screen = ScreenTwips::size();
             window.setLeft(float((screen.width() - window.Width()) / 2));
