@@ -9,6 +9,7 @@
 #include "GalleryPageArt.h"
 #include "MediaPageArt.h"
 #include "PicturesPageArt.h"
+#include "TilesPageArt.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,5 +144,7 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= GalleryPageArt::kPhotos; ++n)
         ok &= save(GalleryPageArt::photo(n),
                    out.filePath("Gallery/" + GalleryPageArt::photoName(n)), "JPEG");
+    // The "Tiles" page: its tile icons and picture-button pictures.
+    ok &= TilesPageArt::write(out);
     return ok ? 0 : 1;
 }

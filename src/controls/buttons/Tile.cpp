@@ -21,7 +21,9 @@ Tile::Tile(QWidget* parent) : Control(parent) {
     m_background->setFillColor(0x0000FF);
     m_background->setBackColor(0xFFC0FF);
     m_background->setBorderColor(0xE47A23);
+    // The icon and the overlay show no text of their own: the tile's only text is its caption.
     m_icon = new AlphaPicture(this);
+    m_icon->setCaption(QString());
     m_caption = new Label(this);
     m_caption->setCaption(QStringLiteral("Label1"));
     m_caption->setForeColor(0xFFFFFF);
@@ -34,6 +36,7 @@ Tile::Tile(QWidget* parent) : Control(parent) {
     font.setCharset(178);
     setFont(font);
     m_overlay = new AlphaPicture(this);
+    m_overlay->setCaption(QString());
     m_overlay->setCursor(Qt::PointingHandCursor);
     m_overlay->pictureEvents().MouseEnter = [this] { onOverlayEnter(); };
     m_overlay->pictureEvents().MouseExit = [this] { onOverlayExit(); };

@@ -62,6 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"LowTileOverhangs", 0, 1035, QRectF(240, -150, 1575, 1335), 0}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+TEST_F(TileTest, OnlyTheCaptionShowsText) {
+    tile->setCaption(QStringLiteral("Music"));
+    EXPECT_EQ(tile->captionLabel().Caption(), QStringLiteral("Music"));
+    EXPECT_TRUE(tile->icon().Caption().isEmpty());
+    EXPECT_TRUE(tile->overlay().Caption().isEmpty());
+}
+
 TEST_F(TileTest, ValueRefusesOtherThanThreeStates) {
     EXPECT_FALSE(tile->setValue(3));
     EXPECT_FALSE(tile->letProperty("Value", 7));
