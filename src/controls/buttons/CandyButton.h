@@ -77,9 +77,10 @@ class CandyButton : public Control {
 
     bool mouseOver() const { return m_mouseOver; }
     int cornerSize() const { return m_cornerSize; }
-    // The face state last drawn, and the drawn face as the window shows it.
+    // The face state last asked for, and the face as the window shows it, drawn now if a change
+    // made it stale.
     int faceState() const { return m_faceState; }
-    const QImage& face() const { return m_face; }
+    const QImage& face();
 
     // A new instance: the defaults of a design-time instance, captioned with its name.
     void initProperties(const QString& displayName, bool userMode = true);
@@ -105,7 +106,11 @@ class CandyButton : public Control {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    // Marks the face stale in a state and asks for a paint: a batch of changes costs one
+    // drawing, made at the next paint or when the face is read.
     void redraw(int state);
+    void drawFace();
+    void drawIconAndCaption(int state);
     void updateRegions();
     void setSchemeColour(int32_t& field, int32_t colour);
     void pressHandling(int button, int shift, float x, float y);
@@ -144,6 +149,7 @@ class CandyButton : public Control {
     bool m_hasWindowRegion = false;
     int m_faceState = CandyFaces::Normal;
     QImage m_face;
+    bool m_faceStale = false;
 };
 
 } // namespace korvane

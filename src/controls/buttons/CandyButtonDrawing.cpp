@@ -44,6 +44,18 @@ void CandyButton::redraw(int state) {
     if (m_checked) state = CandyFaces::Checked;
     if (!m_ready) return;
     m_faceState = state;
+    m_faceStale = true;
+    update();
+}
+
+const QImage& CandyButton::face() {
+    if (m_ready && (m_faceStale || m_face.size() != size())) drawFace();
+    return m_face;
+}
+
+void CandyButton::drawFace() {
+    m_faceStale = false;
+    const int state = m_faceState;
     const QSize pixels = size();
     if (pixels.isEmpty()) {
         m_face = QImage();
@@ -70,10 +82,16 @@ void CandyButton::redraw(int state) {
         in.containerBack = containerBackColour(*this);
         CandyFaces::paint(canvas, in);
     }
-    DrawIconWCaption(state);
+    drawIconAndCaption(state);
 }
 
 void CandyButton::DrawIconWCaption(int state) {
+    face();
+    drawIconAndCaption(state);
+    update();
+}
+
+void CandyButton::drawIconAndCaption(int state) {
     if (m_face.isNull()) return;
     const int w = m_face.width();
     const int h = m_face.height();
@@ -152,7 +170,6 @@ void CandyButton::DrawIconWCaption(int state) {
         }
     }
     painter.end();
-    update();
 }
 
 void CandyButton::updateRegions() {
@@ -179,9 +196,9 @@ void CandyButton::updateRegions() {
 }
 
 void CandyButton::paintEvent(QPaintEvent*) {
-    if (m_face.size() != size()) redraw(m_faceState);
+    const QImage& shown = face();
     QPainter painter(this);
-    if (!m_face.isNull()) painter.drawImage(0, 0, m_face);
+    if (!shown.isNull()) painter.drawImage(0, 0, shown);
 }
 
 } // namespace korvane

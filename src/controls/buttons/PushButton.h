@@ -69,8 +69,8 @@ class PushButton : public Control {
     int buttonState() const { return m_buttonState; }
     bool mouseOver() const { return m_mouseOver; }
     std::optional<QChar> accessKey() const { return m_accessKey; }
-    // The drawn face, as the window shows it.
-    const QImage& face() const { return m_face; }
+    // The face as the window shows it, drawn now if a change made it stale.
+    const QImage& face();
 
     // A new instance: the defaults, captioned with the name the container gives it.
     void initProperties(const QString& displayName);
@@ -98,8 +98,13 @@ class PushButton : public Control {
 
   private:
     void applyStyleDefaults();
+    // Marks the face stale and asks for a paint: a batch of changes costs one drawing, made at
+    // the next paint or when the face is read.
     void redraw();
-    void drawCaptionAndPicture(class ButtonCanvas& canvas, std::optional<int32_t> captionColour);
+    void drawFace();
+    PushButtonLayout captionLayout(const QImage& picture) const;
+    void drawCaptionAndPicture(class ButtonCanvas& canvas, const PushButtonLayout& layout,
+                               const QImage& picture, std::optional<int32_t> captionColour);
     void setRegion();
     void updateAccessKey();
     void resizeHandling();
@@ -141,6 +146,7 @@ class PushButton : public Control {
     std::optional<QChar> m_accessKey;
     QShortcut* m_shortcut = nullptr;
     QImage m_face;
+    bool m_faceStale = true;
 };
 
 } // namespace korvane

@@ -46,6 +46,19 @@ QImage keyedOut(const QImage& source, int32_t key) {
 } // namespace
 
 void PushButton::redraw() {
+    // A checked check-box button shows, and reports, the pressed state at once.
+    if (m_checkBoxMode && m_value) m_buttonState = 2;
+    m_faceStale = true;
+    update();
+}
+
+const QImage& PushButton::face() {
+    if (m_faceStale || m_face.size() != size()) drawFace();
+    return m_face;
+}
+
+void PushButton::drawFace() {
+    m_faceStale = false;
     const QSize pixels = size();
     if (pixels.isEmpty()) {
         m_face = QImage();
@@ -57,7 +70,12 @@ void PushButton::redraw() {
                               ? containerBackColour(*this)
                               : ColourKit::translate(ColourKit::kButtonFace);
     m_face.fill(ColourKit::toPixel(clear));
-    if (m_checkBoxMode && m_value) m_buttonState = 2;
+
+    // The caption is placed first, so that the focus outline of this face surrounds the caption
+    // as it is now drawn.
+    const QImage picture = pictureImage(m_picture);
+    const PushButtonLayout layout = captionLayout(picture);
+    if (layout.captionRect) m_captionRect = *layout.captionRect;
 
     ButtonCanvas canvas(m_face);
     PushButtonFaces::Input in;
@@ -74,18 +92,16 @@ void PushButton::redraw() {
     in.captionRect = m_captionRect;
     const PushButtonFaces::Result result = PushButtonFaces::paint(canvas, in);
     if (result.rebuildRegion) setRegion();
-    drawCaptionAndPicture(canvas, result.foreColor);
-    update();
+    drawCaptionAndPicture(canvas, layout, picture, result.foreColor);
 }
 
-void PushButton::drawCaptionAndPicture(ButtonCanvas& canvas, std::optional<int32_t> captionColour) {
+PushButtonLayout PushButton::captionLayout(const QImage& picture) const {
     const QFontMetrics metrics(QWidget::font());
     PushButtonLayout::Input in;
     in.width = width();
     in.height = height();
     in.textWidth = metrics.horizontalAdvance(m_caption);
     in.textHeight = metrics.height();
-    const QImage picture = pictureImage(m_picture);
     in.hasPicture = !picture.isNull();
     in.pictureSide = PushButtonLayout::pictureSide(m_picture.pixelHeight());
     in.pictureAlign = m_pictureAlign;
@@ -93,12 +109,17 @@ void PushButton::drawCaptionAndPicture(ButtonCanvas& canvas, std::optional<int32
     in.hasAccessKey = m_accessKey.has_value();
     in.style = m_buttonStyle;
     in.pressed = m_buttonState == 2;
-    const PushButtonLayout layout = PushButtonLayout::compute(in);
-    if (layout.captionRect) m_captionRect = *layout.captionRect;
+    return PushButtonLayout::compute(in);
+}
 
+void PushButton::drawCaptionAndPicture(ButtonCanvas& canvas, const PushButtonLayout& layout,
+                                       const QImage& picture,
+                                       std::optional<int32_t> captionColour) {
+    const bool hasPicture = !picture.isNull();
+    const int pictureSide = PushButtonLayout::pictureSide(m_picture.pixelHeight());
     QPainter& painter = canvas.painter();
-    const int side = in.pictureSide;
-    if (in.hasPicture && side > 0) {
+    const int side = pictureSide;
+    if (hasPicture && side > 0) {
         const QRect square(layout.picture, QSize(side, side));
         const bool icon = m_picture.Type() == Picture::Icon;
         if (!m_enabled) {
@@ -124,8 +145,9 @@ void PushButton::drawCaptionAndPicture(ButtonCanvas& canvas, std::optional<int32
     painter.setFont(QWidget::font());
     painter.setPen(
         QColor(ColourKit::red(colour), ColourKit::green(colour), ColourKit::blue(colour)));
-    painter.drawText(layout.captionBox,
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+    // One line, never wrapped: the box is one line high and as wide as the caption's rounded
+    // advance, so a wrap, set off by that rounding, would only hide the caption's last words.
+    painter.drawText(layout.captionBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
                      m_caption);
     painter.restore();
 }
@@ -139,7 +161,8 @@ void PushButton::setRegion() {
              {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
             region -= QRegion(QRect(corner, QSize(1, 1)));
     }
-    setMask(region);
+    // The same shape again is not given: giving it would ask for another paint.
+    if (region != mask()) setMask(region);
 }
 
 void PushButton::resizeHandling() {
@@ -150,9 +173,9 @@ void PushButton::resizeHandling() {
 }
 
 void PushButton::paintEvent(QPaintEvent*) {
-    if (m_face.size() != size()) redraw();
+    const QImage& shown = face();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_face);
+    painter.drawImage(0, 0, shown);
 }
 
 } // namespace korvane

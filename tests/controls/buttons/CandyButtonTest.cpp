@@ -304,5 +304,19 @@ TEST_F(CandyButtonTest, PressedCaptionMovesOnePixel) {
     EXPECT_TRUE(shifted);
 }
 
+// Changes only mark the face stale: a batch of them shows at the next paint, and what the
+// window shows is the face.
+TEST_F(CandyButtonTest, ChangesShowAtTheNextPaint) {
+    button->setStyle(2);
+    const QImage before = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    button->setColorButtonUp(0x0000FF);
+    button->setColorButtonDown(0x0000FF);
+    button->setCaption(QStringLiteral("Go"));
+    const QImage after = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(pixelAt(before, 50, 20), pixelAt(after, 50, 20));
+    for (const QPoint at : {QPoint(50, 20), QPoint(10, 15), QPoint(90, 25)})
+        EXPECT_EQ(pixelAt(after, at.x(), at.y()), pixelAt(button->face(), at.x(), at.y()));
+}
+
 } // namespace
 } // namespace korvane

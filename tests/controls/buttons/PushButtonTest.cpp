@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace korvane {
@@ -319,6 +321,66 @@ TEST_F(PushButtonTest, PictureSetsTheMaskColourAndDisabledKeepsIt) {
     // A picture named by a file that is not there gives a face without a picture.
     EXPECT_FALSE(button->letProperty(QStringLiteral("Picture"), QStringLiteral("/no/such.bmp")) &&
                  button->ButtonPicture().Type() != Picture::None);
+}
+
+// The rightmost column holding a pixel near the caption colour (smoothed text edges included),
+// or -1.
+int rightmostTextColumn(const QImage& face, int32_t colour) {
+    const auto near = [](int a, int b) { return std::abs(a - b) < 0x60; };
+    for (int x = face.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < face.height(); ++y) {
+            const int32_t pixel = spot(face, {x, y});
+            if (near(ColourKit::red(pixel), ColourKit::red(colour)) &&
+                near(ColourKit::green(pixel), ColourKit::green(colour)) &&
+                near(ColourKit::blue(pixel), ColourKit::blue(colour)))
+                return x;
+        }
+    }
+    return -1;
+}
+
+class PushButtonOneLineCaption : public PushButtonTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+// A caption that fits the button is drawn whole on one line, in every size: its last word
+// reaches further right than its first word alone would.
+TEST_P(PushButtonOneLineCaption, LastWordIsShown) {
+    const QString caption = QString::fromLatin1(GetParam());
+    const QString firstWord = caption.section(u' ', 0, 0);
+    button->Move(0, 0, 87 * 15, 24 * 15);
+    button->setButtonStyle(1);
+    button->setForeColor(0x000000);
+    for (int points = 7; points <= 12; ++points) {
+        StdFont font = button->Font();
+        font.setSize(points);
+        button->setButtonFont(font);
+        button->setCaption(firstWord);
+        const int firstWordRight = rightmostTextColumn(button->face(), 0x000000);
+        button->setCaption(caption);
+        const int captionRight = rightmostTextColumn(button->face(), 0x000000);
+        EXPECT_GT(captionRight, firstWordRight) << points << " points";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, PushButtonOneLineCaption,
+                         ::testing::Values("Style 1", "Style 11", "Go on", "A b"),
+                         [](const auto& info) {
+                             QString name = QString::fromLatin1(info.param);
+                             return name.remove(u' ').toStdString();
+                         });
+
+// Changes only mark the face stale: a batch of them shows at the next paint, and what the
+// window shows is the face.
+TEST_F(PushButtonTest, ChangesShowAtTheNextPaint) {
+    host.show();
+    const QImage before = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    button->setCaption(QStringLiteral("Other"));
+    button->setBackColor(0x00FF00);
+    button->setForeColor(0x0000FF);
+    const QImage after = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after, button->face());
+    EXPECT_NE(rightmostTextColumn(after, 0x0000FF), -1);
 }
 
 TEST_F(PushButtonTest, SizeSnapsToTheMinimum) {
