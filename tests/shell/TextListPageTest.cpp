@@ -3,9 +3,12 @@
 #include "ShellProject.h"
 #include "controls/scrollbar/ScrollBar.h"
 #include "support/RecordingServices.h"
+#include "toolkit/OleColor.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QUrl>
@@ -150,6 +153,41 @@ TEST_F(TextListPageTest, LinkAndGradientLabelsRunTheirTags) {
     EXPECT_EQ(variable(window, "gradients"), "1");
 }
 
+// Mouse input as the window system delivers it: to the top-level window at a point of one of
+// its widgets, so the window finds the widget under the pointer and keeps sending to the pressed
+// one until the release.
+class WindowMouse {
+  public:
+    explicit WindowMouse(QWidget& top) : m_top(top) {}
+
+    void press(QWidget& on, QPoint at) { send(on, at, QEvent::MouseButtonPress, Qt::LeftButton); }
+    void moveHeld(QWidget& on, QPoint at) { send(on, at, QEvent::MouseMove, Qt::LeftButton); }
+    void release(QWidget& on, QPoint at) { send(on, at, QEvent::MouseButtonRelease, {}); }
+
+  private:
+    void send(QWidget& on, QPoint at, QEvent::Type type, Qt::MouseButtons held) {
+        const QPoint inTop = on.mapTo(&m_top, at);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(inTop), QPointF(m_top.mapToGlobal(inTop)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(m_top.windowHandle(), &event);
+    }
+
+    QWidget& m_top;
+};
+
+// The row at which the bar's repaint shows the thumb's top edge in column x: the first row of
+// the thumb's border colour below the track, looked for between the arrow buttons.
+int paintedThumbTop(ScrollBar& bar, int x) {
+    const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int from = bar.arrowButton(ScrollBar::ArrowUp).geometry().bottom() + 1;
+    const int to = bar.arrowButton(ScrollBar::ArrowDown).geometry().top();
+    const QRgb border = OleColor::toQColor(bar.settings().scrollerBorderColor).rgb();
+    for (int y = from; y < to; ++y)
+        if (shot.pixel(x, y) == border) return y;
+    return -1;
+}
+
 TEST_F(TextListPageTest, FileListShowsTheFolderScrollsWithItsBarAndOpensTheRowDoubleClicked) {
     FileIconList& icons = *window.fileIcons(1);
     ASSERT_EQ(icons.ListCount(), 12);
@@ -160,21 +198,59 @@ TEST_F(TextListPageTest, FileListShowsTheFolderScrollsWithItsBarAndOpensTheRowDo
     window.Show();
     QApplication::processEvents();
 
-    // Twelve rows do not fit into 80 pixels: the bar shows, and moving it scrolls the rows.
+    // Twelve rows do not fit into 80 pixels: a vertical bar fills the list's right edge, with
+    // its track, both arrow buttons and the thumb laid out for that size.
     ScrollBar& bar = icons.scrollBar();
     ASSERT_TRUE(bar.isVisible());
     EXPECT_EQ(bar.MaxValue(), icons.scrollMaximum());
+    EXPECT_EQ(bar.Orientation(), 1);
+    EXPECT_EQ(bar.geometry(), QRect(icons.width() - PictureList::kBarWidth, 0,
+                                    PictureList::kBarWidth, icons.height()));
+    EXPECT_EQ(bar.track().geometry(), bar.rect());
+    QWidget& up = bar.arrowButton(ScrollBar::ArrowUp);
+    QWidget& down = bar.arrowButton(ScrollBar::ArrowDown);
+    QWidget& thumb = bar.thumb();
+    ASSERT_TRUE(up.isVisible() && down.isVisible() && thumb.isVisible());
+    EXPECT_EQ(up.geometry().top(), 0);
+    EXPECT_EQ(down.geometry().bottom(), bar.height() - 1);
+    EXPECT_EQ(thumb.width(), bar.width());
+    EXPECT_EQ(thumb.y(), up.height());
+    EXPECT_EQ(paintedThumbTop(bar, 10), thumb.y());
     EXPECT_EQ(icons.scrollPosition(), 0);
-    bar.setValue(1);
-    EXPECT_EQ(icons.scrollPosition(), 1);
 
-    // The first visible row is now the second file; a double click on it opens that file.
+    // A click on the down arrow steps the list by one row.
+    WindowMouse pointer(*icons.window());
+    const QPoint onDown = down.rect().center();
+    pointer.press(down, onDown);
+    pointer.release(down, onDown);
+    EXPECT_EQ(bar.Value(), 1);
+    EXPECT_EQ(icons.scrollPosition(), 1);
+    EXPECT_FALSE(bar.repeatTimer(ScrollBar::ArrowDown).isRunning());
+
+    // Dragging the thumb down scrolls the rows with it, and the repaint shows the thumb there.
+    const int before = thumb.y();
+    const QPoint grip(10, 3);
+    pointer.press(thumb, grip);
+    ASSERT_TRUE(bar.isDragging());
+    for (int step = 1; step <= 8; ++step)
+        pointer.moveHeld(bar, QPoint(10, before + 3 + step));
+    pointer.release(bar, QPoint(10, before + 11));
+    EXPECT_FALSE(bar.isDragging());
+    EXPECT_GT(thumb.y(), before);
+    EXPECT_GT(bar.Value(), 1);
+    EXPECT_EQ(icons.scrollPosition(), bar.Value());
+    EXPECT_EQ(paintedThumbTop(bar, 10), thumb.y());
+
+    // The first visible row now shows the file after the scrolled-off ones; a double click on it
+    // opens that file.
+    const int32_t firstShown = icons.scrollPosition() + 1;
     const QPointF firstRow(10, 10);
     mouse(icons, QEvent::MouseButtonPress, firstRow);
     mouse(icons, QEvent::MouseButtonRelease, firstRow);
     mouse(icons, QEvent::MouseButtonDblClick, firstRow);
     ASSERT_EQ(services.opened.size(), 1);
-    EXPECT_TRUE(services.opened.front().endsWith("/file02.txt"))
+    EXPECT_TRUE(
+        services.opened.front().endsWith(QString("/file%1.txt").arg(firstShown, 2, 10, QChar('0'))))
         << services.opened.front().toStdString();
 }
 

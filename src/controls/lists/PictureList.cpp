@@ -33,6 +33,8 @@ QColor fillColour(int32_t ole) {
 PictureList::PictureList(QWidget* parent) : Control(parent), m_bar(new ScrollBar(this)) {
     setFocusPolicy(Qt::ClickFocus);
     m_bar->hide();
+    // The bar stands along the right edge and scrolls the rows up and down.
+    m_bar->setOrientation(1);
     auto follow = [this] { setScrollPosition(m_bar->Value()); };
     m_bar->scrollEvents().Change = follow;
     m_bar->scrollEvents().Scroll = follow;

@@ -122,6 +122,41 @@ TEST(ScrollBarLayout, ShowButtonsFollowsOrientationAndButtonsVisible) {
     }
 }
 
+TEST(ScrollBarLayout, AWindowSizedDirectlyIsLaidOutForThatSize) {
+    // A containing list places its bar's window in pixels, while hidden or shown; the bar takes
+    // that place and size into its twips and lays out for it, in time for its first showing.
+    QWidget holder;
+    holder.resize(200, 200);
+    auto* bar = new ScrollBar(&holder);
+    bar->readProperties(test::verticalBag());
+    bar->hide();
+    bar->setGeometry(100, 5, 22, 80);
+    bar->setMaxValue(40);
+    EXPECT_FLOAT_EQ(bar->Left(), 1500);
+    EXPECT_FLOAT_EQ(bar->Top(), 75);
+    EXPECT_FLOAT_EQ(bar->Width(), 330);
+    EXPECT_FLOAT_EQ(bar->Height(), 1200);
+    holder.show();
+    bar->show();
+    EXPECT_EQ(bar->track().geometry(), QRect(0, 0, 22, 80));
+    EXPECT_EQ(bar->arrowButton(ScrollBar::ArrowUp).geometry(), QRect(0, 0, 22, 21));
+    EXPECT_EQ(bar->arrowButton(ScrollBar::ArrowDown).geometry(), QRect(0, 59, 22, 21));
+    EXPECT_EQ(bar->thumb().geometry(), QRect(0, 21, 22, 21));
+
+    // Resized while shown: laid out again at once.
+    bar->resize(22, 120);
+    EXPECT_FLOAT_EQ(bar->Height(), 1800);
+    EXPECT_EQ(bar->arrowButton(ScrollBar::ArrowDown).geometry(), QRect(0, 99, 22, 21));
+    bar->setValue(40);
+    EXPECT_EQ(bar->thumb().geometry(), QRect(0, 78, 22, 21));
+
+    // A twips size that lands on the window's pixels keeps its exact twips.
+    bar->Move(0, 0, 317, 1207);
+    bar->resize(bar->size());
+    EXPECT_FLOAT_EQ(bar->Width(), 317);
+    EXPECT_FLOAT_EQ(bar->Height(), 1207);
+}
+
 TEST(ScrollBarLayout, TurningTheBarSwapsItsExtent) {
     CountedBar bar(test::verticalBag(), 315, 1945);
     bar->setOrientation(0);
