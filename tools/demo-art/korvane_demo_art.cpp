@@ -9,6 +9,7 @@
 #include "GalleryPageArt.h"
 #include "MediaPageArt.h"
 #include "PicturesPageArt.h"
+#include "StartPageArt.h"
 #include "TilesPageArt.h"
 
 #include <QDir>
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     ok &= save(banner(QStringLiteral("Goodbye"), QStringLiteral("Thanks for visiting"),
                       QColor(90, 60, 160), QColor(30, 10, 70)),
                out.filePath("Data/cr.pic"), "PNG");
+    // The start page: its logo, link buttons and animation.
+    ok &= StartPageArt::write(out);
     // The "Pictures" page.
     ok &= save(PicturesPageArt::softBall(QColor(30, 110, 220), 128),
                out.filePath("archive/5aap1.pic"), "PNG");
