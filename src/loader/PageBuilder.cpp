@@ -11,6 +11,7 @@
 #include "loader/WindowState.h"
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
+#include "runtime/WindowDecorations.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ColourKeyShape.h"
 #include "toolkit/OleColor.h"
@@ -92,6 +93,7 @@ bool buildPage(PageHost& host) {
     PageFinishing::revealPage(window);
     window.buildSnapshot().setVisibleValue(false);
     RecordKinds::fillGalleries(window);
+    WindowDecorations::of(window).placeTitleBarWindow();
     window.titleBarFrame().Move(0, 0, window.Width(), window.Height());
     return true;
 }

@@ -5,6 +5,7 @@
 #include "loader/RecordKinds.h"
 #include "loader/ScreenTwips.h"
 #include "runtime/PageSurface.h"
+#include "runtime/WindowDecorations.h"
 
 namespace korvane::RecordKinds {
 
@@ -40,7 +41,11 @@ void windowRecord(PageSurface& window, const PageObjectRecord& record) {
     }
     if (const auto opacity = fields::part(looks, fields::kProps, 1))
         window.setOpacityText(*opacity);
-    // Parts 2 to 4 set the window's drop shadow, which this build does not draw yet.
+    // Parts 2 to 4: the window's drop shadow, its depth, opacity and colour.
+    const auto shadowPart = [&looks](int index) {
+        return fields::part(looks, fields::kProps, index).value_or(QString());
+    };
+    WindowDecorations::of(window).setShadowFromPage(shadowPart(2), shadowPart(3), shadowPart(4));
 
     // Fields 4 and 5 are used crosswise: the hover picture's Top, then its Left.
     applyProperty(window.hoverPicture(), "Top", record.left());

@@ -5,6 +5,7 @@
 #include "core/PlatformServices.h"
 #include "loader/ElementSteps.h"
 #include "loader/PageNames.h"
+#include "runtime/WindowDecorations.h"
 #include "services/PathText.h"
 #include "shell/BackdropWindow.h"
 #include "shell/MainWindow.h"
@@ -58,6 +59,7 @@ void run(MainWindow& window) {
     window.setSnapshotEnabled(false);
     measureFrame(window);
     window.setWindowPlaced(false);
+    WindowDecorations::of(window).attachShadow();
     if (!window.storage.OpenProjectArchive()) {
         RuntimeExit::endProgram(0);
         return;
@@ -89,7 +91,7 @@ void run(MainWindow& window) {
     window.statusLine().setVisibleValue(false);
     window.musicPlaylist().setPath(
         PathResolver::resolve(window.appFolder.Text() + QStringLiteral("data\\sound")));
-    // The custom title bar comes with the secondary windows.
+    WindowDecorations::of(window).startTitleBar();
 }
 
 } // namespace korvane::MainWindowStart

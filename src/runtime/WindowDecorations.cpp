@@ -1,0 +1,92 @@
+#include "runtime/WindowDecorations.h"
+
+#include "core/Conversions.h"
+#include "core/PathResolver.h"
+#include "runtime/PageSurface.h"
+#include "storage/ProjectStorage.h"
+#include "windows/DropShadow.h"
+#include "windows/TitleBarWindow.h"
+
+#include <QEvent>
+#include <QFile>
+
+namespace korvane {
+
+WindowDecorations::WindowDecorations(PageSurface& window) : QObject(&window), m_window(window) {
+    setObjectName(QStringLiteral("windowDecorations"));
+    window.installEventFilter(this);
+}
+
+WindowDecorations::~WindowDecorations() {
+    m_shadow.reset();
+    delete m_titleBar.data();
+}
+
+WindowDecorations& WindowDecorations::of(PageSurface& window) {
+    auto* found = window.findChild<WindowDecorations*>(QStringLiteral("windowDecorations"),
+                                                       Qt::FindDirectChildrenOnly);
+    return found != nullptr ? *found : *new WindowDecorations(window);
+}
+
+TitleBarWindow* WindowDecorations::titleBarWindow() const {
+    return m_titleBar.data();
+}
+
+void WindowDecorations::attachShadow() {
+    if (m_shadow) return;
+    m_shadow = std::make_unique<DropShadow>();
+    m_shadow->setColor(255);
+    m_shadow->setDepth(0);
+    m_shadow->Shadow(&m_window);
+}
+
+TitleBarWindow& WindowDecorations::loadTitleBarWindow() {
+    if (!m_titleBar) {
+        m_titleBar = new TitleBarWindow(&m_window);
+        m_titleBar->load(PathResolver::resolve(m_window.appFolder.Text() + kIconFile));
+    }
+    return *m_titleBar;
+}
+
+bool WindowDecorations::startTitleBar() {
+    const QString path = m_window.storage.extractProjectMember(kSkinMember);
+    if (path == ProjectStorage::kMissingMember) return false;
+    m_window.setHasTitleBar(true);
+    TitleBarWindow& bar = loadTitleBarWindow();
+    const auto frameColour = bar.applySkinFile(path);
+    QFile::remove(path);
+    bar.show();
+    bar.placeAboveOwner();
+    Shape& frame = m_window.titleBarFrame();
+    if (frameColour) frame.setBorderColor(*frameColour);
+    frame.setVisibleValue(true);
+    frame.Move(0, 0, m_window.Width(), m_window.Height());
+    return true;
+}
+
+void WindowDecorations::placeTitleBarWindow() {
+    loadTitleBarWindow().placeAboveOwner();
+}
+
+void WindowDecorations::setShadowFromPage(const QString& depth, const QString& transparency,
+                                          const QString& colour) {
+    if (!m_shadow) return;
+    if (const auto value = conv::toLong(depth)) m_shadow->setDepth(*value);
+    if (const auto value = conv::toLong(transparency)) m_shadow->setTransparency(*value);
+    if (const auto value = conv::toLong(colour)) m_shadow->setColor(*value);
+}
+
+bool WindowDecorations::eventFilter(QObject* watched, QEvent* event) {
+    // A resize of the main window, or its return from the minimised state, shows the title bar
+    // again while the project has one.
+    const bool resized = event->type() == QEvent::Resize ||
+                         (event->type() == QEvent::WindowStateChange && !m_window.isMinimized());
+    if (watched == &m_window && resized && m_window.hasTitleBar() && m_titleBar &&
+        m_window.isVisible()) {
+        m_titleBar->placeAboveOwner();
+        m_titleBar->show();
+    }
+    return false;
+}
+
+} // namespace korvane

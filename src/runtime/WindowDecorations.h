@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace korvane {
+
+class DropShadow;
+class PageSurface;
+class TitleBarWindow;
+
+// The main window's drawn title bar and drop shadow. The start attaches the shadow (red, depth 0,
+// so nothing shows until a page asks for one) and, when the project holds a title-bar skin,
+// reads it into the title-bar window, shows that window above the main window and frames the
+// main window in the skin's colour. Every page build places the title-bar window above the main
+// window again (making it, hidden, the first time), and every resize of the main window shows it
+// again while the project has a title bar. The state lives with the main window, so the loader
+// and the shell reach the same one.
+class WindowDecorations : public QObject {
+    Q_OBJECT
+  public:
+    // The skin member of the project archive and the picture file of the data folder.
+    static inline const QString kSkinMember = QStringLiteral("TbRsG.tib");
+    static inline const QString kIconFile = QStringLiteral("Data\\titbricn.ico");
+
+    // The decorations of a main window, made on first use.
+    static WindowDecorations& of(PageSurface& window);
+
+    // Start: the shadow with its start settings, attached to the main window.
+    void attachShadow();
+    // Start: the title bar when the archive holds the skin; false (and nothing done) otherwise.
+    bool startTitleBar();
+    // End of a page build: the title-bar window above the main window at its width.
+    void placeTitleBarWindow();
+    // The page's shadow settings, each given as text and each skipped when it is no number.
+    void setShadowFromPage(const QString& depth, const QString& transparency,
+                           const QString& colour);
+
+    DropShadow* shadow() const { return m_shadow.get(); }
+    // Null until the first page build or the start's title-bar step made it.
+    TitleBarWindow* titleBarWindow() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    explicit WindowDecorations(PageSurface& window);
+    ~WindowDecorations() override;
+    TitleBarWindow& loadTitleBarWindow();
+
+    PageSurface& m_window;
+    std::unique_ptr<DropShadow> m_shadow;
+    QPointer<TitleBarWindow> m_titleBar;
+};
+
+} // namespace korvane
