@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
-#include <QWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
