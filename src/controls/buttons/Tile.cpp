@@ -148,7 +148,7 @@ void Tile::onOverlayExit() {
     m_icon->OffsetImage(true, x, y, sx, sy);
     m_icon->setIntensityOffset(0);
     // The fill style goes back to what the tile had before the hover, which its page may have
-    // chosen, rather than to the design's.
+    // chosen, rather than to a fixed one.
     if (m_hovering) m_background->setFillStyle(m_fillStyleBeforeHover);
     m_hovering = false;
 }
