@@ -64,8 +64,10 @@ Fixture& fixture() {
 void BM_ListArchive(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        ProjectStorage storage; // a fresh instance walks the whole archive once
+        // A fresh instance opens the archive, then walks every member header once.
+        ProjectStorage storage;
         storage.OpenProjectArchive();
+        storage.listAllProjectMembers();
         benchmark::DoNotOptimize(storage.projectMembers.ListCount());
     }
     state.counters["members"] = kMembers;
