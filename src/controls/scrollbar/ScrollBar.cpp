@@ -508,20 +508,26 @@ void ScrollBar::drawTrack(int32_t startColour, int32_t endColour, int32_t border
     m_track->refresh();
 }
 
+std::pair<int32_t, int32_t> ScrollBar::faceGradient(int32_t style, int32_t back, Face face) {
+    // The drawn styles shade a face from its back colour: lighter under the pointer; when held,
+    // the flat style turns the gradient round and the raised style darkens it evenly.
+    switch (face) {
+    case Face::Hover:
+        return {ColourKit::lighten(back, 70), ColourKit::lighten(back, 180)};
+    case Face::Pressed:
+        if (style == 0) return {ColourKit::lighten(back, 170), back};
+        return {ColourKit::lighten(back, -20), ColourKit::lighten(back, -20)};
+    case Face::Normal:
+        break;
+    }
+    return {back, ColourKit::lighten(back, 170)};
+}
+
 void ScrollBar::drawArrowFace(Arrow arrow, Face face, bool atPress) {
     const ScrollBarSettings& s = m_settings;
     const bool drawn = s.style == 0 || s.style == 1;
     if (drawn) {
-        const int32_t back = s.buttonsBackColor;
-        int32_t start = back;
-        int32_t end = ColourKit::lighten(back, 170);
-        if (face == Face::Hover) {
-            start = ColourKit::lighten(back, 70);
-            end = ColourKit::lighten(back, 180);
-        } else if (face == Face::Pressed) {
-            start = s.style == 0 ? ColourKit::lighten(back, 170) : ColourKit::lighten(back, -20);
-            end = s.style == 0 ? back : ColourKit::lighten(back, -20);
-        }
+        const auto [start, end] = faceGradient(s.style, s.buttonsBackColor, face);
         drawArrowButton(arrow, start, end, s.buttonsArrowColor, s.buttonsBorderColor);
         return;
     }
@@ -549,16 +555,7 @@ void ScrollBar::drawThumbFace(Face face, bool atPress) {
     const ScrollBarSettings& s = m_settings;
     const bool drawn = s.style == 0 || s.style == 1;
     if (drawn) {
-        const int32_t back = s.scrollerBackColor;
-        int32_t start = back;
-        int32_t end = ColourKit::lighten(back, 170);
-        if (face == Face::Hover) {
-            start = ColourKit::lighten(back, 70);
-            end = ColourKit::lighten(back, 180);
-        } else if (face == Face::Pressed) {
-            start = s.style == 0 ? ColourKit::lighten(back, 170) : ColourKit::lighten(back, -20);
-            end = s.style == 0 ? back : ColourKit::lighten(back, -20);
-        }
+        const auto [start, end] = faceGradient(s.style, s.scrollerBackColor, face);
         drawScroller(start, end, s.scrollerBorderColor, s.scrollerGripColor);
         return;
     }

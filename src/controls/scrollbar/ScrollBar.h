@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace korvane {
 
@@ -153,6 +154,8 @@ class ScrollBar : public Control, private ScrollBarPart::Listener {
     void applyLook();
     void sizeParts();
     void placeButtons();
+    // The start and end colours of a drawn face's gradient.
+    static std::pair<int32_t, int32_t> faceGradient(int32_t style, int32_t back, Face face);
     void drawArrowFace(Arrow arrow, Face face, bool atPress);
     void drawThumbFace(Face face, bool atPress);
     bool paintPicture(ScrollBarPart& part, const std::optional<Picture>& picture);
