@@ -3,14 +3,14 @@
 //    page in the same run (the ratio says how many page copies a frame costs). A 60 Hz effect
 //    has about 16 ms a frame; the aim is under 4 ms.
 //  - The time from starting a page movie (what the "movon" action does) to its first video frame,
-//    with a small MJPEG AVI written here, against the time to open and start a WAV of the same
-//    length.
+//    with a small MJPEG AVI made by the tests' video writer, against the time to open and start a
+//    WAV of the same length.
 
 #include "controls/media/MediaPlayer.h"
 #include "controls/media/TransitionEngine.h"
+#include "support/avi/MjpegAvi.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,90 +108,6 @@ BENCHMARK(BM_SplitSlide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchPush)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomLines)->Unit(benchmark::kMillisecond);
 
-// A motion-JPEG AVI of coloured frames: the smallest video GStreamer's AVI demuxer and JPEG
-// decoder read.
-QString writeMjpegAvi(const QString& path, int frames, int fps, QSize size) {
-    QList<QByteArray> jpegs;
-    for (int i = 0; i < frames; ++i) {
-        QImage frame(size, QImage::Format_RGB32);
-        frame.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        frame.save(&buffer, "JPEG", 80);
-        jpegs << buffer.data();
-    }
-    QByteArray movi;
-    QByteArray index;
-    {
-        QDataStream m(&movi, QIODevice::WriteOnly);
-        QDataStream x(&index, QIODevice::WriteOnly);
-        m.setByteOrder(QDataStream::LittleEndian);
-        x.setByteOrder(QDataStream::LittleEndian);
-        m.writeRawData("movi", 4);
-        for (const QByteArray& jpeg : jpegs) {
-            const quint32 offset = quint32(movi.size());
-            m.writeRawData("00dc", 4);
-            m << quint32(jpeg.size());
-            m.writeRawData(jpeg.constData(), int(jpeg.size()));
-            if (jpeg.size() % 2) m << quint8(0);
-            x.writeRawData("00dc", 4);
-            x << quint32(0x10) << offset << quint32(jpeg.size());
-        }
-    }
-    QByteArray file;
-    QDataStream out(&file, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 w = quint32(size.width());
-    const quint32 h = quint32(size.height());
-    QByteArray strl;
-    {
-        QDataStream s(&strl, QIODevice::WriteOnly);
-        s.setByteOrder(QDataStream::LittleEndian);
-        s.writeRawData("strl", 4);
-        s.writeRawData("strh", 4);
-        s << quint32(56);
-        s.writeRawData("vidsMJPG", 8);
-        s << quint32(0) << quint16(0) << quint16(0) << quint32(0) << quint32(1) << quint32(fps)
-          << quint32(0) << quint32(frames) << quint32(w * h * 3) << quint32(0xFFFFFFFF)
-          << quint32(0) << quint16(0) << quint16(0) << quint16(w) << quint16(h);
-        s.writeRawData("strf", 4);
-        s << quint32(40) << quint32(40) << qint32(w) << qint32(h) << quint16(1) << quint16(24);
-        s.writeRawData("MJPG", 4);
-        s << quint32(w * h * 3) << quint32(0) << quint32(0) << quint32(0) << quint32(0);
-    }
-    QByteArray hdrl;
-    {
-        QDataStream s(&hdrl, QIODevice::WriteOnly);
-        s.setByteOrder(QDataStream::LittleEndian);
-        s.writeRawData("hdrl", 4);
-        s.writeRawData("avih", 4);
-        s << quint32(56) << quint32(1000000 / fps) << quint32(0) << quint32(0) << quint32(0x10)
-          << quint32(frames) << quint32(0) << quint32(1) << quint32(w * h * 3) << w << h
-          << quint32(0) << quint32(0) << quint32(0) << quint32(0);
-        s.writeRawData("LIST", 4);
-        s << quint32(strl.size());
-        s.writeRawData(strl.constData(), int(strl.size()));
-    }
-    const quint32 riffSize =
-        4 + 8 + quint32(hdrl.size()) + 8 + quint32(movi.size()) + 8 + quint32(index.size());
-    out.writeRawData("RIFF", 4);
-    out << riffSize;
-    out.writeRawData("AVI ", 4);
-    out.writeRawData("LIST", 4);
-    out << quint32(hdrl.size());
-    out.writeRawData(hdrl.constData(), int(hdrl.size()));
-    out.writeRawData("LIST", 4);
-    out << quint32(movi.size());
-    out.writeRawData(movi.constData(), int(movi.size()));
-    out.writeRawData("idx1", 4);
-    out << quint32(index.size());
-    out.writeRawData(index.constData(), int(index.size()));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(file);
-    return path;
-}
-
 QString writeWav(const QString& path, int milliseconds) {
     const quint32 rate = 8000;
     const quint32 samples = rate * quint32(milliseconds) / 1000;
@@ -223,7 +139,7 @@ bool spin(const std::function<bool()>& done, int timeoutMs) {
 // From PlayAMovie to the first frame the video area receives.
 void BM_MovieStartToFirstFrame(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString avi = writeMjpegAvi(dir.filePath("clip.avi"), 20, 10, QSize(320, 240));
+    const QString avi = test::writeMjpegAvi(dir.filePath("clip.avi"), 20, 10, QSize(320, 240));
     MediaPlayer player;
     player.resize(320, 240);
     player.show();

@@ -1,8 +1,11 @@
 #include "MediaPageArt.h"
 
+#include "support/avi/MjpegAvi.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -23,34 +26,79 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return false;
 }
 
-// A mono 16-bit WAV of a melody: each note (a frequency in Hz, 0 for a rest) lasts beat
+// The samples of a melody, mono 16-bit: each note (a frequency in Hz, 0 for a rest) lasts beat
 // seconds and fades out softly so the notes do not click.
-QByteArray melody(const std::vector<double>& notes, double beat) {
+QList<qint16> melody(const std::vector<double>& notes, double beat) {
     const int perNote = int(beat * kRate);
-    QByteArray samples;
-    QDataStream data(&samples, QIODevice::WriteOnly);
-    data.setByteOrder(QDataStream::LittleEndian);
+    QList<qint16> samples;
+    samples.reserve(qsizetype(notes.size()) * perNote);
     for (double frequency : notes) {
         for (int i = 0; i < perNote; ++i) {
             const double t = double(i) / kRate;
             const double envelope = std::exp(-3.0 * t / beat) * std::min(1.0, i / 200.0);
             const double wave =
                 std::sin(2 * M_PI * frequency * t) + 0.3 * std::sin(4 * M_PI * frequency * t);
-            data << qint16(frequency > 0 ? 6000 * envelope * wave : 0);
+            samples << qint16(frequency > 0 ? 6000 * envelope * wave : 0);
         }
     }
+    return samples;
+}
+
+QByteArray wav(const QList<qint16>& samples) {
     QByteArray wav;
     QDataStream out(&wav, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 bytes = quint32(samples.size() * 2);
     out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples.size());
+    out << quint32(36 + bytes);
     out.writeRawData("WAVEfmt ", 8);
     out << quint32(16) << quint16(1) << quint16(1) << quint32(kRate) << quint32(kRate * 2)
         << quint16(2) << quint16(16);
     out.writeRawData("data", 4);
-    out << quint32(samples.size());
-    out.writeRawData(samples.constData(), int(samples.size()));
+    out << bytes;
+    for (qint16 sample : samples)
+        out << sample;
     return wav;
+}
+
+// The page movie: a ball that jumps on every note of the tune over a sky whose colour follows
+// the tune, with the movie's running time; the tune is its sound track.
+QByteArray movie(const std::vector<double>& notes, double beat) {
+    constexpr int kFps = 10;
+    const QSize size(320, 240);
+    const int frames = int(std::ceil(double(notes.size()) * beat * kFps));
+    korvane::test::MjpegAviSound sound{melody(notes, beat), kRate};
+    return korvane::test::mjpegAvi(
+        frames, kFps, size,
+        [&](int frame) {
+            const double seconds = double(frame) / kFps;
+            const auto note = std::min(notes.size() - 1, size_t(seconds / beat));
+            const double inNote = std::fmod(seconds, beat) / beat;
+            QImage picture(size, QImage::Format_RGB32);
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient sky(0, 0, 0, size.height());
+            sky.setColorAt(0, QColor::fromHsv(int(200 + 12 * note) % 360, 150, 230));
+            sky.setColorAt(1, QColor::fromHsv(int(230 + 12 * note) % 360, 200, 90));
+            painter.fillRect(picture.rect(), sky);
+            painter.fillRect(QRect(0, 200, size.width(), 40), QColor(40, 120, 60));
+            const double height = notes[note] > 0 ? notes[note] / 5.0 : 0;
+            const double x = 30 + (size.width() - 60) * (seconds / (notes.size() * beat));
+            const double y = 185 - height * std::sin(M_PI * inNote);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 60));
+            painter.drawEllipse(QPointF(x, 200), 14, 4);
+            painter.setBrush(QColor(250, 200, 40));
+            painter.drawEllipse(QPointF(x, y), 15, 15);
+            painter.setPen(Qt::white);
+            painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 16, QFont::Bold));
+            painter.drawText(QRect(12, 8, 296, 30), Qt::AlignLeft, QStringLiteral("Korvane movie"));
+            painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+            painter.drawText(QRect(12, 8, 296, 30), Qt::AlignRight,
+                             QStringLiteral("0:%1").arg(int(seconds), 2, 10, QLatin1Char('0')));
+            return picture;
+        },
+        sound);
 }
 
 bool guide(const QString& path) {
@@ -103,9 +151,9 @@ bool write(const QDir& out) {
     const double c = 261.63, d = 293.66, e = 329.63, f = 349.23, g = 392.0, a = 440.0;
     bool ok = true;
     ok &= writeBytes(out.filePath("Data/sound/music.wav"),
-                     melody({c, e, g, e, f, a, g, 0, e, d, c, 0}, 0.5));
-    ok &= writeBytes(out.filePath("Data/movie.wav"),
-                     melody({g, g, a, g, c * 2, 0, g, g, a, g, d * 2, 0, g, e, c, d, c, 0}, 0.6));
+                     wav(melody({c, e, g, e, f, a, g, 0, e, d, c, 0}, 0.5)));
+    ok &= writeBytes(out.filePath("Data/movie.avi"),
+                     movie({g, g, a, g, c * 2, 0, g, g, a, g, d * 2, 0, g, e, c, d, c, 0}, 0.6));
     ok &= guide(out.filePath("Data/guide.pdf"));
     ok &= writeBytes(out.filePath("Data/web/index.html"), QByteArray(kWebPage));
     return ok;

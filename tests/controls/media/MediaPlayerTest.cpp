@@ -1,10 +1,15 @@
 #include "controls/media/MediaPlayer.h"
 #include "support/MediaFixtures.h"
+#include "support/avi/MjpegAvi.h"
 #include "toolkit/PropertyBag.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +168,47 @@ TEST_F(MediaPlayerTest, DoubleClickOnTheVideoAreaIsReported) {
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(player.videoArea(), &click);
     EXPECT_EQ(log.entries, QStringList({"DblClick"}));
+}
+
+// A motion-JPEG movie with a sound track (the video fixture every movie test uses): its pictures
+// reach the video area in their colours, its length is its sound's, and it plays to its end.
+TEST_F(MediaPlayerTest, AMovieShowsItsPicturesAndPlaysItsSoundToTheEnd) {
+    constexpr int kRate = 8000;
+    test::MjpegAviSound sound;
+    sound.sampleRate = kRate;
+    sound.samples.fill(0, kRate * 8 / 10); // 0.8 s of silence
+    const QByteArray bytes = test::mjpegAvi(
+        8, 10, QSize(64, 48),
+        [](int) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(QColor(200, 30, 30));
+            return picture;
+        },
+        sound);
+    QFile file(dir.filePath("clip.avi"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QImage shown;
+    auto* video = qobject_cast<QVideoWidget*>(player.videoArea());
+    ASSERT_NE(video, nullptr);
+    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged,
+                     [&](const QVideoFrame& frame) {
+                         if (shown.isNull() && frame.isValid()) shown = frame.toImage();
+                     });
+    player.show();
+    player.setFileName(file.fileName());
+    player.PlayAMovie();
+    ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }, 5000));
+    ASSERT_FALSE(player.openFailed()) << "no GStreamer plug-in for AVI or JPEG on this machine";
+    EXPECT_NEAR(player.FileLength(), 0.8, 0.1);
+    ASSERT_TRUE(test::waitUntil([&] { return !shown.isNull(); }, 5000));
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_NEAR(middle.red(), 200, 25);
+    EXPECT_NEAR(middle.green(), 30, 25);
+    EXPECT_NEAR(middle.blue(), 30, 25);
+    EXPECT_TRUE(test::waitUntil([&] { return log.entries.contains("OnFinished(True)"); }, 8000));
 }
 
 TEST_F(MediaPlayerTest, PropertyBagStoresTheFileNameAlwaysAndTheRestOnlyWhenChanged) {
