@@ -36,6 +36,9 @@ PageMedia::~PageMedia() = default;
 
 void PageMedia::startMusic() {
     BackgroundMusic::listFolder(m_window);
+    // While the first page's intro movie plays the music stays silent; the intro's end starts
+    // it from the first file.
+    if (IntroWindow::isLoaded() && !IntroWindow::instance().restored()) return;
     BackgroundMusic::playFirst(m_window);
 }
 

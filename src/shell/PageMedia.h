@@ -17,7 +17,8 @@ class PageMedia {
     PageMedia(const PageMedia&) = delete;
     PageMedia& operator=(const PageMedia&) = delete;
 
-    // At the start: lists the music folder and plays its first file.
+    // At the start: lists the music folder and plays its first file, unless an intro movie
+    // plays (its end starts the music).
     void startMusic();
     // Leaving a page: the page movie stops, loses its file and hides with its slider.
     void leavePage();

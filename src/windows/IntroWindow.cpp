@@ -62,8 +62,10 @@ IntroWindow::IntroWindow()
     m_player->playerEvents().OnFinished = [this](bool finished) {
         if (finished) restoreOnEnd();
     };
-    m_player->playerEvents().movierun = [this](bool) {
-        if (m_host.stopBackgroundMusic) m_host.stopBackgroundMusic();
+    // The music stays silent while the movie runs. The player's last report after its end
+    // (not running) comes after the restore has started the music again, so it stops nothing.
+    m_player->playerEvents().movierun = [this](bool running) {
+        if (running && !m_restored && m_host.stopBackgroundMusic) m_host.stopBackgroundMusic();
     };
     m_player->playerEvents().DblClick = [this] { restoreOnSkip(); };
 
