@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <atomic>
+
 namespace korvane {
 
 namespace {
@@ -29,12 +31,13 @@ QString executableFolder() {
     return self.canonicalFilePath().isEmpty() ? QDir::currentPath() : self.canonicalPath();
 }
 
+std::atomic<int> g_folderListings{0};
+
 // Finds the entry of `folder` whose name equals `name` without regard to case. An exact match
 // is preferred by the caller before this is asked.
 QString matchIgnoringCase(const QString& folder, const QString& name) {
-    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        PathResolver::listFolder(folder.isEmpty() ? QStringLiteral(".") : folder);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     }
@@ -77,6 +80,17 @@ QString PathResolver::resolve(QStringView projectPath) {
     if (result.size() > 1 && !trailing) result.chop(1);
     if (result.isEmpty()) return absolute ? QStringLiteral("/") : QString();
     return result;
+}
+
+QStringList PathResolver::listFolder(const QString& folder) {
+    ++g_folderListings;
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot,
+                                  QDir::Name | QDir::IgnoreCase);
+}
+
+int PathResolver::folderListings() {
+    return g_folderListings;
 }
 
 QString PathResolver::applicationFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace korvane {
@@ -17,6 +18,13 @@ namespace korvane {
 class PathResolver {
   public:
     static QString resolve(QStringView projectPath);
+
+    // The names of the entries of a folder (files, folders, hidden ones too), sorted by name
+    // without regard to case; empty for a folder that cannot be read.
+    static QStringList listFolder(const QString& folder);
+    // How many folders have been listed to match names since the program started: a counting
+    // seam for tests of what a page build costs.
+    static int folderListings();
 
     // The folder of the running executable, without a trailing separator (except the root).
     // Tests set it to a folder of their own.

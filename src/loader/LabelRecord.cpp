@@ -1,4 +1,4 @@
-#include "core/PathResolver.h"
+#include "loader/DataFolderFiles.h"
 #include "loader/ElementSteps.h"
 #include "loader/RecordKinds.h"
 #include "runtime/PageSurface.h"
@@ -23,9 +23,10 @@ void label(PageSurface& window, PageObjectRecord& record) {
     fontSpec(window, *element, record.param(14));
     element->ZOrder(0);
     // The label's own cursor lies in the data folder: <page>P<index>lecur.ico.
-    const QString cursor = window.appFolder.Text() + QStringLiteral("\\data\\") + pageText(window) +
-                           u'P' + QString::number(element->Index()) + QStringLiteral("lecur.ico");
-    element->loadMouseIcon(PathResolver::resolve(cursor));
+    const QString cursor = DataFolderFiles::find(
+        window.appFolder.Text(),
+        pageText(window) + u'P' + QString::number(element->Index()) + QStringLiteral("lecur.ico"));
+    if (!cursor.isEmpty()) element->loadMouseIcon(cursor);
     element->setVisibleValue(true);
 }
 

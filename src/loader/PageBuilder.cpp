@@ -1,5 +1,6 @@
 #include "loader/PageBuilder.h"
 
+#include "loader/DataFolderFiles.h"
 #include "loader/ElementSteps.h"
 #include "loader/PageBackground.h"
 #include "loader/PageFileReader.h"
@@ -38,6 +39,7 @@ void clearOldPage(PageSurface& window) {
 }
 
 void readRecords(PageSurface& window, const QString& path) {
+    const DataFolderFiles::BuildScope dataFolder;
     PageFileReader reader;
     if (!reader.open(path)) return;
     PageObjectRecord record;

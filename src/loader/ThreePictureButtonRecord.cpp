@@ -1,11 +1,9 @@
-#include "core/PathResolver.h"
+#include "loader/DataFolderFiles.h"
 #include "loader/ElementSteps.h"
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "runtime/PageSurface.h"
 #include "toolkit/PictureLoader.h"
-
-#include <QFileInfo>
 
 namespace korvane::RecordKinds {
 
@@ -29,9 +27,8 @@ void threePictureButton(PageSurface& window, PageObjectRecord& record) {
     element->setToolTipText(record.param(13));
     const QString prefix = pageText(window) + u'p' + QString::number(element->Index());
     const QString cursor =
-        PathResolver::resolve(window.appFolder.Text() + QStringLiteral("\\data\\") + prefix +
-                              QStringLiteral("cucur.ico"));
-    if (QFileInfo(cursor).isFile()) element->loadMouseIcon(cursor);
+        DataFolderFiles::find(window.appFolder.Text(), prefix + QStringLiteral("cucur.ico"));
+    if (!cursor.isEmpty()) element->loadMouseIcon(cursor);
     // The away picture, then the pressed and the hover pictures. A member that is not a readable
     // picture leaves the button without that picture; a missing one keeps the template's.
     using Setter = void (ThreePictureButton::*)(const Picture&);
