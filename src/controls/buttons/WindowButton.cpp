@@ -65,6 +65,10 @@ WindowButton::~WindowButton() {
     m_drawEnabled = false;
 }
 
+int32_t WindowButton::blendWithWhite(int32_t colour, int amount) {
+    return ColourKit::lighten(colour, amount);
+}
+
 int32_t WindowButton::shiftColour(int32_t colour, int amount, bool proportionalBlue, bool soft) {
     const int step = soft ? amount / 2 : amount;
     auto hold = [step](int channel) {
@@ -109,7 +113,7 @@ WindowButton::Palette WindowButton::paletteFor(int32_t scheme, int32_t back, int
         derived(containerBack);
         p.text = p.textOver = containerText;
         p.hoverFrame = systemRgb(kSelection);
-        p.hoverFill = ColourKit::lighten(p.hoverFrame, 176);
+        p.hoverFill = blendWithWhite(p.hoverFrame, 176);
         break;
     default:
         p.face = systemRgb(kButtonFace);
@@ -119,7 +123,7 @@ WindowButton::Palette WindowButton::paletteFor(int32_t scheme, int32_t back, int
         p.highlight = systemRgb(kButtonHighlight);
         p.darkShadow = systemRgb(kDarkShadow);
         p.hoverFrame = systemRgb(kSelection);
-        p.hoverFill = ColourKit::lighten(p.hoverFrame, 176);
+        p.hoverFill = blendWithWhite(p.hoverFrame, 176);
         break;
     }
     p.mask = OleColor::translate(mask);
@@ -144,6 +148,7 @@ std::optional<QChar> WindowButton::accessKey() const {
 
 void WindowButton::setButtonType(int32_t type) {
     m_buttonType = type;
+    if (type == 11 && m_drawEnabled) captureBackdrop();
     resizeEvent(nullptr);
 }
 
@@ -211,14 +216,35 @@ void WindowButton::setSpecialEffect(int32_t effect) {
     redraw(m_lastState, true);
 }
 
-void WindowButton::setPictureSize(QSize size) {
-    m_pictureWidth = std::max(size.width(), 0);
-    m_pictureHeight = std::max(size.height(), 0);
+void WindowButton::setPictureNormal(const Picture& picture) {
+    m_pictureNormal = picture;
+    measurePicture();
     layoutCaption();
     redraw(m_lastState, true);
 }
 
+void WindowButton::setPictureOver(const Picture& picture) {
+    m_pictureOver = picture;
+    if (m_isOver) redraw(m_lastState, true);
+}
+
+void WindowButton::setUseMaskColor(bool on) {
+    m_useMaskColor = on;
+    if (m_pictureNormal.Type() != Picture::None) redraw(m_lastState, true);
+}
+
+void WindowButton::setUseGreyscale(bool on) {
+    m_useGreyscale = on;
+    if (m_pictureNormal.Type() != Picture::None) redraw(m_lastState, true);
+}
+
+void WindowButton::setDisplayedAsDefault(bool on) {
+    m_displayAsDefault = on;
+    redraw(m_lastState, true);
+}
+
 void WindowButton::Refresh() {
+    if (m_buttonType == 11) captureBackdrop();
     setColours();
     layoutCaption();
     m_drawEnabled = true;
@@ -348,6 +374,7 @@ void WindowButton::resizeEvent(QResizeEvent* event) {
 
 void WindowButton::showEvent(QShowEvent* event) {
     Control::showEvent(event);
+    if (m_buttonType == 11) captureBackdrop();
     m_drawEnabled = true;
     setColours();
     redraw(0, true);
@@ -383,78 +410,16 @@ void WindowButton::redraw(int state, bool force) {
     update();
 }
 
-void WindowButton::drawFace(int state) {
-    m_face = QImage(m_clientWidth, m_clientHeight, QImage::Format_ARGB32_Premultiplied);
-    ButtonCanvas canvas(m_face);
-    const Palette& p = m_palette;
-    const int w = m_clientWidth, h = m_clientHeight;
-    canvas.fillAll(p.face);
-    const bool knownStyle = m_buttonType >= 1 && m_buttonType <= 14 && m_buttonType != 10;
-    if (!knownStyle) return;
-    auto bevel = [&](int32_t topLeft, int32_t bottomRight, int32_t innerTopLeft,
-                     int32_t innerBottomRight) {
-        canvas.line(0, h - 1, 0, 0, topLeft);
-        canvas.line(0, 0, w - 1, 0, topLeft);
-        canvas.line(w - 1, 0, w - 1, h - 1, bottomRight);
-        canvas.line(w - 1, h - 1, -1, h - 1, bottomRight);
-        canvas.line(1, h - 2, 1, 1, innerTopLeft);
-        canvas.line(1, 1, w - 2, 1, innerTopLeft);
-        canvas.line(w - 2, 1, w - 2, h - 2, innerBottomRight);
-        canvas.line(w - 2, h - 2, 0, h - 2, innerBottomRight);
-    };
-    if (!m_enabled) {
-        bevel(p.highlight, p.darkShadow, p.light, p.shadow);
-        drawCaption(canvas.painter(), 4);
-        return;
-    }
-    if (state == 2) {
-        bevel(p.darkShadow, p.highlight, p.shadow, p.light);
-        drawCaption(canvas.painter(), 2);
-    } else {
-        if (m_isOver) {
-            canvas.fill(QRect(1, 1, w - 2, h - 2), p.hoverFill);
-            canvas.box(0, 0, w, h, p.hoverFrame);
-        } else {
-            bevel(p.highlight, p.darkShadow, p.light, p.shadow);
-        }
-        drawCaption(canvas.painter(), m_isOver ? 1 : 0);
-    }
-    if (m_hasFocus && m_showFocusRect) canvas.focusRect(m_focusRect);
-}
-
-void WindowButton::drawCaption(QPainter& painter, int mode) {
-    if (m_caption.isEmpty()) return;
-    painter.setFont(font());
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
-    auto text = [&](const QRect& at, int32_t colour) {
-        painter.setPen(OleColor::toQColor(colour));
-        painter.drawText(at, flags, m_caption);
-    };
-    const bool pressed = mode == 2;
-    const QRect at = pressed ? m_captionCalcRect : m_captionRect;
-    if (m_specialEffect > 0 && mode <= 2) {
-        const int32_t base = (m_buttonType == 3 || m_buttonType == 4 || m_buttonType == 14)
-                                 ? m_palette.gradientBase
-                                 : m_palette.face;
-        const bool engraved = m_specialEffect == 2;
-        text(at.translated(1, 1), shiftColour(base, engraved ? 40 : -40, false, m_softBevel));
-        if (m_specialEffect <= 2)
-            text(at.translated(-1, -1), shiftColour(base, engraved ? -40 : 40, false, m_softBevel));
-    }
-    switch (mode) {
-    case 0:
-        text(at, m_palette.text);
-        break;
-    case 1:
-        text(at, m_palette.textOver);
-        break;
-    case 2:
-        text(at, m_buttonType == 4 ? m_palette.light : m_palette.textOver);
-        break;
-    default:
-        text(at, m_palette.shadow);
-        break;
-    }
+void WindowButton::captureBackdrop() {
+    // The container's own drawing behind the button, without its children (this button among
+    // them), so the transparent style shows what lies beneath it.
+    QWidget* container = parentWidget();
+    const QRect area = geometry();
+    if (container == nullptr || area.isEmpty()) return;
+    QImage backdrop(area.size(), QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(OleColor::toQColor(m_palette.face));
+    container->render(&backdrop, QPoint(), QRegion(area), QWidget::DrawWindowBackground);
+    m_backdrop = backdrop;
 }
 
 void WindowButton::paintEvent(QPaintEvent* /*event*/) {
@@ -646,12 +611,21 @@ void WindowButton::ReadProperties(const PropertyBag& bag) {
     m_foreOverColor = integer("FCOLO", m_foreColor);
     m_maskColor = integer("MCOL", 0xC0C0C0);
     setMousePointer(int16_t(integer("MPTR", 0)));
+    auto picture = [&bag](const char* key) {
+        const QVariant value = bag.ReadProperty(QLatin1String(key));
+        return value.canConvert<Picture>() ? value.value<Picture>() : Picture();
+    };
+    m_pictureNormal = picture("PICN");
+    m_pictureOver = picture("PICH");
+    m_useMaskColor = flag("UMCOL", true);
     m_softBevel = flag("SOFT", false);
     m_picturePosition = integer("PICPOS", 0);
+    m_useGreyscale = flag("NGREY", false);
     m_specialEffect = integer("FX", 0);
     m_checkBoxMode = flag("CHECK", false);
     m_checkValue = flag("VALUE", false);
     setEnabled(m_enabled);
+    measurePicture();
     layoutCaption();
 }
 
@@ -671,8 +645,12 @@ void WindowButton::WriteProperties(PropertyBag& bag) const {
     put("FCOLO", m_foreOverColor);
     put("MCOL", m_maskColor);
     put("MPTR", int(MousePointer()));
+    put("PICN", QVariant::fromValue(m_pictureNormal));
+    put("PICH", QVariant::fromValue(m_pictureOver));
+    put("UMCOL", m_useMaskColor);
     put("SOFT", m_softBevel);
     put("PICPOS", m_picturePosition);
+    put("NGREY", m_useGreyscale);
     put("FX", m_specialEffect);
     put("CHECK", m_checkBoxMode);
     put("VALUE", m_checkValue);

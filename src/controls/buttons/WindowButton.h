@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/Picture.h"
 #include "toolkit/Control.h"
 
 #include <QImage>
@@ -9,11 +10,11 @@
 #include <functional>
 #include <optional>
 
-class QPainter;
 class QTimer;
 
 namespace korvane {
 
+class ButtonCanvas;
 class PropertyBag;
 
 // The button of the secondary windows: a caption on a drawn face in one of several styles
@@ -81,8 +82,22 @@ class WindowButton : public Control {
     void setPicturePosition(int32_t position);
     int32_t SpecialEffect() const { return m_specialEffect; }
     void setSpecialEffect(int32_t effect);
-    // The size of the picture shown beside the caption, in pixels (0 × 0 for none).
-    void setPictureSize(QSize size);
+    // The picture beside (or behind) the caption, and the one shown in its place while the
+    // pointer is over the button, drawn at the first picture's size. Without the first picture
+    // neither is drawn.
+    const Picture& PictureNormal() const { return m_pictureNormal; }
+    void setPictureNormal(const Picture& picture);
+    const Picture& PictureOver() const { return m_pictureOver; }
+    void setPictureOver(const Picture& picture);
+    // Whether pixels of MaskColor in the pictures are left out.
+    bool UseMaskColor() const { return m_useMaskColor; }
+    void setUseMaskColor(bool on);
+    // Whether the resting picture is drawn in grey.
+    bool UseGreyscale() const { return m_useGreyscale; }
+    void setUseGreyscale(bool on);
+    // Whether the container shows this button as its default button (asked at every drawing).
+    bool displayedAsDefault() const { return m_displayAsDefault; }
+    void setDisplayedAsDefault(bool on);
     static QString Version() { return QStringLiteral("2.0.6"); }
 
     // Drawing off until Refresh, so a host can change many settings at once.
@@ -91,6 +106,8 @@ class WindowButton : public Control {
 
     // The colour rules of the faces.
     static int32_t shiftColour(int32_t colour, int amount, bool proportionalBlue, bool soft);
+    // Each channel c becomes c * (255 - amount) / 255 + amount: towards white.
+    static int32_t blendWithWhite(int32_t colour, int amount);
     static Palette paletteFor(int32_t scheme, int32_t back, int32_t fore, int32_t foreOver,
                               int32_t mask, int32_t containerBack, int32_t containerText, bool soft,
                               int32_t buttonType);
@@ -120,6 +137,7 @@ class WindowButton : public Control {
     QRect captionRect() const { return m_captionRect; }
     QRect pressedCaptionRect() const { return m_captionCalcRect; }
     QPoint picturePosition() const { return {m_pictureX, m_pictureY}; }
+    QSize pictureSize() const { return {m_pictureWidth, m_pictureHeight}; }
     QRect focusRect() const { return m_focusRect; }
 
     void ReadProperties(const PropertyBag& bag);
@@ -131,6 +149,22 @@ class WindowButton : public Control {
     void redraw(int state, bool force);
     // Lays the caption (and the picture beside it) out in the button.
     void layoutCaption();
+
+    // Draws width × height pixels of the picture image at (x, y) of the target: pixels of the
+    // skip colour (-1: none) leave the target as it was; with a brush colour (-1: none) every
+    // other pixel takes the brush, except, when darkOnly, pixels brighter than a channel sum of
+    // 384; otherwise grey, a blend of two thirds picture and one third target, or the picture
+    // pixel. Pixels the picture does not cover, or transparent ones, count as the mask colour.
+    struct MaskedDrawing {
+        int32_t maskColour = 0;
+        int32_t skipColour = -1;
+        int32_t brush = -1;
+        bool darkOnly = false;
+        bool greyscale = false;
+        bool blend = false;
+    };
+    static void drawMaskedPicture(QImage& target, QPoint at, QSize size, const QImage& picture,
+                                  const MaskedDrawing& how);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -151,7 +185,21 @@ class WindowButton : public Control {
     void applyRegion();
     bool pointerIsOver() const;
     void drawFace(int state);
-    void drawCaption(QPainter& painter, int mode);
+    void drawStyleFace(ButtonCanvas& canvas, int look);
+    void drawGradientFace(ButtonCanvas& canvas, int look);
+    void drawRoundedFace(ButtonCanvas& canvas, int look);
+    void drawFlatFramedFace(ButtonCanvas& canvas, int look);
+    void drawShadedFace(ButtonCanvas& canvas, int look);
+    void drawFocus(ButtonCanvas& canvas);
+    void drawCaption(ButtonCanvas& canvas, int mode);
+    void drawCaptionText(ButtonCanvas& canvas, const QRect& at, int32_t colour);
+    void drawCaptionEffect(ButtonCanvas& canvas, const QRect& at);
+    void measurePicture();
+    void drawPictures(ButtonCanvas& canvas, int mode);
+    void drawPicture(ButtonCanvas& canvas, const Picture& picture, QPoint at,
+                     const MaskedDrawing& how);
+    void drawPictureEffect(ButtonCanvas& canvas, int offset, const Picture& picture);
+    void captureBackdrop();
     void raiseClick();
 
     Events m_events;
@@ -172,6 +220,10 @@ class WindowButton : public Control {
     bool m_hasFocus = false;
     bool m_drawEnabled = true;
     bool m_isOver = false;
+    bool m_useMaskColor = true;
+    bool m_useGreyscale = false;
+    bool m_displayAsDefault = false;
+    bool m_boldCaption = false;
     QString m_caption;
     QString m_lastCaption;
     int m_lastState = 0;
@@ -184,11 +236,15 @@ class WindowButton : public Control {
     int m_pictureX = 0;
     int m_pictureY = 0;
     int m_redraws = 0;
+    int m_captionState = 0;
     QRect m_focusRect;
     QRect m_captionRect;
     QRect m_captionCalcRect;
     Palette m_palette;
     QImage m_face;
+    QImage m_backdrop;
+    Picture m_pictureNormal;
+    Picture m_pictureOver;
     QTimer* m_overTimer;
     std::function<bool()> m_pointerTest;
 };

@@ -87,7 +87,9 @@ TEST(WindowButtonLayout, CaptionBesideAPictureIsCentredWithThePicture) {
     button.resize(100, 30);
     button.show();
     button.setCaption(QStringLiteral("Play"));
-    button.setPictureSize(QSize(16, 16));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    button.setPictureNormal(Picture::fromBitmap(picture));
     const QRect caption = button.captionRect();
     const int measured = caption.width();
     EXPECT_EQ(caption.left(), 17 + (100 - (17 + measured)) / 2);
