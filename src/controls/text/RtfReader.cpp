@@ -7,6 +7,10 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -88,6 +92,120 @@ QByteArray codecName(int codePage) {
     }
 }
 
+// The control words the reader acts on; every other word is read and passed over.
+enum class Word {
+    Other,
+    Unicode,
+    UnicodeSkip,
+    AnsiCodePage,
+    FontTable,
+    ColourTable,
+    Red,
+    Green,
+    Blue,
+    Charset,
+    Font,
+    SkippedDestination,
+    Paragraph,
+    Line,
+    Tab,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Foreground,
+    Background,
+    FontSize,
+    Plain,
+    ParagraphDefaults,
+    AlignCentre,
+    AlignRight,
+    AlignLeft,
+    AlignJustify,
+};
+
+// Looked up by binary search in a table sorted once: a control word costs a few comparisons
+// and no allocation, however many the document holds.
+Word wordOf(std::string_view name) {
+    using Entry = std::pair<std::string_view, Word>;
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> t = {
+            {"u", Word::Unicode},
+            {"uc", Word::UnicodeSkip},
+            {"ansicpg", Word::AnsiCodePage},
+            {"fonttbl", Word::FontTable},
+            {"colortbl", Word::ColourTable},
+            {"red", Word::Red},
+            {"green", Word::Green},
+            {"blue", Word::Blue},
+            {"fcharset", Word::Charset},
+            {"f", Word::Font},
+            {"par", Word::Paragraph},
+            {"line", Word::Line},
+            {"tab", Word::Tab},
+            {"b", Word::Bold},
+            {"i", Word::Italic},
+            {"ul", Word::Underline},
+            {"ulnone", Word::UnderlineNone},
+            {"strike", Word::Strike},
+            {"cf", Word::Foreground},
+            {"cb", Word::Background},
+            {"highlight", Word::Background},
+            {"fs", Word::FontSize},
+            {"plain", Word::Plain},
+            {"pard", Word::ParagraphDefaults},
+            {"qc", Word::AlignCentre},
+            {"qr", Word::AlignRight},
+            {"ql", Word::AlignLeft},
+            {"qj", Word::AlignJustify},
+        };
+        // Destinations whose content is not document text.
+        for (const char* skipped :
+             {"stylesheet",   "info",      "pict",     "header",    "footer",
+              "headerl",      "headerr",   "headerf",  "footerl",   "footerr",
+              "footerf",      "footnote",  "object",   "themedata", "colorschememapping",
+              "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable",
+              "rsidtbl",      "generator", "filetbl",  "revtbl",    "bkmkstart",
+              "bkmkend",      "field",     "fldinst"})
+            t.emplace_back(skipped, Word::SkippedDestination);
+        std::sort(t.begin(), t.end(),
+                  [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        return t;
+    }();
+    const auto found = std::lower_bound(
+        table.begin(), table.end(), name,
+        [](const Entry& entry, std::string_view key) { return entry.first < key; });
+    return found != table.end() && found->first == name ? found->second : Word::Other;
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Bytes that end a run of plain text: group marks, control words and line ends.
+bool endsPlainRun(char c) {
+    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
+}
+
+// The formatting that makes up a character format; runs of equal keys share one format.
+struct FormatKey {
+    bool bold;
+    bool italic;
+    bool underline;
+    bool strike;
+    int foreground;
+    int background;
+    int font;
+    int halfPoints;
+    bool operator==(const FormatKey&) const = default;
+};
+
+FormatKey keyOf(const GroupState& s) {
+    return {s.bold,       s.italic,     s.underline, s.strike,
+            s.foreground, s.background, s.font,      s.halfPoints};
+}
+
 class Parser {
   public:
     Parser(const QByteArray& input, QTextDocument& document)
@@ -113,8 +231,7 @@ class Parser {
             } else if (c == '\r' || c == '\n') {
                 ++m_pos;
             } else {
-                ++m_pos;
-                plainByte(c);
+                plainRun();
             }
         }
         flushBytes();
@@ -148,36 +265,29 @@ class Parser {
             return;
         }
         if (m_states.size() <= 1) return; // an unbalanced closing brace is passed over
-        const GroupState closing = m_states.back();
+        const GroupState& closing = m_states.back();
+        const GroupState& outer = m_states[m_states.size() - 2];
         if (closing.destination == Destination::FontTable) finishFontEntry();
-        if (state().destination != Destination::Text || closing.destination != Destination::Text ||
-            formatDiffers(closing, m_states[m_states.size() - 2]))
+        if (outer.destination != Destination::Text || closing.destination != Destination::Text ||
+            !(keyOf(closing) == keyOf(outer)) || closing.alignment != outer.alignment)
             flushText();
+        const bool fontChanges = closing.font != outer.font;
         m_states.pop_back();
-    }
-
-    static bool formatDiffers(const GroupState& a, const GroupState& b) {
-        return a.bold != b.bold || a.italic != b.italic || a.underline != b.underline ||
-               a.strike != b.strike || a.foreground != b.foreground ||
-               a.background != b.background || a.font != b.font || a.halfPoints != b.halfPoints ||
-               a.alignment != b.alignment;
+        if (fontChanges) m_codePageKnown = false;
     }
 
     void controlSymbolOrWord() {
         if (m_pos >= m_size) return;
         const char c = m_data[m_pos];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter) {
+        if (!isLetter(c)) {
             ++m_pos;
             controlSymbol(c);
             return;
         }
         const qsizetype start = m_pos;
-        while (m_pos < m_size && m_pos - start < 32 &&
-               ((m_data[m_pos] >= 'a' && m_data[m_pos] <= 'z') ||
-                (m_data[m_pos] >= 'A' && m_data[m_pos] <= 'Z')))
+        while (m_pos < m_size && m_pos - start < 32 && isLetter(m_data[m_pos]))
             ++m_pos;
-        const QByteArray word(m_data + start, m_pos - start);
+        const std::string_view word(m_data + start, size_t(m_pos - start));
         bool hasParameter = false;
         long long parameter = 0;
         bool negative = false;
@@ -196,7 +306,7 @@ class Parser {
         if (parameter > 0x7FFFFFFF) parameter = 0x7FFFFFFF;
         if (negative) parameter = -parameter;
         if (m_pos < m_size && m_data[m_pos] == ' ') ++m_pos;
-        controlWord(word, hasParameter, int(parameter));
+        controlWord(wordOf(word), hasParameter, int(parameter));
         m_pendingDestination = false;
     }
 
@@ -228,10 +338,10 @@ class Parser {
             if (m_pendingDestination) state().destination = Destination::Skip;
             return;
         case '~':
-            addText(QString(QChar(0x00A0)));
+            addText(QChar(0x00A0));
             return;
         case '_':
-            addText(QString(QChar(0x2011)));
+            addText(QChar(0x2011));
             return;
         case '-':
             return;
@@ -256,69 +366,75 @@ class Parser {
         return true;
     }
 
-    void controlWord(const QByteArray& w, bool hasParameter, int p) {
+    void controlWord(Word w, bool hasParameter, int p) {
         GroupState& s = state();
-        if (w == "u") {
+        if (w == Word::Unicode) {
             flushBytes();
             const int code = p < 0 ? p + 65536 : p;
-            if (!ignoring() && hasParameter && code >= 0 && code <= 0xFFFF)
-                addText(QString(QChar(char16_t(code))));
+            if (!ignoring() && hasParameter && code >= 0 && code <= 0xFFFF) {
+                // The two characters a document uses to mark frames are not text: they would
+                // break the paragraph structure, so they read as the replacement character.
+                const char16_t unit = code == 0xFDD0 || code == 0xFDD1 ? 0xFFFD : char16_t(code);
+                addText(QChar(unit));
+            }
             m_skip = s.skipAfterUnicode;
             return;
         }
         m_skip = 0;
-        if (w == "uc") {
+        switch (w) {
+        case Word::UnicodeSkip:
             s.skipAfterUnicode = qBound(0, p, 16);
-        } else if (w == "ansicpg") {
+            return;
+        case Word::AnsiCodePage:
             if (hasParameter) setDocumentCodePage(p);
-        } else if (w == "fonttbl") {
+            return;
+        case Word::FontTable:
             s.destination = Destination::FontTable;
-        } else if (w == "colortbl") {
+            return;
+        case Word::ColourTable:
             s.destination = Destination::ColourTable;
             m_colourPending = false;
-        } else if (w == "red" || w == "green" || w == "blue") {
+            return;
+        case Word::Red:
+        case Word::Green:
+        case Word::Blue:
             if (s.destination == Destination::ColourTable) {
                 const int v = qBound(0, p, 255);
-                if (w == "red") m_red = v;
-                if (w == "green") m_green = v;
-                if (w == "blue") m_blue = v;
+                (w == Word::Red ? m_red : w == Word::Green ? m_green : m_blue) = v;
                 m_colourPending = true;
             }
-        } else if (w == "fcharset") {
-            if (s.destination == Destination::FontTable && !m_fonts.empty())
+            return;
+        case Word::Charset:
+            if (s.destination == Destination::FontTable && !m_fonts.empty()) {
                 m_fonts.back().codePage = codePageOfCharset(p);
-        } else if (w == "f") {
+                m_codePageKnown = false;
+            }
+            return;
+        case Word::Font:
             if (s.destination == Destination::FontTable) {
                 finishFontEntry();
-                if (int(m_fonts.size()) < kMaxTableEntries) m_fonts.push_back(FontEntry{p, {}, 0});
+                if (int(m_fonts.size()) < kMaxTableEntries) {
+                    m_fontIndex.emplace(p, m_fonts.size()); // the first entry of a number counts
+                    m_fonts.push_back(FontEntry{p, {}, 0});
+                }
+                m_codePageKnown = false;
             } else {
                 flushBytes();
                 flushText();
                 s.font = p;
+                m_codePageKnown = false;
             }
-        } else if (isSkippedDestination(w)) {
-            s.destination = Destination::Skip;
-        } else if (s.destination != Destination::Text) {
             return;
-        } else {
-            textControlWord(w, hasParameter, p);
+        case Word::SkippedDestination:
+            s.destination = Destination::Skip;
+            return;
+        default:
+            if (s.destination == Destination::Text) textControlWord(w, hasParameter, p);
+            return;
         }
     }
 
-    static bool isSkippedDestination(const QByteArray& w) {
-        static const char* const names[] = {
-            "stylesheet",   "info",      "pict",     "header",    "footer",
-            "headerl",      "headerr",   "headerf",  "footerl",   "footerr",
-            "footerf",      "footnote",  "object",   "themedata", "colorschememapping",
-            "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable",
-            "rsidtbl",      "generator", "filetbl",  "revtbl",    "bkmkstart",
-            "bkmkend",      "field",     "fldinst"};
-        for (const char* name : names)
-            if (w == name) return true;
-        return false;
-    }
-
-    void textControlWord(const QByteArray& w, bool hasParameter, int p) {
+    void textControlWord(Word w, bool hasParameter, int p) {
         GroupState& s = state();
         const bool on = !hasParameter || p != 0;
         auto setFlag = [&](bool& flag, bool value) {
@@ -327,32 +443,49 @@ class Parser {
             flushText();
             flag = value;
         };
-        if (w == "par") {
-            addParagraph();
-        } else if (w == "line") {
-            addText(QString(QChar(QChar::LineSeparator)));
-        } else if (w == "tab") {
-            addText(QStringLiteral("\t"));
-        } else if (w == "b") {
-            setFlag(s.bold, on);
-        } else if (w == "i") {
-            setFlag(s.italic, on);
-        } else if (w == "ul") {
-            setFlag(s.underline, on);
-        } else if (w == "ulnone") {
-            setFlag(s.underline, false);
-        } else if (w == "strike") {
-            setFlag(s.strike, on);
-        } else if (w == "cf" || w == "cb" || w == "highlight" || w == "fs") {
+        auto setAlignment = [&](Qt::Alignment alignment) {
             flushBytes();
             flushText();
-            if (w == "cf")
+            s.alignment = alignment;
+        };
+        switch (w) {
+        case Word::Paragraph:
+            addParagraph();
+            return;
+        case Word::Line:
+            addText(QChar(QChar::LineSeparator));
+            return;
+        case Word::Tab:
+            addText(QChar(u'\t'));
+            return;
+        case Word::Bold:
+            setFlag(s.bold, on);
+            return;
+        case Word::Italic:
+            setFlag(s.italic, on);
+            return;
+        case Word::Underline:
+            setFlag(s.underline, on);
+            return;
+        case Word::UnderlineNone:
+            setFlag(s.underline, false);
+            return;
+        case Word::Strike:
+            setFlag(s.strike, on);
+            return;
+        case Word::Foreground:
+        case Word::Background:
+        case Word::FontSize:
+            flushBytes();
+            flushText();
+            if (w == Word::Foreground)
                 s.foreground = p;
-            else if (w == "fs")
+            else if (w == Word::FontSize)
                 s.halfPoints = p > 0 && p <= 3276 ? p : 24;
             else
                 s.background = p;
-        } else if (w == "plain") {
+            return;
+        case Word::Plain: {
             flushBytes();
             flushText();
             const GroupState keep = s;
@@ -360,24 +493,58 @@ class Parser {
             s.destination = keep.destination;
             s.skipAfterUnicode = keep.skipAfterUnicode;
             s.alignment = keep.alignment;
-        } else if (w == "pard") {
-            flushBytes();
-            flushText();
-            s.alignment = Qt::AlignLeft;
-        } else if (w == "qc" || w == "qr" || w == "ql" || w == "qj") {
-            flushBytes();
-            flushText();
-            s.alignment = w == "qc"   ? Qt::AlignHCenter
-                          : w == "qr" ? Qt::AlignRight
-                          : w == "qj" ? Qt::AlignJustify
-                                      : Qt::AlignLeft;
+            m_codePageKnown = false;
+            return;
+        }
+        case Word::ParagraphDefaults:
+        case Word::AlignLeft:
+            setAlignment(Qt::AlignLeft);
+            return;
+        case Word::AlignCentre:
+            setAlignment(Qt::AlignHCenter);
+            return;
+        case Word::AlignRight:
+            setAlignment(Qt::AlignRight);
+            return;
+        case Word::AlignJustify:
+            setAlignment(Qt::AlignJustify);
+            return;
+        default:
+            return;
         }
     }
 
     void setDocumentCodePage(int codePage) {
         if (codePage <= 0 || codePage > 65535) return;
         const QStringDecoder decoder(codecName(codePage).constData());
-        if (decoder.isValid()) m_documentCodePage = codePage;
+        if (decoder.isValid()) {
+            m_documentCodePage = codePage;
+            m_codePageKnown = false;
+        }
+    }
+
+    // A run of bytes up to the next group mark, control word or line end. In the document's
+    // text the run is taken whole: bytes below 0x80 of a code page that keeps ASCII go straight
+    // into the text, the rest waits to be decoded with the bytes around it.
+    void plainRun() {
+        qsizetype end = m_pos + 1;
+        while (end < m_size && !endsPlainRun(m_data[end]))
+            ++end;
+        while (m_pos < end && m_skip > 0)
+            plainByte(m_data[m_pos++]);
+        if (m_overflowDepth > 0 || state().destination != Destination::Text) {
+            while (m_pos < end)
+                plainByte(m_data[m_pos++]);
+            return;
+        }
+        if (m_bytes.isEmpty() && keepsAscii()) {
+            const qsizetype start = m_pos;
+            while (m_pos < end && uchar(m_data[m_pos]) < 0x80)
+                ++m_pos;
+            m_text.append(QLatin1StringView(m_data + start, m_pos - start));
+        }
+        m_bytes.append(m_data + m_pos, end - m_pos);
+        m_pos = end;
     }
 
     void plainByte(char c) {
@@ -389,6 +556,7 @@ class Parser {
                 m_colours.push_back(m_colourPending ? QColor(m_red, m_green, m_blue) : QColor());
                 m_red = m_green = m_blue = 0;
                 m_colourPending = false;
+                m_formats.clear();
             }
             return;
         }
@@ -404,16 +572,45 @@ class Parser {
     }
 
     void finishFontEntry() {
-        if (!m_fonts.empty() && m_fonts.back().name.isEmpty() && !m_bytes.isEmpty())
+        if (!m_fonts.empty() && m_fonts.back().name.isEmpty() && !m_bytes.isEmpty()) {
             m_fonts.back().name = decode(m_bytes, m_documentCodePage).trimmed();
-        m_bytes.clear();
+            m_formats.clear();
+        }
+        m_bytes.resize(0);
     }
 
-    int currentCodePage() const {
-        const int font = m_states.back().font;
-        for (const FontEntry& entry : m_fonts)
-            if (entry.number == font && entry.codePage != 0) return entry.codePage;
-        return m_documentCodePage;
+    // The font table entry of a state's font: the first entry of that number.
+    const FontEntry* fontOf(const GroupState& s) const {
+        const auto found = m_fontIndex.find(s.font);
+        return found == m_fontIndex.end() ? nullptr : &m_fonts[found->second];
+    }
+
+    // The code page of the text at hand, found again only when the font or the tables change.
+    int currentCodePage() {
+        if (m_codePageKnown) return m_codePage;
+        const FontEntry* font = fontOf(m_states.back());
+        m_codePage = font && font->codePage != 0 ? font->codePage : m_documentCodePage;
+        m_keepsAscii = keepsAscii(m_codePage);
+        m_codePageKnown = true;
+        return m_codePage;
+    }
+
+    bool keepsAscii() {
+        currentCodePage();
+        return m_keepsAscii;
+    }
+
+    // Whether the code page reads every byte below 0x80 as that ASCII character; answered once
+    // for each code page.
+    bool keepsAscii(int codePage) {
+        for (const auto& [page, keeps] : m_asciiPages)
+            if (page == codePage) return keeps;
+        QByteArray ascii(0x80, '\0');
+        for (int i = 0; i < 0x80; ++i)
+            ascii[i] = char(i);
+        const bool keeps = decode(ascii, codePage) == QLatin1StringView(ascii);
+        if (m_asciiPages.size() < 64) m_asciiPages.emplace_back(codePage, keeps);
+        return keeps;
     }
 
     // One decoder is kept for the code page in use: making one is far dearer than decoding.
@@ -433,23 +630,18 @@ class Parser {
         if (state().destination == Destination::FontTable) return; // the font name collects
         if (state().destination == Destination::Text && m_overflowDepth == 0)
             m_text += decode(m_bytes, currentCodePage());
-        m_bytes.clear();
+        m_bytes.resize(0);
     }
 
-    void addText(const QString& text) {
+    void addText(QChar c) {
         if (ignoring() || state().destination != Destination::Text) return;
         flushBytes();
-        m_text += text;
+        m_text += c;
     }
 
-    void addParagraph() {
-        if (ignoring() || state().destination != Destination::Text) return;
-        flushBytes();
-        flushText();
-        m_cursor.insertBlock();
-        m_blockAligned = false;
-        applyAlignment();
-    }
+    // A paragraph mark joins the text of the run: the cursor starts a block for it with the
+    // block format of the paragraph before, and the alignment is set again only when it changes.
+    void addParagraph() { addText(QChar(QChar::ParagraphSeparator)); }
 
     void applyAlignment() {
         const Qt::Alignment wanted = state().alignment;
@@ -461,9 +653,13 @@ class Parser {
         m_blockAlignment = wanted;
     }
 
-    void flushText() {
-        if (m_text.isEmpty()) return;
-        const GroupState& s = m_states.back();
+    // The character format of a formatting state, made once and kept while the tables it reads
+    // stay the same.
+    const QTextCharFormat& formatOf(const GroupState& s) {
+        const FormatKey key = keyOf(s);
+        for (const auto& [known, format] : m_formats)
+            if (known == key) return format;
+        if (m_formats.size() >= kFormatCacheSize) m_formats.clear();
         QTextCharFormat format;
         format.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(s.italic);
@@ -476,18 +672,22 @@ class Parser {
         if (s.background > 0 && s.background < int(m_colours.size()) &&
             m_colours[size_t(s.background)].isValid())
             format.setBackground(m_colours[size_t(s.background)]);
-        for (const FontEntry& entry : m_fonts)
-            if (entry.number == s.font && !entry.name.isEmpty()) {
-                format.setFontFamilies({entry.name});
-                break;
-            }
+        if (const FontEntry* font = fontOf(s); font && !font->name.isEmpty())
+            format.setFontFamilies({font->name});
+        m_formats.emplace_back(key, format);
+        return m_formats.back().second;
+    }
+
+    void flushText() {
+        if (m_text.isEmpty()) return;
         applyAlignment();
-        m_cursor.insertText(m_text, format);
-        m_text.clear();
+        m_cursor.insertText(m_text, formatOf(m_states.back()));
+        m_text.resize(0);
     }
 
     static constexpr int kDepth = RtfReader::kMaxDepth;
     static constexpr int kMaxTableEntries = RtfReader::kMaxTableEntries;
+    static constexpr size_t kFormatCacheSize = 32;
 
     const char* m_data;
     qsizetype m_size;
@@ -502,6 +702,12 @@ class Parser {
     QString m_text;
     std::vector<QColor> m_colours;
     std::vector<FontEntry> m_fonts;
+    std::unordered_map<int, size_t> m_fontIndex;
+    std::vector<std::pair<FormatKey, QTextCharFormat>> m_formats;
+    std::vector<std::pair<int, bool>> m_asciiPages;
+    bool m_codePageKnown = false;
+    int m_codePage = 0;
+    bool m_keepsAscii = false;
     bool m_colourPending = false;
     int m_decoderPage = -1;
     QStringDecoder m_decoder;

@@ -48,6 +48,10 @@ TEST(RtfReaderTest, TextOfGroupsControlWordsAndCharacters) {
         {"not rich text", "just text", "just text"},
         {"empty", "", ""},
         {"truncated hex", "{\\rtf1 a\\'", "a"},
+        {"paragraph in a skipped group", "{\\rtf1 a{\\*\\x b\\par c}d}", "ad"},
+        {"frame marks are not text", "{\\rtf1 a\\u-560?b}", QString("a") + QChar(0xFFFD) + "b"},
+        {"bytes around ASCII", "{\\rtf1\\ansicpg1256 x\\'c7y\\'e1 z}",
+         QString::fromUtf8("x\u0627y\u0644 z")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(textOf(c.rtf), c.text) << c.name;
@@ -66,6 +70,24 @@ TEST(RtfReaderTest, BoldItalicAndColourTable) {
     EXPECT_EQ(formatAt(document, 3).foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(formatAt(document, 4).foreground().color(), QColor(0, 0, 255));
     EXPECT_EQ(formatAt(document, 5).foreground().style(), Qt::NoBrush);
+}
+
+// Each paragraph keeps the alignment in force when it ends, also across paragraphs whose
+// text is read in one run.
+TEST(RtfReaderTest, ParagraphsKeepTheirAlignment) {
+    QTextDocument document;
+    RtfReader::read("{\\rtf1\\qc one\\par two\\par\\pard three\\par{\\qr four\\par}five\\par\\par}",
+                    document);
+    ASSERT_EQ(document.toPlainText(), "one\ntwo\nthree\nfour\nfive\n\n");
+    const Qt::Alignment expected[] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft,
+                                      Qt::AlignRight,   Qt::AlignLeft,    Qt::AlignLeft};
+    QTextBlock block = document.begin();
+    for (const Qt::Alignment alignment : expected) {
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, alignment)
+            << block.text().toStdString();
+        block = block.next();
+    }
 }
 
 TEST(RtfReaderTest, DeepNestingIsReadWithoutRecursionLimitsBroken) {
