@@ -118,5 +118,74 @@ TEST(StyledTextBoxTest, BagLosesTheTextAndKeepsTheSettings) {
     EXPECT_EQ(copy.ScrollBars(), 2);
 }
 
+// Every setting goes into the bag once under its own key, comes back from it whole, and a
+// setting returned to its default leaves the bag again when the box is written over it.
+TEST(StyledTextBoxTest, BagKeepsOneValuePerKeyAndRoundTrips) {
+    StyledTextBox box;
+    box.setForeColor(0x0000FF);
+    box.setmaxLength(12);
+    box.setLocked(true);
+    box.setBoxesEnabled(false);
+    box.setMultiLine(true);
+    box.setScrollBars(2);
+    box.setBackColor(0x00FF00);
+    box.setAlignment(2);
+    box.setPasswordChar("#");
+    box.setLinkItem("item");
+    StdFont font = box.Font();
+    font.setName("Arial");
+    font.setSize(12);
+    font.setBold(true);
+    font.setItalic(true);
+    font.setUnderline(true);
+    font.setStrikethrough(true);
+    box.setFont(font);
+
+    PropertyBag bag;
+    box.writeProperties(bag);
+    const struct {
+        const char* key;
+        QVariant value;
+    } stored[] = {{"ForeColor", 0x0000FF}, {"MaxLength", 12},   {"Locked", true},
+                  {"Enabled", false},      {"MultiLine", true}, {"ScrollBars", 2},
+                  {"BackColor", 0x00FF00}, {"Alignment", 2},    {"PasswordChar", "#"},
+                  {"LinkItem", "item"},    {"FontBold", true},  {"FontItalic", true},
+                  {"FontName", "Arial"},   {"FontSize", 12.0f}, {"FontStrikethru", true},
+                  {"FontUnderline", true}};
+    for (const auto& entry : stored)
+        EXPECT_EQ(bag.ReadProperty(entry.key).toString(), entry.value.toString()) << entry.key;
+    EXPECT_EQ(bag.ReadProperty("Font").value<StdFont>(), font);
+
+    StyledTextBox copy;
+    copy.readProperties(bag);
+    EXPECT_EQ(copy.ForeColor(), 0x0000FF);
+    EXPECT_EQ(copy.maxLength(), 12);
+    EXPECT_TRUE(copy.Locked());
+    EXPECT_FALSE(copy.boxesEnabled());
+    EXPECT_TRUE(copy.MultiLine());
+    EXPECT_EQ(copy.ScrollBars(), 2);
+    EXPECT_EQ(copy.BackColor(), 0x00FF00);
+    EXPECT_EQ(copy.Alignment(), 2);
+    EXPECT_EQ(copy.PasswordChar(), "#");
+    EXPECT_EQ(copy.LinkItem(), "item");
+    EXPECT_EQ(copy.Font(), font);
+
+    // Written again over the same bag at the defaults, only the font and the colour that differ
+    // from them stay.
+    StyledTextBox plain;
+    plain.setForeColor(int32_t(0x80000012));
+    plain.writeProperties(bag);
+    for (const auto& entry : stored) {
+        const QString key = entry.key;
+        if (key.startsWith("Font")) continue;
+        EXPECT_FALSE(bag.contains(key)) << entry.key;
+    }
+    StyledTextBox again;
+    again.readProperties(bag);
+    EXPECT_EQ(again.Font(), plain.Font());
+    EXPECT_FALSE(again.Locked());
+    EXPECT_EQ(again.PasswordChar(), "");
+}
+
 } // namespace
 } // namespace korvane
