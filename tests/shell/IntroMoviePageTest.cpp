@@ -42,7 +42,7 @@ class IntroMoviePageTest : public ::testing::Test {
         window.Load();
         ASSERT_TRUE(window.lastBuildSucceeded());
     }
-    QString musicFile() const { return QFileInfo(window.backgroundMusic().FileName()).fileName(); }
+    QString musicFile() { return QFileInfo(window.backgroundMusic().FileName()).fileName(); }
 
     RecordingServices services;
     ScopedServices installed;

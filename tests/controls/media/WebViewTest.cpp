@@ -2,29 +2,19 @@
 #include "controls/media/PlainWebView.h"
 #include "controls/media/WebAddressUrl.h"
 #include "support/MediaFixtures.h"
+#include "support/ui/WebDisplay.h"
 #include "toolkit/Twips.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-
-#ifdef KORVANE_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 #include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
 
-// The web component draws through a real display: these tests run in a second copy of this
-// program under an Xvfb that the first copy starts.
-bool onWebDisplay() {
-    return qEnvironmentVariableIsSet("KORVANE_WEB_DISPLAY");
-}
+using test::onWebDisplay;
 
 TEST(WebAddress, TextsBecomeAddresses) {
     EXPECT_EQ(WebAddressUrl::fromText("").toString(), "about:blank");
@@ -36,35 +26,12 @@ TEST(WebAddress, TextsBecomeAddresses) {
 
 TEST(WebViewUnderXvfb, RunsTheDisplayTests) {
     if (onWebDisplay()) GTEST_SKIP() << "already on the web display";
-    if (!WebView::available()) GTEST_SKIP() << "built without a web component";
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    if (xvfb.isEmpty()) GTEST_SKIP() << "no xvfb-run on this machine: web views untested";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KORVANE_WEB_DISPLAY", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfb, {"-a", "-s", "-screen 0 1024x768x24", QCoreApplication::applicationFilePath(),
-                       "--gtest_filter=WebViewDisplay.*"});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the display tests did not finish";
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ]")) << output.toStdString();
+    const test::WebDisplayRun run = test::runOnWebDisplay("WebViewDisplay.*");
+    if (!run.skipped.isEmpty()) GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
-// Waits until the view has loaded the page of that title (its address changes at once, the title
-// only when the page is there).
-bool showsPage(WebView& view, const QString& title) {
-#ifdef KORVANE_HAVE_WEBENGINE
-    auto* browser = static_cast<QWebEngineView*>(view.browser());
-    return test::waitUntil([&] { return browser->title() == title; }, 30000);
-#else
-    return false;
-#endif
-}
+using test::showsPage;
 
 QString writePage(const QString& path, const char* title) {
     QFile file(path);

@@ -1,0 +1,74 @@
+#include "RecordingMainWindow.h"
+#include "ShellProject.h"
+#include "controls/media/WebView.h"
+#include "support/MediaFixtures.h"
+#include "support/RecordingServices.h"
+#include "support/ui/WebDisplay.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+TEST(WebPageUnderXvfb, RunsTheDisplayTests) {
+    if (onWebDisplay()) GTEST_SKIP() << "already on the web display";
+    const WebDisplayRun run = runOnWebDisplay("WebPageDisplay.*");
+    if (!run.skipped.isEmpty()) GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+QByteArray htmlPage(const char* title) {
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + title +
+           "</body></html>";
+}
+
+// A page whose web view "Site" opens a local file of the program folder; the "loadWEB" actions
+// the label scripts would run move it between pages and back.
+TEST(WebPageDisplay, AWebRecordShowsItsLocalFileAndLoadWebNavigatesIt) {
+    if (!onWebDisplay()) GTEST_SKIP() << "runs under Xvfb only";
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    project.dataFile("web/one.html", htmlPage("one"));
+    project.dataFile("web/two.html", htmlPage("two"));
+    project.member("name.nme", "1#WEB#1#Site\r\n");
+    project.page("1", {formRecord("Web"), record({"web", "1", "0", "300", "300", "3000", "4000",
+                                                  "Data\\web\\one.html", "0"})});
+    project.build();
+    RecordingMainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    WebView* view = window.webViews().element(1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisibleTo(&window));
+    ASSERT_TRUE(showsPage(*view, "one"));
+
+    const auto run = [&](const QString& action) {
+        QString text = action;
+        window.MainWindow::runAction(text);
+    };
+    run("loadWEB***Sepa***Site***Sepa***Data\\web\\two.html");
+    ASSERT_TRUE(showsPage(*view, "two"));
+    EXPECT_EQ(view->addressBox().currentText(), view->currentAddress());
+    run("loadWEB***Sepa***Site***Sepa***Go Back");
+    ASSERT_TRUE(showsPage(*view, "one"));
+    run("loadWEB***Sepa***Site***Sepa***Go Forward");
+    ASSERT_TRUE(showsPage(*view, "two"));
+
+    // A name the page lacks moves nothing; an address that climbs out of the program folder
+    // leaves the view empty.
+    const QString shown = view->currentAddress();
+    run("loadWEB***Sepa***Elsewhere***Sepa***Data\\web\\one.html");
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(view->currentAddress(), shown);
+    run("loadWEB***Sepa***Site***Sepa***..\\web\\one.html");
+    ASSERT_TRUE(waitUntil([&] { return view->currentAddress() != shown; }, 5000));
+    EXPECT_FALSE(view->currentAddress().contains("one.html"))
+        << view->currentAddress().toStdString();
+}
+
+} // namespace

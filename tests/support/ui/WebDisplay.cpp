@@ -1,0 +1,70 @@
+#include "support/ui/WebDisplay.h"
+
+#include "controls/media/WebView.h"
+#include "support/MediaFixtures.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#ifdef KORVANE_HAVE_WEBENGINE
+#include <QWebEngineView>
+#endif
+
+namespace korvane::test {
+
+namespace {
+const char* const kDisplayVariable = "KORVANE_WEB_DISPLAY";
+} // namespace
+
+bool onWebDisplay() {
+    return qEnvironmentVariableIsSet(kDisplayVariable);
+}
+
+WebDisplayRun runOnWebDisplay(const QString& filter) {
+    WebDisplayRun run;
+    if (!WebView::available()) {
+        run.skipped = QStringLiteral("built without a web component");
+        return run;
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty()) {
+        run.skipped = QStringLiteral("no xvfb-run on this machine: web views untested");
+        return run;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kDisplayVariable, QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+               QStringLiteral("--no-sandbox --disable-gpu"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(xvfb,
+                {QStringLiteral("-a"), QStringLiteral("-s"),
+                 QStringLiteral("-screen 0 1024x768x24"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        run.output = child.readAll() + "\n(the display tests did not finish in time)";
+        return run;
+    }
+    run.output = child.readAll();
+    run.passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+                 run.output.contains("[  PASSED  ]") && !run.output.contains("[  FAILED  ]") &&
+                 !run.output.contains("Running 0 tests");
+    return run;
+}
+
+bool showsPage(WebView& view, const QString& title) {
+#ifdef KORVANE_HAVE_WEBENGINE
+    auto* browser = static_cast<QWebEngineView*>(view.browser());
+    return waitUntil([&] { return browser->title() == title; }, 30000);
+#else
+    return false;
+#endif
+}
+
+} // namespace korvane::test

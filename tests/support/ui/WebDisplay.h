@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvane {
+class WebView;
+}
+
+namespace korvane::test {
+
+// The web component draws through a real display: its tests run in a second copy of the test
+// program under an Xvfb that the first copy starts (xvfb-run), with the browser's sandbox off so
+// that they also run for the administrator, whose browser refuses its sandbox.
+
+// True in the second copy, the one on the web display.
+bool onWebDisplay();
+
+struct WebDisplayRun {
+    QString skipped; // why the tests could not run here (nothing else is set then)
+    bool passed = false;
+    QByteArray output; // everything the second copy printed
+};
+
+// Runs the tests that match the filter on the web display and waits for them (two minutes at
+// most). They pass when the copy ends well, ran at least one test and printed no failure.
+WebDisplayRun runOnWebDisplay(const QString& filter);
+
+// Waits until the view shows the page of that title (its address changes at once, the title only
+// when the page is there); false after 30 seconds or without a web component.
+bool showsPage(WebView& view, const QString& title);
+
+} // namespace korvane::test
