@@ -3,6 +3,7 @@
 #include "controls/buttons/PushButton.h"
 #include "core/PlatformServices.h"
 #include "services/SpecialFolders.h"
+#include "windows/ControlPlacement.h"
 #include "windows/DownloadStripe.h"
 
 #include <QCloseEvent>
@@ -31,7 +32,7 @@ DownloadWindow::DownloadWindow(QWidget* parent)
     m_waitLabel->setGeometry(12, 10, 396, 18);
     m_stripe->setGeometry(12, 34, 396, 48);
     m_status->setGeometry(12, 86, 396, 18);
-    m_cancel->setGeometry(316, 112, 92, 28);
+    placeControl(*m_cancel, QRect(316, 112, 92, 28));
     m_cancel->setCaption(QStringLiteral("Cancel"));
     m_cancel->events().Click = [this] { close(); };
     m_stripe->downloadEvents().DownloadProgress = [this](qint64, qint64) {

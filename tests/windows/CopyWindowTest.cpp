@@ -1,4 +1,5 @@
 #include "windows/CopyWindow.h"
+#include "controls/buttons/PushButton.h"
 #include "services/FileCopyJob.h"
 #include "support/RecordingServices.h"
 #include "support/TestSupport.h"
@@ -97,4 +98,12 @@ TEST_F(CopyWindowTest, ChosenTargetNewFolderAndStart) {
     window.startCopy();
     EXPECT_EQ(readFile(target("Made/a.txt")), "alpha");
     EXPECT_EQ(titles(), QStringList{"Copy Completed"});
+}
+
+TEST_F(CopyWindowTest, LowerButtonsKeepTheirPlaceOnceShown) {
+    window.show();
+    EXPECT_EQ(window.startButton().geometry(), QRect(24, 386, 97, 33));
+    EXPECT_EQ(window.cancelButton().geometry(), QRect(330, 386, 97, 33));
+    EXPECT_TRUE(window.startButton().isVisible());
+    EXPECT_FALSE(window.startButton().face().isNull()) << "the button has drawn its face";
 }

@@ -89,5 +89,10 @@ TEST(DownloadWindowFolder, UnknownFolderIsTheUsersDownloadFolderNeverTheRoot) {
     EXPECT_NE(QDir::cleanPath(target), QStringLiteral("/"));
 }
 
+TEST_F(DownloadWindowTest, CancelButtonKeepsItsPlaceOnceShown) {
+    window.show();
+    EXPECT_EQ(window.cancelButton().geometry(), QRect(316, 112, 92, 28));
+}
+
 } // namespace
 } // namespace korvane
