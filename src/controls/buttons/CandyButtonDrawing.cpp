@@ -1,6 +1,7 @@
 #include "controls/buttons/ButtonCanvas.h"
 #include "controls/buttons/CandyButton.h"
 #include "controls/buttons/ContainerBackColour.h"
+#include "core/CharsetText.h"
 #include "toolkit/ColourKit.h"
 
 #include <QFontMetrics>
@@ -102,8 +103,10 @@ void CandyButton::drawIconAndCaption(int state) {
     const int iconW = drawPicture ? std::clamp(m_picture.pixelWidth(), 0, 1 << 15) : 0;
     const int iconH = drawPicture ? std::clamp(m_picture.pixelHeight(), 0, 1 << 15) : 0;
     const QFontMetrics metrics(QWidget::font());
-    const int textW = m_caption.isEmpty() ? 0 : metrics.horizontalAdvance(m_caption);
-    const int textH = m_caption.isEmpty() ? 0 : metrics.height();
+    // The caption as the button's font shows it: read again in its character set's code page.
+    const QString caption = CharsetText::asShown(m_caption, FontCharset());
+    const int textW = caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption);
+    const int textH = caption.isEmpty() ? 0 : metrics.height();
 
     int iconX = 0;
     int iconY = 0;
@@ -141,12 +144,12 @@ void CandyButton::drawIconAndCaption(int state) {
     }
 
     QPainter painter(&m_face);
-    if (!m_caption.isEmpty()) {
+    if (!caption.isEmpty()) {
         painter.setFont(QWidget::font());
         const auto drawText = [&](QPoint offset, const QColor& colour) {
             painter.setPen(colour);
             painter.drawText(QRect(QPoint(textX, textY) + offset, QSize(textW + 1, textH)),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, m_caption);
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, caption);
         };
         if (!m_enabled) {
             embossed(painter, drawText);

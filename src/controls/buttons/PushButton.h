@@ -102,6 +102,8 @@ class PushButton : public Control {
     // the next paint or when the face is read.
     void redraw();
     void drawFace();
+    // The caption as the button's font shows it: read again in its character set's code page.
+    QString shownCaption() const;
     PushButtonLayout captionLayout(const QImage& picture) const;
     void drawCaptionAndPicture(class ButtonCanvas& canvas, const PushButtonLayout& layout,
                                const QImage& picture, std::optional<int32_t> captionColour);

@@ -2,6 +2,7 @@
 #include "controls/buttons/ContainerBackColour.h"
 #include "controls/buttons/PushButton.h"
 #include "controls/buttons/PushButtonFaces.h"
+#include "core/CharsetText.h"
 #include "toolkit/ColourKit.h"
 #include "toolkit/Twips.h"
 
@@ -95,12 +96,16 @@ void PushButton::drawFace() {
     drawCaptionAndPicture(canvas, layout, picture, result.foreColor);
 }
 
+QString PushButton::shownCaption() const {
+    return CharsetText::asShown(m_caption, FontCharset());
+}
+
 PushButtonLayout PushButton::captionLayout(const QImage& picture) const {
     const QFontMetrics metrics(QWidget::font());
     PushButtonLayout::Input in;
     in.width = width();
     in.height = height();
-    in.textWidth = metrics.horizontalAdvance(m_caption);
+    in.textWidth = metrics.horizontalAdvance(shownCaption());
     in.textHeight = metrics.height();
     in.hasPicture = !picture.isNull();
     in.pictureSide = PushButtonLayout::pictureSide(m_picture.pixelHeight());
@@ -148,7 +153,7 @@ void PushButton::drawCaptionAndPicture(ButtonCanvas& canvas, const PushButtonLay
     // One line, never wrapped: the box is one line high and as wide as the caption's rounded
     // advance, so a wrap, set off by that rounding, would only hide the caption's last words.
     painter.drawText(layout.captionBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
-                     m_caption);
+                     shownCaption());
     painter.restore();
 }
 

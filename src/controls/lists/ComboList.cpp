@@ -1,6 +1,7 @@
 #include "controls/lists/ComboList.h"
 
 #include "controls/lists/PictureList.h"
+#include "core/CharsetText.h"
 #include "core/PathResolver.h"
 #include "storage/ListFileReader.h"
 #include "toolkit/ActionRunner.h"
@@ -36,9 +37,12 @@ void ComboList::gocombo(const QString& path) {
     m_list->Clear();
     ListModel texts;
     ListFileReader::LoadSplitComboFile(path, texts, m_scripts);
+    QStringList entries = texts.items();
+    for (QString& entry : entries)
+        entry = shown(entry);
     {
         const QSignalBlocker blocker(m_combo);
-        m_combo->addItems(texts.items());
+        m_combo->addItems(entries);
         m_combo->setCurrentIndex(-1);
         m_combo->setEditText(QString());
     }
@@ -51,16 +55,20 @@ void ComboList::gocombo(const QString& path) {
     m_list->gotbar();
 }
 
+QString ComboList::shown(const QString& text) const {
+    return CharsetText::asShown(text, FontCharset());
+}
+
 void ComboList::addListRow(const QString& entry) {
     if (!m_liston) {
-        m_list->AddItem(entry, QString(), QString(), QString());
+        m_list->AddItem(shown(entry), QString(), QString(), QString());
         return;
     }
     // Caption, second line and a picture path relative to the program's folder, joined to it as
     // it stands; only a path ending in a dot and three characters names a picture.
     const QStringList parts = entry.split(QStringLiteral("*#DES#*"));
-    const QString caption = parts.value(0);
-    const QString second = parts.value(1);
+    const QString caption = shown(parts.value(0));
+    const QString second = shown(parts.value(1));
     QString picture;
     if (parts.size() >= 3) {
         const QString path = PathResolver::applicationFolder() + parts.value(2);

@@ -82,6 +82,9 @@ class ComboList : public Control {
     void onChosen(int index);
     void runEntryScript(int index);
     void layoutChildren();
+    // A text of an entry as the list's font shows it: read again in its character set's code
+    // page (a picture path keeps its bytes as written).
+    QString shown(const QString& text) const;
     void addListRow(const QString& entry);
     void onRowChanged();
     void onRowClicked();

@@ -1,5 +1,6 @@
 #include "controls/text/GradientLabel.h"
 
+#include "core/CharsetText.h"
 #include "toolkit/ColourKit.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
@@ -125,7 +126,9 @@ void GradientLabel::drawGradient() {
 }
 
 void GradientLabel::drawCaption() {
-    if (m_caption.isEmpty()) return;
+    // The caption as the label's font shows it: read again in its character set's code page.
+    const QString caption = CharsetText::asShown(m_caption, FontCharset());
+    if (caption.isEmpty()) return;
     const int w = m_image.width();
     const int h = m_image.height();
     QFont font = Fount().toQFont();
@@ -135,7 +138,7 @@ void GradientLabel::drawCaption() {
     font.setPixelSize(int(pixels));
     font.setStrikeOut(false);
     const QFontMetrics metrics(font);
-    const QRect block = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::TextExpandTabs, m_caption);
+    const QRect block = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::TextExpandTabs, caption);
     const int textHeight = block.height();
     const int textWidth = block.width();
     const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
@@ -174,7 +177,7 @@ void GradientLabel::drawCaption() {
         painter.translate(px, py);
         if (turned) painter.rotate(-90);
         painter.drawText(QRectF(start, 0, textWidth + 1, textHeight), Qt::AlignLeft | Qt::AlignTop,
-                         m_caption);
+                         caption);
         painter.restore();
     };
     if (m_textShadow) {

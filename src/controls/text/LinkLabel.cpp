@@ -1,5 +1,6 @@
 #include "controls/text/LinkLabel.h"
 
+#include "core/CharsetText.h"
 #include "core/PathResolver.h"
 #include "core/PlatformServices.h"
 #include "toolkit/OleColor.h"
@@ -223,7 +224,9 @@ void LinkLabel::paintEvent(QPaintEvent*) {
     if (m_backStyle == 1) painter.fillRect(rect(), OleColor::toQColor(m_backColor));
     painter.setFont(font());
     painter.setPen(OleColor::toQColor(m_captionColour));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
+    // The caption as the link's font shows it: read again in its character set's code page.
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     CharsetText::asShown(m_caption, FontCharset()));
 }
 
 void LinkLabel::readProperties(const PropertyBag& bag) {

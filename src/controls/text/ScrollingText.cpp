@@ -1,5 +1,6 @@
 #include "controls/text/ScrollingText.h"
 
+#include "core/CharsetText.h"
 #include "services/TextSearch.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
@@ -76,7 +77,8 @@ void ScrollingText::setTextPosition(double left, double top) {
 void ScrollingText::measure() {
     // The text sizes itself to its caption: one line unless the caption holds line breaks.
     const QFontMetrics metrics(font());
-    const QRect block = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::TextExpandTabs, m_caption);
+    const QRect block = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::TextExpandTabs,
+                                             CharsetText::asShown(m_caption, FontCharset()));
     m_textWidth = Twips::fromPixels(block.width());
     m_textHeight = Twips::fromPixels(m_caption.isEmpty() ? metrics.height() : block.height());
 }
@@ -112,7 +114,9 @@ void ScrollingText::paintEvent(QPaintEvent*) {
     painter.setPen(OleColor::toQColor(m_foreColor));
     const QRectF box(m_left / Twips::kPerPixel, m_top / Twips::kPerPixel,
                      m_textWidth / Twips::kPerPixel + 1, m_textHeight / Twips::kPerPixel + 1);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, m_caption);
+    // The caption as the text's font shows it: read again in its character set's code page.
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
+                     CharsetText::asShown(m_caption, FontCharset()));
 }
 
 bool ScrollingText::overText(const QPointF& p) const {
