@@ -6,6 +6,7 @@
 #include "shell/AboutWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/ObjectTag.h"
+#include "shell/PageMediaPlaceholders.h"
 #include "toolkit/PictureLoader.h"
 
 #include <QPointer>
@@ -32,6 +33,7 @@ PageObjectEvents::PageObjectEvents(MainWindow& window) : m_window(window) {
         [this](int i, int b, int s, float x, float y) { onOptionMouseDown(i, b, s, x, y); });
     window.optionButtons.onMouseUp(
         [this](int i, int b, int s, float x, float y) { onOptionMouseUp(i, b, s, x, y); });
+    PageMediaPlaceholders::attach(window);
 }
 
 PageObjectEvents::~PageObjectEvents() {
@@ -41,6 +43,7 @@ PageObjectEvents::~PageObjectEvents() {
     m_window.pictures.onMouseMove({});
     m_window.optionButtons.onMouseDown({});
     m_window.optionButtons.onMouseUp({});
+    m_window.pictureBoxes.onClick({});
 }
 
 void PageObjectEvents::runDirectly(const QString& script) {

@@ -1,7 +1,9 @@
 #include "shell/PageMedia.h"
 #include "RecordingMainWindow.h"
+#include "ShellInput.h"
 #include "ShellProject.h"
 #include "controls/media/MediaPlayer.h"
+#include "shell/PageMediaPlaceholders.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
 #include "support/ui/PdfFixture.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,16 @@ QString formWithTransition(const QString& caption, const QString& transition,
     return record({"Form", caption + "**qk****qk****qk****qk**" + transition, "16777215**qk**255",
                    "0", "0", "3000", "4500", "1200", "", "0", movieEnd, "0", "0"});
 }
+
+// Records the addresses handed to the desktop's opener.
+class OpeningServices : public RecordingServices {
+  public:
+    bool openUrl(const QUrl& url) override {
+        opened << url.toString();
+        return true;
+    }
+    QStringList opened;
+};
 
 class PageMediaTest : public ::testing::Test {
   protected:
@@ -65,7 +78,7 @@ class PageMediaTest : public ::testing::Test {
         return !player.openFailed();
     }
 
-    RecordingServices services;
+    OpeningServices services;
     ScopedServices installed;
     PageProject project;
     RecordingMainWindow window;
@@ -100,13 +113,13 @@ TEST_F(PageMediaTest, MediaPlayerRecordsResolveTheirSourcesInsideTheirFolders) {
     open(records);
     index = 0;
     for (const Case& c : cases) {
-        EmbeddedMediaPlayer* player = window.mediaPlayers(++index);
+        EmbeddedMediaPlayer* player = window.mediaPlayers()(++index);
         ASSERT_NE(player, nullptr) << c.source;
         EXPECT_EQ(player->URL(), c.url) << c.source;
         EXPECT_TRUE(player->isVisibleTo(&window)) << c.source;
         EXPECT_FALSE(player->autoStart());
     }
-    const QString extracted = window.mediaPlayers(index + 1)->URL();
+    const QString extracted = window.mediaPlayers()(index + 1)->URL();
     EXPECT_EQ(QFileInfo(extracted).fileName(), "clip.wav");
     EXPECT_TRUE(QFileInfo::exists(extracted));
 }
@@ -114,7 +127,7 @@ TEST_F(PageMediaTest, MediaPlayerRecordsResolveTheirSourcesInsideTheirFolders) {
 TEST_F(PageMediaTest, AnAutoStartingPlayerPlaysTheWaveOfItsRecord) {
     tone("Data/tone.wav", 1500);
     open({formRecord("Player"), mediaPlayerRecord(1, "fle#$#Data\\tone.wav", "True")});
-    EmbeddedMediaPlayer* player = window.mediaPlayers(1);
+    EmbeddedMediaPlayer* player = window.mediaPlayers()(1);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(waitUntil([&] { return player->isPlaying() || player->openFailed(); }, 5000));
     ASSERT_FALSE(player->openFailed()) << "no GStreamer plug-in for WAV on this machine";
@@ -249,4 +262,30 @@ TEST_F(PageMediaTest, LaterPagesChangeInWithTheirTransitionFromTheOldPage) {
     EXPECT_FALSE(window.transitionTimer.Enabled());
     EXPECT_TRUE(window.media().canvas().isHidden());
     EXPECT_FALSE(window.media().canvas().newPage().isNull());
+}
+
+TEST_F(PageMediaTest, PlaceholdersOfMissingPlayersOpenTheirDownloadPages) {
+    open({formRecord("Flash"),
+          record({"picture2", "2", "", "300", "300", "600", "900", "movie.swf"}),
+          labelRecord(1, "")});
+    PictureBox* flash = window.pictureBoxes.element(2);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->isVisibleTo(&window));
+    click(*flash);
+    EXPECT_EQ(services.opened, QStringList{PageMediaPlaceholders::kFlashPlayerPage});
+
+    // The PDF placeholder answers a double click only.
+    services.opened.clear();
+    PictureBox& pdf = window.pdfPlaceholder();
+    click(pdf);
+    EXPECT_TRUE(services.opened.isEmpty());
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), pdf.mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&pdf, &twice);
+    EXPECT_EQ(services.opened, QStringList{PageMediaPlaceholders::kPdfReaderPage});
+
+    // A click on another page object opens nothing.
+    services.opened.clear();
+    click(*window.labels(1));
+    EXPECT_TRUE(services.opened.isEmpty());
 }
