@@ -10,6 +10,7 @@
 #include "MediaPageArt.h"
 #include "PicturesPageArt.h"
 #include "StartPageArt.h"
+#include "TextPageArt.h"
 #include "TilesPageArt.h"
 
 #include <QDir>
@@ -149,5 +150,7 @@ int main(int argc, char** argv) {
                    out.filePath("Gallery/" + GalleryPageArt::photoName(n)), "JPEG");
     // The "Tiles" page: its tile icons and picture-button pictures.
     ok &= TilesPageArt::write(out);
+    // The "Text" page: the icons of its open list's rows.
+    ok &= TextPageArt::write(out);
     return ok ? 0 : 1;
 }
