@@ -107,7 +107,7 @@ void mediaPlayer(ActionInterpreter& self, const TagAction& action) {
     const auto name = action.field(1);
     const auto index = name ? self.findPageObject(u"wmp", *name) : std::nullopt;
     if (!index) return;
-    EmbeddedMediaPlayer* player = self.window().mediaPlayers.element(*index);
+    EmbeddedMediaPlayer* player = self.window().mediaPlayers().element(*index);
     const auto word = action.field(2);
     if (player == nullptr || !word) return;
     if (*word == u"Play")

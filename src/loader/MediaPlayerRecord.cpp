@@ -7,7 +7,7 @@
 namespace korvane::RecordKinds {
 
 void mediaPlayer(PageSurface& window, PageObjectRecord& record) {
-    EmbeddedMediaPlayer* player = ElementSteps::element(window.mediaPlayers, record.index());
+    EmbeddedMediaPlayer* player = ElementSteps::element(window.mediaPlayers(), record.index());
     if (player == nullptr) return;
     using namespace ElementSteps;
     player->setTag(record.text());

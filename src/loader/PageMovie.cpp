@@ -9,18 +9,13 @@
 namespace korvane::PageMovie {
 
 void placeFromRecord(PageSurface& window, const QString& endActionsField) {
-    MediaPlayer& movie = window.pageMovie();
-    if (const auto script = fields::part(endActionsField, fields::kMovieEnd, 0))
-        movie.setTag(*script);
+    // An end script for a movie not made yet makes it; an empty one is what a new movie has.
+    if (const auto script = fields::part(endActionsField, fields::kMovieEnd, 0)) {
+        if (!script->isEmpty() || window.pageMovieIfMade() != nullptr)
+            window.pageMovie().setTag(*script);
+    }
     const Label& frame = window.movieFrame();
-    movie.setLeft(frame.Left());
-    movie.setTop(frame.Top());
-    movie.setHeight(frame.Height());
-    movie.setWidth(frame.Width());
-    PositionSlider& slider = window.movieSlider();
-    slider.setWidth(movie.Width());
-    slider.setLeft(movie.Left());
-    slider.setTop(movie.Top() + movie.Height() - slider.Height());
+    window.placePageMovie(frame.Left(), frame.Top(), frame.Height(), frame.Width());
 }
 
 bool startIntro(PageSurface& window) {
@@ -31,7 +26,9 @@ bool startIntro(PageSurface& window) {
     WindowOpacity::SetFormOpacity(window, 0);
     IntroWindow& intro = IntroWindow::instance();
     intro.setHost({
-        [&window] { window.backgroundMusic().StopAMovie(); },
+        [&window] {
+            if (MediaPlayer* music = window.backgroundMusicIfMade()) music->StopAMovie();
+        },
         [&window] { BackgroundMusic::playFirst(window); },
         [&window](float left) { window.setLeft(left); },
         [&window](int opacity) { WindowOpacity::SetFormOpacity(window, uint8_t(opacity)); },
@@ -39,7 +36,7 @@ bool startIntro(PageSurface& window) {
     });
     // The main window is put away before the movie starts: a movie that cannot be opened
     // restores it at once, and that restore must not be undone by a later step.
-    window.backgroundMusic().StopAMovie();
+    if (MediaPlayer* music = window.backgroundMusicIfMade()) music->StopAMovie();
     intro.setMainLeft(window.Left());
     window.setLeft(-900000);
     window.Hide();

@@ -8,11 +8,12 @@ namespace korvane::BackgroundMusic {
 namespace {
 
 void play(PageSurface& window, const QString& path) {
-    MediaPlayer& music = window.backgroundMusic();
     if (path.isEmpty()) {
-        music.StopAMovie();
+        // Without music there is nothing to stop unless a player was made.
+        if (MediaPlayer* music = window.backgroundMusicIfMade()) music->StopAMovie();
         return;
     }
+    MediaPlayer& music = window.backgroundMusic();
     music.setFileName(path);
     music.PlayAMovie();
 }

@@ -79,6 +79,20 @@ CandyButton* candyButtonTemplate(QWidget* parent) {
     return button;
 }
 
+// A control made on first use takes the place in the stacking order that it would have had had
+// the window made it with its other fixed controls: right above `below`, under everything that
+// came later (the page's objects among them).
+void stackAbove(QWidget& made, const QWidget& below) {
+    const QObjectList& siblings = below.parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(&below) + 1; i < siblings.size(); ++i) {
+        auto* next = qobject_cast<QWidget*>(siblings.at(i));
+        if (next != nullptr && next != &made) {
+            made.stackUnder(next);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 PageSurface::PageSurface(QWidget* parent)
@@ -94,7 +108,6 @@ PageSurface::PageSurface(QWidget* parent)
       fileIcons(TextListTemplates::fileIcons(this)), alphaPictures(alphaPictureTemplate(this)),
       gifs(templateElement<AnimatedGif>(this, QStringLiteral("gif"))),
       shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))),
-      mediaPlayers(templateElement<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer"))),
       tiles(PictureButtonTemplates::tile(this)),
       threePictureButtons(PictureButtonTemplates::threePictureButton(this)),
       slideShows(templateElement<SlideShow>(this, QStringLiteral("slideshow"))),
@@ -114,9 +127,6 @@ PageSurface::PageSurface(QWidget* parent)
     m_musicPlaylist = fixedControl<FileListBox>(QStringLiteral("l"));
     m_musicPlaylist->setPattern(QStringLiteral("*.mp3;*.wma;*.wav;*.mid"));
     m_extractionListing = fixedControl<FileListBox>(QStringLiteral("File1"));
-    m_pageMovie = fixedControl<MediaPlayer>(QStringLiteral("mb"));
-    m_movieSlider = fixedControl<PositionSlider>(QStringLiteral("Picture16"));
-    m_backgroundMusic = fixedControl<MediaPlayer>(QStringLiteral("bac"));
 
     pageNumber.setText(QStringLiteral("1"));
     windowStateCode.setText(QStringLiteral("Text1"));
@@ -134,6 +144,59 @@ ControlArray<WebView>& PageSurface::webViews() {
         m_webViews = std::make_unique<ControlArray<WebView>>(
             templateElement<WebView>(this, QStringLiteral("web")));
     return *m_webViews;
+}
+
+ControlArray<EmbeddedMediaPlayer>& PageSurface::mediaPlayers() {
+    if (!m_mediaPlayers)
+        m_mediaPlayers = std::make_unique<ControlArray<EmbeddedMediaPlayer>>(
+            templateElement<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer")));
+    return *m_mediaPlayers;
+}
+
+MediaPlayer& PageSurface::pageMovie() {
+    if (m_pageMovie == nullptr) {
+        m_pageMovie = fixedControl<MediaPlayer>(QStringLiteral("mb"));
+        stackAbove(*m_pageMovie, *m_extractionListing);
+        m_movieSlider = fixedControl<PositionSlider>(QStringLiteral("Picture16"));
+        stackAbove(*m_movieSlider, *m_pageMovie);
+        if (pageMovieMade) pageMovieMade();
+        applyMoviePlace();
+    }
+    return *m_pageMovie;
+}
+
+PositionSlider& PageSurface::movieSlider() {
+    pageMovie();
+    return *m_movieSlider;
+}
+
+MediaPlayer& PageSurface::backgroundMusic() {
+    if (m_backgroundMusic == nullptr) {
+        m_backgroundMusic = fixedControl<MediaPlayer>(QStringLiteral("bac"));
+        stackAbove(*m_backgroundMusic, m_movieSlider != nullptr
+                                           ? static_cast<QWidget&>(*m_movieSlider)
+                                           : static_cast<QWidget&>(*m_extractionListing));
+        if (backgroundMusicMade) backgroundMusicMade();
+    }
+    return *m_backgroundMusic;
+}
+
+void PageSurface::placePageMovie(float left, float top, float height, float width) {
+    m_moviePlace = MoviePlace{left, top, height, width};
+    if (m_pageMovie != nullptr) applyMoviePlace();
+}
+
+void PageSurface::applyMoviePlace() {
+    if (!m_moviePlace) return;
+    MediaPlayer& movie = *m_pageMovie;
+    movie.setLeft(m_moviePlace->left);
+    movie.setTop(m_moviePlace->top);
+    movie.setHeight(m_moviePlace->height);
+    movie.setWidth(m_moviePlace->width);
+    PositionSlider& slider = *m_movieSlider;
+    slider.setWidth(movie.Width());
+    slider.setLeft(movie.Left());
+    slider.setTop(movie.Top() + movie.Height() - slider.Height());
 }
 
 PdfView& PageSurface::createPdfViewer() {
@@ -198,7 +261,7 @@ AnyControlArray* PageSurface::controlArray(const QString& name) {
     if (name == u"aap") return &alphaPictures;
     if (name == u"gif") return &gifs;
     if (name == u"Shaper1") return &shapes;
-    if (name == u"WMPlayer") return &mediaPlayers;
+    if (name == u"WMPlayer") return m_mediaPlayers.get();
     if (name == u"web") return m_webViews.get();
     if (name == u"metrodes1") return &tiles;
     if (name == u"imageover") return &threePictureButtons;

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -140,10 +141,20 @@ class PageSurface : public Form {
 
     // Media of the window: the page movie "mb" (its Tag holds the movie's end script) on the
     // rectangle of movieFrame, its position slider "Picture16" in whole seconds, and the
-    // background music "bac" with its playlist.
-    MediaPlayer& pageMovie() const { return *m_pageMovie; }
-    PositionSlider& movieSlider() const { return *m_movieSlider; }
-    MediaPlayer& backgroundMusic() const { return *m_backgroundMusic; }
+    // background music "bac" with its playlist. Each player carries a media pipeline, so it is
+    // made when a page or an action first asks for it (the slider with the movie); the shell
+    // wires a player's events when it is made, through the two hooks.
+    MediaPlayer& pageMovie();
+    PositionSlider& movieSlider();
+    MediaPlayer& backgroundMusic();
+    MediaPlayer* pageMovieIfMade() const { return m_pageMovie; }
+    PositionSlider* movieSliderIfMade() const { return m_movieSlider; }
+    MediaPlayer* backgroundMusicIfMade() const { return m_backgroundMusic; }
+    std::function<void()> pageMovieMade;
+    std::function<void()> backgroundMusicMade;
+    // Where the page movie plays (twips), with its slider along the bottom edge; kept for a
+    // movie made later on the same page.
+    void placePageMovie(float left, float top, float height, float width);
     BackgroundMusicList musicList;
     // The page movie's volume of the "inc" and "dec" actions (hundredths of a decibel).
     int32_t movieVolume = 0;
@@ -153,6 +164,9 @@ class PageSurface : public Form {
     // The web views "web": the array is made by the first page that has one, since each view
     // carries a whole browser.
     ControlArray<WebView>& webViews();
+    // The media players "WMPlayer": made by the first page or action that uses one, since each
+    // carries a media pipeline; null for lookups by name until then.
+    ControlArray<EmbeddedMediaPlayer>& mediaPlayers();
     // The PDF record's leftovers for the finishing step: a document named, toolbar and scroll
     // bars (1 shown, 0 hidden).
     bool pageHasPdfFile = false;
@@ -182,7 +196,6 @@ class PageSurface : public Form {
     AlphaPictureArray alphaPictures;                      // "aap"
     ControlArray<AnimatedGif> gifs;                       // "gif"
     ControlArray<AlphaShape> shapes;                      // "Shaper1"
-    ControlArray<EmbeddedMediaPlayer> mediaPlayers;       // "WMPlayer"
     TileArray tiles;                                      // "metrodes1"
     ControlArray<ThreePictureButton> threePictureButtons; // "imageover"
     ControlArray<SlideShow> slideShows;                   // "slideshow"
@@ -229,6 +242,15 @@ class PageSurface : public Form {
     MediaPlayer* m_backgroundMusic = nullptr;
     PdfView* m_pdfViewer = nullptr;
     std::unique_ptr<ControlArray<WebView>> m_webViews;
+    std::unique_ptr<ControlArray<EmbeddedMediaPlayer>> m_mediaPlayers;
+    struct MoviePlace {
+        float left = 0;
+        float top = 0;
+        float height = 0;
+        float width = 0;
+    };
+    std::optional<MoviePlace> m_moviePlace;
+    void applyMoviePlace();
 };
 
 } // namespace korvane

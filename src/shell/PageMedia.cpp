@@ -13,15 +13,31 @@ namespace korvane {
 
 PageMedia::PageMedia(MainWindow& window)
     : m_window(window), m_canvas(new PageTransitionCanvas(&window)) {
-    MediaPlayerEvents& music = window.backgroundMusic().playerEvents();
+    // The players are made when first asked for; their events are wired then.
+    window.backgroundMusicMade = [this] { wireMusic(); };
+    window.pageMovieMade = [this] { wireMovie(); };
+    if (window.backgroundMusicIfMade() != nullptr) wireMusic();
+    if (window.pageMovieIfMade() != nullptr) wireMovie();
+}
+
+PageMedia::~PageMedia() {
+    m_window.backgroundMusicMade = nullptr;
+    m_window.pageMovieMade = nullptr;
+}
+
+void PageMedia::wireMusic() {
+    MediaPlayerEvents& music = m_window.backgroundMusicIfMade()->playerEvents();
     music.OnFinished = [this](bool finished) {
         if (finished) BackgroundMusic::playNext(m_window);
     };
-    MediaPlayerEvents& movie = window.pageMovie().playerEvents();
+}
+
+void PageMedia::wireMovie() {
+    MediaPlayerEvents& movie = m_window.pageMovieIfMade()->playerEvents();
     movie.movierun = [this](bool running) { onMovieRunning(running); };
     movie.OnFinished = [this](bool finished) { onMovieFinished(finished); };
 
-    PositionSlider& slider = window.movieSlider();
+    PositionSlider& slider = *m_window.movieSliderIfMade();
     slider.setOrientation(0);
     slider.setRailStyle(2);
     slider.setMax(1);
@@ -32,8 +48,6 @@ PageMedia::PageMedia(MainWindow& window)
     events.MouseUp = [this](int16_t) { seekToSlider(); };
 }
 
-PageMedia::~PageMedia() = default;
-
 void PageMedia::startMusic() {
     BackgroundMusic::listFolder(m_window);
     // While the first page's intro movie plays the music stays silent; the intro's end starts
@@ -43,10 +57,11 @@ void PageMedia::startMusic() {
 }
 
 void PageMedia::leavePage() {
-    MediaPlayer& movie = m_window.pageMovie();
-    movie.StopAMovie();
-    movie.setFileName(QString());
-    movie.setVisibleValue(false);
+    MediaPlayer* movie = m_window.pageMovieIfMade();
+    if (movie == nullptr) return;
+    movie->StopAMovie();
+    movie->setFileName(QString());
+    movie->setVisibleValue(false);
     m_window.movieSlider().setVisibleValue(false);
 }
 
@@ -65,7 +80,8 @@ void PageMedia::closeWindows() {
 }
 
 int PageMedia::playerSeconds() const {
-    return m_window.movieSlider().Value();
+    const PositionSlider* slider = m_window.movieSliderIfMade();
+    return slider != nullptr ? slider->Value() : 0;
 }
 
 void PageMedia::onMovieRunning(bool running) {

@@ -34,6 +34,8 @@ class PageMedia {
     PageTransitionCanvas& canvas() const { return *m_canvas; }
 
   private:
+    void wireMusic();
+    void wireMovie();
     void onMovieRunning(bool running);
     void onMovieFinished(bool finished);
     void seekToSlider();
