@@ -4,12 +4,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvane {
 
 namespace {
-constexpr qint64 kBlockBytes = 1 << 20;
+constexpr qint64 kBlockBytes = 8 << 20;
 
 // Whether path is the folder root or lies under it (both canonical).
 bool isInside(const QString& path, const QString& root) {
@@ -88,6 +95,7 @@ QStringList FileCopyJob::existingDestinations() const {
 
 FileCopyJob::Outcome FileCopyJob::run() {
     m_copied = 0;
+    m_checkedFolder.clear();
     if (!m_error.isEmpty()) return Outcome::Failed;
     if (!QDir().mkpath(m_target)) {
         fail(QStringLiteral("The target folder cannot be made: ") + m_target);
@@ -114,8 +122,14 @@ FileCopyJob::Outcome FileCopyJob::run() {
 bool FileCopyJob::copyFile(const Item& item, const QString& canonicalTarget) {
     const QString destination = m_target + u'/' + item.relative;
     const QFileInfo destinationInfo(destination);
-    if (!isInside(QFileInfo(destinationInfo.path()).canonicalFilePath(), canonicalTarget) ||
-        destinationInfo.isSymLink() || destinationInfo.isDir())
+    const QString folder = destinationInfo.path();
+    // Files of one folder follow one another, so its resolved path is looked up once.
+    if (folder != m_checkedFolder) {
+        if (!isInside(QFileInfo(folder).canonicalFilePath(), canonicalTarget))
+            return fail(QStringLiteral("The file cannot be written: ") + destination);
+        m_checkedFolder = folder;
+    }
+    if (destinationInfo.isSymLink() || destinationInfo.isDir())
         return fail(QStringLiteral("The file cannot be written: ") + destination);
     if (destinationInfo.exists() && !m_replace) {
         m_copied += item.size;
@@ -124,24 +138,57 @@ bool FileCopyJob::copyFile(const Item& item, const QString& canonicalTarget) {
     QFile in(item.source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The file cannot be read: ") + item.source);
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("The file cannot be written: ") + destination);
-    QByteArray block;
-    while (!in.atEnd()) {
-        if (m_cancelled) {
-            out.cancelWriting();
-            return false;
-        }
-        block = in.read(kBlockBytes);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError) break;
-        if (out.write(block) != block.size()) break;
-        m_copied += block.size();
-    }
-    if (in.error() != QFileDevice::NoError || !out.commit())
+    // The copy goes to a new temporary file beside the destination, which takes the
+    // destination's name only once it is complete: a failed or cancelled copy leaves no
+    // half-written file, and a file already there stays whole until it is replaced at once.
+    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.korvane-copy-XXXXXX"));
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (out < 0) return fail(QStringLiteral("The file cannot be written: ") + destination);
+    const BlockCopy copied = copyBlocks(in.handle(), out);
+    // The copy keeps the source's permissions, and its owner may always read and write it.
+    struct stat source {};
+    if (copied == BlockCopy::Done && ::fstat(in.handle(), &source) == 0)
+        ::fchmod(out, (source.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    const bool written = ::close(out) == 0 && copied == BlockCopy::Done;
+    // Renaming over an existing file replaces it in one step.
+    if (!written || ::rename(temporary.constData(), QFile::encodeName(destination).constData())) {
+        ::unlink(temporary.constData());
+        if (copied == BlockCopy::Cancelled) return false;
         return fail(QStringLiteral("The file cannot be copied: ") + item.source);
-    QFile::setPermissions(destination, in.permissions() | QFileDevice::WriteOwner);
+    }
     return true;
+}
+
+FileCopyJob::BlockCopy FileCopyJob::copyBlocks(int from, int to) {
+    // The kernel copies between the two files without passing the bytes through this process;
+    // where it cannot (another kind of file system, an old kernel), plain reads and writes do.
+    bool inKernel = true;
+    std::vector<char> buffer;
+    for (;;) {
+        if (m_cancelled) return BlockCopy::Cancelled;
+        ssize_t moved = 0;
+        if (inKernel) {
+            moved = ::copy_file_range(from, nullptr, to, nullptr, kBlockBytes, 0);
+            if (moved < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                              errno == EOPNOTSUPP || errno == EPERM)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            if (buffer.empty()) buffer.resize(size_t(kBlockBytes));
+            moved = ::read(from, buffer.data(), buffer.size());
+            for (ssize_t written = 0; moved > 0 && written < moved;) {
+                const ssize_t part = ::write(to, buffer.data() + written, size_t(moved - written));
+                if (part < 0 && errno == EINTR) continue;
+                if (part <= 0) return BlockCopy::Failed;
+                written += part;
+            }
+        }
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved < 0) return BlockCopy::Failed;
+        if (moved == 0) return BlockCopy::Done;
+        m_copied += moved;
+    }
 }
 
 } // namespace korvane

@@ -49,7 +49,11 @@ class FileCopyJob {
         bool folder;
         qint64 size;
     };
+    enum class BlockCopy { Done, Failed, Cancelled };
     bool copyFile(const Item& item, const QString& canonicalTarget);
+    // Copies from one open file to the other up to its end, counting the bytes and stopping
+    // between blocks when cancelled.
+    BlockCopy copyBlocks(int from, int to);
     bool fail(const QString& message);
 
     QString m_source;
@@ -61,6 +65,7 @@ class FileCopyJob {
     std::atomic<qint64> m_copied{0};
     std::atomic<bool> m_cancelled{false};
     QString m_error;
+    QString m_checkedFolder; // the last destination folder found inside the target
 };
 
 } // namespace korvane

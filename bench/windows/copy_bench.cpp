@@ -1,0 +1,128 @@
+// Speed of the copy window's worker (FileCopyJob, each file written to a temporary and renamed
+// into place) against `cp -r` of the same tree in the same run: a folder of 1,000 small files,
+// and one file of 100 MB. Each round copies with both into fresh target folders, the order of
+// the two alternating so neither always finds the caches warmed by the other. The aim is a ratio
+// (worker time over cp time) within 1.5.
+
+#include "services/FileCopyJob.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace korvane {
+namespace {
+
+constexpr int kSmallFiles = 1000;
+constexpr int kFilesPerFolder = 100;
+constexpr qint64 kLargeBytes = 100LL * 1024 * 1024;
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// 1,000 files of 1 to 16 KB in ten folders.
+void makeSmallTree(const QString& root) {
+    for (int i = 0; i < kSmallFiles; ++i) {
+        const QString folder = QStringLiteral("%1/part%2").arg(root).arg(i / kFilesPerFolder);
+        QDir().mkpath(folder);
+        const QByteArray bytes(1024 * (1 + i % 16), char('a' + i % 26));
+        writeFile(QStringLiteral("%1/file%2.dat").arg(folder).arg(i), bytes);
+    }
+}
+
+void makeLargeTree(const QString& root) {
+    QDir().mkpath(root);
+    QFile file(root + QStringLiteral("/large.bin"));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    QByteArray block(1 << 20, '\0');
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char((i * 131) ^ (i >> 7));
+    for (qint64 written = 0; written < kLargeBytes; written += block.size())
+        file.write(block);
+}
+
+double copyWithJob(const QString& source, const QString& target) {
+    const auto start = std::chrono::steady_clock::now();
+    FileCopyJob job(source, target, false);
+    const bool planned = job.plan();
+    const FileCopyJob::Outcome outcome = job.run();
+    const auto end = std::chrono::steady_clock::now();
+    if (!planned || outcome != FileCopyJob::Outcome::Completed)
+        std::fprintf(stderr, "copy failed: %s\n", qPrintable(job.error()));
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double copyWithCp(const QString& source, const QString& target) {
+    const auto start = std::chrono::steady_clock::now();
+    QDir().mkpath(target);
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), source, target});
+    cp.waitForFinished(-1);
+    const auto end = std::chrono::steady_clock::now();
+    if (cp.exitCode() != 0) std::fprintf(stderr, "cp failed\n");
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void runComparison(benchmark::State& state, void (*make)(const QString&), const char* what) {
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath(QStringLiteral("source"));
+    make(source);
+    // A first copy with each, untimed, so both start from the same warm caches.
+    copyWithJob(source, scratch.filePath(QStringLiteral("warm-job")));
+    copyWithCp(source, scratch.filePath(QStringLiteral("warm-cp")));
+    double jobMs = 0, cpMs = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QString jobTarget = scratch.filePath(QStringLiteral("job%1").arg(round));
+        const QString cpTarget = scratch.filePath(QStringLiteral("cp%1").arg(round));
+        if (round % 2 == 0) {
+            jobMs += copyWithJob(source, jobTarget);
+            cpMs += copyWithCp(source, cpTarget);
+        } else {
+            cpMs += copyWithCp(source, cpTarget);
+            jobMs += copyWithJob(source, jobTarget);
+        }
+        state.PauseTiming();
+        QDir(jobTarget).removeRecursively();
+        QDir(cpTarget).removeRecursively();
+        state.ResumeTiming();
+        ++round;
+    }
+    const double rounds = double(state.iterations());
+    state.counters["job_ms"] = jobMs / rounds;
+    state.counters["cp_ms"] = cpMs / rounds;
+    state.counters["ratio_job_to_cp"] = jobMs / cpMs;
+    state.SetLabel(std::string(what) + "; target: ratio within 1.5");
+}
+
+void BM_CopySmallFiles(benchmark::State& state) {
+    runComparison(state, makeSmallTree, "1,000 files of 1-16 KB in 10 folders");
+}
+BENCHMARK(BM_CopySmallFiles)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+
+void BM_CopyLargeFile(benchmark::State& state) {
+    runComparison(state, makeLargeTree, "one file of 100 MB");
+}
+BENCHMARK(BM_CopyLargeFile)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
+} // namespace
+} // namespace korvane
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
