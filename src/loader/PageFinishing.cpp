@@ -8,6 +8,7 @@
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
 #include "runtime/TagScript.h"
+#include "runtime/WindowDecorations.h"
 #include "toolkit/WindowBorderStyle.h"
 #include "toolkit/WindowOpacity.h"
 
@@ -56,6 +57,8 @@ void applyWindowKind(PageSurface& window) {
         centre(window);
         WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
     } else {
+        // The frame as it is now: the window manager draws it only once the window is shown.
+        WindowDecorations::measureFrame(window);
         // A page size near the largest whole number must not wrap when the frame is added.
         window.setHeight(
             float(int64_t(window.pageHeight()) + window.captionHeight() + window.borderWidth()));

@@ -28,6 +28,15 @@ WindowDecorations& WindowDecorations::of(PageSurface& window) {
     return found != nullptr ? *found : *new WindowDecorations(window);
 }
 
+void WindowDecorations::measureFrame(PageSurface& window) {
+    const float outerWidth = window.Width();
+    const float outerHeight = window.Height();
+    const auto borderWidth = int32_t(conv::roundHalfEven((outerWidth - window.ScaleWidth()) / 2));
+    const auto captionHeight =
+        int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - borderWidth));
+    window.setFrameMetrics(borderWidth, captionHeight);
+}
+
 TitleBarWindow* WindowDecorations::titleBarWindow() const {
     return m_titleBar.data();
 }

@@ -28,6 +28,12 @@ class WindowDecorations : public QObject {
     // The decorations of a main window, made on first use.
     static WindowDecorations& of(PageSurface& window);
 
+    // The border width and caption height of the frame the window system draws around the main
+    // window now, in twips, kept with the main window. A window that was never shown has no
+    // frame yet (both 0), so every bordered page measures again right before it sizes the
+    // window: the frame added to the page and the frame the resize takes off are then the same.
+    static void measureFrame(PageSurface& window);
+
     // Start: the shadow with its start settings, attached to the main window.
     void attachShadow();
     // Start: the title bar when the archive holds the skin; false (and nothing done) otherwise.

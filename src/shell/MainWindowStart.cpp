@@ -1,6 +1,5 @@
 #include "shell/MainWindowStart.h"
 
-#include "core/Conversions.h"
 #include "core/PathResolver.h"
 #include "core/PlatformServices.h"
 #include "loader/ElementSteps.h"
@@ -18,16 +17,6 @@
 namespace korvane::MainWindowStart {
 
 namespace {
-
-void measureFrame(MainWindow& window) {
-    // The frame of a bordered window, as the window system draws it around the client area.
-    const float outerWidth = window.Width();
-    const float outerHeight = window.Height();
-    const auto borderWidth = int32_t(conv::roundHalfEven((outerWidth - window.ScaleWidth()) / 2));
-    const auto captionHeight =
-        int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - borderWidth));
-    window.setFrameMetrics(borderWidth, captionHeight);
-}
 
 void listInstalledFonts(MainWindow& window) {
     window.installedFonts.Clear();
@@ -57,7 +46,7 @@ void run(MainWindow& window) {
                                  QStringLiteral("\\Data\\Variable.ver")),
         window.variableList);
     window.setSnapshotEnabled(false);
-    measureFrame(window);
+    WindowDecorations::measureFrame(window);
     window.setWindowPlaced(false);
     WindowDecorations::of(window).attachShadow();
     if (!window.storage.OpenProjectArchive()) {

@@ -2,37 +2,17 @@
 #include "toolkit/Label.h"
 #include "toolkit/Twips.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QThread>
-#include <QWindow>
+#include "support/MediaFixtures.h"
+#include "support/ui/WindowManagerRun.h"
 
-#include <functional>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 using namespace korvane;
-
-namespace {
-
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-bool underWindowManager() {
-    return qEnvironmentVariableIsSet("KORVANE_WM_DISPLAY");
-}
-
-} // namespace
+using namespace korvane::test;
 
 // A size far beyond any screen is held to what a window can have before anything is drawn.
 TEST(WindowGeometry, HugeSizesAreClampedBeforeAnythingIsAllocated) {
@@ -50,44 +30,10 @@ TEST(WindowGeometry, HugeSizesAreClampedBeforeAnythingIsAllocated) {
     EXPECT_EQ(label->Width(), 2147483647.0f) << "the property keeps what was set";
 }
 
-// The window-manager cases run in a second copy of this program on an Xvfb display with
-// openbox, which the first copy starts.
+// The window-manager cases run in a second copy of this program under openbox.
 TEST(WindowGeometryUnderWindowManager, RunsTheWindowManagerCases) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString openbox = QStandardPaths::findExecutable("openbox");
-    ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is missing: run scripts/setup";
-    ASSERT_FALSE(openbox.isEmpty()) << "openbox is missing: run scripts/setup";
-
-    QProcess server;
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForReadyRead(10000)) << "Xvfb did not start";
-    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    QProcess manager;
-    manager.setProcessEnvironment(env);
-    manager.start(openbox, {});
-    ASSERT_TRUE(manager.waitForStarted(10000));
-    QThread::msleep(500);
-
-    QProcess child;
-    env.insert("KORVANE_WM_DISPLAY", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=WindowGeometryWithManager.*"});
-    const bool finished = child.waitForFinished(60000);
-    const QByteArray output = child.readAll();
-    manager.kill();
-    manager.waitForFinished();
-    server.kill();
-    server.waitForFinished();
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ]")) << output.toStdString();
-    EXPECT_FALSE(output.contains("SKIPPED")) << output.toStdString();
+    runUnderWindowManager("WindowGeometryWithManager.*");
 }
 
 // A borderless or fixed-border window maximises to the whole screen, and comes back to its own
@@ -102,12 +48,13 @@ TEST(WindowGeometryWithManager, FixedWindowsMaximiseAndComeBack) {
         form.setBorderStyle(int16_t(style));
         form.show();
         ASSERT_TRUE(
-            waitUntil([&] { return form.isVisible() && form.windowHandle()->isExposed(); }));
+            waitUntil([&] { return form.isVisible() && form.windowHandle()->isExposed(); }, 5000));
         form.setWindowState(2);
-        EXPECT_TRUE(waitUntil([&] { return form.frameGeometry().width() >= screen.width() - 2; }))
+        EXPECT_TRUE(
+            waitUntil([&] { return form.frameGeometry().width() >= screen.width() - 2; }, 5000))
             << form.frameGeometry().width() << " of " << screen.width();
         form.setWindowState(0);
-        EXPECT_TRUE(waitUntil([&] { return form.size() == QSize(300, 200); }))
+        EXPECT_TRUE(waitUntil([&] { return form.size() == QSize(300, 200); }, 5000))
             << form.width() << "x" << form.height();
         EXPECT_EQ(form.maximumSize(), QSize(300, 200)) << "held at its size again";
     }

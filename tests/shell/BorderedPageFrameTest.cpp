@@ -1,0 +1,81 @@
+#include "shell/MainWindow.h"
+
+#include "ShellProject.h"
+#include "support/MediaFixtures.h"
+#include "support/RecordingServices.h"
+#include "support/ui/WindowManagerRun.h"
+
+#include <QWindow>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+// A page whose window has a border and a caption (window kind 1), its size in pixels; window
+// state "2" maximises it.
+QString borderedPage(const QString& caption, int width, int height, const QString& state = "0") {
+    return record({"Form", caption, "16777215**qk**255", "0", "0", QString::number(height * 15),
+                   QString::number(width * 15), "", "", state, "", "0", "1"});
+}
+
+std::string sizeText(const QSize& size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+} // namespace
+
+// The window-manager cases run in a second copy of this program under openbox.
+TEST(BorderedPageFrameUnderWindowManager, RunsTheWindowManagerCases) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    runUnderWindowManager("BorderedPageFrameWithManager.*");
+}
+
+// The frame a window manager draws around a bordered page is measured once it exists, so the
+// client area is the page's size on the first page and on every later one, whichever page came
+// before, also after a maximised page.
+TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
+    if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    project.page("1", {borderedPage("Page one", 600, 400)});
+    project.page("2", {borderedPage("Page two", 500, 300)});
+    project.page("3", {borderedPage("Page three", 400, 200, "2")});
+    project.build();
+
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window.windowHandle() && window.windowHandle()->isExposed() &&
+                   window.frameGeometry().height() > window.height();
+        },
+        5000))
+        << "the window manager framed the window";
+    settle(300);
+    EXPECT_EQ(sizeText(window.size()), "600x400") << "first page";
+
+    const struct {
+        const char* page;
+        const char* client;
+    } pages[] = {
+        {"2", "500x300"}, {"1", "600x400"}, {"2", "500x300"}, {"3", nullptr}, {"2", "500x300"}};
+    for (const auto& next : pages) {
+        SCOPED_TRACE(next.page);
+        window.pageNumber.setText(next.page);
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        settle(300);
+        if (next.client == nullptr) {
+            EXPECT_EQ(window.WindowState(), 2) << "maximised";
+            continue;
+        }
+        EXPECT_EQ(sizeText(window.size()), next.client);
+        EXPECT_GT(window.frameGeometry().height(), window.height()) << "still framed";
+    }
+}

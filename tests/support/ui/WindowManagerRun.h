@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace korvane::test {
+
+// Cases that need a window manager run in a second copy of their test program, on an Xvfb
+// display of 1280x800 with openbox, which the first copy starts and ends. The child copy runs
+// with the xcb platform and with KORVANE_WM_DISPLAY set.
+bool underWindowManager();
+
+// Runs the cases matching `filter` in the child copy and fails the calling test when the child
+// fails, hangs, or skips a case.
+void runUnderWindowManager(const QString& filter);
+
+// Runs the event loop for the time given, so that the window manager's answers arrive.
+void settle(int milliseconds);
+
+} // namespace korvane::test
