@@ -270,10 +270,7 @@ void Control::mouseReleaseEvent(QMouseEvent* event) {
     raiseMouseUp(MouseArguments::button(event->button()), MouseArguments::shift(event->modifiers()),
                  float(Twips::fromPixels(event->position().x())),
                  float(Twips::fromPixels(event->position().y())));
-    // The release that ends a double-click raises no second Click: a double-click is Click,
-    // then DblClick, once each.
-    const bool endsDoubleClick =
-        event->button() == Qt::LeftButton && std::exchange(m_releaseEndsDoubleClick, false);
+    const bool endsDoubleClick = releaseEndsDoubleClick(*event);
     if (!m_unloadPending && !endsDoubleClick && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint()))
         clickedByUser();
@@ -282,8 +279,16 @@ void Control::mouseReleaseEvent(QMouseEvent* event) {
 void Control::mouseDoubleClickEvent(QMouseEvent* event) {
     EventScope scope(*this);
     if (event->button() != Qt::LeftButton) return;
-    m_releaseEndsDoubleClick = true;
+    noteDoubleClick(*event);
     raiseDblClick();
+}
+
+void Control::noteDoubleClick(const QMouseEvent& event) {
+    if (event.button() == Qt::LeftButton) m_releaseEndsDoubleClick = true;
+}
+
+bool Control::releaseEndsDoubleClick(const QMouseEvent& event) {
+    return event.button() == Qt::LeftButton && std::exchange(m_releaseEndsDoubleClick, false);
 }
 
 void Control::mouseMoveEvent(QMouseEvent* event) {

@@ -114,6 +114,12 @@ class Control : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
+    // A double-click is Click, then DblClick, once each: the release that ends it is no second
+    // click. Controls that handle their own mouse note the double-click of the left button, and
+    // ask at each release whether it is the one that ends a double-click (true once).
+    void noteDoubleClick(const QMouseEvent& event);
+    bool releaseEndsDoubleClick(const QMouseEvent& event);
+
   private:
     class EventScope;
     void applyGeometry();

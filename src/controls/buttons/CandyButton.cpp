@@ -102,16 +102,20 @@ void CandyButton::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_enabled) return;
     const QPointF at = event->position();
     const int button = MouseArguments::button(event->button());
+    const bool endsDoubleClick = releaseEndsDoubleClick(*event);
     runInsideControlEvent(*this, [&] {
         releaseHandling(button, MouseArguments::shift(event->modifiers()), float(at.x()),
                         float(at.y()));
-        // A click is a press and a release of the left button over the button.
-        if (button == kLeft && !isUnloading() && rect().contains(at.toPoint())) raiseClick();
+        // A click is a press and a release of the left button over the button; the release
+        // that ends a double-click is none.
+        if (button == kLeft && !endsDoubleClick && !isUnloading() && rect().contains(at.toPoint()))
+            raiseClick();
     });
 }
 
-void CandyButton::mouseDoubleClickEvent(QMouseEvent*) {
+void CandyButton::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!m_enabled) return;
+    noteDoubleClick(*event);
     runInsideControlEvent(*this, [&] {
         redraw(CandyFaces::Pressed);
         raiseDblClick();

@@ -90,8 +90,11 @@ void PushButton::mouseReleaseEvent(QMouseEvent* event) {
     insideEvent([&] {
         if (button == kLeft) {
             m_mouseDown = false;
-            // Strictly inside: a release on the edge or beyond is no click.
-            if (at.x() > 0 && at.x() < width() && at.y() > 0 && at.y() < height()) {
+            // Strictly inside: a release on the edge or beyond is no click, nor is the release
+            // that ends a double-click.
+            const bool endsDoubleClick = releaseEndsDoubleClick(*event);
+            if (at.x() > 0 && at.x() < width() && at.y() > 0 && at.y() < height() &&
+                !endsDoubleClick) {
                 if (m_checkBoxMode) m_value = !m_value;
                 redraw();
                 raiseClick();
@@ -102,6 +105,7 @@ void PushButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PushButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    noteDoubleClick(*event);
     if (m_lastButton != kLeft || !m_enabled) return;
     insideEvent([&] {
         m_buttonState = 2;

@@ -227,6 +227,9 @@ void ThreePictureButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool left = event->button() == Qt::LeftButton;
     const int button = MouseArguments::button(event->button());
     const int shift = MouseArguments::shift(event->modifiers());
+    // The double-click itself reaches the base control, which raises DblClick; the release that
+    // ends it is no second click.
+    const bool endsDoubleClick = releaseEndsDoubleClick(*event);
     m_pressed = false;
     guarded([&] {
         // A release over the caption clears the press but reports no MouseUp.
@@ -235,7 +238,7 @@ void ThreePictureButton::mouseReleaseEvent(QMouseEvent* event) {
                          float(Twips::fromPixels(local.y())));
         const bool inside =
             onCaption || (m_shape.isEmpty() ? rect().contains(local) : m_shape.contains(local));
-        if (left && inside && !isUnloading()) raiseClick();
+        if (left && inside && !endsDoubleClick && !isUnloading()) raiseClick();
     });
 }
 

@@ -252,7 +252,9 @@ void PictureList::mousePressEvent(QMouseEvent* event) {
 void PictureList::mouseReleaseEvent(QMouseEvent* event) {
     raiseMouseUp(MouseArguments::button(event->button()), MouseArguments::shift(event->modifiers()),
                  float(event->position().x()), float(event->position().y()));
-    if (m_lastButton == 1 && event->button() == Qt::LeftButton &&
+    // The release that ends a double-click is no second click.
+    const bool endsDoubleClick = releaseEndsDoubleClick(*event);
+    if (m_lastButton == 1 && event->button() == Qt::LeftButton && !endsDoubleClick &&
         rect().contains(event->position().toPoint())) {
         raiseClick();
         if (ItemClick) ItemClick(m_listIndex);
@@ -261,6 +263,7 @@ void PictureList::mouseReleaseEvent(QMouseEvent* event) {
 
 void PictureList::mouseDoubleClickEvent(QMouseEvent* event) {
     m_lastButton = MouseArguments::button(event->button());
+    noteDoubleClick(*event);
     if (event->button() == Qt::LeftButton) raiseDblClick();
 }
 

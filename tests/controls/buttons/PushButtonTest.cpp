@@ -100,8 +100,9 @@ TEST_F(PushButtonTest, DoubleClickAndOtherButtons) {
     mouse(QEvent::MouseButtonRelease, {10, 10});
     mouse(QEvent::MouseButtonDblClick, {10, 10});
     mouse(QEvent::MouseButtonRelease, {10, 10});
-    EXPECT_EQ(log, QStringList({"MouseDown1", "Click", "MouseUp1", "MouseDown1", "DblClick",
-                                "Click", "MouseUp1"}));
+    // The release that ends a double-click is no second click.
+    EXPECT_EQ(log, QStringList(
+                       {"MouseDown1", "Click", "MouseUp1", "MouseDown1", "DblClick", "MouseUp1"}));
     log.clear();
     mouse(QEvent::MouseButtonPress, {10, 10}, Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton);
