@@ -11,6 +11,8 @@
 #include "shell/StartupChecks.h"
 #include "toolkit/WindowIcon.h"
 
+#include <QDir>
+
 namespace korvane {
 
 StartupWindow::StartupWindow(std::function<void()> openMainWindow, QWidget* parent)
@@ -78,8 +80,9 @@ void StartupWindow::installFont(const QString& fileName) {
 }
 
 void StartupWindow::installFonts() {
-    // A missing fonts folder leaves the list on no folder, so nothing is installed from it.
-    if (fontFiles->Path() == PathResolver::resolve(m_fontsFolder)) {
+    // A missing fonts folder leaves the list on no folder, so nothing is installed from it. The
+    // list keeps its folder without the trailing separator the fonts folder is named with.
+    if (fontFiles->Path() == QDir::cleanPath(PathResolver::resolve(m_fontsFolder))) {
         for (int i = 0; i < fontFiles->ListCount(); ++i)
             installFont(fontFiles->List(i).value_or(QString()));
     }
