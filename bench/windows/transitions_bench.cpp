@@ -8,6 +8,7 @@
 
 #include "controls/media/MediaPlayer.h"
 #include "controls/media/TransitionEngine.h"
+#include "controls/media/VideoArea.h"
 #include "support/avi/MjpegAvi.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -143,7 +143,7 @@ void BM_MovieStartToFirstFrame(benchmark::State& state) {
     MediaPlayer player;
     player.resize(320, 240);
     player.show();
-    auto* video = qobject_cast<QVideoWidget*>(player.videoArea());
+    auto* video = player.videoArea();
     bool framed = false;
     QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged,
                      [&](const QVideoFrame& frame) { framed = framed || frame.isValid(); });

@@ -6,12 +6,14 @@
 #include "shell/PageMediaPlaceholders.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
+#include "support/avi/MjpegAvi.h"
 #include "support/ui/PdfFixture.h"
 #include "windows/PageTransitionCanvas.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -288,4 +290,34 @@ TEST_F(PageMediaTest, PlaceholdersOfMissingPlayersOpenTheirDownloadPages) {
     services.opened.clear();
     click(*window.labels(1));
     EXPECT_TRUE(services.opened.isEmpty());
+}
+
+TEST_F(PageMediaTest, LabelsLoadedAfterThePageMovieLieAboveItAndTheSliderAboveTheMovie) {
+    ASSERT_FALSE(writeMjpegAvi(file("Data/clip.avi"), 40, 10, QSize(64, 48)).isEmpty());
+    // The movie's place: 3000 wide at 300, 300 (the status-line record), 2400 high (the page
+    // record); the label lies over its upper part.
+    open({record({"Form", "Movie", "16777215**qk**255", "0", "0", "3000", "4500", "2400", "", "0",
+                  "", "0", "0"}),
+          record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
+          labelRecord(1, "")});
+    run("movon***Sepa***Data\\clip.avi");
+    MediaPlayer& movie = window.pageMovie();
+    ASSERT_TRUE(opened(movie)) << "no GStreamer plug-in for AVI on this machine";
+    ASSERT_TRUE(waitUntil([&] { return window.movieSlider().isVisibleTo(&window); }, 3000));
+
+    const auto shownAt = [&](QWidget& widget) {
+        QWidget* hit = window.childAt(widget.geometry().center());
+        return hit == &widget || widget.isAncestorOf(hit);
+    };
+    Label& label = *window.labels(1);
+    ASSERT_TRUE(movie.geometry().contains(label.geometry()));
+    EXPECT_TRUE(shownAt(label));
+    EXPECT_TRUE(shownAt(window.movieSlider()));
+    const QPoint uncovered(movie.geometry().center().x(), label.geometry().bottom() + 20);
+    QWidget* hit = window.childAt(uncovered);
+    EXPECT_TRUE(hit == &movie || movie.isAncestorOf(hit));
+    // The picture is drawn like any other widget: no window of its own inside the page, which
+    // the window system would put above the page's later objects.
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_TRUE(window.windowHandle()->findChildren<QWindow*>().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "windows/IntroWindow.h"
 #include "controls/media/MediaPlayer.h"
+#include "controls/media/VideoArea.h"
 #include "core/PathResolver.h"
 #include "support/MediaFixtures.h"
 

@@ -1,5 +1,7 @@
 #include "controls/media/MediaPlayer.h"
 
+#include "controls/media/VideoArea.h"
+
 #include "core/Conversions.h"
 #include "core/PathResolver.h"
 #include "toolkit/PropertyBag.h"
@@ -9,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
-#include <QVideoWidget>
 
 #include <cmath>
 
@@ -40,18 +41,15 @@ float linearVolume(int32_t value) {
 } // namespace
 
 MediaPlayer::MediaPlayer(QWidget* parent)
-    : Control(parent), m_audio(new QAudioOutput(this)), m_video(new QVideoWidget(this)) {
+    : Control(parent), m_audio(new QAudioOutput(this)), m_video(new VideoArea(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    m_video->setPalette(black);
-    m_video->setAutoFillBackground(true);
-    m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
     m_video->installEventFilter(this);
     m_player.setAudioOutput(m_audio);
-    m_player.setVideoOutput(m_video);
+    m_player.setVideoSink(m_video->videoSink());
     m_stateTimer.setEnabled(false);
     m_stateTimer.setInterval(kStateTimerMs);
     m_stateTimer.setHandler([this] { onStateTimer(); });
@@ -71,7 +69,7 @@ MediaPlayer::~MediaPlayer() {
     m_player.stop();
 }
 
-QWidget* MediaPlayer::videoArea() const {
+VideoArea* MediaPlayer::videoArea() const {
     return m_video;
 }
 

@@ -10,11 +10,11 @@
 #include <optional>
 
 class QAudioOutput;
-class QVideoWidget;
 
 namespace korvane {
 
 class PropertyBag;
+class VideoArea;
 
 // The one video and sound player of the runtime. Hosts set FileName and call PlayAMovie; the
 // player reports start, progress, pause, stop and the end through its events and shows the
@@ -72,7 +72,7 @@ class MediaPlayer : public Control {
     // True while the open of the current file is still under way.
     bool opening() const { return m_opening; }
     bool stateTimerEnabled() const { return m_stateTimer.Enabled(); }
-    QWidget* videoArea() const;
+    VideoArea* videoArea() const;
 
     // The state timer's tick: notices the end, or reads the position and reports progress.
     void onStateTimer();
@@ -100,7 +100,7 @@ class MediaPlayer : public Control {
 
     QMediaPlayer m_player;
     QAudioOutput* m_audio;
-    QVideoWidget* m_video;
+    VideoArea* m_video;
     Timer m_stateTimer;
     MediaPlayerEvents m_events;
     State m_state = State::Empty;

@@ -1,4 +1,5 @@
 #include "controls/media/MediaPlayer.h"
+#include "controls/media/VideoArea.h"
 #include "support/MediaFixtures.h"
 #include "support/avi/MjpegAvi.h"
 #include "toolkit/PropertyBag.h"
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 #include <gtest/gtest.h>
 
@@ -191,7 +191,7 @@ TEST_F(MediaPlayerTest, AMovieShowsItsPicturesAndPlaysItsSoundToTheEnd) {
     file.close();
 
     QImage shown;
-    auto* video = qobject_cast<QVideoWidget*>(player.videoArea());
+    auto* video = player.videoArea();
     ASSERT_NE(video, nullptr);
     QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged,
                      [&](const QVideoFrame& frame) {
@@ -208,6 +208,12 @@ TEST_F(MediaPlayerTest, AMovieShowsItsPicturesAndPlaysItsSoundToTheEnd) {
     EXPECT_NEAR(middle.red(), 200, 25);
     EXPECT_NEAR(middle.green(), 30, 25);
     EXPECT_NEAR(middle.blue(), 30, 25);
+    // The video area paints the frame over its whole rectangle.
+    ASSERT_TRUE(test::waitUntil([&] { return video->currentFrame().isValid(); }, 2000));
+    const QImage painted = video->grab().toImage();
+    const QColor corner = painted.pixelColor(2, 2);
+    EXPECT_NEAR(corner.red(), 200, 25);
+    EXPECT_NEAR(corner.green(), 30, 25);
     EXPECT_TRUE(test::waitUntil([&] { return log.entries.contains("OnFinished(True)"); }, 8000));
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QVideoFrame>
+#include <QWidget>
+
+class QVideoSink;
+
+namespace korvane {
+
+// The picture of a player: an ordinary child widget that paints the newest frame stretched over
+// itself, black before the first frame and after the last. It is drawn like any other widget of
+// the page, so objects stacked above it (labels loaded after the movie, the position slider) stay
+// visible; a video output with a window of its own would cover them.
+class VideoArea : public QWidget {
+    Q_OBJECT
+  public:
+    explicit VideoArea(QWidget* parent = nullptr);
+
+    // Where the player delivers its frames.
+    QVideoSink* videoSink() const { return m_sink; }
+    // The frame shown now (invalid when none).
+    const QVideoFrame& currentFrame() const { return m_frame; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void onFrame(const QVideoFrame& frame);
+
+    QVideoSink* m_sink;
+    QVideoFrame m_frame;
+};
+
+} // namespace korvane
