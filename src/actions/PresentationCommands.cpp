@@ -5,6 +5,7 @@
 #include "runtime/PageSurface.h"
 #include "windows/PictureViewer.h"
 #include "windows/PictureWindow.h"
+#include "windows/SingleWindow.h"
 #include "windows/SlideShowWindow.h"
 
 #include <QPointer>
@@ -12,13 +13,6 @@
 namespace korvane::PresentationCommands {
 
 namespace {
-
-// Each window exists once: made at its first use, made again after it was closed.
-template <class W> W& single() {
-    static QPointer<W> window;
-    if (!window) window = new W();
-    return *window;
-}
 
 QString underProgramFolder(ActionInterpreter& self, const TagAction& action) {
     return self.window().appFolder.Text() + action.argument();
@@ -58,11 +52,11 @@ void pointGallery(ActionInterpreter& self, const TagAction& action) {
 }
 
 void showPicture(ActionInterpreter& self, const TagAction& action) {
-    single<PictureWindow>().showPicture(underProgramFolder(self, action));
+    SingleWindow<PictureWindow>::instance().showPicture(underProgramFolder(self, action));
 }
 
 void showPictureViewer(ActionInterpreter& self, const TagAction& action) {
-    single<PictureViewer>().showPicture(underProgramFolder(self, action));
+    SingleWindow<PictureViewer>::instance().showPicture(underProgramFolder(self, action));
 }
 
 void openSlideShowWindow(ActionInterpreter& self, const TagAction& action) {

@@ -162,6 +162,7 @@ void MainWindow::Form_Load() {
 void MainWindow::Form_Unload(int& /*Cancel*/) {
     liveTextTimer.setEnabled(false);
     m_media->closeWindows();
+    PresentationEvents::closePictureWindows();
     // The exit window unloads every window, this one too when an action started the exit.
     if (m_exitStarted) return;
     m_exitStarted = true;

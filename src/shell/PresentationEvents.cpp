@@ -4,6 +4,9 @@
 #include "loader/PageFinishing.h"
 #include "shell/MainWindow.h"
 #include "shell/PageObjectEvents.h"
+#include "windows/PictureViewer.h"
+#include "windows/PictureWindow.h"
+#include "windows/SingleWindow.h"
 
 namespace korvane {
 
@@ -35,6 +38,11 @@ void PresentationEvents::onGalleryMouseDown(int index) {
     const auto found = PageObjectLookup::findQuietly(m_window, u"aap", gallery->Tag());
     if (AlphaPicture* picture = found ? m_window.alphaPictures(*found) : nullptr)
         picture->LoadImage_FromFile(gallery->fileselectedname);
+}
+
+void PresentationEvents::closePictureWindows() {
+    SingleWindow<PictureWindow>::closeIfOpen();
+    SingleWindow<PictureViewer>::closeIfOpen();
 }
 
 } // namespace korvane

@@ -19,6 +19,9 @@ class PresentationEvents {
 
     void onCounterTimer(int index);
     void onGalleryMouseDown(int index);
+    // The main window unloads: the picture window and the picture viewer, which show pictures of
+    // the project, close with it instead of staying behind on the screen.
+    static void closePictureWindows();
 
   private:
     MainWindow& m_window;

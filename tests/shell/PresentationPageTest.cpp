@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,25 @@ TEST_F(PresentationPageTest, AClickOnAThumbnailOpensThePictureWindowWithThatPict
     auto* viewer = openWindow<PictureViewer>("PictureViewer");
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->picture().size(), QSize(40, 30));
+}
+
+TEST_F(PresentationPageTest, ThePictureWindowAndViewerCloseWhenTheMainWindowUnloads) {
+    window.show();
+    run("pic***Sepa***Data\\Gallery\\a.jpg");
+    run("picviw***Sepa***Data\\Gallery\\b.JPEG");
+    QPointer<PictureWindow> picture = openWindow<PictureWindow>("PictureWindow");
+    QPointer<PictureViewer> viewer = openWindow<PictureViewer>("PictureViewer");
+    ASSERT_TRUE(picture && viewer);
+
+    window.Unload();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(picture.isNull());
+    EXPECT_TRUE(viewer.isNull());
+
+    run("pic***Sepa***Data\\Gallery\\c.jpg");
+    auto* again = openWindow<PictureWindow>("PictureWindow");
+    ASSERT_NE(again, nullptr) << "a closed window is made anew at its next use";
+    EXPECT_EQ(again->size(), QSize(20, 50));
 }
 
 TEST_F(PresentationPageTest, SldOpensTheSlideShowWindowOnTheFolderAndItsCloseButtonEndsIt) {
