@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -15,11 +16,22 @@ class PictureFolder {
     struct Listing {
         QString folder;
         QStringList names;
+        // What was listed (the folder as asked for and the pattern) and the folder's change time
+        // read before its names.
+        QString source;
+        QString pattern;
+        QDateTime changed;
         QString pathOf(int index) const;
     };
 
     // No value when the folder does not exist or cannot be read.
     static std::optional<Listing> list(const QString& folder, const QString& pattern);
+
+    // Whether listing the folder again with the pattern would give the same names: the folder
+    // has not changed since, and its last change is old enough that a file system keeping change
+    // times in whole seconds cannot hide a later one. Spares a show that lists its folder at
+    // every step reading a folder of thousands of files each time.
+    static bool isCurrent(const Listing& listing, const QString& folder, const QString& pattern);
 
     // A folder of the application: the application folder followed by a relative path, with one
     // separator between them.

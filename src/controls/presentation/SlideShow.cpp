@@ -64,8 +64,9 @@ void SlideShow::setBackColor(int32_t colour) {
 }
 
 bool SlideShow::listFolder() {
-    std::optional<PictureFolder::Listing> listing =
-        PictureFolder::list(PictureFolder::under(m_applicationFolder, m_folder), kPattern);
+    const QString folder = PictureFolder::under(m_applicationFolder, m_folder);
+    if (PictureFolder::isCurrent(m_listing, folder, kPattern)) return true;
+    std::optional<PictureFolder::Listing> listing = PictureFolder::list(folder, kPattern);
     if (!listing) return false;
     m_listing = std::move(*listing);
     return true;

@@ -84,8 +84,8 @@ class SlideShow : public Control {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // Lists the folder again; a folder that cannot be read keeps the last listing. Returns
-    // whether it could be read.
+    // Lists the folder again when it may have changed; a folder that cannot be read keeps the
+    // last listing. Returns whether it could be read.
     bool listFolder();
     void advance(int direction);
     QImage fittedEntry(int index) const;

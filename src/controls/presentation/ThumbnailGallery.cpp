@@ -9,17 +9,25 @@
 #include "toolkit/PropertyBag.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <optional>
+#include <utility>
 
 namespace korvane {
 
 namespace {
 
 constexpr double kBarMax = 10000;
+// The longest time one hand-over of made thumbnails holds the event loop.
+constexpr qint64 kHandOverSliceMs = 8;
 
 QColor colourOf(int32_t oleColour) {
     return QColor::fromRgba(ColourKit::toPixel(ColourKit::translate(oleColour)));
@@ -51,11 +59,54 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
 
 } // namespace
 
-// What the workers of one start reach the gallery through. Only the interface thread reads and
-// clears the gallery pointer; the workers read only the flag.
+// The work of one start, shared by its workers and the gallery. A few workers take the files in
+// order (so the top of the grid comes first) and put what they made in a queue; the first result
+// of an empty queue asks the event loop once to hand the queue to the gallery. So a folder of
+// thousands of files costs the loop neither thousands of queued tasks nor thousands of events.
+// Only the interface thread reads and clears the gallery pointer.
 struct ThumbnailGallery::Delivery {
+    struct Made {
+        int index;
+        ThumbnailDecoder::Result result;
+    };
+
     ThumbnailGallery* gallery = nullptr;
     std::atomic<bool> cancelled = false;
+    PictureFolder::Listing listing;
+    int side = 0;
+    std::atomic<int> next = 0;
+
+    QMutex mutex;
+    std::deque<Made> ready;
+    bool handOverAsked = false;
+
+    // A worker: makes thumbnails until none is left or the start is dropped.
+    static void work(const std::shared_ptr<Delivery>& self) {
+        const int count = int(self->listing.names.size());
+        while (!self->cancelled) {
+            const int index = self->next++;
+            if (index >= count) return;
+            ThumbnailDecoder::Result made =
+                ThumbnailDecoder::decode(self->listing.pathOf(index), self->side);
+            if (self->cancelled) return;
+            bool ask = false;
+            {
+                const QMutexLocker lock(&self->mutex);
+                self->ready.push_back({index, std::move(made)});
+                ask = !std::exchange(self->handOverAsked, true);
+            }
+            if (ask) askHandOver(self);
+        }
+    }
+
+    static void askHandOver(const std::shared_ptr<Delivery>& self) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self->gallery) self->gallery->takeThumbnails();
+            },
+            Qt::QueuedConnection);
+    }
 };
 
 ThumbnailGallery::ThumbnailGallery(QWidget* parent)
@@ -137,21 +188,38 @@ void ThumbnailGallery::strtload() {
 
     m_delivery = std::make_shared<Delivery>();
     m_delivery->gallery = this;
-    const int side = GalleryGeometry::cellSize(m_layoutLevel);
-    for (int i = 0; i < count; ++i) {
-        thumbnailPool().start([delivery = m_delivery, path = listing->pathOf(i), i, side] {
-            if (delivery->cancelled) return;
-            ThumbnailDecoder::Result made = ThumbnailDecoder::decode(path, side);
-            if (delivery->cancelled) return;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [delivery, i, made = std::move(made)]() mutable {
-                    if (delivery->gallery)
-                        delivery->gallery->deliver(i, std::move(made.thumbnail), made.pictureSize);
-                },
-                Qt::QueuedConnection);
-        });
+    m_delivery->listing = std::move(*listing);
+    m_delivery->side = GalleryGeometry::cellSize(m_layoutLevel);
+    const int workers = std::clamp(thumbnailPool().maxThreadCount(), 1, count);
+    for (int i = 0; i < workers; ++i)
+        thumbnailPool().start([delivery = m_delivery] { Delivery::work(delivery); });
+    update();
+}
+
+void ThumbnailGallery::takeThumbnails() {
+    // The thumbnails ready now, but no more than a short slice of the loop's time: the rest
+    // waits for the next turn of the loop, so that input and painting go on in between.
+    const std::shared_ptr<Delivery> delivery = m_delivery;
+    QElapsedTimer slice;
+    slice.start();
+    while (delivery && delivery->gallery == this && slice.elapsed() < kHandOverSliceMs) {
+        std::optional<Delivery::Made> made;
+        {
+            const QMutexLocker lock(&delivery->mutex);
+            if (delivery->ready.empty()) {
+                delivery->handOverAsked = false;
+                break;
+            }
+            made = std::move(delivery->ready.front());
+            delivery->ready.pop_front();
+        }
+        deliver(made->index, std::move(made->result.thumbnail), made->result.pictureSize);
     }
+    if (delivery && delivery->gallery == this && slice.elapsed() >= kHandOverSliceMs)
+        Delivery::askHandOver(delivery);
+    const int count = int(m_entries.size());
+    m_loadingCaption =
+        m_made >= count ? QString() : QStringLiteral("Generating %1/%2").arg(m_made).arg(count - 1);
     update();
 }
 
@@ -161,10 +229,6 @@ void ThumbnailGallery::deliver(int index, QImage thumbnail, QSize pictureSize) {
     entry.size = GalleryGeometry::fit(pictureSize, GalleryGeometry::cellSize(m_layoutLevel));
     entry.thumbnail = std::move(thumbnail);
     ++m_made;
-    const int count = int(m_entries.size());
-    m_loadingCaption =
-        m_made >= count ? QString() : QStringLiteral("Generating %1/%2").arg(m_made).arg(count - 1);
-    update();
     if (onThumbnail) onThumbnail(index);
 }
 

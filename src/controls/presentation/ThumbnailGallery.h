@@ -108,6 +108,8 @@ class ThumbnailGallery : public Control {
   private:
     struct Delivery;
     void cancelWork();
+    // Takes the thumbnails the workers have made so far into the grid.
+    void takeThumbnails();
     void deliver(int index, QImage thumbnail, QSize pictureSize);
     // The scroll bar's left edge, where a row of cells ends.
     int barLeft() const;

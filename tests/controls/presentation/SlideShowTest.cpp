@@ -5,6 +5,12 @@
 #include "toolkit/PropertyBag.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +86,25 @@ TEST_F(SlideShowTest, ShowsJpegFilesAndMatchesEndingsWithoutRegardToCase) {
     addPictures({"x.jpeg", "y.JPG", "z.txt"});
     configure();
     EXPECT_EQ(show.files(), QStringList({"x.jpeg", "y.JPG"}));
+}
+
+// Sets the folder's change time an hour back, as for a folder nobody touched for long.
+void ageFolder(const QString& path) {
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+TEST_F(SlideShowTest, AFolderListedLongAgoIsListedAgainOnceFilesComeAndGo) {
+    addPictures({"a.jpg", "b.jpg"});
+    ageFolder(app.file("pics"));
+    configure();
+    EXPECT_EQ(tickNames(2), QStringList({"b.jpg", "a.jpg"}));
+    addPictures({"c.jpg"});
+    EXPECT_EQ(tickNames(3), QStringList({"b.jpg", "c.jpg", "a.jpg"}));
+    ageFolder(app.file("pics"));
+    ASSERT_TRUE(QFile::remove(app.file("pics/b.jpg")));
+    EXPECT_EQ(tickNames(2), QStringList({"c.jpg", "a.jpg"}));
 }
 
 TEST_F(SlideShowTest, StopEndsTheClockAtItsNextTickAndPlayStartsIt) {
