@@ -4,13 +4,13 @@
 
 #include "shell/MainWindow.h"
 
+#include "ShellInput.h"
 #include "ShellProject.h"
 #include "controls/lists/ComboList.h"
 #include "controls/lists/PictureList.h"
 #include "support/RecordingServices.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -45,13 +45,6 @@ void buildProject(PageProject& project) {
     project.member("name.nme", "1#cmb#1#Menu\r\n1#cmb#2#Other\r\n");
     project.dataFile("Variable.ver", "a#ver#0\r\nb#ver#0\r\nc#ver#0\r\nx#ver#0\r\ny#ver#0\r\n");
     project.build();
-}
-
-void mouse(QWidget& widget, QEvent::Type type, const QPointF& at) {
-    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
 }
 
 class PictureListPageTest : public ::testing::Test {
@@ -98,14 +91,12 @@ TEST_F(PictureListPageTest, AClickOnARowRunsItsScriptOnce) {
     ASSERT_TRUE(menu.isVisible());
     // The second row is drawn from 37.5 pixels down; a point inside its band selects it.
     const QPointF onSecond(40, PictureList::kRowPitch + 10);
-    mouse(menu, QEvent::MouseButtonPress, onSecond);
-    mouse(menu, QEvent::MouseButtonRelease, onSecond);
+    clickAt(menu, onSecond);
     EXPECT_EQ(menu.ListIndex(), 2);
     EXPECT_EQ(counters(), "01000");
     // A click below the last row selects nothing and runs nothing.
     const QPointF belowRows(40, 4 * PictureList::kRowPitch + 10);
-    mouse(menu, QEvent::MouseButtonPress, belowRows);
-    mouse(menu, QEvent::MouseButtonRelease, belowRows);
+    clickAt(menu, belowRows);
     EXPECT_EQ(counters(), "01000");
 }
 

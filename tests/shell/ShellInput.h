@@ -10,16 +10,20 @@
 
 namespace korvane::test {
 
-// A left click as the window system delivers it to a widget, a few pixels inside it.
-inline void click(QWidget& widget) {
-    const QPointF inside(5, 5);
-    const QPointF global = widget.mapToGlobal(inside);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton,
+// A left click as the window system delivers it to a widget, at a point of the widget.
+inline void clickAt(QWidget& widget, const QPointF& at) {
+    const QPointF global = widget.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton,
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(&widget, &release);
+}
+
+// A left click a few pixels inside a widget.
+inline void click(QWidget& widget) {
+    clickAt(widget, QPointF(5, 5));
 }
 
 // The pointer moving over a widget, a few pixels inside it, without a button held.
