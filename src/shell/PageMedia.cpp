@@ -1,6 +1,7 @@
 #include "shell/PageMedia.h"
 
 #include "core/Conversions.h"
+#include "graphics/Picture.h"
 #include "loader/PageFinishing.h"
 #include "runtime/BackgroundMusic.h"
 #include "shell/MainWindow.h"
@@ -9,7 +10,43 @@
 #include "windows/MovieWindow.h"
 #include "windows/PageTransitionCanvas.h"
 
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <cmath>
+
 namespace korvane {
+
+namespace {
+
+// The page movie's slider knob: a circular blue knob of 10 x 10 pixels, an icon whose corners are
+// transparent, so the slider keeps the knob's height and the rail shows around it.
+Picture movieKnob() {
+    constexpr int kSize = 10;
+    QImage colour(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    colour.fill(Qt::transparent);
+    {
+        QPainter painter(&colour);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient shine(QPointF(3.5, 3.5), kSize * 0.75);
+        shine.setColorAt(0, QColor(170, 210, 255));
+        shine.setColorAt(0.5, QColor(40, 110, 220));
+        shine.setColorAt(1, QColor(10, 50, 140));
+        painter.setBrush(shine);
+        painter.setPen(QColor(10, 40, 110));
+        painter.drawEllipse(QRectF(0.5, 0.5, kSize - 1, kSize - 1));
+    }
+    // A set bit of the mask is transparent: everything outside the circle.
+    QImage mask(kSize, kSize, QImage::Format_Mono);
+    mask.fill(1);
+    const double centre = (kSize - 1) / 2.0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (std::hypot(x - centre, y - centre) <= kSize / 2.0) mask.setPixel(x, y, 0);
+    return Picture::fromIcon(colour, mask, false);
+}
+
+} // namespace
 
 PageMedia::PageMedia(MainWindow& window)
     : m_window(window), m_canvas(new PageTransitionCanvas(&window)) {
@@ -41,6 +78,7 @@ void PageMedia::wireMovie() {
     slider.setOrientation(0);
     slider.setRailStyle(2);
     slider.setMax(1);
+    slider.setSliderImage(movieKnob());
     slider.resize(232, 10);
     PositionSliderEvents& events = slider.sliderEvents();
     events.Click = [this] { seekToSlider(); };

@@ -292,7 +292,7 @@ TEST_F(PageMediaTest, PlaceholdersOfMissingPlayersOpenTheirDownloadPages) {
     EXPECT_TRUE(services.opened.isEmpty());
 }
 
-TEST_F(PageMediaTest, LabelsLoadedAfterThePageMovieLieAboveItAndTheSliderAboveTheMovie) {
+TEST_F(PageMediaTest, LabelsLoadedAfterThePageMovieLieAboveItAndItsKnobbedSliderAboveTheMovie) {
     ASSERT_FALSE(writeMjpegAvi(file("Data/clip.avi"), 40, 10, QSize(64, 48)).isEmpty());
     // The movie's place: 3000 wide at 300, 300 (the status-line record), 2400 high (the page
     // record); the label lies over its upper part.
@@ -313,6 +313,22 @@ TEST_F(PageMediaTest, LabelsLoadedAfterThePageMovieLieAboveItAndTheSliderAboveTh
     ASSERT_TRUE(movie.geometry().contains(label.geometry()));
     EXPECT_TRUE(shownAt(label));
     EXPECT_TRUE(shownAt(window.movieSlider()));
+    // The slider's knob: a round blue icon of 10 pixels with transparent corners, the slider as
+    // high as the knob.
+    PositionSlider& slider = window.movieSlider();
+    ASSERT_EQ(slider.SliderImage().Type(), Picture::Icon);
+    EXPECT_EQ(slider.SliderImage().image().size(), QSize(10, 10));
+    EXPECT_EQ(slider.SliderImage().mask().pixelIndex(0, 0), 1);
+    EXPECT_EQ(slider.SliderImage().mask().pixelIndex(5, 5), 0);
+    EXPECT_EQ(slider.height(), 10);
+    const QImage look = slider.grab().toImage();
+    bool blueKnob = false;
+    for (int x = 0; x < look.width(); ++x) {
+        const QColor c = look.pixelColor(x, 5);
+        blueKnob = blueKnob || (c.blue() > c.red() + 80 && c.blue() > c.green() + 40);
+    }
+    EXPECT_TRUE(blueKnob);
+
     const QPoint uncovered(movie.geometry().center().x(), label.geometry().bottom() + 20);
     QWidget* hit = window.childAt(uncovered);
     EXPECT_TRUE(hit == &movie || movie.isAncestorOf(hit));
