@@ -1,5 +1,7 @@
 #include "GalleryPageArt.h"
 
+#include "MediaPageArt.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,6 +72,16 @@ QImage photo(int n) {
     p.drawText(QRect(0, kHeight - 40, kWidth - 16, 32), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Photo %1").arg(n));
     return image;
+}
+
+bool writeMusic(const QDir& out) {
+    // A waltz in G major, in hertz; 0 is a rest.
+    const double d = 293.66, e = 329.63, fs = 369.99, g = 392.0, a = 440.0, b = 493.88;
+    const double hd = d * 2, hg = g * 2;
+    return MediaPageArt::writeFile(
+        out.filePath(QStringLiteral("Data/slideshow.mp3")),
+        MediaPageArt::tuneWav(
+            {g, b, hd, b, a, g, fs, a, hd, e, fs, g, b, hd, hg, hd, b, g, a, fs, d, g, 0, 0}, 0.4));
 }
 
 } // namespace GalleryPageArt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -11,5 +12,8 @@ constexpr int kPhotos = 6;
 QString photoName(int n);
 // Photo n: a sky, hills and a sun in the colours of its hour, 640 x 400 pixels.
 QImage photo(int n);
+// The slide-show window's music: a gentle tune written as a WAV file under the name the window
+// plays, Data/slideshow.mp3 (the player recognises a WAV by its content, whatever its name).
+bool writeMusic(const QDir& out);
 
 } // namespace GalleryPageArt

@@ -146,6 +146,14 @@ p { margin: 10px 14px; font-size: 13px; }
 
 } // namespace
 
+QByteArray tuneWav(const std::vector<double>& notes, double beat) {
+    return wav(melody(notes, beat));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    return writeBytes(path, bytes);
+}
+
 bool write(const QDir& out) {
     // C major, in hertz.
     const double c = 261.63, d = 293.66, e = 329.63, f = 349.23, g = 392.0, a = 440.0;

@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= GalleryPageArt::kPhotos; ++n)
         ok &= save(GalleryPageArt::photo(n),
                    out.filePath("Gallery/" + GalleryPageArt::photoName(n)), "JPEG");
+    ok &= GalleryPageArt::writeMusic(out);
     // The "Tiles" page: its tile icons and picture-button pictures.
     ok &= TilesPageArt::write(out);
     // The "Text" page: the icons of its open list's rows.
