@@ -3,6 +3,7 @@
 #include "controls/buttons/PushButton.h"
 #include "toolkit/PictureLoader.h"
 #include "toolkit/Twips.h"
+#include "windows/ScreenPlacement.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -47,6 +48,8 @@ bool PictureViewer::showPicture(const QString& path) {
         m_picture = std::move(image);
         if (!m_stretch) naturalSize();
     }
+    // In the middle of the screen when first shown; later pictures leave the window where it is.
+    if (!isVisible()) ScreenPlacement::centreOnScreen(*this);
     show();
     update();
     return ok;

@@ -1,10 +1,9 @@
 #include "windows/PictureWindow.h"
 
 #include "toolkit/PictureLoader.h"
+#include "windows/ScreenPlacement.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 namespace korvane {
 
@@ -24,8 +23,7 @@ bool PictureWindow::showPicture(const QString& path) {
     resize(m_picture.isNull() ? kEmptySize : m_picture.size());
     // Centred on the screen when first shown; later pictures keep the window where it is.
     if (!m_placed) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        ScreenPlacement::centreOnScreen(*this);
         m_placed = true;
     }
     show();

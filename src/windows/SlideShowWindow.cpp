@@ -28,9 +28,9 @@ struct ButtonSpec {
 
 // The row of buttons: their places (twips from the left), tooltips and the signs they show.
 constexpr ButtonSpec kButtons[SlideShowWindow::ButtonCount] = {
-    {120, "Close Slide Show", "x"}, {420, "Minimize Slide Show", "_"},
+    {120, "Close Slide Show", "x"}, {420, "Minimize Slide Show", "\u2013"},
     {840, "Play Slide Show", ">"},  {1200, "Pasue Slide Show", "||"},
-    {1680, "previous Image", "<"},  {2040, "Next Image", ">>"},
+    {1680, "previous Image", "<"},  {2040, "Next Image", "\u00BB"},
 };
 constexpr int kButtonTopTwips = 30;
 constexpr int kButtonWidthTwips = 250;
@@ -98,7 +98,7 @@ SlideShowWindow::SlideShowWindow()
     for (int i = 0; i < ButtonCount; ++i) {
         auto* button = new WindowButton(this);
         button->setColorScheme(1);
-        button->setCaption(QString::fromLatin1(kButtons[i].caption));
+        button->setCaption(QString::fromUtf8(kButtons[i].caption));
         button->setToolTip(QString::fromLatin1(kButtons[i].tip));
         button->setGeometry(twipsRect(kButtons[i].leftTwips, kButtonTopTwips, kButtonWidthTwips,
                                       kButtonHeightTwips));

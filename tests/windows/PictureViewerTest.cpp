@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,18 @@ TEST(PictureViewer, ActualSizeRestoresTheNaturalSizeCentred) {
     EXPECT_EQ(viewer.frame().size(), QSizeF(600, 300));
     const double outerWidth = viewer.frameGeometry().width() * 15.0;
     EXPECT_EQ(viewer.frame().left(), std::floor(outerWidth / 2) - 300);
+}
+
+TEST(PictureViewer, OpensInTheMiddleOfTheScreenAndStaysWhereTheUserPutsIt) {
+    PictureViewer viewer;
+    viewer.showPicture(QStringLiteral("missing.png"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QPoint offCentre = viewer.geometry().center() - screen->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 16) << "up to the frame the window system adds";
+    viewer.move(10, 20);
+    viewer.showPicture(QStringLiteral("missing.png"));
+    EXPECT_EQ(viewer.pos(), QPoint(10, 20)) << "a window already open is not moved";
 }
 
 } // namespace
