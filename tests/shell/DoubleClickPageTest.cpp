@@ -4,6 +4,7 @@
 #include "support/RecordingServices.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -43,7 +44,23 @@ QStringList records() {
                 "Arial", "9", "False", "False**qk**0"}),
         record({"file", "1", "*.*", "3000", "3000", "1200", "2400", "Data\\docs", "", "",
                 "16777215", "", "0", "0**qk**255**Qk**65280"}),
+        record({"thumb", "1", "Data\\Gallery", "6000", "300", "3000", "2700", "DejaVu Sans", "True",
+                "9**qk**0", "16777215**qk**1", "0**qk**65535", "2", ""}),
     };
+}
+
+QImage picture(QColor colour) {
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray png(QColor colour) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture(colour).save(&buffer, "PNG");
+    return bytes;
 }
 
 // What the window system delivers for a double-click of the left button: a press and a
@@ -70,13 +87,14 @@ class DoubleClickPageTest : public ::testing::Test {
     DoubleClickPageTest() : installed(services) {
         addSounds(project);
         project.page("1", records());
-        QImage opaque(40, 40, QImage::Format_ARGB32);
-        opaque.fill(Qt::red);
-        project.memberImage("1aap1.pic", opaque);
+        project.memberImage("1aap1.pic", picture(Qt::red));
         project.member("1cmb1.cmb", ("Row##qk##" + count("combo") + "\r\n").toUtf8());
         project.dataFile("docs/read.txt", "text");
-        project.dataFile("Variable.ver", "push#ver#0\r\ncandy#ver#0\r\npictures#ver#0\r\n"
-                                         "tile#ver#0\r\nalpha#ver#0\r\ncombo#ver#0\r\n");
+        project.dataFile("Gallery/a.png", png(Qt::green));
+        project.member("1thumb1.tmb", ("\"a.png##qk##" + count("gallery") + "\"\r\n").toUtf8());
+        project.dataFile("Variable.ver",
+                         "push#ver#0\r\ncandy#ver#0\r\npictures#ver#0\r\n"
+                         "tile#ver#0\r\nalpha#ver#0\r\ncombo#ver#0\r\ngallery#ver#0\r\n");
         project.build();
         window.Load();
     }
@@ -118,6 +136,11 @@ TEST_F(DoubleClickPageTest, EachKindRunsItsClickScriptOnceAndRaisesDblClickOnce)
         int dblClicks;       // the DblClick events the test sees
     };
     const QPoint firstRow(40, 10);
+    window.show();
+    ThumbnailGallery* gallery = window.galleries(1);
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_FALSE(gallery->layout().cells.empty());
+    const QPoint firstThumbnail = gallery->layout().cells.front() + QPoint(8, 8);
     const Case cases[] = {
         {"push button", window.pushButtons(1), {50, 15}, "push", 1},
         {"candy button", window.candyButtons(1), {50, 15}, "candy", 1},
@@ -128,6 +151,8 @@ TEST_F(DoubleClickPageTest, EachKindRunsItsClickScriptOnceAndRaisesDblClickOnce)
         // The picture list of a combo list in list mode runs its row's script.
         {"combo list row", window.comboLists(1), firstRow, "combo", 0},
         {"file list row", window.fileIcons(1), firstRow, nullptr, 1},
+        // A gallery runs the picked picture's script at the release; it raises no DblClick.
+        {"gallery", gallery, firstThumbnail, "gallery", 0},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.control, nullptr) << c.kind;

@@ -316,11 +316,14 @@ void ThumbnailGallery::mouseReleaseEvent(QMouseEvent* event) {
     if (onMouseUp)
         onMouseUp(mouseButton(event->button()), shiftState(event->modifiers()), float(at.x()),
                   float(at.y()));
+    // The release that ends a double-click runs the picked picture's actions no second time.
+    if (releaseEndsDoubleClick(*event)) return;
     const std::optional<QString> script = m_scripts.scriptFor(purefilename);
     if (script) ActionRunner::runScript(m_runner, *script);
 }
 
 void ThumbnailGallery::mouseDoubleClickEvent(QMouseEvent* event) {
+    noteDoubleClick(*event);
     mousePressEvent(event);
 }
 
