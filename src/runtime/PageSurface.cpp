@@ -124,8 +124,6 @@ PageSurface::PageSurface(QWidget* parent)
     m_pdfPlaceholder = fixedControl<PictureBox>(QStringLiteral("Picture8"));
     m_titleBarFrame = fixedControl<Shape>(QStringLiteral("Shape1"));
     m_focusOption = fixedControl<OptionButton>(QStringLiteral("Option1"));
-    m_musicPlaylist = fixedControl<FileListBox>(QStringLiteral("l"));
-    m_musicPlaylist->setPattern(QStringLiteral("*.mp3;*.wma;*.wav;*.mid"));
     m_extractionListing = fixedControl<FileListBox>(QStringLiteral("File1"));
 
     pageNumber.setText(QStringLiteral("1"));

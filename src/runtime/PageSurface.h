@@ -136,7 +136,6 @@ class PageSurface : public Form {
     Shape& titleBarFrame() const { return *m_titleBarFrame; } // frame under a custom title bar
     // Selected at the end of every build, so no page object keeps the focus.
     OptionButton& focusOption() const { return *m_focusOption; }
-    FileListBox& musicPlaylist() const { return *m_musicPlaylist; }         // background music
     FileListBox& extractionListing() const { return *m_extractionListing; } // at exit
 
     // Media of the window: the page movie "mb" (its Tag holds the movie's end script) on the
@@ -234,7 +233,6 @@ class PageSurface : public Form {
     PictureBox* m_pdfPlaceholder = nullptr;
     Shape* m_titleBarFrame = nullptr;
     OptionButton* m_focusOption = nullptr;
-    FileListBox* m_musicPlaylist = nullptr;
     FileListBox* m_extractionListing = nullptr;
     ActionRunner* m_actionRunner = nullptr;
     MediaPlayer* m_pageMovie = nullptr;

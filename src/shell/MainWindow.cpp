@@ -35,9 +35,6 @@ MainWindow::MainWindow(QWidget* parent)
     liveTextTimer.setInterval(1);
     liveTextTimer.setHandler([this] { onLiveTextTimer(); });
     transitionTimer.setHandler([this] { onTransitionTimer(); });
-    m_transitionCanvas = new PictureBox(this);
-    m_transitionCanvas->setName(QStringLiteral("Picture7"));
-    m_transitionCanvas->setVisibleValue(false);
     m_objectEvents = std::make_unique<PageObjectEvents>(*this);
     m_textListEvents = std::make_unique<TextListEvents>(*this);
     setActionRunner(this);
@@ -113,7 +110,6 @@ void MainWindow::onLiveTextTimer() {
 void MainWindow::onTransitionTimer() {
     // The first page shows at once; every later page changes from the old one with its
     // transition. The timer stops first, so that a transition never runs twice.
-    m_transitionCanvas->setVisibleValue(false);
     transitionTimer.setEnabled(false);
     if (m_transitionCount < 1)
         ++m_transitionCount;

@@ -80,8 +80,6 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
     Timer liveTextTimer; // 1 ms while the window is loaded: the live texts
-    // The canvas a page transition is drawn on.
-    PictureBox& transitionCanvas() const { return *m_transitionCanvas; }
     // 1 once the first page has shown.
     int16_t transitionCount() const { return m_transitionCount; }
     // The music, page movie, transitions and media windows at work.
@@ -96,7 +94,6 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     PageChanges m_pageChanges{this};
     LiveTextLabels m_liveText;
     bool m_exitStarted = false;
-    PictureBox* m_transitionCanvas = nullptr;
     int16_t m_transitionCount = 0;
     std::unique_ptr<ActionInterpreter> m_actions;
     std::unique_ptr<ShellWindows> m_windows;

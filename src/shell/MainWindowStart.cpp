@@ -78,8 +78,6 @@ void run(MainWindow& window) {
     window.hoverPicture().setVisibleValue(false);
     window.statusLine().setCaption(QString());
     window.statusLine().setVisibleValue(false);
-    window.musicPlaylist().setPath(
-        PathResolver::resolve(window.appFolder.Text() + QStringLiteral("data\\sound")));
     WindowDecorations::of(window).startTitleBar();
 }
 

@@ -39,5 +39,4 @@ TEST(PageSurfaceTest, StartValues) {
     EXPECT_EQ(window.transitionTimer.Interval(), 10);
     EXPECT_FALSE(window.windowPlaced());
     EXPECT_TRUE(window.statusLine().isHidden());
-    EXPECT_EQ(window.musicPlaylist().Pattern(), "*.mp3;*.wma;*.wav;*.mid");
 }

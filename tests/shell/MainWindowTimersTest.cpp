@@ -1,6 +1,8 @@
 #include "core/DateTimeText.h"
 #include "loader/PageFinishing.h"
 #include "shell/LiveText.h"
+#include "shell/PageMedia.h"
+#include "windows/PageTransitionCanvas.h"
 
 #include "RecordingMainWindow.h"
 #include "ShellProject.h"
@@ -75,17 +77,16 @@ TEST_F(MainWindowTimersTest, ThePageOpenRunKeepsItsActionsWhenAnotherRunRefillsT
     EXPECT_EQ(window.ran, (QStringList{"a", "x", "y", "b", "c"}));
 }
 
-TEST_F(MainWindowTimersTest, TheTransitionTimerHidesTheCanvasAndStops) {
+TEST_F(MainWindowTimersTest, TheTransitionTimerStopsAndTheFirstPageShowsWithoutATransition) {
     project.page("1", {formRecord("Page one")});
     project.build();
     window.Load();
     EXPECT_TRUE(window.transitionTimer.Enabled()) << "every build starts it";
     EXPECT_EQ(window.transitionTimer.Interval(), 10);
     for (int run = 0; run < 2; ++run) {
-        window.transitionCanvas().setVisibleValue(true);
         window.transitionTimer.setEnabled(true);
         window.onTransitionTimer();
-        EXPECT_TRUE(window.transitionCanvas().isHidden());
+        EXPECT_TRUE(window.media().canvas().isHidden());
         EXPECT_FALSE(window.transitionTimer.Enabled());
         EXPECT_EQ(window.transitionCount(), 1);
     }
