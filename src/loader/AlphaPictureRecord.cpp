@@ -1,6 +1,7 @@
 #include "core/Conversions.h"
 #include "loader/ElementSteps.h"
 #include "loader/HandCursor.h"
+#include "loader/PointerHold.h"
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "runtime/ButtonPackPicture.h"
@@ -128,6 +129,8 @@ void alphaPicture(PageSurface& window, PageObjectRecord& record) {
         }
         element->Refresh();
     }
+    // The user's input reaches the page while the build lets pending events run.
+    PointerHold::releaseAll();
     QCoreApplication::processEvents();
 }
 

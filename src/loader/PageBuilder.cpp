@@ -7,6 +7,7 @@
 #include "loader/PageFinishing.h"
 #include "loader/PageMovie.h"
 #include "loader/PageZOrder.h"
+#include "loader/PointerHold.h"
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "loader/WindowState.h"
@@ -40,6 +41,7 @@ void clearOldPage(PageSurface& window) {
 
 void readRecords(PageSurface& window, const QString& path) {
     const DataFolderFiles::BuildScope dataFolder;
+    const PointerHold hold(window);
     PageFileReader reader;
     if (!reader.open(path)) return;
     PageObjectRecord record;

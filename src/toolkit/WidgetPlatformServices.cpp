@@ -53,6 +53,8 @@ QMessageBox::Icon iconOf(int style) {
 } // namespace
 
 int WidgetPlatformServices::messageBox(const QString& prompt, int style, const QString& title) {
+    // A window that holds the mouse would keep the pointer from the box's buttons.
+    if (QWidget* holder = QWidget::mouseGrabber()) holder->releaseMouse();
     const auto buttons = buttonsOf(style);
     QMessageBox box(iconOf(style), title.isEmpty() ? applicationTitle() : title, prompt);
     for (const auto& button : buttons)
