@@ -49,6 +49,9 @@ void runScript(PageHost& host, const QString& script) {
 
 void applyWindowKind(PageSurface& window) {
     RecordKinds::pdfFinishing(window);
+    // A key-colour shape belongs to the page that cut it: every page starts whole, and a
+    // key-colour page cuts its own shape once it is shown.
+    window.setRegion(QRegion());
     const bool borderless = fields::numberEquals(window.windowKind.Text(), 0) ||
                             fields::numberEquals(window.windowKind.Text(), 3);
     if (borderless) {

@@ -204,6 +204,22 @@ TEST_F(PageBuildTest, WindowKindsSizesAndOpacity) {
     EXPECT_TRUE(window.isVisible()) << "the key-colour page is shown again after its shape step";
 }
 
+// A key-colour page cuts the window to its shape; the shape ends with that page, so a later
+// page of any other kind shows its whole client area.
+TEST_F(PageBuildTest, AKeyColourShapeEndsWithItsPage) {
+    project.page("1", {windowRecord("3", "3000", "3000"), label(1, "shaped")});
+    project.page("2", {windowRecord("1", "4500", "6000")});
+    project.page("3", {windowRecord("0", "4500", "6000")});
+    open();
+    for (const char* next : {"2", "3"}) {
+        SCOPED_TRACE(next);
+        ASSERT_TRUE(build("1"));
+        ASSERT_FALSE(window.mask().isEmpty()) << "the key-colour page has its shape";
+        ASSERT_TRUE(build(next));
+        EXPECT_TRUE(window.mask().isEmpty());
+    }
+}
+
 TEST_F(PageBuildTest, ZOrderFile) {
     project.page("1", {label(1, "one"), label(2, "two"), label(3, "three")});
     // Each line is applied in turn; bad lines are skipped and the rest still apply.
