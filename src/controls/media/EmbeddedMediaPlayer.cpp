@@ -1,5 +1,6 @@
 #include "controls/media/EmbeddedMediaPlayer.h"
 
+#include "controls/media/VideoArea.h"
 #include "controls/media/WebAddressUrl.h"
 
 #include <QAudioOutput>
@@ -8,7 +9,6 @@
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
-#include <QVideoWidget>
 
 namespace korvane {
 
@@ -19,11 +19,13 @@ constexpr int kBarHeight = 26;
 } // namespace
 
 EmbeddedMediaPlayer::EmbeddedMediaPlayer(QWidget* parent)
-    : Control(parent), m_audio(new QAudioOutput(this)), m_video(new QVideoWidget(this)),
+    : Control(parent), m_audio(new QAudioOutput(this)), m_video(new VideoArea(this)),
       m_bar(new QWidget(this)) {
     m_player.setAudioOutput(m_audio);
-    m_player.setVideoOutput(m_video);
+    m_player.setVideoSink(m_video->videoSink());
     m_video->setAspectRatioMode(Qt::KeepAspectRatio);
+    // Escape ends the full screen on the picture's side.
+    connect(m_video, &VideoArea::fullScreenChanged, this, [this](bool on) { m_fullScreen = on; });
     auto* row = new QHBoxLayout(m_bar);
     row->setContentsMargins(2, 1, 2, 1);
     const struct {
@@ -75,8 +77,8 @@ void EmbeddedMediaPlayer::setUiMode(const QString& mode) {
 }
 
 void EmbeddedMediaPlayer::setFullScreen(bool on) {
-    m_fullScreen = on;
     m_video->setFullScreen(on);
+    m_fullScreen = on;
 }
 
 void EmbeddedMediaPlayer::play() {

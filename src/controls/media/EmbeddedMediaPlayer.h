@@ -9,10 +9,11 @@
 class QAudioOutput;
 class QMenu;
 class QToolButton;
-class QVideoWidget;
 class QWidget;
 
 namespace korvane {
+
+class VideoArea;
 
 // A page's media-player object: plays an address or a file with its own transport bar, as the
 // project's player records and the "loadwmp" action drive it (URL, play, pause, stop, next,
@@ -53,7 +54,7 @@ class EmbeddedMediaPlayer : public Control {
     int timesPlayed() const { return m_timesPlayed; }
     bool openFailed() const { return m_openFailed; }
     QWidget* transportBar() const { return m_bar; }
-    QVideoWidget* videoArea() const { return m_video; }
+    VideoArea* videoArea() const { return m_video; }
 
     const PropertyTable& propertyTable() const override;
 
@@ -67,7 +68,7 @@ class EmbeddedMediaPlayer : public Control {
 
     QMediaPlayer m_player;
     QAudioOutput* m_audio;
-    QVideoWidget* m_video;
+    VideoArea* m_video;
     QWidget* m_bar;
     QString m_url;
     QString m_uiMode = QStringLiteral("full");

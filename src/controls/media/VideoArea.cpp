@@ -1,5 +1,6 @@
 #include "controls/media/VideoArea.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVideoSink>
 
@@ -15,6 +16,34 @@ void VideoArea::onFrame(const QVideoFrame& frame) {
     update();
 }
 
+void VideoArea::setAspectRatioMode(Qt::AspectRatioMode mode) {
+    m_aspect = mode;
+    update();
+}
+
+void VideoArea::setFullScreen(bool on) {
+    if (on == isFullScreen()) return;
+    if (on) {
+        m_placeBeforeFullScreen = geometry();
+        setWindowFlag(Qt::Window, true);
+        showFullScreen();
+    } else {
+        setWindowFlag(Qt::Window, false);
+        setGeometry(m_placeBeforeFullScreen);
+        show();
+    }
+    emit fullScreenChanged(on);
+}
+
+void VideoArea::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        setFullScreen(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void VideoArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QVideoFrame frame = m_frame;
@@ -24,7 +53,7 @@ void VideoArea::paintEvent(QPaintEvent*) {
     }
     QVideoFrame::PaintOptions options;
     options.backgroundColor = Qt::black;
-    options.aspectRatioMode = Qt::IgnoreAspectRatio;
+    options.aspectRatioMode = m_aspect;
     frame.paint(&painter, QRectF(rect()), options);
 }
 

@@ -21,14 +21,27 @@ class VideoArea : public QWidget {
     // The frame shown now (invalid when none).
     const QVideoFrame& currentFrame() const { return m_frame; }
 
+    // How the frame fills the area: stretched over it (the default) or whole, with black bars.
+    Qt::AspectRatioMode aspectRatioMode() const { return m_aspect; }
+    void setAspectRatioMode(Qt::AspectRatioMode mode);
+
+    // Shows the picture alone over the whole screen, or back in its place; Escape ends it.
+    void setFullScreen(bool on);
+
+  signals:
+    void fullScreenChanged(bool on);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void onFrame(const QVideoFrame& frame);
 
     QVideoSink* m_sink;
     QVideoFrame m_frame;
+    Qt::AspectRatioMode m_aspect = Qt::IgnoreAspectRatio;
+    QRect m_placeBeforeFullScreen;
 };
 
 } // namespace korvane

@@ -1,9 +1,10 @@
 #include "controls/media/EmbeddedMediaPlayer.h"
+#include "controls/media/VideoArea.h"
 #include "support/MediaFixtures.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QVideoWidget>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,24 @@ TEST_F(EmbeddedMediaPlayerTest, InterfaceModesAndStretch) {
     EXPECT_FALSE(player.videoArea()->isVisible());
     player.setStretchToFit(true);
     EXPECT_EQ(player.videoArea()->aspectRatioMode(), Qt::IgnoreAspectRatio);
+}
+
+TEST_F(EmbeddedMediaPlayerTest, FullScreenShowsThePictureAloneUntilEscape) {
+    player.show();
+    player.setUiMode("none");
+    VideoArea& video = *player.videoArea();
+    const QRect place = video.geometry();
+    player.setFullScreen(true);
+    EXPECT_TRUE(player.fullScreen());
+    EXPECT_TRUE(video.isWindow());
+    EXPECT_TRUE(video.isFullScreen());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&video, &escape);
+    EXPECT_FALSE(player.fullScreen());
+    EXPECT_FALSE(video.isWindow());
+    EXPECT_EQ(video.parentWidget(), &player);
+    EXPECT_EQ(video.geometry(), place);
+    EXPECT_TRUE(video.isVisible());
 }
 
 } // namespace
