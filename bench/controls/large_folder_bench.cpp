@@ -6,6 +6,7 @@
 
 #include "controls/presentation/SlideShow.h"
 #include "controls/presentation/ThumbnailGallery.h"
+#include "windows/SlideShowWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -249,6 +250,34 @@ void BM_SlideShowOverLargeFolder(benchmark::State& state) {
                        .toStdString());
 }
 BENCHMARK(BM_SlideShowOverLargeFolder)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The slide-show window opened on the large folder ("sld"), and one step of it: its hidden file
+// list takes every name of the folder.
+void BM_SlideShowWindowOverLargeFolder(benchmark::State& state) {
+    const Folders& f = folders();
+    double openMs = 0, stepMs = 0;
+    for (auto _ : state) {
+        // The window is made first: its making (its music player) is the same for any folder.
+        SlideShowWindow& window = SlideShowWindow::instance();
+        QElapsedTimer clock;
+        clock.start();
+        window.open(f.large);
+        openMs = std::max(openMs, double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        window.nextPicture();
+        stepMs = std::max(stepMs, double(clock.nsecsElapsed()) / 1e6);
+        SlideShowWindow::unloadIfLoaded();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["open_ms"] = openMs;
+    state.counters["step_ms"] = stepMs;
+    state.SetLabel(
+        QStringLiteral("%1 files; target: no block over 50 ms").arg(fileCount()).toStdString());
+}
+BENCHMARK(BM_SlideShowWindowOverLargeFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 } // namespace
 } // namespace korvane

@@ -47,6 +47,9 @@ bool FileListBox::Refresh() {
     QDir::Filters filters = QDir::Files;
     if (m_hidden) filters |= QDir::Hidden;
     const FileNamePattern pattern(m_pattern);
+    // The view is redrawn once for the whole listing, not once for every name: a folder of
+    // thousands of files would otherwise hold the program for many seconds.
+    m_model.setChangeHandler({});
     m_model.Clear();
     const QFileInfoList entries = folder.entryInfoList(filters, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
@@ -54,6 +57,8 @@ bool FileListBox::Refresh() {
         if (pattern.matches(entry.fileName()) && !m_model.AddItem(entry.fileName()))
             break; // the list is full
     }
+    m_model.setChangeHandler([this] { m_view->refresh(); });
+    m_view->refresh();
     return true;
 }
 
