@@ -7,10 +7,14 @@
 #include "toolkit/Twips.h"
 
 #include <cmath>
+#include <utility>
 
 namespace korvane::PageBackground {
 
 void coverWithSnapshot(PageSurface& window, PictureBox& box) {
+    // The photograph of the old page taken for the transition at the start of this build, when
+    // there is one; the snapshot box was hidden then as it is now.
+    const QImage taken = std::exchange(window.oldPageCapture, QImage());
     if (!window.snapshotEnabled()) {
         window.setSnapshotEnabled(true);
         return;
@@ -19,7 +23,8 @@ void coverWithSnapshot(PageSurface& window, PictureBox& box) {
     box.setAutoRedraw(true);
     box.setBorderStyle(0);
     box.Move(0, 0, window.ScaleWidth(), window.ScaleHeight());
-    box.setPicture(Picture::fromBitmap(window.grab().toImage()));
+    const bool fits = !taken.isNull() && taken.deviceIndependentSize().toSize() == window.size();
+    box.setPicture(Picture::fromBitmap(fits ? taken : window.grab().toImage()));
     box.ZOrder(0);
     box.setVisibleValue(true);
 }

@@ -32,6 +32,7 @@
 #include "toolkit/Shape.h"
 #include "toolkit/Timer.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -120,6 +121,10 @@ class PageSurface : public Form {
     void setFrameMetrics(int32_t borderWidth, int32_t captionHeight);
     bool hasTitleBar() const { return m_hasTitleBar; }
     void setHasTitleBar(bool has) { m_hasTitleBar = has; }
+
+    // The old page as the start of the running build photographed it for the transition; the
+    // build's snapshot takes it instead of drawing every object of the old page again.
+    QImage oldPageCapture;
 
     // The page before the last navigation, written by the navigation actions.
     int16_t previousPage() const { return m_previousPage; }

@@ -105,6 +105,7 @@ void PageMedia::leavePage() {
 
 void PageMedia::keepOldPage() {
     m_canvas->keepOldPage();
+    m_window.oldPageCapture = m_canvas->oldPage();
 }
 
 void PageMedia::playTransition(const QString& code) {
