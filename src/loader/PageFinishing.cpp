@@ -52,20 +52,21 @@ void applyWindowKind(PageSurface& window) {
     // A key-colour shape belongs to the page that cut it: every page starts whole, and a
     // key-colour page cuts its own shape once it is shown.
     window.setRegion(QRegion());
+    // The window is sized with the frame it has now (the window manager draws a frame only once
+    // the window is shown, and takes it away only after a border change), so the frame added to
+    // the page is the frame the resize takes off and the client area is the page's size, also
+    // when the border changes after the resize. A page size near the largest whole number must
+    // not wrap when the frame is added.
+    WindowDecorations::measureFrame(window);
+    window.setHeight(
+        float(int64_t(window.pageHeight()) + window.captionHeight() + window.borderWidth()));
+    window.setWidth(float(int64_t(window.pageWidth()) + 2 * int64_t(window.borderWidth())));
     const bool borderless = fields::numberEquals(window.windowKind.Text(), 0) ||
                             fields::numberEquals(window.windowKind.Text(), 3);
     if (borderless) {
-        window.setHeight(float(window.pageHeight()));
-        window.setWidth(float(window.pageWidth()));
         centre(window);
         WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
     } else {
-        // The frame as it is now: the window manager draws it only once the window is shown.
-        WindowDecorations::measureFrame(window);
-        // A page size near the largest whole number must not wrap when the frame is added.
-        window.setHeight(
-            float(int64_t(window.pageHeight()) + window.captionHeight() + window.borderWidth()));
-        window.setWidth(float(int64_t(window.pageWidth()) + 2 * int64_t(window.borderWidth())));
         if (!fields::numberEquals(window.windowCentred.Text(), 1)) {
             const QSizeF screen = ScreenTwips::size();
             window.setLeft(float((screen.width() - window.Width()) / 2));

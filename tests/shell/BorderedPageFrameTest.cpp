@@ -16,11 +16,12 @@ using namespace korvane::test;
 
 namespace {
 
-// A page whose window has a border and a caption (window kind 1), its size in pixels; window
-// state "2" maximises it.
-QString borderedPage(const QString& caption, int width, int height, const QString& state = "0") {
+// A page whose window has a border and a caption (window kind 1, or 0 for none), its size in
+// pixels; window state "2" maximises it.
+QString borderedPage(const QString& caption, int width, int height, const QString& state = "0",
+                     const QString& kind = "1") {
     return record({"Form", caption, "16777215**qk**255", "0", "0", QString::number(height * 15),
-                   QString::number(width * 15), "", "", state, "", "0", "1"});
+                   QString::number(width * 15), "", "", state, "", "0", kind});
 }
 
 std::string sizeText(const QSize& size) {
@@ -37,7 +38,7 @@ TEST(BorderedPageFrameUnderWindowManager, RunsTheWindowManagerCases) {
 
 // The frame a window manager draws around a bordered page is measured once it exists, so the
 // client area is the page's size on the first page and on every later one, whichever page came
-// before, also after a maximised page.
+// before, also after a maximised page and after a page without a border.
 TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
     if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
     RecordingServices services;
@@ -46,6 +47,7 @@ TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
     project.page("1", {borderedPage("Page one", 600, 400)});
     project.page("2", {borderedPage("Page two", 500, 300)});
     project.page("3", {borderedPage("Page three", 400, 200, "2")});
+    project.page("4", {borderedPage("Page four", 400, 200, "0", "0")});
     project.build();
 
     MainWindow window;
@@ -61,11 +63,14 @@ TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
     settle(300);
     EXPECT_EQ(sizeText(window.size()), "600x400") << "first page";
 
+    // A null client size marks the maximised page.
     const struct {
         const char* page;
         const char* client;
-    } pages[] = {
-        {"2", "500x300"}, {"1", "600x400"}, {"2", "500x300"}, {"3", nullptr}, {"2", "500x300"}};
+        bool framed;
+    } pages[] = {{"2", "500x300", true}, {"1", "600x400", true}, {"2", "500x300", true},
+                 {"3", nullptr, true},   {"2", "500x300", true}, {"4", "400x200", false},
+                 {"1", "600x400", true}};
     for (const auto& next : pages) {
         SCOPED_TRACE(next.page);
         window.pageNumber.setText(next.page);
@@ -76,6 +81,6 @@ TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
             continue;
         }
         EXPECT_EQ(sizeText(window.size()), next.client);
-        EXPECT_GT(window.frameGeometry().height(), window.height()) << "still framed";
+        EXPECT_EQ(window.frameGeometry().height() > window.height(), next.framed);
     }
 }
