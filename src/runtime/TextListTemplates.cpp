@@ -11,19 +11,24 @@ template <class T> T* hidden(QWidget* parent, const QString& name) {
     return element;
 }
 
-// Arial 8.25 points with the Arabic character set, the font the text templates start from.
-void arialFont(Control& control) {
+// Arial 8.25 points, the font the text templates start from; most of them with the Arabic
+// character set.
+void arialFont(Control& control, int16_t charset = 178) {
     StdFont font = control.Font();
     font.setName(QStringLiteral("Arial"));
     font.setSize(8.25f);
-    font.setCharset(178);
+    font.setCharset(charset);
     control.setFont(font);
 }
 
 } // namespace
 
 StyledTextBox* textBox(QWidget* parent) {
-    return hidden<StyledTextBox>(parent, QStringLiteral("txt"));
+    StyledTextBox* box = hidden<StyledTextBox>(parent, QStringLiteral("txt"));
+    // The boxes write in the window text colour and in plain Arial until a page sets them.
+    arialFont(*box, box->Font().Charset());
+    box->setForeColor(int32_t(0x80000008));
+    return box;
 }
 
 LinkLabel* link(QWidget* parent) {

@@ -40,3 +40,20 @@ TEST(PageSurfaceTest, StartValues) {
     EXPECT_FALSE(window.windowPlaced());
     EXPECT_TRUE(window.statusLine().isHidden());
 }
+
+TEST(PageSurfaceTest, TextTemplatesStartInArialAtEightPointTwoFive) {
+    PageSurface window;
+    const std::pair<const char*, const Control*> templates[] = {
+        {"txt", window.textBoxes(0)},
+        {"lnk", window.links(0)},
+        {"bsGradientLabel1", window.gradientLabels(0)},
+        {"combobx1", window.comboLists(0)},
+    };
+    for (const auto& [name, element] : templates) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->Font().Name(), "Arial");
+        EXPECT_FLOAT_EQ(element->Font().Size(), 8.25f);
+    }
+    EXPECT_EQ(window.textBoxes(0)->ForeColor(), int32_t(0x80000008)) << "window text colour";
+}
