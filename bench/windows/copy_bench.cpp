@@ -2,7 +2,7 @@
 // into place) against `cp -r` of the same tree in the same run: a folder of 1,000 small files,
 // and one file of 100 MB. Each round copies with both into fresh target folders, the order of
 // the two alternating so neither always finds the caches warmed by the other. The aim is a ratio
-// (worker time over cp time) within 1.5.
+// (worker time over cp time) under 1.2.
 
 #include "services/FileCopyJob.h"
 
@@ -103,7 +103,7 @@ void runComparison(benchmark::State& state, void (*make)(const QString&), const 
     state.counters["job_ms"] = jobMs / rounds;
     state.counters["cp_ms"] = cpMs / rounds;
     state.counters["ratio_job_to_cp"] = jobMs / cpMs;
-    state.SetLabel(std::string(what) + "; target: ratio within 1.5");
+    state.SetLabel(std::string(what) + "; target: ratio under 1.2");
 }
 
 void BM_CopySmallFiles(benchmark::State& state) {
