@@ -31,14 +31,23 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
-// 1,000 files of 1 to 16 KB in ten folders.
-void makeSmallTree(const QString& root) {
+// 1,000 files in ten folders, file i holding sizeOf(i) bytes.
+void makeTree(const QString& root, qint64 (*sizeOf)(int)) {
     for (int i = 0; i < kSmallFiles; ++i) {
         const QString folder = QStringLiteral("%1/part%2").arg(root).arg(i / kFilesPerFolder);
         QDir().mkpath(folder);
-        const QByteArray bytes(1024 * (1 + i % 16), char('a' + i % 26));
+        const QByteArray bytes(sizeOf(i), char('a' + i % 26));
         writeFile(QStringLiteral("%1/file%2.dat").arg(folder).arg(i), bytes);
     }
+}
+
+void makeSmallTree(const QString& root) {
+    makeTree(root, [](int i) { return qint64(1024 * (1 + i % 16)); });
+}
+
+// 1,000 files of 100 KB: 100 MB in all.
+void makeHundredMegabyteTree(const QString& root) {
+    makeTree(root, [](int) { return kLargeBytes / kSmallFiles; });
 }
 
 void makeLargeTree(const QString& root) {
@@ -110,6 +119,11 @@ void BM_CopySmallFiles(benchmark::State& state) {
     runComparison(state, makeSmallTree, "1,000 files of 1-16 KB in 10 folders");
 }
 BENCHMARK(BM_CopySmallFiles)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+
+void BM_CopyHundredMegabyteTree(benchmark::State& state) {
+    runComparison(state, makeHundredMegabyteTree, "1,000 files of 100 KB (100 MB) in 10 folders");
+}
+BENCHMARK(BM_CopyHundredMegabyteTree)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 void BM_CopyLargeFile(benchmark::State& state) {
     runComparison(state, makeLargeTree, "one file of 100 MB");
