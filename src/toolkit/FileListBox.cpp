@@ -15,7 +15,6 @@ FileListBox::FileListBox(QWidget* parent)
     m_model.setChangeHandler([this] { m_view->refresh(); });
     connect(m_view, &ListModelView::userSelected, this, [this] { raiseClick(); });
     applyFieldColors(*m_view, m_backColor, m_foreColor);
-    Refresh();
 }
 
 bool FileListBox::setPath(const QString& path) {
@@ -23,25 +22,41 @@ bool FileListBox::setPath(const QString& path) {
     const QFileInfo folder(resolved);
     if (resolved.isEmpty() || !folder.isDir() || !folder.isReadable()) return false;
     m_path = QDir::cleanPath(folder.absoluteFilePath());
-    return Refresh();
+    invalidate();
+    return true;
 }
 
 void FileListBox::setPattern(const QString& pattern) {
     m_pattern = pattern;
-    Refresh();
+    invalidate();
 }
 
 void FileListBox::setHidden(bool on) {
     m_hidden = on;
-    Refresh();
+    invalidate();
 }
 
 void FileListBox::setReadOnly(bool on) {
     m_readOnly = on;
-    Refresh();
+    invalidate();
 }
 
 bool FileListBox::Refresh() {
+    return readFolder();
+}
+
+ListModel& FileListBox::listed() const {
+    if (m_stale) readFolder();
+    return m_model;
+}
+
+void FileListBox::invalidate() {
+    m_stale = true;
+    if (isVisible()) readFolder();
+}
+
+bool FileListBox::readFolder() const {
+    m_stale = false;
     QDir folder(m_path);
     if (!folder.exists()) return false;
     QDir::Filters filters = QDir::Files;
@@ -74,6 +89,11 @@ void FileListBox::setForeColor(int32_t colour) {
 
 void FileListBox::resizeEvent(QResizeEvent*) {
     m_view->setGeometry(rect());
+}
+
+void FileListBox::showEvent(QShowEvent* event) {
+    Control::showEvent(event);
+    listed();
 }
 
 void FileListBox::fontChanged() {

@@ -12,7 +12,9 @@ class ListModelView;
 // The standard file list: the files of the folder Path whose names match Pattern, sorted by
 // name without regard to case. Hidden files are listed only with Hidden, read-only files only
 // with ReadOnly (on by default). Path texts go through the platform's path resolver, so
-// "Data\Docs" finds the folder data/docs.
+// "Data\Docs" finds the folder data/docs. The folder is read when the list is first shown or its
+// entries are first asked for, and again after a setting that changes what it lists: a list that
+// is never looked at (a window's design-time template) never reads a folder.
 class FileListBox : public Control {
     Q_OBJECT
   public:
@@ -29,28 +31,38 @@ class FileListBox : public Control {
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
 
-    int32_t ListCount() const { return m_model.ListCount(); }
-    std::optional<QString> List(int index) const { return m_model.List(index); }
-    int32_t ListIndex() const { return m_model.ListIndex(); }
-    bool setListIndex(int32_t index) { return m_model.setListIndex(index); }
+    int32_t ListCount() const { return listed().ListCount(); }
+    std::optional<QString> List(int index) const { return listed().List(index); }
+    int32_t ListIndex() const { return listed().ListIndex(); }
+    bool setListIndex(int32_t index) { return listed().setListIndex(index); }
     // The selected file's name, "" without a selection.
-    QString FileName() const { return m_model.List(m_model.ListIndex()).value_or(QString()); }
+    QString FileName() const { return listed().List(listed().ListIndex()).value_or(QString()); }
     int32_t BackColor() const { return m_backColor; }
     void setBackColor(int32_t colour);
     int32_t ForeColor() const { return m_foreColor; }
     void setForeColor(int32_t colour);
 
-    // Reads the folder again.
+    // Reads the folder again, now.
     bool Refresh();
 
     const PropertyTable& propertyTable() const override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void fontChanged() override;
 
   private:
-    ListModel m_model;
+    // The model with the folder's entries, reading the folder first if the listing is stale.
+    ListModel& listed() const;
+    // The listing no longer matches the settings: a shown list reads the folder now, any other
+    // list when its entries are next asked for.
+    void invalidate();
+    bool readFolder() const;
+
+    // The listing is a cache of the folder's entries, filled by reading members that are const.
+    mutable ListModel m_model;
+    mutable bool m_stale = true;
     ListModelView* m_view;
     QString m_path;
     QString m_pattern = QStringLiteral("*.*");
