@@ -88,8 +88,13 @@ void runComparison(benchmark::State& state, void (*make)(const QString&), const 
     const QString source = scratch.filePath(QStringLiteral("source"));
     make(source);
     // A first copy with each, untimed, so both start from the same warm caches.
-    copyWithJob(source, scratch.filePath(QStringLiteral("warm-job")));
-    copyWithCp(source, scratch.filePath(QStringLiteral("warm-cp")));
+    const QString warmJob = scratch.filePath(QStringLiteral("warm-job"));
+    const QString warmCp = scratch.filePath(QStringLiteral("warm-cp"));
+    copyWithJob(source, warmJob);
+    copyWithCp(source, warmCp);
+    // Removed at once, so a run needs room for three trees at most.
+    QDir(warmJob).removeRecursively();
+    QDir(warmCp).removeRecursively();
     double jobMs = 0, cpMs = 0;
     int round = 0;
     for (auto _ : state) {
@@ -118,7 +123,7 @@ void runComparison(benchmark::State& state, void (*make)(const QString&), const 
 void BM_CopySmallFiles(benchmark::State& state) {
     runComparison(state, makeSmallTree, "1,000 files of 1-16 KB in 10 folders");
 }
-BENCHMARK(BM_CopySmallFiles)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(BM_CopySmallFiles)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
 
 void BM_CopyHundredMegabyteTree(benchmark::State& state) {
     runComparison(state, makeHundredMegabyteTree, "1,000 files of 100 KB (100 MB) in 10 folders");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,8 @@ namespace korvane {
 // Nothing is ever written outside the target folder: every destination is the target joined
 // with a path relative to the source, symbolic links of the source are left out, and a
 // destination whose folder turns out to lie elsewhere (a link inside the target) fails the copy.
-// Each file is written to a temporary file and renamed into place only when it is complete, so a
-// cancelled or failed copy leaves no half-written file behind.
+// Each file is written to an unnamed or temporary file and given its name only when it is
+// complete, so a cancelled or failed copy leaves no half-written file behind.
 class FileCopyJob {
   public:
     enum class Outcome { Completed, Failed, Cancelled };
@@ -43,17 +44,22 @@ class FileCopyJob {
     QString destination() const;
 
   private:
+    // The plan lists each folder followed by its own files: a file item belongs to the folder
+    // item before it, so the worker opens each folder once and reaches its files by name.
     struct Item {
-        QString source;
-        QString relative; // destination relative to the target, "/"-separated
+        QByteArray path;     // folder: its source path; file: its name within the folder
+        QByteArray relative; // folder: its destination relative to the target, "" for the target
         bool folder;
         qint64 size;
     };
+    struct Folder; // the open source and destination folders of the files being copied
     enum class BlockCopy { Done, Failed, Cancelled };
-    bool copyFile(const Item& item, const QString& canonicalTarget);
-    // Copies from one open file to the other up to its end, counting the bytes and stopping
-    // between blocks when cancelled.
-    BlockCopy copyBlocks(int from, int to);
+    bool planFolders(const QByteArray& root, const QByteArray& relative);
+    bool openFolder(const Item& item, int targetFd, Folder& folder);
+    bool copyFile(const Item& item, const Folder& folder);
+    // Copies size bytes (fewer when the source ends sooner) from one open file to the other,
+    // counting the bytes and stopping between blocks when cancelled.
+    BlockCopy copyBlocks(int from, int to, qint64 size);
     bool fail(const QString& message);
 
     QString m_source;
@@ -65,7 +71,8 @@ class FileCopyJob {
     std::atomic<qint64> m_copied{0};
     std::atomic<bool> m_cancelled{false};
     QString m_error;
-    QString m_checkedFolder; // the last destination folder found inside the target
+    unsigned m_umask = 0777;  // the process's file mode mask, read when a run starts
+    bool m_anonymous = false; // whether unnamed files can be linked in (through /proc)
 };
 
 } // namespace korvane

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace korvane {
 namespace {
 
@@ -52,22 +54,72 @@ TEST_F(FileCopyJobTest, CopiesEveryByteAndLeavesNoTemporaryFiles) {
               (QStringList{"Data", "Data/a.txt", "Data/empty.txt", "Data/sub", "Data/sub/b.bin"}));
 }
 
+// The process's mask must not take bits away from the copy, whether or not it would strip
+// the source's own.
 TEST_F(FileCopyJobTest, KeepsPermissionsAndTheOwnerMayAlwaysWrite) {
     const QString tool = folder.write("disc/tool.sh", "#!/bin/sh\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                     QFile::ReadGroup | QFile::ExeGroup);
     const QString locked = folder.write("disc/locked.txt", "locked");
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup);
-    for (const char* name : {"tool.sh", "locked.txt"}) {
-        FileCopyJob job(disc(name), target(), false);
-        ASSERT_TRUE(job.plan());
-        EXPECT_EQ(job.run(), FileCopyJob::Outcome::Completed) << name;
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        const mode_t previous = ::umask(mask);
+        const QString into = target(QString::number(mask, 8));
+        for (const char* name : {"tool.sh", "locked.txt"}) {
+            FileCopyJob job(disc(name), into, false);
+            ASSERT_TRUE(job.plan());
+            EXPECT_EQ(job.run(), FileCopyJob::Outcome::Completed) << name;
+        }
+        ::umask(previous);
+        EXPECT_EQ(QFileInfo(into + "/tool.sh").permissions() & 0x7077,
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                      QFile::ExeGroup)
+            << "mask " << qPrintable(QString::number(mask, 8));
+        EXPECT_EQ(QFileInfo(into + "/locked.txt").permissions() & 0x7077,
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup)
+            << "mask " << qPrintable(QString::number(mask, 8));
     }
-    EXPECT_EQ(QFileInfo(target("tool.sh")).permissions() & 0x7077,
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                  QFile::ExeGroup);
-    EXPECT_TRUE(QFileInfo(target("locked.txt")).permissions() & QFile::WriteOwner);
-    EXPECT_FALSE(QFileInfo(target("locked.txt")).permissions() & QFile::WriteGroup);
+}
+
+TEST_F(FileCopyJobTest, LeavesOutLinksAndSpecialFilesOfTheSource) {
+    const QString outsideFile = folder.write("outside/secret.txt", "secret");
+    ASSERT_TRUE(QFile::link(outsideFile, disc("Data/file-link")));
+    ASSERT_TRUE(QFile::link(folder.file("outside"), disc("Data/sub/folder-link")));
+    // Opening a pipe for reading would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(disc("Data/pipe")).constData(), 0644), 0);
+    FileCopyJob job(disc("Data"), target(), false);
+    ASSERT_TRUE(job.plan());
+    EXPECT_EQ(job.fileCount(), 3);
+    EXPECT_EQ(job.run(), FileCopyJob::Outcome::Completed);
+    EXPECT_EQ(leftInTarget(),
+              (QStringList{"Data", "Data/a.txt", "Data/empty.txt", "Data/sub", "Data/sub/b.bin"}));
+}
+
+// A destination name taken by a folder or a link fails the copy and nothing is written
+// through the link, whether the destination folder is the target or one inside it.
+TEST_F(FileCopyJobTest, NeverWritesOverAFolderOrThroughALink) {
+    const QString outsideFile = folder.write("outside/a.txt", "outside");
+    struct Case {
+        const char* name;
+        void (*take)(const QString& path, const QString& outside);
+    };
+    const Case cases[] = {
+        {"folder", [](const QString& path, const QString&) { QDir().mkpath(path); }},
+        {"link", [](const QString& path, const QString& outside) { QFile::link(outside, path); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool inFolder : {false, true}) {
+            const QString into = target(QStringLiteral("%1-%2").arg(c.name).arg(inFolder));
+            QDir().mkpath(into + "/Data");
+            c.take(into + (inFolder ? "/Data/a.txt" : "/a.txt"), outsideFile);
+            FileCopyJob job(inFolder ? disc("Data") : disc("Data/a.txt"), into, false);
+            ASSERT_TRUE(job.plan());
+            EXPECT_EQ(job.run(), FileCopyJob::Outcome::Failed) << c.name << " " << inFolder;
+            EXPECT_TRUE(job.error().startsWith("The file cannot be written"))
+                << qPrintable(job.error());
+        }
+    }
+    EXPECT_EQ(readFile(outsideFile), "outside");
 }
 
 TEST_F(FileCopyJobTest, ReplacesAnExistingFileWholeOrKeepsItWhenAsked) {
