@@ -10,6 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+
 namespace korvane {
 namespace {
 
@@ -145,6 +148,28 @@ TEST_F(FileCopyJobTest, CancelledCopyWritesNothing) {
     job.cancel();
     EXPECT_EQ(job.run(), FileCopyJob::Outcome::Cancelled);
     EXPECT_TRUE(leftInTarget().isEmpty());
+}
+
+// A copy stopped between two blocks of a large file leaves the destination as it was, and no
+// temporary file; one that finished first left the whole new file.
+TEST_F(FileCopyJobTest, StoppedMidwayLeavesTheFileWholeOrAsItWas) {
+    const QByteArray large(20 * 1024 * 1024 + 3, 'L');
+    folder.write("disc/large.bin", large);
+    folder.write("target/large.bin", "before");
+    FileCopyJob job(disc("large.bin"), target(), false);
+    ASSERT_TRUE(job.plan());
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        job.run();
+        finished = true;
+    });
+    while (!finished && job.copiedBytes() == 0)
+        std::this_thread::yield();
+    job.cancel();
+    worker.join();
+    const QByteArray now = readFile(target("large.bin"));
+    EXPECT_TRUE(now == "before" || now == large) << now.size() << " bytes";
+    EXPECT_EQ(leftInTarget(), QStringList{"large.bin"});
 }
 
 } // namespace
