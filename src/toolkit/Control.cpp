@@ -36,6 +36,8 @@ class Control::EventScope {
 
 Control::Control(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    // A new control has no place and no size; the widget starts out the same.
+    applyGeometry();
 }
 
 Control::~Control() = default;
@@ -45,18 +47,59 @@ void Control::applyGeometry() {
                 Twips::toSide(m_height));
 }
 
+namespace {
+
+// A twips value that still lands on the widget's pixel is kept as it was given (100 twips stay
+// 100, not the 105 of its pixel); one that does not is replaced by the widget's pixels.
+void follow(float& twips, int pixels, int (*land)(double)) {
+    if (land(twips) != pixels) twips = float(Twips::fromPixels(pixels));
+}
+
+} // namespace
+
+void Control::followWidget() const {
+    const QRect widget = geometry();
+    follow(m_left, widget.x(), &Twips::toPixels);
+    follow(m_top, widget.y(), &Twips::toPixels);
+    follow(m_width, widget.width(), &Twips::toSide);
+    follow(m_height, widget.height(), &Twips::toSide);
+}
+
+float Control::Left() const {
+    followWidget();
+    return m_left;
+}
+
+float Control::Top() const {
+    followWidget();
+    return m_top;
+}
+
+float Control::Width() const {
+    followWidget();
+    return m_width;
+}
+
+float Control::Height() const {
+    followWidget();
+    return m_height;
+}
+
 void Control::setLeft(float twips) {
+    followWidget();
     m_left = twips;
     applyGeometry();
 }
 
 void Control::setTop(float twips) {
+    followWidget();
     m_top = twips;
     applyGeometry();
 }
 
 bool Control::setWidth(float twips) {
     if (twips < 0) return false;
+    followWidget();
     m_width = twips;
     applyGeometry();
     return true;
@@ -64,6 +107,7 @@ bool Control::setWidth(float twips) {
 
 bool Control::setHeight(float twips) {
     if (twips < 0) return false;
+    followWidget();
     m_height = twips;
     applyGeometry();
     return true;
@@ -71,6 +115,7 @@ bool Control::setHeight(float twips) {
 
 void Control::Move(float left, std::optional<float> top, std::optional<float> width,
                    std::optional<float> height) {
+    followWidget();
     m_left = left;
     if (top) m_top = *top;
     if (width && *width >= 0) m_width = *width;

@@ -22,14 +22,17 @@ class Control : public QWidget {
     explicit Control(QWidget* parent = nullptr);
     ~Control() override;
 
-    float Left() const { return m_left; }
+    // The place and size always agree with the widget's geometry, whoever set it: a widget
+    // placed or resized in pixels (by a container or a layout) reads back that geometry in
+    // twips, and the control's own next placement starts from it instead of a stale value.
+    float Left() const;
     void setLeft(float twips);
-    float Top() const { return m_top; }
+    float Top() const;
     void setTop(float twips);
-    float Width() const { return m_width; }
+    float Width() const;
     // Negative sizes are refused: a control cannot be turned inside out.
     bool setWidth(float twips);
-    float Height() const { return m_height; }
+    float Height() const;
     bool setHeight(float twips);
     // All four at once; only what is given changes.
     void Move(float left, std::optional<float> top = {}, std::optional<float> width = {},
@@ -123,12 +126,16 @@ class Control : public QWidget {
   private:
     class EventScope;
     void applyGeometry();
+    // Takes into the twips what the widget's geometry no longer matches.
+    void followWidget() const;
     template <class Change> void editFont(Change change);
 
-    float m_left = 0;
-    float m_top = 0;
-    float m_width = 0;
-    float m_height = 0;
+    // The twips the control was given, kept beside the widget's whole pixels so that a value
+    // that lands between pixels reads back as it was set; followWidget() keeps them current.
+    mutable float m_left = 0;
+    mutable float m_top = 0;
+    mutable float m_width = 0;
+    mutable float m_height = 0;
     QString m_tag;
     int16_t m_index = -1;
     QString m_name;
