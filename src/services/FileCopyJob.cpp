@@ -98,10 +98,10 @@ int createOutput(int folder, mode_t mode, bool& anonymous, TemporaryName& tempor
     return -1;
 }
 
-// Gives an unnamed file a temporary name in the folder.
-bool linkTemporary(const char* unnamed, int folder, TemporaryName& temporary) {
+// Gives an unnamed file (its number in the folder of open files) a temporary name in the folder.
+bool linkTemporary(int openFiles, const char* unnamed, int folder, TemporaryName& temporary) {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        if (::linkat(AT_FDCWD, unnamed, folder, temporary.next(), AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(openFiles, unnamed, folder, temporary.next(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno != EEXIST) break;
     }
@@ -232,7 +232,11 @@ FileCopyJob::Outcome FileCopyJob::run() {
         return Outcome::Failed;
     }
     m_umask = readFileMask();
-    m_anonymous = ::access("/proc/self/fd", X_OK) == 0;
+    // An unnamed file is linked in through its entry in the process's folder of open files,
+    // opened once so that each link looks up one name only.
+    const Descriptor openFiles(::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    m_openFiles = openFiles.get();
+    m_anonymous = bool(openFiles);
     Folder folder;
     for (const Item& item : m_items) {
         if (m_cancelled) return Outcome::Cancelled;
@@ -314,10 +318,10 @@ bool FileCopyJob::copyFile(const Item& item, const Folder& folder) {
     // The process's mask takes bits away when a file is made; they are set again only then.
     if (written && (mode & ~m_umask) != mode) written = ::fchmod(out.get(), mode) == 0;
     if (written && temporary.none()) {
-        char unnamed[48];
-        std::snprintf(unnamed, sizeof unnamed, "/proc/self/fd/%d", out.get());
+        char unnamed[16];
+        std::snprintf(unnamed, sizeof unnamed, "%d", out.get());
         if (!exists) {
-            if (::linkat(AT_FDCWD, unnamed, there, name, AT_SYMLINK_FOLLOW) == 0) {
+            if (::linkat(m_openFiles, unnamed, there, name, AT_SYMLINK_FOLLOW) == 0) {
                 if (out.close()) return true;
                 ::unlinkat(there, name, 0);
                 return failWith("The file cannot be copied: ", true);
@@ -328,7 +332,7 @@ bool FileCopyJob::copyFile(const Item& item, const Folder& folder) {
         }
         // Renaming over an existing file replaces it in one step, so the copy gets a temporary
         // name first.
-        written = written && linkTemporary(unnamed, there, temporary);
+        written = written && linkTemporary(m_openFiles, unnamed, there, temporary);
     }
     written = out.close() && written;
     if (written && ::renameat(there, temporary.text, there, name) == 0) return true;

@@ -72,7 +72,8 @@ class FileCopyJob {
     std::atomic<bool> m_cancelled{false};
     QString m_error;
     unsigned m_umask = 0777;  // the process's file mode mask, read when a run starts
-    bool m_anonymous = false; // whether unnamed files can be linked in (through /proc)
+    bool m_anonymous = false; // whether unnamed files can be linked in
+    int m_openFiles = -1;     // during a run, the process's folder of open files
 };
 
 } // namespace korvane
