@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -125,10 +126,23 @@ enum class Word {
     AlignJustify,
 };
 
-// Looked up by binary search in a table sorted once: a control word costs a few comparisons
+// The letters of a control word of up to eight letters as one number, so that the common short
+// words are found by comparing numbers.
+constexpr size_t kPackedLetters = 8;
+
+quint64 packed(std::string_view name) {
+    quint64 value = 0;
+    for (size_t i = 0; i < name.size(); ++i)
+        value |= quint64(uchar(name[i])) << (8 * i);
+    return value;
+}
+
+// Looked up by binary search in tables sorted once: a control word costs a few comparisons
 // and no allocation, however many the document holds.
 Word wordOf(std::string_view name) {
     using Entry = std::pair<std::string_view, Word>;
+    using ShortEntry = std::pair<quint64, Word>;
+    static std::vector<ShortEntry> shortTable;
     static const std::vector<Entry> table = [] {
         std::vector<Entry> t = {
             {"u", Word::Unicode},
@@ -169,10 +183,25 @@ Word wordOf(std::string_view name) {
               "rsidtbl",      "generator", "filetbl",  "revtbl",    "bkmkstart",
               "bkmkend",      "field",     "fldinst"})
             t.emplace_back(skipped, Word::SkippedDestination);
-        std::sort(t.begin(), t.end(),
+        std::vector<Entry> longWords;
+        for (const auto& [word, meaning] : t) {
+            if (word.size() <= kPackedLetters)
+                shortTable.emplace_back(packed(word), meaning);
+            else
+                longWords.emplace_back(word, meaning);
+        }
+        std::sort(shortTable.begin(), shortTable.end());
+        std::sort(longWords.begin(), longWords.end(),
                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
-        return t;
+        return longWords;
     }();
+    if (name.size() <= kPackedLetters) {
+        const quint64 key = packed(name);
+        const auto found =
+            std::lower_bound(shortTable.begin(), shortTable.end(), key,
+                             [](const ShortEntry& entry, quint64 k) { return entry.first < k; });
+        return found != shortTable.end() && found->first == key ? found->second : Word::Other;
+    }
     const auto found = std::lower_bound(
         table.begin(), table.end(), name,
         [](const Entry& entry, std::string_view key) { return entry.first < key; });
@@ -198,7 +227,7 @@ struct FormatKey {
     int background;
     int font;
     int halfPoints;
-    bool operator==(const FormatKey&) const = default;
+    auto operator<=>(const FormatKey&) const = default;
 };
 
 FormatKey keyOf(const GroupState& s) {
@@ -206,17 +235,27 @@ FormatKey keyOf(const GroupState& s) {
             s.foreground, s.background, s.font,      s.halfPoints};
 }
 
+// A stretch of the text in one character format.
+struct TextRun {
+    qsizetype start;
+    qsizetype length;
+    int format; // index into the parser's formats
+};
+
+// Consecutive paragraphs in one alignment, from the paragraph that starts at a text position.
+struct AlignedBlocks {
+    int firstBlock;
+    qsizetype start;
+    Qt::Alignment alignment;
+};
+
 class Parser {
   public:
-    Parser(const QByteArray& input, QTextDocument& document)
-        : m_data(input.constData()), m_size(input.size()), m_cursor(&document) {}
+    explicit Parser(const QByteArray& input) : m_data(input.constData()), m_size(input.size()) {}
 
     void run() {
         m_states.reserve(64);
         m_states.push_back(GroupState{});
-        // One edit for the whole document: the document is laid out once at the end, not
-        // after every run of text.
-        m_cursor.beginEditBlock();
         while (m_pos < m_size) {
             const char c = m_data[m_pos];
             if (c == '{') {
@@ -236,7 +275,38 @@ class Parser {
         }
         flushBytes();
         flushText();
-        m_cursor.endEditBlock();
+    }
+
+    // Fills the empty document with the text read. Every call into the document costs about
+    // the same whatever it carries, so the text goes in with one call in the character format
+    // of most runs, and only the other runs and alignments are set afterwards; the document
+    // comes out as if each run had been inserted in turn.
+    void build(QTextDocument& document) const {
+        if (m_runs.empty()) return;
+        QTextCursor cursor(&document);
+        // One edit for the whole document: it is laid out once at the end.
+        cursor.beginEditBlock();
+        QTextBlockFormat first;
+        first.setAlignment(m_alignments.front().alignment);
+        cursor.mergeBlockFormat(first); // the later paragraphs start as copies of the first
+        const int common = mostUsedFormat();
+        cursor.insertText(m_text, m_formatList[size_t(common)]);
+        for (const TextRun& run : m_runs) {
+            if (run.format == common) continue;
+            cursor.setPosition(int(run.start));
+            cursor.setPosition(int(run.start + run.length), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(m_formatList[size_t(run.format)]);
+        }
+        for (size_t i = 1; i < m_alignments.size(); ++i) {
+            const qsizetype end =
+                i + 1 < m_alignments.size() ? m_alignments[i + 1].start - 1 : m_text.size();
+            cursor.setPosition(int(m_alignments[i].start));
+            cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+            QTextBlockFormat block;
+            block.setAlignment(m_alignments[i].alignment);
+            cursor.mergeBlockFormat(block);
+        }
+        cursor.endEditBlock();
     }
 
   private:
@@ -556,7 +626,7 @@ class Parser {
                 m_colours.push_back(m_colourPending ? QColor(m_red, m_green, m_blue) : QColor());
                 m_red = m_green = m_blue = 0;
                 m_colourPending = false;
-                m_formats.clear();
+                forgetFormats();
             }
             return;
         }
@@ -574,7 +644,7 @@ class Parser {
     void finishFontEntry() {
         if (!m_fonts.empty() && m_fonts.back().name.isEmpty() && !m_bytes.isEmpty()) {
             m_fonts.back().name = decode(m_bytes, m_documentCodePage).trimmed();
-            m_formats.clear();
+            forgetFormats();
         }
         m_bytes.resize(0);
     }
@@ -629,37 +699,86 @@ class Parser {
         if (m_bytes.isEmpty()) return;
         if (state().destination == Destination::FontTable) return; // the font name collects
         if (state().destination == Destination::Text && m_overflowDepth == 0)
-            m_text += decode(m_bytes, currentCodePage());
+            appendText(decode(m_bytes, currentCodePage()));
         m_bytes.resize(0);
     }
 
     void addText(QChar c) {
         if (ignoring() || state().destination != Destination::Text) return;
         flushBytes();
-        m_text += c;
+        appendText(QStringView(&c, 1));
     }
 
-    // A paragraph mark joins the text of the run: the cursor starts a block for it with the
-    // block format of the paragraph before, and the alignment is set again only when it changes.
+    // Characters the document takes as paragraph marks: line ends and the marks of frames.
+    static bool startsParagraph(QChar c) {
+        return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r' || c == QChar(0xFDD0) ||
+               c == QChar(0xFDD1);
+    }
+
+    // Appends text; each character the document would take as a paragraph mark is written as
+    // one, so that the text held here is the document's text and its paragraphs are counted. A
+    // line end of a carriage return and a line feed within one run is one mark.
+    void appendText(QStringView text) {
+        qsizetype i = m_text.size();
+        m_text += text;
+        while (i < m_text.size()) {
+            const QChar c = m_text.at(i);
+            if (c == u'\n' && m_returnAt == i - 1 && m_returnAt >= m_runStart) {
+                m_text.remove(i, 1);
+                m_returnAt = -1;
+                continue;
+            }
+            if (startsParagraph(c)) {
+                m_returnAt = c == u'\r' ? i : -1;
+                m_text[i] = QChar::ParagraphSeparator;
+                ++m_blocks;
+                m_lastBlockStart = i + 1;
+            }
+            ++i;
+        }
+    }
+
+    // A paragraph mark joins the text of the run; the paragraphs it starts take the alignment
+    // of the paragraph the run began in.
     void addParagraph() { addText(QChar(QChar::ParagraphSeparator)); }
 
-    void applyAlignment() {
+    // A run takes the alignment in force for the paragraph it begins in and the paragraphs it
+    // starts.
+    void alignRun() {
         const Qt::Alignment wanted = state().alignment;
-        if (m_blockAligned && m_blockAlignment == wanted) return;
-        QTextBlockFormat block;
-        block.setAlignment(wanted);
-        m_cursor.mergeBlockFormat(block);
-        m_blockAligned = true;
-        m_blockAlignment = wanted;
+        if (!m_alignments.empty() && m_alignments.back().firstBlock == m_runBlock) {
+            m_alignments.pop_back();
+        }
+        if (m_alignments.empty() || m_alignments.back().alignment != wanted)
+            m_alignments.push_back(AlignedBlocks{m_runBlock, m_runBlockStart, wanted});
+        m_runBlock = m_blocks;
+        m_runBlockStart = m_lastBlockStart;
+    }
+
+    // The format used by the most runs: the text goes in with it, the other runs are set.
+    int mostUsedFormat() const {
+        std::vector<int> uses(m_formatList.size(), 0);
+        for (const TextRun& run : m_runs)
+            ++uses[size_t(run.format)];
+        return int(std::max_element(uses.begin(), uses.end()) - uses.begin());
+    }
+
+    // The tables a format reads have changed: formats are made anew.
+    void forgetFormats() {
+        m_formats.clear();
+        m_lastFormat = -1;
     }
 
     // The character format of a formatting state, made once and kept while the tables it reads
-    // stay the same.
-    const QTextCharFormat& formatOf(const GroupState& s) {
+    // stay the same; a new format is made only for a run that differs from all before it.
+    int formatOf(const GroupState& s) {
         const FormatKey key = keyOf(s);
-        for (const auto& [known, format] : m_formats)
-            if (known == key) return format;
-        if (m_formats.size() >= kFormatCacheSize) m_formats.clear();
+        if (m_lastFormat >= 0 && key == m_lastKey) return m_lastFormat;
+        if (const auto known = m_formats.find(key); known != m_formats.end()) {
+            m_lastKey = key;
+            m_lastFormat = known->second;
+            return known->second;
+        }
         QTextCharFormat format;
         format.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(s.italic);
@@ -674,25 +793,32 @@ class Parser {
             format.setBackground(m_colours[size_t(s.background)]);
         if (const FontEntry* font = fontOf(s); font && !font->name.isEmpty())
             format.setFontFamilies({font->name});
-        m_formats.emplace_back(key, format);
-        return m_formats.back().second;
+        const int index = int(m_formatList.size());
+        m_formatList.push_back(format);
+        m_formats.emplace(key, index);
+        m_lastKey = key;
+        m_lastFormat = index;
+        return index;
     }
 
+    // Ends the run of text read since the last one.
     void flushText() {
-        if (m_text.isEmpty()) return;
-        applyAlignment();
-        m_cursor.insertText(m_text, formatOf(m_states.back()));
-        m_text.resize(0);
+        if (m_text.size() == m_runStart) return;
+        alignRun();
+        const int format = formatOf(m_states.back());
+        if (!m_runs.empty() && m_runs.back().format == format)
+            m_runs.back().length += m_text.size() - m_runStart;
+        else
+            m_runs.push_back(TextRun{m_runStart, m_text.size() - m_runStart, format});
+        m_runStart = m_text.size();
     }
 
     static constexpr int kDepth = RtfReader::kMaxDepth;
     static constexpr int kMaxTableEntries = RtfReader::kMaxTableEntries;
-    static constexpr size_t kFormatCacheSize = 32;
 
     const char* m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
-    QTextCursor m_cursor;
     std::vector<GroupState> m_states;
     int m_overflowDepth = 0;
     bool m_pendingDestination = false;
@@ -703,7 +829,18 @@ class Parser {
     std::vector<QColor> m_colours;
     std::vector<FontEntry> m_fonts;
     std::unordered_map<int, size_t> m_fontIndex;
-    std::vector<std::pair<FormatKey, QTextCharFormat>> m_formats;
+    std::map<FormatKey, int> m_formats;
+    FormatKey m_lastKey{};
+    int m_lastFormat = -1; // the format of m_lastKey while m_formats holds it
+    std::vector<QTextCharFormat> m_formatList;
+    std::vector<TextRun> m_runs;
+    qsizetype m_runStart = 0;
+    qsizetype m_returnAt = -1; // where the last carriage return was made a paragraph mark
+    std::vector<AlignedBlocks> m_alignments;
+    int m_blocks = 0;
+    qsizetype m_lastBlockStart = 0;
+    int m_runBlock = 0;
+    qsizetype m_runBlockStart = 0;
     std::vector<std::pair<int, bool>> m_asciiPages;
     bool m_codePageKnown = false;
     int m_codePage = 0;
@@ -711,8 +848,6 @@ class Parser {
     bool m_colourPending = false;
     int m_decoderPage = -1;
     QStringDecoder m_decoder;
-    bool m_blockAligned = false;
-    Qt::Alignment m_blockAlignment = Qt::AlignLeft;
     int m_red = 0;
     int m_green = 0;
     int m_blue = 0;
@@ -734,8 +869,9 @@ bool RtfReader::read(const QByteArray& input, QTextDocument& document) {
     // The document is built once; keeping undo steps for every run would only cost time.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
-    Parser parser(input, document);
+    Parser parser(input);
     parser.run();
+    parser.build(document);
     document.setUndoRedoEnabled(undo);
     return true;
 }

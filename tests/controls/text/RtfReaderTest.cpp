@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace korvane {
 namespace {
@@ -50,6 +51,8 @@ TEST(RtfReaderTest, TextOfGroupsControlWordsAndCharacters) {
         {"truncated hex", "{\\rtf1 a\\'", "a"},
         {"paragraph in a skipped group", "{\\rtf1 a{\\*\\x b\\par c}d}", "ad"},
         {"frame marks are not text", "{\\rtf1 a\\u-560?b}", QString("a") + QChar(0xFFFD) + "b"},
+        {"line ends as bytes", "{\\rtf1 a\\'0d\\'0ab\\'0ac\\'0dd}", "a\nb\nc\nd"},
+        {"line end split by a group", "{\\rtf1 a\\'0d{\\b\\'0a}b}", "a\n\nb"},
         {"bytes around ASCII", "{\\rtf1\\ansicpg1256 x\\'c7y\\'e1 z}",
          QString::fromUtf8("x\u0627y\u0644 z")},
     };
@@ -75,18 +78,84 @@ TEST(RtfReaderTest, BoldItalicAndColourTable) {
 // Each paragraph keeps the alignment in force when it ends, also across paragraphs whose
 // text is read in one run.
 TEST(RtfReaderTest, ParagraphsKeepTheirAlignment) {
+    constexpr Qt::Alignment centre = Qt::AlignHCenter;
+    constexpr Qt::Alignment left = Qt::AlignLeft;
+    constexpr Qt::Alignment right = Qt::AlignRight;
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        QString text;
+        std::vector<Qt::Alignment> alignments;
+    };
+    const Case cases[] = {
+        {"marks and groups",
+         "{\\rtf1\\qc one\\par two\\par\\pard three\\par{\\qr four\\par}five\\par\\par}",
+         "one\ntwo\nthree\nfour\nfive\n\n",
+         {centre, centre, left, right, left, left}},
+        {"line ends as bytes",
+         "{\\rtf1\\qc a\\'0d\\'0ab\\ql c\\par\\qr d}",
+         "a\nbc\nd",
+         {centre, left, right}},
+    };
+    for (const Case& c : cases) {
+        QTextDocument document;
+        RtfReader::read(c.rtf, document);
+        ASSERT_EQ(document.toPlainText(), c.text) << c.name;
+        QTextBlock block = document.begin();
+        for (const Qt::Alignment alignment : c.alignments) {
+            ASSERT_TRUE(block.isValid()) << c.name;
+            EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, alignment)
+                << c.name << ": " << block.text().toStdString();
+            block = block.next();
+        }
+    }
+}
+
+// A paragraph reads the same inside a long document as on its own: the same text, paragraph
+// format and format of every character, its paragraph mark included. Alone, each paragraph
+// below is mostly in a format other than the document's most used one, and some end inside a
+// formatted group, so the text put in first and the formats set afterwards must line up.
+TEST(RtfReaderTest, ParagraphsReadAloneAndInADocumentAlike) {
+    const QByteArray head = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+    struct Case {
+        const char* name;
+        QByteArray paragraph;
+    };
+    const Case cases[] = {
+        {"mostly bold", "{\\b one}{\\i two}{\\b three}\\par"},
+        {"mark inside a bold group", "{\\b bold {\\i both} bold\\par}"},
+        {"centred red with its mark", "\\qc{\\cf1 red\\par}"},
+        {"right, large, other font", "\\qr{\\f1\\fs40 big \\u233? \\'e9\\par}"},
+        {"underline and background", "{\\ul under\\ulnone  not {\\cb2 back}}\\par"},
+        {"empty paragraphs", "{\\strike\\par\\par}"},
+        {"the benchmark's line", "\\f0\\fs20 Plain words {\\b bold words} and {\\i\\cf1 red "
+                                 "italic} with \\'e9 and \\u233? characters.\\par"},
+    };
+    QByteArray whole = head;
+    for (int repeat = 0; repeat < 3; ++repeat)
+        for (const Case& c : cases)
+            whole += "\\pard\\plain " + c.paragraph + "\n";
     QTextDocument document;
-    RtfReader::read("{\\rtf1\\qc one\\par two\\par\\pard three\\par{\\qr four\\par}five\\par\\par}",
-                    document);
-    ASSERT_EQ(document.toPlainText(), "one\ntwo\nthree\nfour\nfive\n\n");
-    const Qt::Alignment expected[] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft,
-                                      Qt::AlignRight,   Qt::AlignLeft,    Qt::AlignLeft};
+    RtfReader::read(whole + "}", document);
     QTextBlock block = document.begin();
-    for (const Qt::Alignment alignment : expected) {
-        ASSERT_TRUE(block.isValid());
-        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, alignment)
-            << block.text().toStdString();
-        block = block.next();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (const Case& c : cases) {
+            QTextDocument alone;
+            RtfReader::read(head + "\\pard\\plain " + c.paragraph + "}", alone);
+            for (QTextBlock own = alone.begin(); own.isValid() && own.next().isValid();
+                 own = own.next(), block = block.next()) {
+                ASSERT_TRUE(block.isValid()) << c.name;
+                EXPECT_EQ(block.text(), own.text()) << c.name;
+                EXPECT_EQ(block.blockFormat(), own.blockFormat()) << c.name;
+                for (int i = 0; i + 1 < own.length(); ++i)
+                    EXPECT_EQ(formatAt(document, block.position() + i),
+                              formatAt(alone, own.position() + i))
+                        << c.name << " at " << i;
+                // The paragraph mark's format is the one the next paragraph reports.
+                EXPECT_EQ(block.next().charFormat(), own.next().charFormat()) << c.name;
+            }
+        }
     }
 }
 
