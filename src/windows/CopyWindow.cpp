@@ -2,7 +2,6 @@
 
 #include "controls/buttons/PushButton.h"
 #include "core/PlatformServices.h"
-#include "windows/ControlPlacement.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -52,7 +51,7 @@ CopyWindow::CopyWindow(QWidget* parent)
             [this](const QModelIndex& index) {
                 if (index.isValid()) setTargetFolder(m_model->filePath(index));
             });
-    placeControl(*m_newFolder, QRect(402, 88, 25, 25));
+    m_newFolder->setGeometry(402, 88, 25, 25);
     m_newFolder->setButtonStyle(3);
     m_newFolder->setBackColor(0xE3E3E3);
     m_newFolder->setCaption(QStringLiteral("+"));
@@ -67,12 +66,12 @@ CopyWindow::CopyWindow(QWidget* parent)
     m_progress->setValue(0);
     m_status->setGeometry(24, 368, 403, 14);
 
-    placeControl(*m_start, QRect(24, 386, 97, 33));
+    m_start->setGeometry(24, 386, 97, 33);
     m_start->setButtonStyle(8);
     m_start->setBackColor(0x80C0FF);
     m_start->setCaption(QStringLiteral("Start Copy"));
     m_start->events().Click = [this] { startCopy(); };
-    placeControl(*m_cancel, QRect(330, 386, 97, 33));
+    m_cancel->setGeometry(330, 386, 97, 33);
     m_cancel->setButtonStyle(3);
     m_cancel->setBackColor(0xE3E3E3);
     m_cancel->setCaption(QStringLiteral("Cancel"));

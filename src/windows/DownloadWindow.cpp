@@ -3,7 +3,6 @@
 #include "controls/buttons/PushButton.h"
 #include "core/PlatformServices.h"
 #include "services/SpecialFolders.h"
-#include "windows/ControlPlacement.h"
 #include "windows/DownloadStripe.h"
 
 #include <QCloseEvent>
@@ -32,7 +31,7 @@ DownloadWindow::DownloadWindow(QWidget* parent)
     m_waitLabel->setGeometry(12, 10, 396, 18);
     m_stripe->setGeometry(12, 34, 396, 48);
     m_status->setGeometry(12, 86, 396, 18);
-    placeControl(*m_cancel, QRect(316, 112, 92, 28));
+    m_cancel->setGeometry(316, 112, 92, 28);
     m_cancel->setCaption(QStringLiteral("Cancel"));
     m_cancel->events().Click = [this] { close(); };
     m_stripe->downloadEvents().DownloadProgress = [this](qint64, qint64) {

@@ -235,36 +235,14 @@ void ScrollBar::resizeEvent(QResizeEvent* event) {
     layOutIfResized();
 }
 
-void ScrollBar::moveEvent(QMoveEvent* event) {
-    Control::moveEvent(event);
-    adoptWindowGeometry();
-}
-
 void ScrollBar::showEvent(QShowEvent* event) {
     Control::showEvent(event);
     // A bar sized while hidden is laid out for that size before it is first seen.
     layOutIfResized();
 }
 
-void ScrollBar::adoptWindowGeometry() {
-    // A member whose twips already land on the window's pixels keeps its twips: only what the
-    // members do not give is taken from the window.
-    const QRect window = geometry();
-    const auto adopt = [](float twips, int pixels, bool side) {
-        const int landed = side ? Twips::toSide(twips) : Twips::toPixels(twips);
-        return landed == pixels ? twips : float(Twips::fromPixels(pixels));
-    };
-    const float left = adopt(Left(), window.x(), false);
-    const float top = adopt(Top(), window.y(), false);
-    const float width = adopt(Width(), window.width(), true);
-    const float height = adopt(Height(), window.height(), true);
-    if (left != Left() || top != Top() || width != Width() || height != Height())
-        Control::Move(left, top, width, height);
-}
-
 void ScrollBar::layOutIfResized() {
     if (m_inLayout) return;
-    adoptWindowGeometry();
     if (m_laidOutSize != QSizeF(Width(), Height())) layOut();
 }
 
@@ -272,7 +250,6 @@ void ScrollBar::layOut() {
     // A change of size made by the layout itself (a new bar's thickness) is part of this run.
     if (m_inLayout) return;
     m_inLayout = true;
-    adoptWindowGeometry();
     if (m_autoOrient) {
         detectOrientation();
         showButtons();

@@ -125,7 +125,6 @@ class ScrollBar : public Control, private ScrollBarPart::Listener {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -143,10 +142,6 @@ class ScrollBar : public Control, private ScrollBarPart::Listener {
     void raiseChange();
     void raiseScroll();
     void layOutIfResized();
-    // Takes a place or size given to the window directly (not through the twips members, as a
-    // containing list or layout does) into Left, Top, Width and Height, so that the layout works
-    // on the size the bar really has.
-    void adoptWindowGeometry();
     void detectOrientation();
     void showButtons();
     void setArrowsVisible(bool vertical, bool horizontal);
