@@ -2,7 +2,7 @@
 // into place) against `cp -r` of the same tree in the same run: a folder of 1,000 small files,
 // and one file of 100 MB. Each round copies with both into fresh target folders, the order of
 // the two alternating so neither always finds the caches warmed by the other. The aim is a ratio
-// (worker time over cp time) under 1.2.
+// (worker time over cp time) under 1.2, given over all rounds and as the middle round's ratio.
 
 #include "services/FileCopyJob.h"
 
@@ -15,8 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace korvane {
 namespace {
@@ -96,17 +98,22 @@ void runComparison(benchmark::State& state, void (*make)(const QString&), const 
     QDir(warmJob).removeRecursively();
     QDir(warmCp).removeRecursively();
     double jobMs = 0, cpMs = 0;
+    std::vector<double> ratios;
     int round = 0;
     for (auto _ : state) {
         const QString jobTarget = scratch.filePath(QStringLiteral("job%1").arg(round));
         const QString cpTarget = scratch.filePath(QStringLiteral("cp%1").arg(round));
+        double job = 0, cp = 0;
         if (round % 2 == 0) {
-            jobMs += copyWithJob(source, jobTarget);
-            cpMs += copyWithCp(source, cpTarget);
+            job = copyWithJob(source, jobTarget);
+            cp = copyWithCp(source, cpTarget);
         } else {
-            cpMs += copyWithCp(source, cpTarget);
-            jobMs += copyWithJob(source, jobTarget);
+            cp = copyWithCp(source, cpTarget);
+            job = copyWithJob(source, jobTarget);
         }
+        jobMs += job;
+        cpMs += cp;
+        ratios.push_back(job / cp);
         state.PauseTiming();
         QDir(jobTarget).removeRecursively();
         QDir(cpTarget).removeRecursively();
@@ -117,18 +124,21 @@ void runComparison(benchmark::State& state, void (*make)(const QString&), const 
     state.counters["job_ms"] = jobMs / rounds;
     state.counters["cp_ms"] = cpMs / rounds;
     state.counters["ratio_job_to_cp"] = jobMs / cpMs;
+    // The middle round's ratio: one round slowed by the rest of the machine does not move it.
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty()) state.counters["ratio_median"] = ratios[ratios.size() / 2];
     state.SetLabel(std::string(what) + "; target: ratio under 1.2");
 }
 
 void BM_CopySmallFiles(benchmark::State& state) {
     runComparison(state, makeSmallTree, "1,000 files of 1-16 KB in 10 folders");
 }
-BENCHMARK(BM_CopySmallFiles)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
+BENCHMARK(BM_CopySmallFiles)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
 void BM_CopyHundredMegabyteTree(benchmark::State& state) {
     runComparison(state, makeHundredMegabyteTree, "1,000 files of 100 KB (100 MB) in 10 folders");
 }
-BENCHMARK(BM_CopyHundredMegabyteTree)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK(BM_CopyHundredMegabyteTree)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
 void BM_CopyLargeFile(benchmark::State& state) {
     runComparison(state, makeLargeTree, "one file of 100 MB");
