@@ -1,8 +1,9 @@
 // Speed of the copy window's worker (FileCopyJob, each file written to an unnamed or temporary
 // file and given its name when complete) against `cp -r` of the same tree in the same run: 1,000
-// small files, 1,000 files of 100 KB, and one file of 100 MB. Each round copies with both into fresh target folders, the order of
-// the two alternating so neither always finds the caches warmed by the other. The aim is a ratio
-// (worker time over cp time) under 1.2, given over all rounds and as the middle round's ratio.
+// small files, 1,000 files of 100 KB, and one file of 100 MB. Each round copies with both into
+// fresh target folders, the order of the two alternating so neither always finds the caches warmed
+// by the other. The aim is a ratio (worker time over cp time) under 1.2, given over all rounds and
+// as the middle round's ratio.
 
 #include "services/FileCopyJob.h"
 
