@@ -9,6 +9,7 @@
 #include "runtime/PageSurface.h"
 #include "runtime/TagScript.h"
 #include "runtime/WindowDecorations.h"
+#include "toolkit/Twips.h"
 #include "toolkit/WindowBorderStyle.h"
 #include "toolkit/WindowOpacity.h"
 
@@ -20,6 +21,17 @@ void centre(PageSurface& window) {
     const QSizeF screen = ScreenTwips::size();
     window.setTop(float(screen.height() / 2 - window.Height() / 2));
     window.setLeft(float(screen.width() / 2 - window.Width() / 2));
+}
+
+// Centres the client area of a window that has no frame or is about to lose it: its outer size is
+// then the client size, whatever frame the window manager still draws from the last page. The
+// border change shows the window again, which may put it where the old frame was, so the client
+// area is centred before the change and again after it.
+void centreWithoutFrame(PageSurface& window) {
+    const QSizeF screen = ScreenTwips::size();
+    const QPoint topLeft(Twips::toPixels(screen.width() / 2 - window.ScaleWidth() / 2),
+                         Twips::toPixels(screen.height() / 2 - window.ScaleHeight() / 2));
+    window.setGeometry(QRect(topLeft, window.size()));
 }
 
 void applyOpacity(PageSurface& window) {
@@ -64,14 +76,11 @@ void applyWindowKind(PageSurface& window) {
     const bool borderless = fields::numberEquals(window.windowKind.Text(), 0) ||
                             fields::numberEquals(window.windowKind.Text(), 3);
     if (borderless) {
-        centre(window);
+        centreWithoutFrame(window);
         WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
+        centreWithoutFrame(window);
     } else {
-        if (!fields::numberEquals(window.windowCentred.Text(), 1)) {
-            const QSizeF screen = ScreenTwips::size();
-            window.setLeft(float((screen.width() - window.Width()) / 2));
-            window.setTop(float((screen.height() - window.Height()) / 2));
-        }
+        if (!fields::numberEquals(window.windowCentred.Text(), 1)) centre(window);
         window.windowCentred.setText(QStringLiteral("1"));
         WindowBorderStyle::SetFormBorderStyle(window, 3, true, true, false, true, true, false);
     }

@@ -5,7 +5,11 @@
 #include "windows/TitleBar.h"
 #include "windows/TitleBarSkin.h"
 
+#include <QEvent>
 #include <QFile>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -31,7 +35,13 @@ TitleBarWindow::TitleBarWindow(QWidget* owner)
     look.CaptionBorder = true;
     m_bar->setLook(look);
     resize(Twips::toPixels(7005), Twips::toPixels(kHeightTwips));
+    if (m_owner) {
+        m_owner->installEventFilter(this);
+        if (QWindow* handle = m_owner->windowHandle()) handle->installEventFilter(this);
+    }
 
+    connect(m_bar, &TitleBar::dragStarted, this, [this] { m_dragging = true; });
+    connect(m_bar, &TitleBar::bandReleased, this, [this] { m_dragging = false; });
     connect(m_bar, &TitleBar::minimiseClicked, this, [this] {
         if (m_owner) m_owner->showMinimized();
         hide();
@@ -97,18 +107,105 @@ std::optional<int32_t> TitleBarWindow::applySkinFile(const QString& path) {
     return skin.FrameColor;
 }
 
+QRect TitleBarWindow::ownerOuterGeometry() const {
+    if (!m_owner) return {};
+    const QRect client = m_owner->geometry();
+    // A window without a frame has none from the moment it asks for none: the frame the window
+    // manager still draws until it has handled the change is about to go.
+    if (m_owner->windowFlags().testFlag(Qt::FramelessWindowHint)) return client;
+    const QWindow* handle = m_owner->windowHandle();
+    return handle != nullptr ? client.marginsAdded(handle->frameMargins()) : client;
+}
+
+namespace {
+
+// Remembers a place among the latest ones: a long drag or many placements keep only the newest.
+void remember(std::vector<QPoint>& places, const QPoint& place) {
+    constexpr size_t kRemembered = 64;
+    if (places.size() == kRemembered) places.erase(places.begin());
+    places.push_back(place);
+}
+
+// True when `place` is one of the remembered places; that one and the older ones are forgotten,
+// since the window system answers requests in order.
+bool answered(std::vector<QPoint>& places, const QPoint& place) {
+    const auto found = std::find(places.begin(), places.end(), place);
+    if (found == places.end()) return false;
+    places.erase(places.begin(), found + 1);
+    return true;
+}
+
+} // namespace
+
 void TitleBarWindow::placeAboveOwner() {
     if (!m_owner) return;
-    const QRect outer = m_owner->frameGeometry();
+    const QRect outer = ownerOuterGeometry();
+    m_followTargets.clear();
+    m_wanted = QRect(outer.left(), outer.top() - height(), outer.width(), height());
+    placeAtWanted();
+}
+
+void TitleBarWindow::placeAtWanted() {
+    // Only a change reaches the window system, and only a change is answered.
+    if (geometry().topLeft() != m_wanted.topLeft()) remember(m_placements, m_wanted.topLeft());
     m_placing = true;
-    setGeometry(outer.left(), outer.top() - height(), outer.width(), height());
+    setGeometry(m_wanted);
     m_placing = false;
 }
 
 void TitleBarWindow::followWithOwner() {
     if (m_placing || !m_owner || !isVisible()) return;
+    // The window system confirming a place this window was given is no move of the bar: the
+    // owner may have moved on since, and following would pull it back. An answer that arrives
+    // after a newer place was asked for leaves the bar at the older place: it goes on again.
+    if (answered(m_placements, pos())) {
+        if (pos() != m_wanted.topLeft()) placeAtWanted();
+        return;
+    }
+    // Only a drag of the band leads the owner: any other move of this window comes from the
+    // window system keeping it on the screen or answering late.
+    if (!m_dragging) return;
     // The owner's outer top-left goes to this window's bottom-left.
-    m_owner->move(pos().x(), pos().y() + height());
+    const QPoint target(pos().x(), pos().y() + height());
+    if (ownerOuterGeometry().topLeft() == target) return;
+    remember(m_followTargets, target);
+    m_owner->move(target);
+}
+
+void TitleBarWindow::ownerChanged() {
+    if (!m_owner || !isVisible()) return;
+    const QRect outer = ownerOuterGeometry();
+    // The owner arrived where a drag of this window sent it: the bar leads, and it may already be
+    // further on.
+    if (answered(m_followTargets, outer.topLeft()) && outer.width() == width()) return;
+    if (m_wanted != QRect(outer.left(), outer.top() - height(), outer.width(), height()))
+        placeAboveOwner();
+}
+
+bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_owner && watched == m_owner.data()) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WinIdChange:
+            // The owner's native window, whose exposure says that the window manager has
+            // finished framing it, may be new.
+            if (QWindow* handle = m_owner->windowHandle()) {
+                handle->removeEventFilter(this);
+                handle->installEventFilter(this);
+            }
+            ownerChanged();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            ownerChanged();
+            break;
+        default:
+            break;
+        }
+    } else if (m_owner && watched == m_owner->windowHandle() && event->type() == QEvent::Expose) {
+        ownerChanged();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TitleBarWindow::moveEvent(QMoveEvent*) {

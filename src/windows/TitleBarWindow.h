@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -12,10 +15,12 @@ class TitleBar;
 struct TitleBarSkin;
 
 // The frameless window that carries a drawn title bar directly above its owner (the main
-// window), as wide as the owner. Dragging the bar moves this window, and the owner follows so that
-// it stays glued beneath it. The bar's minimise button minimises the owner and hides this window,
-// its close button closes the owner and then this window, and its maximise button maximises or
-// restores the owner.
+// window), as wide as the owner. Dragging the band moves this window, and the owner follows so
+// that it stays glued beneath it. The window manager adds or takes away the owner's frame only some
+// time after a page changes the border, so the bar is placed again whenever the owner moves, is
+// resized or is shown anew, from where the owner really is at that moment. The bar's minimise
+// button minimises the owner and hides this window, its close button closes the owner and then this
+// window, and its maximise button maximises or restores the owner.
 class TitleBarWindow : public QWidget {
     Q_OBJECT
   public:
@@ -35,17 +40,31 @@ class TitleBarWindow : public QWidget {
     void applySkin(const TitleBarSkin& skin);
     // Stands above the owner's outer rectangle, at its width.
     void placeAboveOwner();
+    // The owner's outer rectangle as it is now: its client area when it has no frame (also while
+    // the window manager has not yet taken an old frame away), else the client area with the
+    // frame the window system reports now.
+    QRect ownerOuterGeometry() const;
 
   protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void followWithOwner();
+    void ownerChanged();
+    void placeAtWanted();
 
     QPointer<QWidget> m_owner;
     TitleBar* m_bar = nullptr;
     bool m_placing = false;
+    bool m_dragging = false; // the band is held down and moved
+    // Where the owner was sent to follow this window since it was last placed: the owner's moves
+    // to those places answer a drag of the bar and must not pull the bar back.
+    std::vector<QPoint> m_followTargets;
+    // Where this window was placed: the window system's answers to those places are no drag.
+    std::vector<QPoint> m_placements;
+    QRect m_wanted; // the latest place above the owner
 };
 
 } // namespace korvane

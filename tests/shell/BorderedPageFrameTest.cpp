@@ -1,9 +1,11 @@
 #include "shell/MainWindow.h"
 
 #include "ShellProject.h"
+#include "runtime/WindowDecorations.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
 #include "support/ui/WindowManagerRun.h"
+#include "windows/TitleBarWindow.h"
 
 #include <QWindow>
 
@@ -26,6 +28,24 @@ QString borderedPage(const QString& caption, int width, int height, const QStrin
 
 std::string sizeText(const QSize& size) {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+std::string rectText(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + sizeText(rect.size());
+}
+
+// Builds the first page, a bordered one, and waits until the window manager has framed it.
+void loadFramed(MainWindow& window) {
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window.windowHandle() && window.windowHandle()->isExposed() &&
+                   window.frameGeometry().height() > window.height();
+        },
+        5000))
+        << "the window manager framed the window";
+    settle(300);
 }
 
 } // namespace
@@ -51,16 +71,7 @@ TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
     project.build();
 
     MainWindow window;
-    window.Load();
-    ASSERT_TRUE(window.lastBuildSucceeded());
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return window.windowHandle() && window.windowHandle()->isExposed() &&
-                   window.frameGeometry().height() > window.height();
-        },
-        5000))
-        << "the window manager framed the window";
-    settle(300);
+    ASSERT_NO_FATAL_FAILURE(loadFramed(window));
     EXPECT_EQ(sizeText(window.size()), "600x400") << "first page";
 
     // A null client size marks the maximised page.
@@ -82,5 +93,51 @@ TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
         }
         EXPECT_EQ(sizeText(window.size()), next.client);
         EXPECT_EQ(window.frameGeometry().height() > window.height(), next.framed);
+    }
+}
+
+// A project with its own title bar: the band touches the window's outer top on every page, the
+// client top of a page without a border and the frame of a page with one, also when the window
+// manager takes the old frame away or adds a new one only after the page is built. A page
+// without a border is centred on the screen with the size it has without the old frame.
+TEST(BorderedPageFrameWithManager, TheTitleBarTouchesEveryPageAndBorderlessPagesAreCentred) {
+    if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    project.member("TbRsG.tib", "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,"
+                                "True,False,False,255\r\n");
+    project.page("1", {borderedPage("Page one", 600, 400)});
+    project.page("2", {borderedPage("Page two", 500, 300, "0", "0")});
+    project.page("3", {borderedPage("Page three", 400, 200)});
+    project.page("4", {borderedPage("Page four", 640, 480, "0", "0")});
+    project.build();
+
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(loadFramed(window));
+    TitleBarWindow* bar = WindowDecorations::of(window).titleBarWindow();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+
+    const char* pages[] = {"1", "2", "3", "4", "1", "4", "2"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        if (window.pageNumber.Text() != page) window.pageNumber.setText(page);
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        settle(400);
+        // The native window's frame: the widget keeps an old frame after it loses its border.
+        const QRect outer = window.windowHandle()->frameGeometry();
+        const bool framed = outer.height() > window.height();
+        EXPECT_EQ(framed, page == std::string("1") || page == std::string("3"));
+        EXPECT_EQ(rectText(bar->geometry()),
+                  rectText(QRect(outer.left(), outer.top() - bar->height(), outer.width(),
+                                 bar->height())));
+        if (!framed) {
+            const QRect client = window.geometry();
+            EXPECT_EQ(rectText(client), rectText(QRect(QPoint((1280 - client.width()) / 2,
+                                                              (800 - client.height()) / 2),
+                                                       client.size())))
+                << "centred";
+        }
     }
 }

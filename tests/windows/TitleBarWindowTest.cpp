@@ -53,7 +53,16 @@ TEST(TitleBarWindow, StandsAboveItsOwnerAndTheOwnerFollowsItsMoves) {
     EXPECT_EQ(window.bar().size(), QSize(400, 33));
     EXPECT_EQ(owner.pos(), QPoint(200, 300));
 
+    // A move that is no drag of the band leaves the owner where it is.
+    window.move(70, 80);
+    QApplication::processEvents();
+    EXPECT_EQ(owner.pos(), QPoint(200, 300));
+    emit window.bar().dragStarted();
     window.move(50, 60);
+    QApplication::processEvents();
+    EXPECT_EQ(owner.pos(), QPoint(50, 93));
+    emit window.bar().bandReleased();
+    window.move(20, 30);
     QApplication::processEvents();
     EXPECT_EQ(owner.pos(), QPoint(50, 93));
 }
