@@ -173,7 +173,10 @@ void TitleBarWindow::followWithOwner() {
 }
 
 void TitleBarWindow::ownerChanged() {
-    if (!m_owner || !isVisible()) return;
+    // A window that is not on the screen has no place worth following: while the border change
+    // shows the owner anew, the window system reports it at the screen's corner for a moment.
+    const QWindow* handle = m_owner ? m_owner->windowHandle() : nullptr;
+    if (handle == nullptr || !handle->isExposed() || !isVisible()) return;
     const QRect outer = ownerOuterGeometry();
     // The owner arrived where a drag of this window sent it: the bar leads, and it may already be
     // further on.
@@ -183,26 +186,20 @@ void TitleBarWindow::ownerChanged() {
 }
 
 bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
     if (m_owner && watched == m_owner.data()) {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::WinIdChange:
-            // The owner's native window, whose exposure says that the window manager has
-            // finished framing it, may be new.
+        // The owner's native window, whose exposure says that the window manager has finished
+        // framing it, may be new after a border change.
+        if (type == QEvent::Show || type == QEvent::WinIdChange) {
             if (QWindow* handle = m_owner->windowHandle()) {
                 handle->removeEventFilter(this);
                 handle->installEventFilter(this);
             }
-            ownerChanged();
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            ownerChanged();
-            break;
-        default:
-            break;
         }
-    } else if (m_owner && watched == m_owner->windowHandle() && event->type() == QEvent::Expose) {
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+            type == QEvent::WinIdChange)
+            ownerChanged();
+    } else if (m_owner && watched == m_owner->windowHandle() && type == QEvent::Expose) {
         ownerChanged();
     }
     return QWidget::eventFilter(watched, event);
