@@ -5,6 +5,7 @@
 #include "runtime/PageSurface.h"
 #include "storage/ProjectStorage.h"
 #include "windows/DropShadow.h"
+#include "windows/TitleBar.h"
 #include "windows/TitleBarWindow.h"
 
 #include <QEvent>
@@ -37,7 +38,8 @@ void WindowDecorations::measureFrame(PageSurface& window) {
     window.setFrameMetrics(borderWidth, captionHeight);
 }
 
-TitleBarWindow* WindowDecorations::titleBarWindow() const {
+TitleBarWindow* WindowDecorations::titleBarWindow() {
+    if (!m_titleBar && m_firstBuild) loadTitleBarWindow();
     return m_titleBar.data();
 }
 
@@ -53,6 +55,12 @@ TitleBarWindow& WindowDecorations::loadTitleBarWindow() {
     if (!m_titleBar) {
         m_titleBar = new TitleBarWindow(&m_window);
         m_titleBar->load(PathResolver::resolve(m_window.appFolder.Text() + kIconFile));
+        if (m_firstBuild) {
+            // Loaded as it would have been at the end of the first page build.
+            m_titleBar->bar().setCaption(m_firstBuild->caption);
+            m_titleBar->setWindowIcon(m_firstBuild->icon);
+            m_titleBar->placeAboveOwner();
+        }
     }
     return *m_titleBar;
 }
@@ -74,7 +82,11 @@ bool WindowDecorations::startTitleBar() {
 }
 
 void WindowDecorations::placeTitleBarWindow() {
-    loadTitleBarWindow().placeAboveOwner();
+    if (m_titleBar) {
+        m_titleBar->placeAboveOwner();
+        return;
+    }
+    if (!m_firstBuild) m_firstBuild = FirstBuild{m_window.windowTitle(), m_window.windowIcon()};
 }
 
 void WindowDecorations::setShadowFromPage(const QString& depth, const QString& transparency,

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace korvane {
 
@@ -15,8 +18,10 @@ class TitleBarWindow;
 // so nothing shows until a page asks for one) and, when the project holds a title-bar skin,
 // reads it into the title-bar window, shows that window above the main window and frames the
 // main window in the skin's colour. Every page build places the title-bar window above the main
-// window again (making it, hidden, the first time), and every resize of the main window shows it
-// again while the project has a title bar. The state lives with the main window, so the loader
+// window again, and every resize of the main window shows it again while the project has a title
+// bar. The title-bar window is made on first use: a project without a skin never needs it, so the
+// first page build keeps only what its loading takes, the main window's caption and icon of that
+// moment. The state lives with the main window, so the loader
 // and the shell reach the same one.
 class WindowDecorations : public QObject {
     Q_OBJECT
@@ -45,8 +50,8 @@ class WindowDecorations : public QObject {
                            const QString& colour);
 
     DropShadow* shadow() const { return m_shadow.get(); }
-    // Null until the first page build or the start's title-bar step made it.
-    TitleBarWindow* titleBarWindow() const;
+    // The title-bar window, made (hidden) on first use; null before the first page build.
+    TitleBarWindow* titleBarWindow();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +64,12 @@ class WindowDecorations : public QObject {
     PageSurface& m_window;
     std::unique_ptr<DropShadow> m_shadow;
     QPointer<TitleBarWindow> m_titleBar;
+    // The main window's caption and icon at the end of the first page build.
+    struct FirstBuild {
+        QString caption;
+        QIcon icon;
+    };
+    std::optional<FirstBuild> m_firstBuild;
 };
 
 } // namespace korvane

@@ -76,11 +76,19 @@ TEST_F(WindowDecorationsPageTest, AProjectWithASkinShowsItsTitleBarAboveTheWindo
 
 TEST_F(WindowDecorationsPageTest, WithoutASkinTheTitleBarWindowIsMadeHiddenAndNeverShown) {
     project.page("1", {shadowFormRecord("0")});
+    project.page("2", {formRecord("Second")});
     load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     EXPECT_FALSE(window.hasTitleBar());
+    // Page builds leave it unmade until something asks for it, which then gets the caption of
+    // the first page, as if it had been made then.
+    window.pageNumber.setText(QStringLiteral("2"));
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_EQ(window.windowTitle(), QStringLiteral("Second"));
+    EXPECT_EQ(window.findChild<TitleBarWindow*>(), nullptr);
     TitleBarWindow* bar = decorations().titleBarWindow();
     ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->bar().look().Caption, QStringLiteral("Decorated"));
     EXPECT_FALSE(bar->isVisible());
     window.resize(window.width() + 10, window.height());
     QApplication::processEvents();
