@@ -92,7 +92,8 @@ TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
             continue;
         }
         EXPECT_EQ(sizeText(window.size()), next.client);
-        EXPECT_EQ(window.frameGeometry().height() > window.height(), next.framed);
+        // The native window's frame: the widget keeps an old frame after it loses its border.
+        EXPECT_EQ(window.windowHandle()->frameGeometry().height() > window.height(), next.framed);
     }
 }
 
