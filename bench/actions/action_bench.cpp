@@ -6,8 +6,6 @@
 #include "runtime/ActionHost.h"
 #include "runtime/PageSurface.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 using namespace korvane;
@@ -91,12 +89,3 @@ void BM_LookupInLargeDirectory(benchmark::State& state) {
 BENCHMARK(BM_LookupInLargeDirectory)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "storage/ArchiveFile.h"
 #include "toolkit/PropertyBag.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -146,12 +145,3 @@ BENCHMARK(BM_PageOf100Buttons)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace korvane
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "graphics/RasterImage.h"
 #include "graphics/RenderRequest.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -133,11 +132,3 @@ BENCHMARK(BM_HoverFadeStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace korvane
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

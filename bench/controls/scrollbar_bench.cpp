@@ -6,7 +6,6 @@
 #include "controls/scrollbar/ScrollBar.h"
 #include "toolkit/PropertyBag.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -95,11 +94,3 @@ void BM_RepeatStep(benchmark::State& state) {
 BENCHMARK(BM_RepeatStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

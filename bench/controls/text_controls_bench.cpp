@@ -8,7 +8,6 @@
 #include "controls/text/RtfReader.h"
 #include "toolkit/Twips.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -117,11 +116,3 @@ void BM_PictureListScrollRepaintReference(benchmark::State& state) {
 BENCHMARK(BM_PictureListScrollRepaintReference)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

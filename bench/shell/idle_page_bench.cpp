@@ -4,7 +4,6 @@
 
 #include "shell/LiveTextLabels.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -51,11 +50,3 @@ void BM_IdleSecondWithOneLiveLabel(benchmark::State& state) {
 BENCHMARK(BM_IdleSecondWithOneLiveLabel)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -4,8 +4,6 @@
 #include "PageBenchProject.h"
 #include "shell/MainWindow.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 using namespace korvane;
@@ -46,11 +44,3 @@ void BM_NextPage(benchmark::State& state) {
 BENCHMARK(BM_NextPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "toolkit/Form.h"
 #include "toolkit/Twips.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -43,11 +42,3 @@ void BM_TileOnePixelOneDrawingPerTile(benchmark::State& state) {
 BENCHMARK(BM_TileOnePixelOneDrawingPerTile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "windows/TitleBarButtons.h"
 #include "windows/TitleBarPainter.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -47,12 +46,3 @@ BENCHMARK(BM_TitleBarRepaint)
 
 } // namespace
 } // namespace korvane
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
