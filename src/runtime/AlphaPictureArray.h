@@ -2,9 +2,7 @@
 
 #include "controls/pictures/AlphaPicture.h"
 #include "toolkit/ControlArray.h"
-
-#include <functional>
-#include <memory>
+#include "toolkit/IndexRelay.h"
 
 namespace korvane {
 
@@ -15,11 +13,9 @@ class AlphaPictureArray : public ControlArray<AlphaPicture> {
   public:
     using IndexHandler = ControlArray<AlphaPicture>::IndexHandler;
 
-    explicit AlphaPictureArray(AlphaPicture* element0)
-        : ControlArray<AlphaPicture>(element0), m_hover(std::make_shared<Hover>()) {
+    explicit AlphaPictureArray(AlphaPicture* element0) : ControlArray<AlphaPicture>(element0) {
         if (element0 != nullptr) connectHover(*element0, 0);
     }
-    ~AlphaPictureArray() override { *m_hover = Hover(); }
 
     bool load(int index) override {
         if (!ControlArray<AlphaPicture>::load(index)) return false;
@@ -27,28 +23,18 @@ class AlphaPictureArray : public ControlArray<AlphaPicture> {
         return true;
     }
 
-    void onMouseEnter(IndexHandler handler) { m_hover->enter = std::move(handler); }
-    void onMouseExit(IndexHandler handler) { m_hover->exit = std::move(handler); }
+    void onMouseEnter(IndexHandler handler) { m_events.set(kEnter, std::move(handler)); }
+    void onMouseExit(IndexHandler handler) { m_events.set(kExit, std::move(handler)); }
 
   private:
-    struct Hover {
-        IndexHandler enter;
-        IndexHandler exit;
-    };
+    enum : std::size_t { kEnter, kExit, kEventCount };
 
-    // The element holds the handlers, not the array, so an event that outlives the array finds
-    // empty handlers.
     void connectHover(AlphaPicture& picture, int index) {
-        const std::shared_ptr<Hover> h = m_hover;
-        picture.pictureEvents().MouseEnter = [h, index] {
-            if (const auto handler = h->enter) handler(index);
-        };
-        picture.pictureEvents().MouseExit = [h, index] {
-            if (const auto handler = h->exit) handler(index);
-        };
+        picture.pictureEvents().MouseEnter = m_events.relay(kEnter, index);
+        picture.pictureEvents().MouseExit = m_events.relay(kExit, index);
     }
 
-    std::shared_ptr<Hover> m_hover;
+    IndexRelay<kEventCount> m_events;
 };
 
 } // namespace korvane

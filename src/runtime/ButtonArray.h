@@ -1,10 +1,8 @@
 #pragma once
 
 #include "toolkit/ControlArray.h"
+#include "toolkit/IndexRelay.h"
 #include "toolkit/PropertyBag.h"
-
-#include <functional>
-#include <memory>
 
 namespace korvane {
 
@@ -16,11 +14,9 @@ template <class T> class ButtonArray : public ControlArray<T> {
   public:
     using IndexHandler = typename ControlArray<T>::IndexHandler;
 
-    explicit ButtonArray(T* element0)
-        : ControlArray<T>(element0), m_hover(std::make_shared<Hover>()) {
+    explicit ButtonArray(T* element0) : ControlArray<T>(element0) {
         if (element0 != nullptr) connectHover(*element0, 0);
     }
-    ~ButtonArray() override { *m_hover = Hover(); }
 
     bool load(int index) override {
         if (!ControlArray<T>::load(index)) return false;
@@ -32,28 +28,18 @@ template <class T> class ButtonArray : public ControlArray<T> {
         return true;
     }
 
-    void onMouseEnter(IndexHandler handler) { m_hover->enter = std::move(handler); }
-    void onMouseLeave(IndexHandler handler) { m_hover->leave = std::move(handler); }
+    void onMouseEnter(IndexHandler handler) { m_events.set(kEnter, std::move(handler)); }
+    void onMouseLeave(IndexHandler handler) { m_events.set(kLeave, std::move(handler)); }
 
   private:
-    struct Hover {
-        IndexHandler enter;
-        IndexHandler leave;
-    };
+    enum : std::size_t { kEnter, kLeave, kEventCount };
 
-    // The element holds the handlers, not the array, so an event that outlives the array finds
-    // empty handlers.
     void connectHover(T& button, int index) {
-        const std::shared_ptr<Hover> h = m_hover;
-        button.buttonEvents().MouseEnter = [h, index] {
-            if (const auto handler = h->enter) handler(index);
-        };
-        button.buttonEvents().MouseLeave = [h, index] {
-            if (const auto handler = h->leave) handler(index);
-        };
+        button.buttonEvents().MouseEnter = m_events.relay(kEnter, index);
+        button.buttonEvents().MouseLeave = m_events.relay(kLeave, index);
     }
 
-    std::shared_ptr<Hover> m_hover;
+    IndexRelay<kEventCount> m_events;
 };
 
 } // namespace korvane

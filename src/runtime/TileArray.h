@@ -2,9 +2,7 @@
 
 #include "controls/buttons/Tile.h"
 #include "toolkit/ControlArray.h"
-
-#include <functional>
-#include <memory>
+#include "toolkit/IndexRelay.h"
 
 namespace korvane {
 
@@ -14,11 +12,9 @@ class TileArray : public ControlArray<Tile> {
   public:
     using IndexHandler = ControlArray<Tile>::IndexHandler;
 
-    explicit TileArray(Tile* element0)
-        : ControlArray<Tile>(element0), m_enter(std::make_shared<IndexHandler>()) {
+    explicit TileArray(Tile* element0) : ControlArray<Tile>(element0) {
         if (element0 != nullptr) connectEnter(*element0, 0);
     }
-    ~TileArray() override { *m_enter = IndexHandler(); }
 
     bool load(int index) override {
         if (!ControlArray<Tile>::load(index)) return false;
@@ -26,19 +22,14 @@ class TileArray : public ControlArray<Tile> {
         return true;
     }
 
-    void onMouseEnter(IndexHandler handler) { *m_enter = std::move(handler); }
+    void onMouseEnter(IndexHandler handler) { m_events.set(0, std::move(handler)); }
 
   private:
-    // The element holds the handler, not the array, so an event that outlives the array finds
-    // an empty handler.
     void connectEnter(Tile& tile, int index) {
-        const std::shared_ptr<IndexHandler> h = m_enter;
-        tile.tileEvents().MouseEnter = [h, index] {
-            if (const IndexHandler handler = *h) handler(index);
-        };
+        tile.tileEvents().MouseEnter = m_events.relay(0, index);
     }
 
-    std::shared_ptr<IndexHandler> m_enter;
+    IndexRelay<1> m_events;
 };
 
 } // namespace korvane
