@@ -3,6 +3,7 @@
 #include "controls/media/MediaPlayer.h"
 #include "core/PathResolver.h"
 #include "toolkit/Twips.h"
+#include "windows/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int kButtonMarginTwips = 400;
 
-QPointer<IntroWindow>& loaded() {
-    static QPointer<IntroWindow> window;
-    return window;
-}
-
 void setTextColour(QPushButton& button, const char* colour) {
     button.setStyleSheet(
         QStringLiteral("QPushButton { background: black; border: none; color: %1; }")
@@ -29,16 +25,15 @@ void setTextColour(QPushButton& button, const char* colour) {
 } // namespace
 
 IntroWindow& IntroWindow::instance() {
-    if (!loaded()) loaded() = new IntroWindow();
-    return *loaded();
+    return SingleWindow<IntroWindow>::instance();
 }
 
 bool IntroWindow::isLoaded() {
-    return !loaded().isNull();
+    return SingleWindow<IntroWindow>::isOpen();
 }
 
 void IntroWindow::unloadIfLoaded() {
-    if (loaded()) loaded()->close();
+    SingleWindow<IntroWindow>::closeIfOpen();
 }
 
 IntroWindow::IntroWindow()

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace korvane {
 
+template <class W> class SingleWindow;
+
 class MediaPlayer;
 
 // Plays a page's intro movie over the whole screen before the page is seen, while the main
@@ -48,6 +50,7 @@ class IntroWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    friend class SingleWindow<IntroWindow>;
     IntroWindow();
     void restoreOnSkip();
     void restoreOnEnd();

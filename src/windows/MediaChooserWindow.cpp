@@ -3,13 +3,13 @@
 #include "controls/media/MediaPlayer.h"
 #include "toolkit/FileListBox.h"
 #include "toolkit/Twips.h"
+#include "windows/SingleWindow.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QStorageInfo>
 
@@ -21,11 +21,6 @@ const QString MediaChooserWindow::kAllPattern =
     QStringLiteral("*.mp3;*.wma;*.wav;*.mdi;*.avi;*.wmv;*.asf;*.mpg");
 
 namespace {
-
-QPointer<MediaChooserWindow>& loaded() {
-    static QPointer<MediaChooserWindow> window;
-    return window;
-}
 
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
@@ -44,16 +39,15 @@ QLabel* band(QWidget* parent, const QString& caption, int top) {
 } // namespace
 
 MediaChooserWindow& MediaChooserWindow::instance() {
-    if (!loaded()) loaded() = new MediaChooserWindow();
-    return *loaded();
+    return SingleWindow<MediaChooserWindow>::instance();
 }
 
 bool MediaChooserWindow::isLoaded() {
-    return !loaded().isNull();
+    return SingleWindow<MediaChooserWindow>::isOpen();
 }
 
 void MediaChooserWindow::unloadIfLoaded() {
-    if (loaded()) loaded()->close();
+    SingleWindow<MediaChooserWindow>::closeIfOpen();
 }
 
 MediaChooserWindow::MediaChooserWindow()

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace korvane {
 
+template <class W> class SingleWindow;
+
 class FileListBox;
 
 // Lets the user pick any sound or movie file of the machine and plays it as the page movie over
@@ -48,6 +50,7 @@ class MediaChooserWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    friend class SingleWindow<MediaChooserWindow>;
     MediaChooserWindow();
     void fillFolders();
 

@@ -4,6 +4,7 @@
 #include "controls/media/PositionSlider.h"
 #include "core/Conversions.h"
 #include "toolkit/Twips.h"
+#include "windows/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -16,11 +17,6 @@ constexpr float kSeekBarHeight = 240;
 constexpr float kButtonWidth = 495;
 constexpr float kButtonHeight = 240;
 
-QPointer<MovieWindow>& loaded() {
-    static QPointer<MovieWindow> window;
-    return window;
-}
-
 int32_t wholeSeconds(double seconds) {
     const double rounded = conv::roundHalfEven(seconds);
     if (!std::isfinite(rounded) || rounded > 2147483647.0 || rounded < -2147483648.0) return 0;
@@ -30,16 +26,15 @@ int32_t wholeSeconds(double seconds) {
 } // namespace
 
 MovieWindow& MovieWindow::instance() {
-    if (!loaded()) loaded() = new MovieWindow();
-    return *loaded();
+    return SingleWindow<MovieWindow>::instance();
 }
 
 bool MovieWindow::isLoaded() {
-    return !loaded().isNull();
+    return SingleWindow<MovieWindow>::isOpen();
 }
 
 void MovieWindow::unloadIfLoaded() {
-    if (loaded()) loaded()->close();
+    SingleWindow<MovieWindow>::closeIfOpen();
 }
 
 MovieWindow::MovieWindow()

@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace korvane {
 
+template <class W> class SingleWindow;
+
 class MediaPlayer;
 class PositionSlider;
 
@@ -42,6 +44,7 @@ class MovieWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    friend class SingleWindow<MovieWindow>;
     MovieWindow();
     void handBack();
 

@@ -6,19 +6,14 @@
 #include "toolkit/FileListBox.h"
 #include "toolkit/PictureLoader.h"
 #include "toolkit/Twips.h"
+#include "windows/SingleWindow.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 
 namespace korvane {
 
 namespace {
-
-QPointer<SlideShowWindow>& loaded() {
-    static QPointer<SlideShowWindow> window;
-    return window;
-}
 
 struct ButtonSpec {
     int leftTwips;
@@ -56,16 +51,15 @@ QLabel* counterLabel(QWidget* parent, const QString& text, const char* colour, d
 } // namespace
 
 SlideShowWindow& SlideShowWindow::instance() {
-    if (!loaded()) loaded() = new SlideShowWindow();
-    return *loaded();
+    return SingleWindow<SlideShowWindow>::instance();
 }
 
 bool SlideShowWindow::isLoaded() {
-    return !loaded().isNull();
+    return SingleWindow<SlideShowWindow>::isOpen();
 }
 
 void SlideShowWindow::unloadIfLoaded() {
-    if (loaded()) loaded()->close();
+    SingleWindow<SlideShowWindow>::closeIfOpen();
 }
 
 SlideShowWindow::SlideShowWindow()

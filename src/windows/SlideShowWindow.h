@@ -14,6 +14,8 @@ class QLabel;
 
 namespace korvane {
 
+template <class W> class SingleWindow;
+
 class FileListBox;
 class MediaPlayer;
 class WindowButton;
@@ -77,6 +79,7 @@ class SlideShowWindow : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    friend class SingleWindow<SlideShowWindow>;
     SlideShowWindow();
     void step(int direction);
     void placeChildren();
