@@ -70,6 +70,7 @@ void applyWindowKind(PageSurface& window) {
     // when the border changes after the resize. A page size near the largest whole number must
     // not wrap when the frame is added.
     WindowDecorations::measureFrame(window);
+    WindowDecorations::of(window).dropPendingCentring();
     window.setHeight(
         float(int64_t(window.pageHeight()) + window.captionHeight() + window.borderWidth()));
     window.setWidth(float(int64_t(window.pageWidth()) + 2 * int64_t(window.borderWidth())));
@@ -80,7 +81,12 @@ void applyWindowKind(PageSurface& window) {
         WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
         centreWithoutFrame(window);
     } else {
-        if (!fields::numberEquals(window.windowCentred.Text(), 1)) centre(window);
+        if (!fields::numberEquals(window.windowCentred.Text(), 1)) {
+            centre(window);
+            // A window not framed yet was centred with its client size only.
+            if (window.borderWidth() == 0 && window.captionHeight() == 0)
+                WindowDecorations::of(window).centreAgainOnceFramed([&window] { centre(window); });
+        }
         window.windowCentred.setText(QStringLiteral("1"));
         WindowBorderStyle::SetFormBorderStyle(window, 3, true, true, false, true, true, false);
     }

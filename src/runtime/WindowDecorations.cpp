@@ -10,6 +10,9 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QWindow>
+
+#include <utility>
 
 namespace korvane {
 
@@ -36,6 +39,33 @@ void WindowDecorations::measureFrame(PageSurface& window) {
     const auto captionHeight =
         int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - borderWidth));
     window.setFrameMetrics(borderWidth, captionHeight);
+}
+
+void WindowDecorations::centreAgainOnceFramed(std::function<void()> centre) {
+    m_pendingCentre = std::move(centre);
+    m_centredAt = m_window.pos();
+    watchNativeWindow();
+}
+
+void WindowDecorations::watchNativeWindow() {
+    // The native window learns of the frame first; the main window's own moves may be taken by
+    // its message filters before they reach this object.
+    if (QWindow* handle = m_window.windowHandle()) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
+    }
+}
+
+void WindowDecorations::centreIfFirstFramed() {
+    const QWindow* handle = m_window.windowHandle();
+    if (!m_pendingCentre || handle == nullptr || handle->frameMargins().isNull()) return;
+    const auto centre = std::exchange(m_pendingCentre, nullptr);
+    // The window manager puts either the frame or the client area where the window was placed. A
+    // move asked for meanwhile may still be on its way to the window manager: the main window
+    // already holds the place asked for, which is then neither the centred one nor the native one.
+    const bool placed = handle->framePosition() == m_centredAt || handle->position() == m_centredAt;
+    const QPoint asked = m_window.geometry().topLeft();
+    if (placed && (asked == m_centredAt || asked == handle->position())) centre();
 }
 
 TitleBarWindow* WindowDecorations::titleBarWindow() {
@@ -98,6 +128,13 @@ void WindowDecorations::setShadowFromPage(const QString& depth, const QString& t
 }
 
 bool WindowDecorations::eventFilter(QObject* watched, QEvent* event) {
+    if (m_pendingCentre) {
+        if (watched == &m_window && event->type() == QEvent::WinIdChange) watchNativeWindow();
+        if (watched == m_window.windowHandle() &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Expose))
+            centreIfFirstFramed();
+    }
     // A resize of the main window, or its return from the minimised state, shows the title bar
     // again while the project has one.
     const bool resized = event->type() == QEvent::Resize ||

@@ -2,9 +2,11 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +41,14 @@ class WindowDecorations : public QObject {
     // window: the frame added to the page and the frame the resize takes off are then the same.
     static void measureFrame(PageSurface& window);
 
+    // A window centred before the window manager has drawn its frame was centred with its client
+    // size, so its whole window lies off the centre by half the frame. `centre` runs once more
+    // when the frame first becomes known, provided the window is still where it was centred: a
+    // move by the user or by a page in the meantime wins. Called right after the centring.
+    void centreAgainOnceFramed(std::function<void()> centre);
+    // A later page build drops the centring that waits for the frame.
+    void dropPendingCentring() { m_pendingCentre = nullptr; }
+
     // Start: the shadow with its start settings, attached to the main window.
     void attachShadow();
     // Start: the title bar when the archive holds the skin; false (and nothing done) otherwise.
@@ -60,6 +70,8 @@ class WindowDecorations : public QObject {
     explicit WindowDecorations(PageSurface& window);
     ~WindowDecorations() override;
     TitleBarWindow& loadTitleBarWindow();
+    void watchNativeWindow();
+    void centreIfFirstFramed();
 
     PageSurface& m_window;
     std::unique_ptr<DropShadow> m_shadow;
@@ -70,6 +82,9 @@ class WindowDecorations : public QObject {
         QIcon icon;
     };
     std::optional<FirstBuild> m_firstBuild;
+    // The centring that waits for the frame, and where the window was centred.
+    std::function<void()> m_pendingCentre;
+    QPoint m_centredAt;
 };
 
 } // namespace korvane

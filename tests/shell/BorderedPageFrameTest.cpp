@@ -9,6 +9,7 @@
 
 #include <QWindow>
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,10 +35,12 @@ std::string rectText(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + sizeText(rect.size());
 }
 
-// Builds the first page, a bordered one, and waits until the window manager has framed it.
-void loadFramed(MainWindow& window) {
+// Builds the first page, a bordered one, runs `beforeFraming`, and waits until the window manager
+// has framed the window.
+void loadFramed(MainWindow& window, const std::function<void()>& beforeFraming = {}) {
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
+    if (beforeFraming) beforeFraming();
     ASSERT_TRUE(waitUntil(
         [&] {
             return window.windowHandle() && window.windowHandle()->isExposed() &&
@@ -47,6 +50,18 @@ void loadFramed(MainWindow& window) {
         << "the window manager framed the window";
     settle(300);
 }
+
+// The cases that run under the window manager, each with a project of its own pages.
+class BorderedPageFrameWithManager : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
+    }
+
+    RecordingServices services;
+    ScopedServices installed{services};
+    PageProject project;
+};
 
 } // namespace
 
@@ -59,11 +74,7 @@ TEST(BorderedPageFrameUnderWindowManager, RunsTheWindowManagerCases) {
 // The frame a window manager draws around a bordered page is measured once it exists, so the
 // client area is the page's size on the first page and on every later one, whichever page came
 // before, also after a maximised page and after a page without a border.
-TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
-    if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
-    RecordingServices services;
-    ScopedServices installed(services);
-    PageProject project;
+TEST_F(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
     project.page("1", {borderedPage("Page one", 600, 400)});
     project.page("2", {borderedPage("Page two", 500, 300)});
     project.page("3", {borderedPage("Page three", 400, 200, "2")});
@@ -97,15 +108,48 @@ TEST(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
     }
 }
 
+// The first bordered page is centred with its whole window, frame included, also though the window
+// manager adds the frame only once the window is shown. Later bordered pages stay where the first
+// one was put.
+TEST_F(BorderedPageFrameWithManager, TheFirstBorderedPageIsCentredWithItsFrame) {
+    project.page("1", {borderedPage("Page one", 600, 400)});
+    project.page("2", {borderedPage("Page two", 500, 300)});
+    project.build();
+
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(loadFramed(window));
+    const QRect outer = window.windowHandle()->frameGeometry();
+    ASSERT_GT(outer.height(), window.height()) << "framed";
+    const QPoint centred((1280 - outer.width()) / 2, (800 - outer.height()) / 2);
+    EXPECT_LE((outer.topLeft() - centred).manhattanLength(), 2)
+        << rectText(outer) << " is not centred";
+
+    window.pageNumber.setText("2");
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    settle(300);
+    EXPECT_EQ(window.windowHandle()->frameGeometry().topLeft(), outer.topLeft())
+        << "a later bordered page keeps the place";
+}
+
+// A window moved before the window manager has framed it stays where it was moved.
+TEST_F(BorderedPageFrameWithManager, AWindowMovedBeforeItsFrameIsNotCentredAgain) {
+    project.page("1", {borderedPage("Page one", 600, 400)});
+    project.build();
+
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(loadFramed(window, [&] { window.Move(1500, 1500, -1, -1); }));
+    // The window manager keeps either the frame or the client area at the point asked for.
+    const QRect outer = window.windowHandle()->frameGeometry();
+    const QRect client = window.windowHandle()->geometry();
+    EXPECT_TRUE(outer.topLeft() == QPoint(100, 100) || client.topLeft() == QPoint(100, 100))
+        << rectText(outer);
+}
+
 // A project with its own title bar: the band touches the window's outer top on every page, the
 // client top of a page without a border and the frame of a page with one, also when the window
 // manager takes the old frame away or adds a new one only after the page is built. A page
 // without a border is centred on the screen with the size it has without the old frame.
-TEST(BorderedPageFrameWithManager, TheTitleBarTouchesEveryPageAndBorderlessPagesAreCentred) {
-    if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
-    RecordingServices services;
-    ScopedServices installed(services);
-    PageProject project;
+TEST_F(BorderedPageFrameWithManager, TheTitleBarTouchesEveryPageAndBorderlessPagesAreCentred) {
     project.member("TbRsG.tib", "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,"
                                 "True,False,False,255\r\n");
     project.page("1", {borderedPage("Page one", 600, 400)});
