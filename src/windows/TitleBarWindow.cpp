@@ -35,6 +35,14 @@ TitleBarWindow::TitleBarWindow(QWidget* owner)
     look.CaptionBorder = true;
     m_bar->setLook(look);
     resize(Twips::toPixels(7005), Twips::toPixels(kHeightTwips));
+    m_recheck.setInterval(100);
+    m_recheck.setSingleShot(true);
+    connect(&m_recheck, &QTimer::timeout, this, [this] {
+        // During a drag of the band the owner follows the bar, never the other way.
+        if (m_dragging) return;
+        checkOwnerPlace();
+        if (--m_rechecksLeft > 0) m_recheck.start();
+    });
     if (m_owner) {
         m_owner->installEventFilter(this);
         if (QWindow* handle = m_owner->windowHandle()) handle->installEventFilter(this);
@@ -173,6 +181,12 @@ void TitleBarWindow::followWithOwner() {
 }
 
 void TitleBarWindow::ownerChanged() {
+    checkOwnerPlace();
+    m_rechecksLeft = 10;
+    m_recheck.start();
+}
+
+void TitleBarWindow::checkOwnerPlace() {
     // A window that is not on the screen has no place worth following: while the border change
     // shows the owner anew, the window system reports it at the screen's corner for a moment.
     const QWindow* handle = m_owner ? m_owner->windowHandle() : nullptr;
@@ -199,7 +213,10 @@ bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
             type == QEvent::WinIdChange)
             ownerChanged();
-    } else if (m_owner && watched == m_owner->windowHandle() && type == QEvent::Expose) {
+    } else if (m_owner && watched == m_owner->windowHandle() &&
+               (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+        // The native window hears of moves and frames even where a filter of the owner's
+        // messages (the drop shadow's) keeps them from the widget.
         ownerChanged();
     }
     return QWidget::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -53,6 +54,7 @@ class TitleBarWindow : public QWidget {
   private:
     void followWithOwner();
     void ownerChanged();
+    void checkOwnerPlace();
     void placeAtWanted();
 
     QPointer<QWidget> m_owner;
@@ -65,6 +67,10 @@ class TitleBarWindow : public QWidget {
     // Where this window was placed: the window system's answers to those places are no drag.
     std::vector<QPoint> m_placements;
     QRect m_wanted; // the latest place above the owner
+    // Looks at the owner's place again for a while after each change: the window manager may
+    // report the owner's new frame only after the events that announced the change.
+    QTimer m_recheck;
+    int m_rechecksLeft = 0;
 };
 
 } // namespace korvane

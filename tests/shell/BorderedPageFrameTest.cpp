@@ -169,15 +169,31 @@ TEST_F(BorderedPageFrameWithManager, TheTitleBarTouchesEveryPageAndBorderlessPag
         SCOPED_TRACE(page);
         if (window.pageNumber.Text() != page) window.pageNumber.setText(page);
         ASSERT_TRUE(window.lastBuildSucceeded());
-        settle(400);
         // The native window's frame: the widget keeps an old frame after it loses its border.
+        const bool wantFramed = page == std::string("1") || page == std::string("3");
+        const auto framed = [&] {
+            return window.windowHandle()->frameGeometry().height() > window.height();
+        };
+        const auto barTouches = [&] {
+            const QRect outer = window.windowHandle()->frameGeometry();
+            return bar->geometry() ==
+                   QRect(outer.left(), outer.top() - bar->height(), outer.width(), bar->height());
+        };
+        const auto centred = [&] {
+            const QRect client = window.geometry();
+            return client.topLeft() ==
+                   QPoint((1280 - client.width()) / 2, (800 - client.height()) / 2);
+        };
+        settle(400);
+        settleUntil(
+            [&] { return framed() == wantFramed && barTouches() && (wantFramed || centred()); },
+            3000);
         const QRect outer = window.windowHandle()->frameGeometry();
-        const bool framed = outer.height() > window.height();
-        EXPECT_EQ(framed, page == std::string("1") || page == std::string("3"));
+        EXPECT_EQ(framed(), wantFramed);
         EXPECT_EQ(rectText(bar->geometry()),
                   rectText(QRect(outer.left(), outer.top() - bar->height(), outer.width(),
                                  bar->height())));
-        if (!framed) {
+        if (!wantFramed) {
             const QRect client = window.geometry();
             EXPECT_EQ(rectText(client), rectText(QRect(QPoint((1280 - client.width()) / 2,
                                                               (800 - client.height()) / 2),

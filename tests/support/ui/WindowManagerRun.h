@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 namespace korvane::test {
@@ -15,5 +17,8 @@ void runUnderWindowManager(const QString& filter);
 
 // Runs the event loop for the time given, so that the window manager's answers arrive.
 void settle(int milliseconds);
+// Lets events run until done() holds or the time is up; a window manager under load may answer
+// late, and what a test checks is where things end up.
+void settleUntil(const std::function<bool()>& done, int milliseconds);
 
 } // namespace korvane::test
