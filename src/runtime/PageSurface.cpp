@@ -1,6 +1,7 @@
 #include "runtime/PageSurface.h"
 
 #include "runtime/PictureButtonTemplates.h"
+#include "runtime/TemplateFont.h"
 
 namespace korvane {
 
@@ -20,11 +21,7 @@ Label* labelTemplate(QWidget* parent) {
     label->setBackStyle(0);
     label->setBackColor(0xFFFFFF);
     label->setForeColor(0);
-    StdFont font = label->Font();
-    font.setName(QStringLiteral("Arial"));
-    font.setSize(9.75f);
-    font.setCharset(178);
-    label->setFont(font);
+    setTemplateFont(*label, QStringLiteral("Arial"), 9.75f, 178);
     label->setWordWrap(true);
     label->setMousePointer(99);
     return label;
@@ -56,11 +53,7 @@ PushButton* pushButtonTemplate(QWidget* parent) {
     button->initProperties(QStringLiteral("Button"));
     button->setButtonStyle(3);
     button->setBackColor(0xE3E3E3);
-    StdFont font = button->Font();
-    font.setName(QStringLiteral("Tahoma"));
-    font.setSize(8.25f);
-    font.setCharset(178);
-    button->setFont(font);
+    setTemplateFont(*button, QStringLiteral("Tahoma"), 8.25f, 178);
     return button;
 }
 
@@ -71,11 +64,7 @@ CandyButton* candyButtonTemplate(QWidget* parent) {
     button->setColorButtonDown(0xE99950);
     button->setColorButtonHover(0xFFC090);
     button->setColorBright(0xFFEDB0);
-    StdFont font = button->Font();
-    font.setName(QStringLiteral("Tahoma"));
-    font.setSize(9);
-    font.setCharset(204);
-    button->setFont(font);
+    setTemplateFont(*button, QStringLiteral("Tahoma"), 9, 204);
     return button;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/TextListTemplates.h"
 
+#include "runtime/TemplateFont.h"
+
 namespace korvane::TextListTemplates {
 
 namespace {
@@ -13,12 +15,8 @@ template <class T> T* hidden(QWidget* parent, const QString& name) {
 
 // Arial 8.25 points, the font the text templates start from; most of them with the Arabic
 // character set.
-void arialFont(Control& control, int16_t charset = 178) {
-    StdFont font = control.Font();
-    font.setName(QStringLiteral("Arial"));
-    font.setSize(8.25f);
-    font.setCharset(charset);
-    control.setFont(font);
+void arialFont(Control& control, std::optional<int16_t> charset = 178) {
+    setTemplateFont(control, QStringLiteral("Arial"), 8.25f, charset);
 }
 
 } // namespace
@@ -26,7 +24,7 @@ void arialFont(Control& control, int16_t charset = 178) {
 StyledTextBox* textBox(QWidget* parent) {
     StyledTextBox* box = hidden<StyledTextBox>(parent, QStringLiteral("txt"));
     // The boxes write in the window text colour and in plain Arial until a page sets them.
-    arialFont(*box, box->Font().Charset());
+    arialFont(*box, std::nullopt);
     box->setForeColor(int32_t(0x80000008));
     return box;
 }
