@@ -78,7 +78,8 @@ void BM_RtfMegabyte(benchmark::State& state) {
         benchmark::DoNotOptimize(document.characterCount());
     }
 }
-BENCHMARK(BM_RtfMegabyte)->Unit(benchmark::kMillisecond);
+// The reader reads a long document on a second thread while it builds it: wall-clock time.
+BENCHMARK(BM_RtfMegabyte)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RtfMegabyteReference(benchmark::State& state) {
     const QString text = QString::fromLatin1(megabyteRtf());
@@ -88,7 +89,7 @@ void BM_RtfMegabyteReference(benchmark::State& state) {
         benchmark::DoNotOptimize(document.characterCount());
     }
 }
-BENCHMARK(BM_RtfMegabyteReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfMegabyteReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PictureListScrollRepaint(benchmark::State& state) {
     PictureList list;

@@ -1,15 +1,17 @@
 #include "controls/text/RtfReader.h"
 
+#include "controls/text/RtfDocumentBuilder.h"
 #include "core/AnsiCodepage.h"
 
 #include <QStringDecoder>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,6 +19,10 @@
 namespace korvane {
 
 namespace {
+
+// From this size on, a document is read on a thread of its own while it is built: below it,
+// starting the thread would cost more than it saves.
+constexpr qsizetype kReadAlongsideBytes = 64 * 1024;
 
 enum class Destination { Text, Skip, FontTable, ColourTable };
 
@@ -235,23 +241,11 @@ FormatKey keyOf(const GroupState& s) {
             s.foreground, s.background, s.font,      s.halfPoints};
 }
 
-// A stretch of the text in one character format.
-struct TextRun {
-    qsizetype start;
-    qsizetype length;
-    int format; // index into the parser's formats
-};
-
-// Consecutive paragraphs in one alignment, from the paragraph that starts at a text position.
-struct AlignedBlocks {
-    int firstBlock;
-    qsizetype start;
-    Qt::Alignment alignment;
-};
-
+// Reads the input in one pass and hands the text to a queue in batches as it goes.
 class Parser {
   public:
-    explicit Parser(const QByteArray& input) : m_data(input.constData()), m_size(input.size()) {}
+    Parser(const QByteArray& input, RtfBatchQueue& queue)
+        : m_data(input.constData()), m_size(input.size()), m_queue(queue) {}
 
     void run() {
         m_states.reserve(64);
@@ -275,39 +269,12 @@ class Parser {
         }
         flushBytes();
         flushText();
+        handOver();
     }
 
-    // Fills the empty document with the text read. Every call into the document costs about
-    // the same whatever it carries, so the text goes in with one call in the character format
-    // of most runs, and only the other runs and alignments are set afterwards; the document
-    // comes out as if each run had been inserted in turn.
-    void build(QTextDocument& document) const {
-        if (m_runs.empty()) return;
-        QTextCursor cursor(&document);
-        // One edit for the whole document: it is laid out once at the end.
-        cursor.beginEditBlock();
-        QTextBlockFormat first;
-        first.setAlignment(m_alignments.front().alignment);
-        cursor.mergeBlockFormat(first); // the later paragraphs start as copies of the first
-        const int common = mostUsedFormat();
-        cursor.insertText(m_text, m_formatList[size_t(common)]);
-        for (const TextRun& run : m_runs) {
-            if (run.format == common) continue;
-            cursor.setPosition(int(run.start));
-            cursor.setPosition(int(run.start + run.length), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(m_formatList[size_t(run.format)]);
-        }
-        for (size_t i = 1; i < m_alignments.size(); ++i) {
-            const qsizetype end =
-                i + 1 < m_alignments.size() ? m_alignments[i + 1].start - 1 : m_text.size();
-            cursor.setPosition(int(m_alignments[i].start));
-            cursor.setPosition(int(end), QTextCursor::KeepAnchor);
-            QTextBlockFormat block;
-            block.setAlignment(m_alignments[i].alignment);
-            cursor.mergeBlockFormat(block);
-        }
-        cursor.endEditBlock();
-    }
+    // The paragraphs' alignments and the length of the text, once the input has been read.
+    const std::vector<RtfAlignedBlocks>& alignments() const { return m_alignments; }
+    qsizetype textSize() const { return textEnd(); }
 
   private:
     GroupState& state() { return m_states.back(); }
@@ -723,20 +690,24 @@ class Parser {
         m_text += text;
         while (i < m_text.size()) {
             const QChar c = m_text.at(i);
-            if (c == u'\n' && m_returnAt == i - 1 && m_returnAt >= m_runStart) {
+            const qsizetype at = m_textBase + i;
+            if (c == u'\n' && m_returnAt == at - 1 && m_returnAt >= m_runStart) {
                 m_text.remove(i, 1);
                 m_returnAt = -1;
                 continue;
             }
             if (startsParagraph(c)) {
-                m_returnAt = c == u'\r' ? i : -1;
+                m_returnAt = c == u'\r' ? at : -1;
                 m_text[i] = QChar::ParagraphSeparator;
                 ++m_blocks;
-                m_lastBlockStart = i + 1;
+                m_lastBlockStart = at + 1;
             }
             ++i;
         }
     }
+
+    // Where the text read so far ends in the document.
+    qsizetype textEnd() const { return m_textBase + m_text.size(); }
 
     // A paragraph mark joins the text of the run; the paragraphs it starts take the alignment
     // of the paragraph the run began in.
@@ -750,17 +721,9 @@ class Parser {
             m_alignments.pop_back();
         }
         if (m_alignments.empty() || m_alignments.back().alignment != wanted)
-            m_alignments.push_back(AlignedBlocks{m_runBlock, m_runBlockStart, wanted});
+            m_alignments.push_back(RtfAlignedBlocks{m_runBlock, m_runBlockStart, wanted});
         m_runBlock = m_blocks;
         m_runBlockStart = m_lastBlockStart;
-    }
-
-    // The format used by the most runs: the text goes in with it, the other runs are set.
-    int mostUsedFormat() const {
-        std::vector<int> uses(m_formatList.size(), 0);
-        for (const TextRun& run : m_runs)
-            ++uses[size_t(run.format)];
-        return int(std::max_element(uses.begin(), uses.end()) - uses.begin());
     }
 
     // The tables a format reads have changed: formats are made anew.
@@ -803,18 +766,40 @@ class Parser {
 
     // Ends the run of text read since the last one.
     void flushText() {
-        if (m_text.size() == m_runStart) return;
+        const qsizetype end = textEnd();
+        if (end == m_runStart) return;
         alignRun();
         const int format = formatOf(m_states.back());
         if (!m_runs.empty() && m_runs.back().format == format)
-            m_runs.back().length += m_text.size() - m_runStart;
+            m_runs.back().length += end - m_runStart;
         else
-            m_runs.push_back(TextRun{m_runStart, m_text.size() - m_runStart, format});
-        m_runStart = m_text.size();
+            m_runs.push_back(RtfTextRun{m_runStart, end - m_runStart, format});
+        m_runStart = end;
+        if (m_text.size() >= kBatchText) handOver();
+    }
+
+    // Hands the runs ended so far, with their text, to the builder. The text held here is all
+    // in those runs once a run has just ended, so it moves over whole.
+    void handOver() {
+        if (m_runs.empty()) return;
+        RtfTextBatch batch;
+        batch.text = std::move(m_text);
+        m_text = QString();
+        m_textBase = m_runStart;
+        batch.runs = std::move(m_runs);
+        m_runs.clear();
+        batch.newFormats.assign(m_formatList.begin() + qsizetype(m_formatsHandedOver),
+                                m_formatList.end());
+        m_formatsHandedOver = m_formatList.size();
+        batch.opening = m_alignments.front().alignment;
+        m_queue.put(std::move(batch));
     }
 
     static constexpr int kDepth = RtfReader::kMaxDepth;
     static constexpr int kMaxTableEntries = RtfReader::kMaxTableEntries;
+    // The text of a batch: large enough that handing over costs little, small enough that the
+    // builder works near the end of the document.
+    static constexpr qsizetype kBatchText = 768;
 
     const char* m_data;
     qsizetype m_size;
@@ -825,7 +810,9 @@ class Parser {
     int m_skip = 0;
     int m_documentCodePage = 0;
     QByteArray m_bytes;
-    QString m_text;
+    RtfBatchQueue& m_queue;
+    QString m_text;           // the text read since the last hand-over
+    qsizetype m_textBase = 0; // where m_text starts in the document
     std::vector<QColor> m_colours;
     std::vector<FontEntry> m_fonts;
     std::unordered_map<int, size_t> m_fontIndex;
@@ -833,10 +820,11 @@ class Parser {
     FormatKey m_lastKey{};
     int m_lastFormat = -1; // the format of m_lastKey while m_formats holds it
     std::vector<QTextCharFormat> m_formatList;
-    std::vector<TextRun> m_runs;
+    size_t m_formatsHandedOver = 0;
+    std::vector<RtfTextRun> m_runs; // the runs ended since the last hand-over
     qsizetype m_runStart = 0;
     qsizetype m_returnAt = -1; // where the last carriage return was made a paragraph mark
-    std::vector<AlignedBlocks> m_alignments;
+    std::vector<RtfAlignedBlocks> m_alignments;
     int m_blocks = 0;
     qsizetype m_lastBlockStart = 0;
     int m_runBlock = 0;
@@ -869,9 +857,26 @@ bool RtfReader::read(const QByteArray& input, QTextDocument& document) {
     // The document is built once; keeping undo steps for every run would only cost time.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
-    Parser parser(input);
-    parser.run();
-    parser.build(document);
+    RtfBatchQueue queue;
+    Parser parser(input, queue);
+    RtfDocumentBuilder builder(document);
+    {
+        // A long document is read on a thread of its own while this one builds what has been
+        // read so far: building takes most of the time, and reading alongside it costs none.
+        std::jthread reading;
+        if (input.size() >= kReadAlongsideBytes)
+            reading = std::jthread([&parser, &queue] {
+                parser.run();
+                queue.finish();
+            });
+        else {
+            parser.run();
+            queue.finish();
+        }
+        while (const std::optional<RtfTextBatch> batch = queue.take())
+            builder.add(*batch);
+    }
+    builder.finish(parser.alignments(), parser.textSize());
     document.setUndoRedoEnabled(undo);
     return true;
 }

@@ -96,6 +96,12 @@ TEST(RtfReaderTest, ParagraphsKeepTheirAlignment) {
          "{\\rtf1\\qc a\\'0d\\'0ab\\ql c\\par\\qr d}",
          "a\nbc\nd",
          {centre, left, right}},
+        // The first paragraph's alignment is set after more text than the reader hands over
+        // at once, so the paragraphs were made before it was known.
+        {"first paragraph aligned late",
+         "{\\rtf1{\\b " + QByteArray(1000, 'x') + "} more \\qc text\\par second\\par\\ql third}",
+         QString(1000, u'x') + " more text\nsecond\nthird",
+         {centre, centre, left}},
     };
     for (const Case& c : cases) {
         QTextDocument document;
@@ -114,8 +120,10 @@ TEST(RtfReaderTest, ParagraphsKeepTheirAlignment) {
 // A paragraph reads the same inside a long document as on its own: the same text, paragraph
 // format and format of every character, its paragraph mark included. Alone, each paragraph
 // below is mostly in a format other than the document's most used one, and some end inside a
-// formatted group, so the text put in first and the formats set afterwards must line up.
-TEST(RtfReaderTest, ParagraphsReadAloneAndInADocumentAlike) {
+// formatted group, so the text put in first and the formats set afterwards must line up. The
+// longer document is read on a second thread while it is built.
+void paragraphsReadAloneAndInADocumentAlike(int repeats) {
+    SCOPED_TRACE(repeats);
     const QByteArray head = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
                             "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
     struct Case {
@@ -133,13 +141,13 @@ TEST(RtfReaderTest, ParagraphsReadAloneAndInADocumentAlike) {
                                  "italic} with \\'e9 and \\u233? characters.\\par"},
     };
     QByteArray whole = head;
-    for (int repeat = 0; repeat < 3; ++repeat)
+    for (int repeat = 0; repeat < repeats; ++repeat)
         for (const Case& c : cases)
             whole += "\\pard\\plain " + c.paragraph + "\n";
     QTextDocument document;
     RtfReader::read(whole + "}", document);
     QTextBlock block = document.begin();
-    for (int repeat = 0; repeat < 3; ++repeat) {
+    for (int repeat = 0; repeat < repeats; ++repeat) {
         for (const Case& c : cases) {
             QTextDocument alone;
             RtfReader::read(head + "\\pard\\plain " + c.paragraph + "}", alone);
@@ -157,6 +165,11 @@ TEST(RtfReaderTest, ParagraphsReadAloneAndInADocumentAlike) {
             }
         }
     }
+}
+
+TEST(RtfReaderTest, ParagraphsReadAloneAndInADocumentAlike) {
+    for (const int repeats : {3, 200})
+        paragraphsReadAloneAndInADocumentAlike(repeats);
 }
 
 TEST(RtfReaderTest, DeepNestingIsReadWithoutRecursionLimitsBroken) {
