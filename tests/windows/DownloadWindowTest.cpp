@@ -43,7 +43,15 @@ TEST_F(DownloadWindowTest, OpensTheFileWhenAskedAndCloses) {
     ASSERT_EQ(services.launcher.opened.size(), 1u);
     EXPECT_EQ(services.launcher.opened[0], QUrl::fromLocalFile(saved));
     EXPECT_EQ(window.openWhenDone(), QStringLiteral("0"));
-    EXPECT_EQ(window.statusLine(), window.stripe().Caption());
+}
+
+// Each progress report copies the stripe's caption into the status line. The stripe renews its
+// caption once a second, so the two differ after a tick that came after the last report: the
+// rule is checked with a report of the test's own.
+TEST_F(DownloadWindowTest, StatusLineTakesTheCaptionAtEachProgressReport) {
+    window.stripe().setCaption(QStringLiteral("Downloaded..1 KB/2 KB"));
+    window.stripe().downloadEvents().DownloadProgress(1024, 2048);
+    EXPECT_EQ(window.statusLine(), QStringLiteral("Downloaded..1 KB/2 KB"));
 }
 
 TEST_F(DownloadWindowTest, SavesWithoutOpeningUnlessAsked) {
