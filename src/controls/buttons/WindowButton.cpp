@@ -6,6 +6,7 @@
 #include "toolkit/ColourKit.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/WindowMessageFilterMessage.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -562,12 +563,7 @@ void WindowButton::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void WindowButton::keyPressEvent(QKeyEvent* event) {
-    const int keyCode = event->key() == Qt::Key_Space   ? kSpace
-                        : event->key() == Qt::Key_Left  ? 37
-                        : event->key() == Qt::Key_Up    ? 38
-                        : event->key() == Qt::Key_Right ? 39
-                        : event->key() == Qt::Key_Down  ? 40
-                                                        : int(event->nativeVirtualKey());
+    const int keyCode = WindowMessageFilterMessage::virtualKey(event->key());
     runInsideControlEvent(*this, [&] {
         keyDownAt(keyCode, shiftBits(event->modifiers()));
         if (!event->text().isEmpty()) keyPressAt(event->text().at(0).unicode());
@@ -575,7 +571,7 @@ void WindowButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void WindowButton::keyReleaseEvent(QKeyEvent* event) {
-    const int keyCode = event->key() == Qt::Key_Space ? kSpace : int(event->nativeVirtualKey());
+    const int keyCode = WindowMessageFilterMessage::virtualKey(event->key());
     runInsideControlEvent(*this, [&] { keyUpAt(keyCode, shiftBits(event->modifiers())); });
 }
 

@@ -2,11 +2,14 @@
 
 #include "toolkit/PropertyBag.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -183,6 +186,21 @@ TEST_F(WindowButtonEvents, SpaceClicksOnceAndOnlyAfterItsOwnPress) {
     button->keyUpAt(32, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"KeyDown32", "KeyUp32", "Click", "KeyDown32",
                                              "KeyDown65", "KeyUp32"}));
+}
+
+// Keys from the keyboard reach the events with the key codes every other control reports.
+TEST_F(WindowButtonEvents, KeyboardKeysCarryTheirKeyCodes) {
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_A, "a"}, {Qt::Key_Return, "\r"}, {Qt::Key_F2, ""}, {Qt::Key_Space, " "}};
+    for (const auto& [key, text] : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(button, &press);
+        QCoreApplication::sendEvent(button, &release);
+    }
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"KeyDown65", "KeyUp65", "KeyDown13", "KeyUp13", "KeyDown113",
+                                       "KeyUp113", "KeyDown32", "KeyUp32", "Click"}));
 }
 
 TEST_F(WindowButtonEvents, HostCancellingTheKeySuppressesTheClick) {
