@@ -15,6 +15,9 @@ namespace korvane {
 // The input comes from outside: it is read in one linear pass that always advances, so no input
 // can make it hang; groups nested deeper than kMaxDepth are read as text-less groups, the tables
 // and names have fixed limits, and inputs above kMaxInputBytes are refused.
+//
+// A long document is read on a second thread while the calling thread builds it; the document
+// itself is only ever touched by the calling thread.
 class RtfReader {
   public:
     static constexpr qsizetype kMaxInputBytes = 32 * 1024 * 1024;
