@@ -336,6 +336,13 @@ bool Control::releaseEndsDoubleClick(const QMouseEvent& event) {
     return event.button() == Qt::LeftButton && std::exchange(m_releaseEndsDoubleClick, false);
 }
 
+bool Control::passFocusByArrow(int keyCode) {
+    constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+    if (keyCode != kLeft && keyCode != kUp && keyCode != kRight && keyCode != kDown) return false;
+    focusNextPrevChild(keyCode == kRight || keyCode == kDown);
+    return true;
+}
+
 void Control::mouseMoveEvent(QMouseEvent* event) {
     EventScope scope(*this);
     raiseMouseMove(MouseArguments::button(event->buttons()),

@@ -123,6 +123,10 @@ class Control : public QWidget {
     void noteDoubleClick(const QMouseEvent& event);
     bool releaseEndsDoubleClick(const QMouseEvent& event);
 
+    // Buttons pass the focus on with the arrow keys, as with Tab and Shift+Tab: left and up to
+    // the control before, right and down to the one after. Takes a key code; true for an arrow.
+    bool passFocusByArrow(int keyCode);
+
   private:
     class EventScope;
     void applyGeometry();

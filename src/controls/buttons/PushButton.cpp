@@ -158,15 +158,8 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
                 redraw();
             }
             break;
-        case 37:
-        case 38:
-            focusNextPrevChild(false);
-            break;
-        case 39:
-        case 40:
-            focusNextPrevChild(true);
-            break;
         default:
+            passFocusByArrow(key);
             break;
         }
         if (!isUnloading() && m_buttonEvents.KeyDown) {

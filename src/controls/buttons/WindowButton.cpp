@@ -500,15 +500,8 @@ void WindowButton::keyDownAt(int keyCode, int shift) {
     case kSpace:
         redraw(2, false);
         break;
-    case 37:
-    case 38:
-        focusNextPrevChild(false);
-        break;
-    case 39:
-    case 40:
-        focusNextPrevChild(true);
-        break;
     default:
+        passFocusByArrow(keyCode);
         break;
     }
 }
