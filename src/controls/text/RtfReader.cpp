@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -863,16 +864,19 @@ bool RtfReader::read(const QByteArray& input, QTextDocument& document) {
     {
         // A long document is read on a thread of its own while this one builds what has been
         // read so far: building takes most of the time, and reading alongside it costs none.
-        std::jthread reading;
-        if (input.size() >= kReadAlongsideBytes)
-            reading = std::jthread([&parser, &queue] {
-                parser.run();
-                queue.finish();
-            });
-        else {
+        const auto readAll = [&parser, &queue] {
             parser.run();
             queue.finish();
+        };
+        std::jthread reading;
+        if (input.size() >= kReadAlongsideBytes) {
+            try {
+                reading = std::jthread(readAll);
+            } catch (const std::system_error&) {
+                // No thread to be had: the document is read here first.
+            }
         }
+        if (!reading.joinable()) readAll();
         while (const std::optional<RtfTextBatch> batch = queue.take())
             builder.add(*batch);
     }
