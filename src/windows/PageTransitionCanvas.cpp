@@ -23,6 +23,8 @@ bool PageTransitionCanvas::play(const QString& code) {
 
 bool PageTransitionCanvas::play(const QString& code, TransitionEngine& engine) {
     hide();
+    // A page without a transition shows as it is: there is nothing to photograph or cover.
+    if (!WindowCapture::isPageTransition(code)) return false;
     m_newPage = WindowCapture::captureFormClient(m_window);
     // The canvas takes the size of the old page's picture; a new page of another size is
     // covered over that area only.

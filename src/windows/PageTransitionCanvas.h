@@ -22,8 +22,8 @@ class PageTransitionCanvas : public QWidget {
     const QImage& shown() const { return m_image; }
 
     // After the new page is built and shown: photographs it, covers it with the old page and
-    // plays the code's transition, then hides. A code that names none still shows and hides
-    // the canvas at once. Returns whether a transition played.
+    // plays the code's transition, then hides. A code that names none leaves the page as it is.
+    // Returns whether a transition played.
     bool play(const QString& code);
     bool play(const QString& code, TransitionEngine& engine);
 

@@ -71,6 +71,14 @@ TEST_F(PageTransitionTest, CanvasCoversThePageWithTheOldPageAndEndsOnTheNewOne) 
 
     EXPECT_FALSE(canvas.play("WD", engine));
     EXPECT_FALSE(canvas.isVisible());
+
+    // A page without a transition is not photographed again.
+    PageTransitionCanvas plain(&window);
+    plain.keepOldPage();
+    for (const char* code : {"", "WD"})
+        EXPECT_FALSE(plain.play(code, engine)) << code;
+    EXPECT_TRUE(plain.newPage().isNull());
+    EXPECT_FALSE(plain.isVisible());
 }
 
 TEST_F(PageTransitionTest, EveryPresetEndsOnTheNewPage) {
