@@ -1,10 +1,7 @@
 #include "shell/AboutWindow.h"
 
-#include "RecordingMainWindow.h"
-#include "ShellProject.h"
-#include "support/RecordingServices.h"
+#include "RecordingPageTest.h"
 
-#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -14,40 +11,9 @@ using namespace korvane::test;
 
 namespace {
 
-class PageObjectEventsTest : public ::testing::Test {
+class PageObjectEventsTest : public RecordingPageTest {
   protected:
-    PageObjectEventsTest() : installed(services) { addSounds(project); }
-
-    // Loads the main window on page 1 and forgets what the start did.
-    void open(const QStringList& records) {
-        QStringList page{formRecord("Page one")};
-        page << records;
-        project.page("1", page);
-        project.page("2", {formRecord("Page two")});
-        project.build();
-        window.Load();
-        ASSERT_TRUE(window.lastBuildSucceeded());
-        window.ran.clear();
-        services.sounds.clear();
-    }
-
-    // The sounds played, by name.
-    QStringList sounds() const {
-        QStringList names;
-        for (const QString& path : services.sounds)
-            names << QFileInfo(path).completeBaseName();
-        return names;
-    }
-
-    void reset() {
-        window.ran.clear();
-        services.sounds.clear();
-    }
-
-    RecordingServices services;
-    ScopedServices installed;
-    PageProject project;
-    RecordingMainWindow window;
+    PageObjectEventsTest() : RecordingPageTest("Page one") {}
 };
 
 } // namespace

@@ -4,12 +4,9 @@
 #include "shell/MainWindow.h"
 #include "toolkit/Label.h"
 
-#include "RecordingMainWindow.h"
-#include "ShellProject.h"
-#include "support/RecordingServices.h"
+#include "RecordingPageTest.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -48,31 +45,9 @@ void click(QWidget& widget, QPointF at) {
     QApplication::sendEvent(&widget, &release);
 }
 
-class PictureButtonPageTest : public ::testing::Test {
+class PictureButtonPageTest : public RecordingPageTest {
   protected:
-    PictureButtonPageTest() : installed(services) { addSounds(project); }
-
-    void open(const QStringList& records) {
-        QStringList page{formRecord("Tiles")};
-        page << records;
-        project.page("1", page);
-        project.build();
-        window.Load();
-        ASSERT_TRUE(window.lastBuildSucceeded());
-        window.ran.clear();
-        services.sounds.clear();
-    }
-    QStringList sounds() const {
-        QStringList names;
-        for (const QString& path : services.sounds)
-            names << QFileInfo(path).completeBaseName();
-        return names;
-    }
-
-    RecordingServices services;
-    ScopedServices installed;
-    PageProject project;
-    RecordingMainWindow window;
+    PictureButtonPageTest() : RecordingPageTest("Tiles") {}
 };
 
 } // namespace

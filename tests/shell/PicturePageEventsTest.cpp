@@ -1,13 +1,10 @@
-#include "RecordingMainWindow.h"
-#include "ShellProject.h"
+#include "RecordingPageTest.h"
 #include "core/ExtractionFolder.h"
 #include "support/ArchiveBuilder.h"
-#include "support/RecordingServices.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,10 +68,9 @@ QString labelAt(int index, int left, int top, int side, const QString& tag) {
                    "0**qk**0", ""});
 }
 
-class PicturePageEventsTest : public ::testing::Test {
+class PicturePageEventsTest : public RecordingPageTest {
   protected:
-    PicturePageEventsTest() : installed(services) {
-        addSounds(project);
+    PicturePageEventsTest() : RecordingPageTest("Pictures") {
         project.memberImage("1aap1.pic", disc(Qt::red));
         project.memberImage("art.png", disc(Qt::green));
         Members pack = {{"normal.png", png(disc(Qt::red))},
@@ -84,25 +80,6 @@ class PicturePageEventsTest : public ::testing::Test {
         EXPECT_TRUE(buildArchive(packPath, pack));
         project.member("1aap3.pic", readFile(packPath));
         project.member("1P1.gif", twoFrameGif());
-    }
-
-    void open(const QStringList& records) {
-        QStringList page{formRecord("Pictures")};
-        page << records;
-        project.page("1", page);
-        project.page("2", {formRecord("Page two")});
-        project.build();
-        window.Load();
-        ASSERT_TRUE(window.lastBuildSucceeded());
-        window.ran.clear();
-        services.sounds.clear();
-    }
-
-    QStringList sounds() const {
-        QStringList names;
-        for (const QString& path : services.sounds)
-            names << QFileInfo(path).completeBaseName();
-        return names;
     }
 
     static void click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -125,10 +102,6 @@ class PicturePageEventsTest : public ::testing::Test {
     }
 
     TempFolder scratch;
-    RecordingServices services;
-    ScopedServices installed;
-    PageProject project;
-    RecordingMainWindow window;
 };
 
 } // namespace
