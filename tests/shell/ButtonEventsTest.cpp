@@ -1,10 +1,8 @@
 #include "shell/AboutWindow.h"
 #include "shell/MainWindow.h"
 
-#include "RecordingMainWindow.h"
+#include "RecordingPageTest.h"
 #include "ShellInput.h"
-#include "ShellProject.h"
-#include "support/RecordingServices.h"
 
 #include <QImage>
 
@@ -27,29 +25,9 @@ QString candyRecord(int index, const QString& tag, const QString& tip = QString(
                    "9**qk**Tahoma**qk**False**qk**False**qk**False**qk**0", "", tip, "0"});
 }
 
-class ButtonEventsTest : public ::testing::Test {
+class ButtonEventsTest : public RecordingPageTest {
   protected:
-    ButtonEventsTest() : installed(services) { addSounds(project); }
-
-    void open(const QStringList& records) {
-        QStringList page{formRecord("Buttons")};
-        page << records;
-        project.page("1", page);
-        project.build();
-        window.Load();
-        ASSERT_TRUE(window.lastBuildSucceeded());
-        reset();
-    }
-    void reset() {
-        window.ran.clear();
-        services.sounds.clear();
-    }
-    QStringList sounds() const { return soundNames(services); }
-
-    RecordingServices services;
-    ScopedServices installed;
-    PageProject project;
-    RecordingMainWindow window;
+    ButtonEventsTest() : RecordingPageTest("Buttons") {}
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "RecordingMainWindow.h"
+#include "ShellInput.h"
 #include "ShellProject.h"
 #include "support/RecordingServices.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -39,12 +39,7 @@ class RecordingPageTest : public ::testing::Test {
     }
 
     // The sounds played, by name.
-    QStringList sounds() const {
-        QStringList names;
-        for (const QString& path : services.sounds)
-            names << QFileInfo(path).completeBaseName();
-        return names;
-    }
+    QStringList sounds() const { return soundNames(services); }
 
     RecordingServices services;
     ScopedServices installed;
