@@ -2,8 +2,7 @@
 #include "loader/PageBuilder.h"
 #include "runtime/PageSurface.h"
 
-#include "support/ui/PageProject.h"
-#include "support/ui/RecordingHost.h"
+#include "support/ui/ProjectPageTest.h"
 
 #include <QDir>
 #include <QImage>
@@ -28,19 +27,9 @@ QString candyButton(const QString& index, const QString& bright, const QString& 
                    "Candy tip", "255"});
 }
 
-class ButtonRecordsTest : public ::testing::Test {
+class ButtonRecordsTest : public ProjectPageTest {
   protected:
-    bool build(const QString& page) {
-        project.build();
-        if (!window.storage.OpenProjectArchive()) return false;
-        window.appFolder.setText(project.appFolder());
-        window.pageNumber.setText(page);
-        return PageBuilder::buildPage(host);
-    }
-
-    PageProject project;
-    RecordingHost host;
-    PageSurface& window = host.window;
+    bool build(const QString& page) { return openProject() && buildPage(page); }
 };
 
 } // namespace

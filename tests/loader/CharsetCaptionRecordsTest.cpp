@@ -4,8 +4,7 @@
 #include "loader/RecordKinds.h"
 #include "runtime/PageSurface.h"
 
-#include "support/ui/PageProject.h"
-#include "support/ui/RecordingHost.h"
+#include "support/ui/ProjectPageTest.h"
 
 #include <QImage>
 #include <QStringEncoder>
@@ -55,7 +54,7 @@ QStringList cyrillicRecords(const QString& caption) {
     };
 }
 
-class CharsetCaptionRecordsTest : public ::testing::Test {
+class CharsetCaptionRecordsTest : public ProjectPageTest {
   protected:
     CharsetCaptionRecordsTest() {
         qunsetenv("KORVANE_CODEPAGE");
@@ -64,16 +63,8 @@ class CharsetCaptionRecordsTest : public ::testing::Test {
 
     bool build(const QStringList& records) {
         project.page("1", records);
-        project.build();
-        if (!window.storage.OpenProjectArchive()) return false;
-        window.appFolder.setText(project.appFolder());
-        window.pageNumber.setText("1");
-        return PageBuilder::buildPage(host);
+        return openProject() && buildPage("1");
     }
-
-    PageProject project;
-    RecordingHost host;
-    PageSurface& window = host.window;
 };
 
 } // namespace

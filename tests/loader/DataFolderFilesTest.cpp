@@ -3,8 +3,7 @@
 #include "loader/PageBuilder.h"
 #include "runtime/PageSurface.h"
 
-#include "support/ui/PageProject.h"
-#include "support/ui/RecordingHost.h"
+#include "support/ui/ProjectPageTest.h"
 #include "toolkit/IconFixture.h"
 
 #include <QDir>
@@ -20,7 +19,7 @@ QString label(int index) {
     return record({"obj2", QString::number(index), "label", "0", "0", "300", "900"});
 }
 
-class DataFolderFilesTest : public ::testing::Test {
+class DataFolderFilesTest : public ProjectPageTest {
   protected:
     void SetUp() override {
         QStringList records;
@@ -29,21 +28,14 @@ class DataFolderFilesTest : public ::testing::Test {
         project.page("1", {label(1)});
         project.page("2", records);
         project.dataFile("unrelated.txt", "x");
-        project.build();
-        ASSERT_TRUE(window.storage.OpenProjectArchive());
-        window.appFolder.setText(project.appFolder());
+        ASSERT_TRUE(openProject());
     }
     // The number of folders the build listed to find names.
     int buildAndCountListings(const QString& page) {
-        window.pageNumber.setText(page);
         const int before = PathResolver::folderListings();
-        EXPECT_TRUE(PageBuilder::buildPage(host));
+        EXPECT_TRUE(buildPage(page));
         return PathResolver::folderListings() - before;
     }
-
-    PageProject project;
-    RecordingHost host;
-    PageSurface& window = host.window;
 };
 
 } // namespace

@@ -4,8 +4,7 @@
 #include "loader/WindowState.h"
 #include "runtime/PageSurface.h"
 
-#include "support/ui/PageProject.h"
-#include "support/ui/RecordingHost.h"
+#include "support/ui/ProjectPageTest.h"
 
 #include <QDir>
 
@@ -29,22 +28,10 @@ QString windowRecord(const QString& kind, const QString& size = "6000",
                    "60", size, width, "", "", "0", "", "0", kind});
 }
 
-class PageBuildTest : public ::testing::Test {
+class PageBuildTest : public ProjectPageTest {
   protected:
-    // Builds the archive and opens it as the main window's start does.
-    void open() {
-        project.build();
-        ASSERT_TRUE(window.storage.OpenProjectArchive());
-        window.appFolder.setText(project.appFolder());
-    }
-    bool build(const QString& page) {
-        window.pageNumber.setText(page);
-        return PageBuilder::buildPage(host);
-    }
-
-    PageProject project;
-    RecordingHost host;
-    PageSurface& window = host.window;
+    void open() { ASSERT_TRUE(openProject()); }
+    bool build(const QString& page) { return buildPage(page); }
 };
 
 } // namespace

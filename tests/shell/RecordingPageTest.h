@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace korvane::test {
