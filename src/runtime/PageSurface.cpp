@@ -1,23 +1,15 @@
 #include "runtime/PageSurface.h"
 
 #include "runtime/PictureButtonTemplates.h"
+#include "runtime/TemplateElement.h"
 #include "runtime/TemplateFont.h"
 
 namespace korvane {
 
 namespace {
 
-// Element 0 of an array: a hidden template with the settings every new element of its kind starts
-// from.
-template <class T> T* templateElement(QWidget* parent, const QString& name) {
-    T* element = new T(parent);
-    element->setName(name);
-    element->hide();
-    return element;
-}
-
 Label* labelTemplate(QWidget* parent) {
-    Label* label = templateElement<Label>(parent, QStringLiteral("Label1"));
+    Label* label = hiddenNamedControl<Label>(parent, QStringLiteral("Label1"));
     label->setBackStyle(0);
     label->setBackColor(0xFFFFFF);
     label->setForeColor(0);
@@ -28,19 +20,19 @@ Label* labelTemplate(QWidget* parent) {
 }
 
 OptionButton* optionTemplate(QWidget* parent) {
-    OptionButton* option = templateElement<OptionButton>(parent, QStringLiteral("o"));
+    OptionButton* option = hiddenNamedControl<OptionButton>(parent, QStringLiteral("o"));
     option->setCaption(QStringLiteral("Option1"));
     return option;
 }
 
 Image* imageTemplate(QWidget* parent) {
-    Image* image = templateElement<Image>(parent, QStringLiteral("pic"));
+    Image* image = hiddenNamedControl<Image>(parent, QStringLiteral("pic"));
     image->setMousePointer(99);
     return image;
 }
 
 AlphaPicture* alphaPictureTemplate(QWidget* parent) {
-    AlphaPicture* picture = templateElement<AlphaPicture>(parent, QStringLiteral("aap"));
+    AlphaPicture* picture = hiddenNamedControl<AlphaPicture>(parent, QStringLiteral("aap"));
     picture->setCaption(QString());
     // Page pictures answer the mouse only on their opaque pixels, so what shows through a
     // transparent part can be clicked.
@@ -49,7 +41,7 @@ AlphaPicture* alphaPictureTemplate(QWidget* parent) {
 }
 
 PushButton* pushButtonTemplate(QWidget* parent) {
-    PushButton* button = templateElement<PushButton>(parent, QStringLiteral("Command1"));
+    PushButton* button = hiddenNamedControl<PushButton>(parent, QStringLiteral("Command1"));
     button->initProperties(QStringLiteral("Button"));
     button->setButtonStyle(3);
     button->setBackColor(0xE3E3E3);
@@ -58,7 +50,7 @@ PushButton* pushButtonTemplate(QWidget* parent) {
 }
 
 CandyButton* candyButtonTemplate(QWidget* parent) {
-    CandyButton* button = templateElement<CandyButton>(parent, QStringLiteral("Macbt"));
+    CandyButton* button = hiddenNamedControl<CandyButton>(parent, QStringLiteral("Macbt"));
     button->initProperties(QStringLiteral("CandyButton1"), false);
     button->setColorButtonUp(0xE99950);
     button->setColorButtonDown(0xE99950);
@@ -87,21 +79,21 @@ void stackAbove(QWidget& made, const QWidget& below) {
 PageSurface::PageSurface(QWidget* parent)
     : Form(parent), labels(labelTemplate(this)), pictures(imageTemplate(this)),
       optionButtons(optionTemplate(this)),
-      pictureBoxes(templateElement<PictureBox>(this, QStringLiteral("Picture2"))),
-      fileLists(templateElement<FileListBox>(this, QStringLiteral("File"))),
+      pictureBoxes(hiddenNamedControl<PictureBox>(this, QStringLiteral("Picture2"))),
+      fileLists(hiddenNamedControl<FileListBox>(this, QStringLiteral("File"))),
       pushButtons(pushButtonTemplate(this)), candyButtons(candyButtonTemplate(this)),
       textBoxes(TextListTemplates::textBox(this)), links(TextListTemplates::link(this)),
       gradientLabels(TextListTemplates::gradientLabel(this)),
       scrollingTexts(TextListTemplates::scrollingText(this)),
       richTexts(TextListTemplates::richText(this)), comboLists(TextListTemplates::comboList(this)),
       fileIcons(TextListTemplates::fileIcons(this)), alphaPictures(alphaPictureTemplate(this)),
-      gifs(templateElement<AnimatedGif>(this, QStringLiteral("gif"))),
-      shapes(templateElement<AlphaShape>(this, QStringLiteral("Shaper1"))),
+      gifs(hiddenNamedControl<AnimatedGif>(this, QStringLiteral("gif"))),
+      shapes(hiddenNamedControl<AlphaShape>(this, QStringLiteral("Shaper1"))),
       tiles(PictureButtonTemplates::tile(this)),
       threePictureButtons(PictureButtonTemplates::threePictureButton(this)),
-      slideShows(templateElement<SlideShow>(this, QStringLiteral("slideshow"))),
-      counterTimers(templateElement<CounterTimer>(this, QStringLiteral("picture3"))),
-      galleries(templateElement<ThumbnailGallery>(this, QStringLiteral("thumb"))) {
+      slideShows(hiddenNamedControl<SlideShow>(this, QStringLiteral("slideshow"))),
+      counterTimers(hiddenNamedControl<CounterTimer>(this, QStringLiteral("picture3"))),
+      galleries(hiddenNamedControl<ThumbnailGallery>(this, QStringLiteral("thumb"))) {
     // The controls keep their names, which stored projects may refer to.
     m_statusLine = fixedControl<Label>(QStringLiteral("Label3"));
     m_movieFrame = fixedControl<Label>(QStringLiteral("Label2"));
@@ -129,14 +121,14 @@ PageSurface::~PageSurface() = default;
 ControlArray<WebView>& PageSurface::webViews() {
     if (!m_webViews)
         m_webViews = std::make_unique<ControlArray<WebView>>(
-            templateElement<WebView>(this, QStringLiteral("web")));
+            hiddenNamedControl<WebView>(this, QStringLiteral("web")));
     return *m_webViews;
 }
 
 ControlArray<EmbeddedMediaPlayer>& PageSurface::mediaPlayers() {
     if (!m_mediaPlayers)
         m_mediaPlayers = std::make_unique<ControlArray<EmbeddedMediaPlayer>>(
-            templateElement<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer")));
+            hiddenNamedControl<EmbeddedMediaPlayer>(this, QStringLiteral("WMPlayer")));
     return *m_mediaPlayers;
 }
 
@@ -192,10 +184,7 @@ PdfView& PageSurface::createPdfViewer() {
 }
 
 template <class T> T* PageSurface::fixedControl(const QString& name) {
-    T* control = new T(this);
-    control->setName(name);
-    control->setVisible(false);
-    return control;
+    return hiddenNamedControl<T>(this, name);
 }
 
 void PageSurface::setFrameMetrics(int32_t borderWidth, int32_t captionHeight) {

@@ -2,19 +2,13 @@
 
 #include "controls/buttons/ThreePictureButton.h"
 #include "controls/buttons/Tile.h"
+#include "runtime/TemplateElement.h"
 
 #include <QPainter>
 
 namespace korvane::PictureButtonTemplates {
 
 namespace {
-
-template <class T> T* hiddenTemplate(QWidget* parent, const QString& name) {
-    T* element = new T(parent);
-    element->setName(name);
-    element->hide();
-    return element;
-}
 
 // The away picture a page button keeps when its page gives none: a round blue face of 48 x 55
 // pixels on white, which is the mask colour, so the button is round.
@@ -32,7 +26,7 @@ Picture defaultFace() {
 } // namespace
 
 Tile* tile(QWidget* parent) {
-    Tile* element = hiddenTemplate<Tile>(parent, QStringLiteral("metrodes1"));
+    Tile* element = hiddenNamedControl<Tile>(parent, QStringLiteral("metrodes1"));
     element->Move(7200, 4200, 3495, 1575);
     element->setBackColor(0xFFC0FF);
     element->setBorderColor(0xE47A23);
@@ -42,7 +36,7 @@ Tile* tile(QWidget* parent) {
 }
 
 ThreePictureButton* threePictureButton(QWidget* parent) {
-    auto* element = hiddenTemplate<ThreePictureButton>(parent, QStringLiteral("imageover"));
+    auto* element = hiddenNamedControl<ThreePictureButton>(parent, QStringLiteral("imageover"));
     element->initProperties();
     element->Move(element->Left(), element->Top(), 720, 825);
     element->setMaskColor(0xFFFFFF);

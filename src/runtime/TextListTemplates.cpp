@@ -1,17 +1,11 @@
 #include "runtime/TextListTemplates.h"
 
+#include "runtime/TemplateElement.h"
 #include "runtime/TemplateFont.h"
 
 namespace korvane::TextListTemplates {
 
 namespace {
-
-template <class T> T* hidden(QWidget* parent, const QString& name) {
-    T* element = new T(parent);
-    element->setName(name);
-    element->hide();
-    return element;
-}
 
 // Arial 8.25 points, the font the text templates start from; most of them with the Arabic
 // character set.
@@ -22,7 +16,7 @@ void arialFont(Control& control, std::optional<int16_t> charset = 178) {
 } // namespace
 
 StyledTextBox* textBox(QWidget* parent) {
-    StyledTextBox* box = hidden<StyledTextBox>(parent, QStringLiteral("txt"));
+    StyledTextBox* box = hiddenNamedControl<StyledTextBox>(parent, QStringLiteral("txt"));
     // The boxes write in the window text colour and in plain Arial until a page sets them.
     arialFont(*box, std::nullopt);
     box->setForeColor(int32_t(0x80000008));
@@ -30,7 +24,7 @@ StyledTextBox* textBox(QWidget* parent) {
 }
 
 LinkLabel* link(QWidget* parent) {
-    LinkLabel* link = hidden<LinkLabel>(parent, QStringLiteral("lnk"));
+    LinkLabel* link = hiddenNamedControl<LinkLabel>(parent, QStringLiteral("lnk"));
     // The template's address names nothing; the label never opens it.
     link->seturl(QStringLiteral("c"));
     arialFont(*link);
@@ -38,7 +32,8 @@ LinkLabel* link(QWidget* parent) {
 }
 
 GradientLabel* gradientLabel(QWidget* parent) {
-    GradientLabel* label = hidden<GradientLabel>(parent, QStringLiteral("bsGradientLabel1"));
+    GradientLabel* label =
+        hiddenNamedControl<GradientLabel>(parent, QStringLiteral("bsGradientLabel1"));
     arialFont(*label);
     label->setCaptionAlignment(1);
     label->setTextShadow(true);
@@ -46,15 +41,15 @@ GradientLabel* gradientLabel(QWidget* parent) {
 }
 
 ScrollingText* scrollingText(QWidget* parent) {
-    return hidden<ScrollingText>(parent, QStringLiteral("Scroll1"));
+    return hiddenNamedControl<ScrollingText>(parent, QStringLiteral("Scroll1"));
 }
 
 RichTextView* richText(QWidget* parent) {
-    return hidden<RichTextView>(parent, QStringLiteral("rt"));
+    return hiddenNamedControl<RichTextView>(parent, QStringLiteral("rt"));
 }
 
 ComboList* comboList(QWidget* parent) {
-    ComboList* list = hidden<ComboList>(parent, QStringLiteral("combobx1"));
+    ComboList* list = hiddenNamedControl<ComboList>(parent, QStringLiteral("combobx1"));
     list->setStoredEnabled(true);
     list->setTextn(QString());
     list->setliston(false);
@@ -63,7 +58,7 @@ ComboList* comboList(QWidget* parent) {
 }
 
 FileIconList* fileIcons(QWidget* parent) {
-    return hidden<FileIconList>(parent, QStringLiteral("ficons"));
+    return hiddenNamedControl<FileIconList>(parent, QStringLiteral("ficons"));
 }
 
 } // namespace korvane::TextListTemplates
