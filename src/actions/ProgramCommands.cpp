@@ -11,6 +11,7 @@
 #include "services/DesktopEntry.h"
 #include "services/DownloadFileName.h"
 #include "services/FolderMacro.h"
+#include "services/ShellFile.h"
 #include "services/SpecialFolders.h"
 #include "windows/CopyWindow.h"
 #include "windows/DownloadWindow.h"
@@ -57,6 +58,17 @@ QString applicationFolderItself(const PageSurface& window) {
     return folder;
 }
 
+// An argument holding the disc-folder marker: from the marker on it is a path of the disc, written
+// with this system's separators as the runtime's own file names are (a Windows "\\" would be part
+// of a file name here). Splitting into arguments comes first, so a disc folder with a blank in
+// its name stays one argument.
+QString withDiscPath(const QString& argument, const QString& appFolder) {
+    const qsizetype marker = argument.indexOf(kCdRoot);
+    if (marker < 0) return argument;
+    const QString rest = argument.mid(marker + kCdRoot.size());
+    return argument.left(marker) + PathResolver::resolve(PathResolver::joinFolder(appFolder, rest));
+}
+
 void openLocalFile(const QString& path) {
     services().openUrl(QUrl::fromLocalFile(path));
 }
@@ -90,14 +102,14 @@ void writeMail(ActionInterpreter& /*self*/, const TagAction& action) {
     services().openUrl(QUrl(QStringLiteral("mailto:") + address));
 }
 
-void runCommand(ActionInterpreter& /*self*/, const TagAction& action) {
-    QString line = action.argument();
-    if (line.isEmpty()) return;
-    // The runtime's own arguments follow as single words, so none of them is read as shell code.
-    const QStringList own = QCoreApplication::arguments().mid(1);
-    for (QString argument : own)
-        line += QStringLiteral(" '") + argument.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-    services().runCommandLine(line);
+void runCommand(ActionInterpreter& self, const TagAction& action) {
+    const QString name = action.argument();
+    if (name.isEmpty()) return;
+    // The argument names one file, never a command line: no shell reads it, so ";", "$( )" and
+    // backticks in it (also from a variable) are only characters of a name.
+    const QString path = ShellFile::locate(name, self.window().appFolder.Text());
+    if (path.isEmpty()) return;
+    ShellFile::open(path, QCoreApplication::arguments().mid(1));
 }
 
 void registerComponent(ActionInterpreter& /*self*/, const TagAction& action) {
@@ -198,16 +210,14 @@ void runProgram(ActionInterpreter& self, const TagAction& action) {
 
     const bool elevated =
         a.contains(kProgramSeparator, Qt::CaseInsensitive) && fieldOf(fields, 3) == u"1";
-    QString parameters = fieldOf(fields, 1);
+    const QString parameters = fieldOf(fields, 1);
+    QStringList arguments = QProcess::splitCommand(parameters);
     if (parameters.startsWith(kCdRoot)) {
-        // The folder already ends with its separator, so a separator after the marker goes.
-        parameters.replace(kCdRoot + u'\\', appFolder);
-        parameters.replace(kCdRoot + u'/', appFolder);
-        parameters.replace(kCdRoot, appFolder);
+        for (QString& argument : arguments)
+            argument = withDiscPath(argument, appFolder);
     }
-    // Backslashes stay as written: a network path keeps its leading "\\".
-    if (!program.isEmpty())
-        services().startProgram(program, QProcess::splitCommand(parameters), QString(), elevated);
+    // Other backslashes stay as written: a network path keeps its leading "\\".
+    if (!program.isEmpty()) services().startProgram(program, arguments, QString(), elevated);
     services().doEvents();
 
     const QString mode = fieldOf(fields, 2);

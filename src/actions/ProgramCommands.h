@@ -8,7 +8,7 @@ class TagAction;
 // The commands that reach outside the runtime: open an address or document, write an e-mail,
 // run a program or a command line, register a component, copy files and download a file. Every
 // effect goes through the platform services; programs start with an argument list, never
-// through a shell, except "doscmd", whose job is to run a command line.
+// through a shell.
 namespace ProgramCommands {
 
 // Opens the argument: an address with a scheme as it stands, a file of the presentation
@@ -16,7 +16,8 @@ namespace ProgramCommands {
 void openAddress(ActionInterpreter& self, const TagAction& action);
 // "mailto:" followed by the argument.
 void writeMail(ActionInterpreter& self, const TagAction& action);
-// The argument as a command line, with the runtime's own arguments quoted after it.
+// Opens the argument as one file: a program starts with the runtime's own arguments, a document
+// opens with the desktop's opener. The argument is a file name, never a command line.
 void runCommand(ActionInterpreter& self, const TagAction& action);
 // No component registry exists here: "Activex" reports the failed registration, "Activexno"
 // (silent registration) says nothing.

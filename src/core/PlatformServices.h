@@ -80,9 +80,6 @@ class PlatformServices {
     // False when it did not start. The fallback starts nothing.
     virtual bool startProgram(const QString& program, const QStringList& arguments,
                               const QString& workingFolder, bool elevated);
-    // Runs one command line through the system shell, since running that line is the job. False
-    // when the shell did not start. The fallback runs nothing.
-    virtual bool runCommandLine(const QString& commandLine);
 
     static PlatformServices& current();
     // Installs a replacement (or nullptr for the fallback); returns the previous one. The caller

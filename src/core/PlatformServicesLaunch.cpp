@@ -14,8 +14,4 @@ bool PlatformServices::startProgram(const QString& /*program*/, const QStringLis
     return false;
 }
 
-bool PlatformServices::runCommandLine(const QString& /*commandLine*/) {
-    return false;
-}
-
 } // namespace korvane

@@ -23,12 +23,11 @@ class WidgetPlatformServices : public PlatformServices {
     void playSound(const QString& nativePath) override;
     // Registers the font with the application's font database.
     bool registerFont(const QString& nativePath) override;
-    // The desktop's opener; programs through QProcess (pkexec when elevated); command lines
-    // through /bin/sh -c.
+    // The desktop's opener; programs through QProcess with an argument list (pkexec when
+    // elevated).
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& program, const QStringList& arguments,
                       const QString& workingFolder, bool elevated) override;
-    bool runCommandLine(const QString& commandLine) override;
 
     // Installs one instance for the rest of the run; the program calls it at start.
     static void install();

@@ -21,10 +21,4 @@ bool WidgetPlatformServices::startProgram(const QString& program, const QStringL
     return QProcess::startDetached(program, arguments, workingFolder);
 }
 
-bool WidgetPlatformServices::runCommandLine(const QString& commandLine) {
-    if (commandLine.isEmpty()) return false;
-    return QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                   QStringList{QStringLiteral("-c"), commandLine});
-}
-
 } // namespace korvane

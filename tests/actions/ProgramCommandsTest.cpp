@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace korvane;
@@ -28,7 +29,8 @@ class ProgramCommandsTest : public TempRegistryHomeTest {
         m_previous = PlatformServices::install(&launcher);
         disc = home.file(QStringLiteral("disc"));
         QDir().mkpath(disc + QStringLiteral("/Data"));
-        host.window.appFolder.setText(disc + u'/');
+        // As the runtime writes it: the folder and a "\".
+        host.window.appFolder.setText(PathResolver::joinFolder(disc, QString()));
         temp = home.file(QStringLiteral("tmp"));
         QDir().mkpath(temp);
         env.set("TMP", QFile::encodeName(temp));
@@ -112,6 +114,11 @@ TEST_F(ProgramCommandsTest, ExeForms) {
          {"\\\\server\\share"},
          false},
         {"cd root", "tool**qk**%CDROOT%\\docs", root + "tool", {root + "docs"}, false},
+        {"cd root paths use this system's separators",
+         "tool**qk**%CDROOT%\\Data\\made-by-exe --out=%CDROOT%\\x\\y.txt %CDROOT%",
+         root + "tool",
+         {root + "Data/made-by-exe", "--out=" + root + "x/y.txt", root},
+         false},
         {"cd root later stays", "tool**qk**x %CDROOT%", root + "tool", {"x", "%CDROOT%"}, false},
         {"administrator", "tool**qk**p**qk**n**qk**1", root + "tool", {"p"}, true},
         {"three fields", "tool**qk**p**qk**n", root + "tool", {"p"}, false},
@@ -158,21 +165,73 @@ TEST_F(ProgramCommandsTest, VariablesCannotAddFieldsToGuardedCommands) {
     for (const char* value : {"x***Sepa***y", "x***IF***y", "a##fixed##b", "UPX#p#UPX#m"}) {
         host.window.variableList.Clear();
         host.window.variableList.AddItem(QStringLiteral("v#ver#") + value);
-        launcher.commandLines.clear();
-        run("doscmd***Sepa***echo <var>v</var>");
-        EXPECT_TRUE(launcher.commandLines.empty()) << value;
+        run("doscmd***Sepa***notes<var>v</var>");
+        EXPECT_TRUE(launcher.opened.empty()) << value;
     }
-    run("doscmd***Sepa***echo **qk** written by the author");
-    EXPECT_EQ(launcher.commandLines.size(), 1u) << "the author's own markers stay";
+    home.write("disc/notes**qk**.txt", "n");
+    run("doscmd***Sepa***notes**qk**.txt");
+    EXPECT_EQ(launcher.opened.size(), 1u) << "the author's own markers stay";
 }
 
-TEST_F(ProgramCommandsTest, CommandLinesAndComponentRegistration) {
-    run("doscmd***Sepa***ls -l");
-    ASSERT_EQ(launcher.commandLines.size(), 1u);
-    EXPECT_TRUE(launcher.commandLines[0].startsWith("ls -l"));
-    run("doscmd");
-    EXPECT_EQ(launcher.commandLines.size(), 1u);
+struct OpenFileCase {
+    const char* name;
+    QString argument;
+    enum { Started, Opened, Nothing } effect;
+    QString path; // of the started or opened file, "" for the disc's own file of that name
+};
 
+// "doscmd" opens one file: a program starts with the runtime's own arguments as a list, a
+// document opens with the desktop's opener, and text that is no file's name does nothing.
+TEST_F(ProgramCommandsTest, DoscmdOpensAFileAndNeverReadsACommandLine) {
+    for (const char* name : {"my prog.sh", "a;b", "bin/run"}) {
+        home.write(QStringLiteral("disc/") + name, "#!/bin/sh\n");
+        QFile(home.file(QStringLiteral("disc/") + name))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    home.write("disc/Data/notes.txt", "n");
+    const QString ls = QStandardPaths::findExecutable("ls");
+    const std::vector<OpenFileCase> cases = {
+        {"blank in the name", "my prog.sh", OpenFileCase::Started, ""},
+        {"shell characters are part of the name", "a;b", OpenFileCase::Started, ""},
+        {"a path in the disc", "bin\\run", OpenFileCase::Started, "bin/run"},
+        {"a document", "Data\\notes.txt", OpenFileCase::Opened, "Data/notes.txt"},
+        {"a program on the search path", "ls", OpenFileCase::Started, ls},
+        {"a command line is no file", "ls -l", OpenFileCase::Nothing, ""},
+        {"semicolon", "a;touch pwned", OpenFileCase::Nothing, ""},
+        {"command substitution", "$(touch pwned)", OpenFileCase::Nothing, ""},
+        {"backticks", "`touch pwned`", OpenFileCase::Nothing, ""},
+        {"no argument", "", OpenFileCase::Nothing, ""},
+    };
+    const QString root = disc + u'/';
+    for (const OpenFileCase& c : cases) {
+        launcher.started.clear();
+        launcher.opened.clear();
+        run("doscmd***Sepa***" + c.argument);
+        const QString path =
+            c.path.startsWith(u'/') ? c.path : root + (c.path.isEmpty() ? c.argument : c.path);
+        switch (c.effect) {
+        case OpenFileCase::Started:
+            ASSERT_EQ(launcher.started.size(), 1u) << c.name;
+            EXPECT_EQ(launcher.started[0].program, path) << c.name;
+            EXPECT_EQ(launcher.started[0].arguments, QCoreApplication::arguments().mid(1))
+                << c.name;
+            EXPECT_FALSE(launcher.started[0].elevated) << c.name;
+            EXPECT_TRUE(launcher.opened.empty()) << c.name;
+            break;
+        case OpenFileCase::Opened:
+            ASSERT_EQ(launcher.opened.size(), 1u) << c.name;
+            EXPECT_EQ(launcher.opened[0], QUrl::fromLocalFile(path)) << c.name;
+            EXPECT_TRUE(launcher.started.empty()) << c.name;
+            break;
+        case OpenFileCase::Nothing:
+            EXPECT_TRUE(launcher.started.empty()) << c.name;
+            EXPECT_TRUE(launcher.opened.empty()) << c.name;
+            break;
+        }
+    }
+}
+
+TEST_F(ProgramCommandsTest, ComponentRegistrationIsReportedAsFailed) {
     run("Activexno***Sepa***comp.ocx");
     EXPECT_TRUE(launcher.boxes.empty()) << "a silent registration says nothing";
     run("Activex***Sepa***comp.ocx");

@@ -25,13 +25,8 @@ class RecordingLauncher : public RecordingServices {
         started.push_back(Start{program, arguments, workingFolder, elevated});
         return true;
     }
-    bool runCommandLine(const QString& commandLine) override {
-        commandLines.push_back(commandLine);
-        return true;
-    }
     std::vector<QUrl> opened;
     std::vector<Start> started;
-    std::vector<QString> commandLines;
 };
 
 // Installs a recording launcher for one test and puts the previous services back after it.
