@@ -3,9 +3,8 @@
 #include "actions/ActionInterpreter.h"
 #include "actions/TagAction.h"
 #include "core/Conversions.h"
-#include "core/PathResolver.h"
 #include "runtime/PageSurface.h"
-#include "services/DesktopEntry.h"
+#include "services/LogOnStart.h"
 #include "services/RegistryFunctions.h"
 
 #include <QCoreApplication>
@@ -14,9 +13,6 @@
 namespace korvane::RegistryCommands {
 
 namespace {
-
-const QString kRunKey =
-    QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 
 // The argument's parts; empty when the action has no argument or fewer parts than needed.
 QStringList parts(const TagAction& action, int needed) {
@@ -46,10 +42,10 @@ void runAtStartup(ActionInterpreter& self, const TagAction& action) {
     const auto name = action.field(1);
     if (!name) return;
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    self.registry().SetStringValue(kRunKey, *name, self.window().appFolder.Text() + program);
-    // The desktop starts programs at log-on from its autostart entries.
-    DesktopEntry::writeAutostart(*name,
-                                 PathResolver::resolve(self.window().appFolder.Text() + program));
+    // The Run value brings its autostart entry with it, from which the desktop starts programs
+    // at log-on.
+    self.registry().SetStringValue(LogOnStart::runKeyPath(), *name,
+                                   self.window().appFolder.Text() + program);
 }
 
 void setDWordValue(ActionInterpreter& self, const TagAction& action) {

@@ -4,6 +4,7 @@
 #include "core/Conversions.h"
 #include "core/PlatformServices.h"
 #include "core/RegistryStore.h"
+#include "services/LogOnStart.h"
 
 namespace korvane {
 
@@ -105,8 +106,12 @@ bool RegistryFunctions::SetDWordValue(const QString& keyPath, const QString& val
     const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
     if (!m_store.keyExists(path->storePath())) m_store.createKey(path->storePath());
+    const bool startedAtLogOn = isLogOnValue(*path, valueName);
     const int error =
         m_store.setValue(path->storePath(), valueName, RegistryValue::fromDWord(value));
+    // Only a text names a program to start: a number in its place starts nothing.
+    if (error == RegistryError::Success && startedAtLogOn)
+        LogOnStart::removeEntry(spelledAsStored(*path, valueName));
     return succeeded(error);
 }
 
@@ -127,8 +132,11 @@ bool RegistryFunctions::SetBinaryValue(const QString& keyPath, const QString& va
                                        const QString& value) {
     const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
+    const bool startedAtLogOn = isLogOnValue(*path, valueName);
     const int error = m_store.setValue(path->storePath(), valueName,
                                        RegistryValue::fromBinary(AnsiCodepage::encode(value)));
+    if (error == RegistryError::Success && startedAtLogOn)
+        LogOnStart::removeEntry(spelledAsStored(*path, valueName));
     return succeeded(error);
 }
 
@@ -147,9 +155,19 @@ bool RegistryFunctions::SetStringValue(const QString& keyPath, const QString& va
     const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
     if (!m_store.keyExists(path->storePath())) m_store.createKey(path->storePath());
+    const bool existed = isLogOnValue(*path, valueName);
     const int error =
         m_store.setValue(path->storePath(), valueName, RegistryValue::fromText(value));
-    return succeeded(error);
+    if (error != RegistryError::Success) return succeeded(error);
+    if (!LogOnStart::isRunKey(path->storePath())) return true;
+    const QString name = spelledAsStored(*path, valueName);
+    if (!LogOnStart::writeEntry(name, value, existed)) {
+        // A Run value without its autostart entry would claim a start that never happens.
+        m_store.deleteValue(path->storePath(), valueName);
+        if (existed) LogOnStart::removeEntry(name);
+        return false;
+    }
+    return true;
 }
 
 std::optional<QString> RegistryFunctions::GetStringValue(const QString& keyPath,
@@ -167,6 +185,7 @@ std::optional<RegistryStore::Read> RegistryFunctions::readValue(const KeyPath& p
         showError(error);
         return std::nullopt;
     }
+    dropRunValueWithoutEntry(path, valueName);
     RegistryStore::Read read = m_store.queryValue(path.storePath(), valueName);
     if (!read.ok()) {
         showError(read.error);
@@ -190,7 +209,18 @@ bool RegistryFunctions::CreateKey(const QString& keyPath) {
 bool RegistryFunctions::DeleteKey(const QString& keyPath) {
     const auto path = ParseKeyPath(keyPath);
     if (!path) return false;
+    // Only a key without sub keys is removed, so of the keys holding the Run key only that key
+    // itself can go.
+    QStringList runValues;
+    if (LogOnStart::isRunKey(path->storePath())) {
+        for (const QString& name : m_store.valueNames(path->storePath()))
+            if (isLogOnValue(*path, name)) runValues << name;
+    }
     const int error = m_store.deleteKey(path->storePath());
+    if (error == RegistryError::Success) {
+        for (const QString& name : runValues)
+            LogOnStart::removeEntry(name);
+    }
     return succeeded(error);
 }
 
@@ -201,7 +231,10 @@ bool RegistryFunctions::DeleteKeyValue(const QString& keyPath, const QString& va
         showError(error);
         return false;
     }
+    const bool startedAtLogOn = isLogOnValue(*path, valueName);
+    const QString name = spelledAsStored(*path, valueName);
     const int error = m_store.deleteValue(path->storePath(), valueName);
+    if (error == RegistryError::Success && startedAtLogOn) LogOnStart::removeEntry(name);
     return succeeded(error);
 }
 
@@ -217,7 +250,27 @@ std::optional<bool> RegistryFunctions::KeyValueExist(const QString& keyPath,
     const auto path = ParseKeyPath(keyPath);
     if (!path) return std::nullopt;
     if (!m_store.keyExists(path->storePath())) return std::nullopt;
+    dropRunValueWithoutEntry(*path, valueName);
     return m_store.queryValue(path->storePath(), valueName).ok();
+}
+
+bool RegistryFunctions::isLogOnValue(const KeyPath& path, const QString& valueName) const {
+    if (!LogOnStart::isRunKey(path.storePath())) return false;
+    const RegistryStore::Read read = m_store.queryValue(path.storePath(), valueName);
+    return read.ok() && read.value.type == RegistryValueType::Text;
+}
+
+void RegistryFunctions::dropRunValueWithoutEntry(const KeyPath& path,
+                                                 const QString& valueName) const {
+    // The user removed the start at log-on in the desktop's settings: the value went with it.
+    if (isLogOnValue(path, valueName) && !LogOnStart::hasEntry(spelledAsStored(path, valueName)))
+        m_store.deleteValue(path.storePath(), valueName);
+}
+
+QString RegistryFunctions::spelledAsStored(const KeyPath& path, const QString& valueName) const {
+    for (const QString& name : m_store.valueNames(path.storePath()))
+        if (name.compare(valueName, Qt::CaseInsensitive) == 0) return name;
+    return valueName;
 }
 
 } // namespace korvane

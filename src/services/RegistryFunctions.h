@@ -24,6 +24,9 @@ namespace korvane {
 // back as it was written (a store in the ANSI code page read through a 255-byte buffer would lose
 // the characters the code page lacks and read a longer value as "Error"); the read is trimmed of
 // blanks at both ends.
+//
+// A text value of the current user's Run key starts its program at log-on: its autostart entry
+// is written, read and removed with it (LogOnStart).
 class RegistryFunctions {
   public:
     // Reads and writes the runtime's shared store unless given another one.
@@ -73,6 +76,13 @@ class RegistryFunctions {
                                                  const QString& valueName) const;
     // True for success; otherwise shows the error and returns false.
     bool succeeded(int error) const;
+    // The Run key's text values and the desktop's autostart entries are kept as one
+    // (LogOnStart): whether this value is one of them.
+    bool isLogOnValue(const KeyPath& path, const QString& valueName) const;
+    void dropRunValueWithoutEntry(const KeyPath& path, const QString& valueName) const;
+    // A value's name as the store spells it: names compare without regard to case, the file
+    // names of autostart entries do not.
+    QString spelledAsStored(const KeyPath& path, const QString& valueName) const;
 
     RegistryStore& m_store;
     bool m_displayErrorMsg = false;

@@ -1,4 +1,5 @@
 #include "actions/ActionInterpreter.h"
+#include "services/DesktopEntry.h"
 #include "services/RegistryFunctions.h"
 #include "services/TempRegistryHome.h"
 #include "support/ui/RecordingHost.h"
@@ -86,4 +87,56 @@ TEST_F(RegistryCommandsTest, StartAtLogOnNamesThisProgram) {
         "/opt/disc/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_EQ(registry.GetStringValue(runKey, "Demo"), program);
     EXPECT_EQ(registry.GetStringValue(runKey, "Other"), program);
+}
+
+// A Run value and the desktop's autostart entry of the same name are one thing: whatever writes,
+// reads or removes one does the same to the other.
+TEST_F(RegistryCommandsTest, RunValuesAndAutostartEntriesGoTogether) {
+    host.window.appFolder.setText("/opt/disc\\");
+    const QString runKey = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const QString folder = DesktopEntry::autostartFolder();
+    const auto entry = [&](const QString& name) {
+        return QFileInfo::exists(folder + "/" + name + ".desktop");
+    };
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+    run("runatstartup***Sepa***Demo");
+    ASSERT_TRUE(entry("Demo"));
+    EXPECT_TRUE(readFile(folder + "/Demo.desktop")
+                    .contains("Exec=\"/opt/disc/" + QFile::encodeName(program) + "\""));
+    EXPECT_EQ(registry.KeyValueExist(runKey, "demo"), true) << "value names ignore case";
+    run("DVALUE***Sepa***" + runKey + "**qk**DEMO");
+    EXPECT_FALSE(entry("Demo")) << "removing the value ends the start at log-on";
+    EXPECT_EQ(registry.KeyValueExist(runKey, "Demo"), false);
+
+    // Any text value of the Run key is a start at log-on, and a number in its place is none.
+    run("CVALUE***Sepa***" + runKey + "**qk**Tool**qk**/opt/disc\\tool");
+    EXPECT_TRUE(readFile(folder + "/Tool.desktop").contains("Exec=\"/opt/disc/tool\""));
+    run("CDWORD***Sepa***" + runKey + "**qk**Tool**qk**1");
+    EXPECT_FALSE(entry("Tool"));
+
+    // Removed at the desktop: the value reads as gone.
+    run("runatstartup***Sepa***Demo");
+    ASSERT_TRUE(QFile::remove(folder + "/Demo.desktop"));
+    EXPECT_EQ(registry.KeyValueExist(runKey, "Demo"), false);
+    EXPECT_EQ(registry.GetStringValue(runKey, "Demo"), "Error");
+
+    // Another program's entry of the same name is neither replaced nor removed.
+    home.write("config/autostart/Other.desktop", "[Desktop Entry]\nExec=other\n");
+    run("runatstartup***Sepa***Other");
+    EXPECT_EQ(registry.KeyValueExist(runKey, "Other"), false);
+    run("DVALUE***Sepa***" + runKey + "**qk**Other");
+    EXPECT_EQ(readFile(folder + "/Other.desktop"), "[Desktop Entry]\nExec=other\n");
+
+    // A name that is no file name gets no entry, so no value either.
+    run("runatstartup***Sepa***../escape");
+    EXPECT_EQ(registry.KeyValueExist(runKey, "../escape"), false);
+
+    // Removing the key removes the entries of all its values.
+    run("runatstartup***Sepa***One");
+    run("runatstartup***Sepa***Two");
+    run("DKEY***Sepa***" + runKey);
+    EXPECT_FALSE(entry("One"));
+    EXPECT_FALSE(entry("Two"));
+    EXPECT_TRUE(entry("Other"));
 }
