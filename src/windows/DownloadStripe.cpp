@@ -33,6 +33,9 @@ constexpr int32_t kHoverFill = 0xE0E0E0;
 constexpr int32_t kRestFill = 0xC0C0C0;
 // A status code for failures that carry no HTTP status (refused address, unwritable folder).
 constexpr int kLocalFailure = -1;
+// The most the network layer holds for the transfer before the file has taken it: a fast server
+// waits for the disc instead of filling the memory with the whole file.
+constexpr qint64 kReadBufferBytes = 1 << 20;
 
 void setTextColour(QLabel& label, int32_t oleColour) {
     QPalette palette = label.palette();
@@ -144,6 +147,9 @@ void DownloadStripe::DownloadFile(const QString& url, const QString& localFolder
     m_localFolder = localFolder;
     m_startDate = QDateTime::currentDateTime();
     m_bytesNow = 0;
+    // A new start says nothing of the last one's outcome.
+    m_statusText.clear();
+    m_caption->clear();
 
     const QUrl address(url, QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
@@ -168,6 +174,7 @@ void DownloadStripe::DownloadFile(const QString& url, const QString& localFolder
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     m_reply = m_network->get(request);
+    m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadStripe::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadStripe::onFinished);
 }
@@ -245,7 +252,14 @@ void DownloadStripe::onFinished() {
     if (!reply) return;
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {
-        fail(httpStatus != 0 ? httpStatus : int(reply->error()), reply->errorString());
+        // The server's answer when it refused; otherwise what broke the connection.
+        if (httpStatus >= 400) {
+            const QString reason =
+                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            fail(httpStatus, QStringLiteral("HTTP %1 %2").arg(httpStatus).arg(reason).trimmed());
+        } else {
+            fail(httpStatus != 0 ? httpStatus : int(reply->error()), reply->errorString());
+        }
         return;
     }
     QPointer<DownloadStripe> alive(this);
@@ -269,6 +283,11 @@ void DownloadStripe::onFinished() {
 }
 
 void DownloadStripe::fail(int statusCode, const QString& status) {
+    // The status line says that the transfer failed and why, and the button offers it again:
+    // a failure never reads as progress.
+    m_statusText = QStringLiteral("Download failed: ") + status;
+    m_caption->setText(m_statusText);
+    showStopped();
     QPointer<DownloadStripe> alive(this);
     if (m_events.DownloadError) m_events.DownloadError(statusCode, status);
     if (alive) CancelDownload();
@@ -276,14 +295,18 @@ void DownloadStripe::fail(int statusCode, const QString& status) {
 
 void DownloadStripe::clickStopResume() {
     if (m_stopResume->text() == kStop) {
-        m_stopResume->setText(kResume);
-        setTextColour(*m_stopResume, kStoppedColour);
+        showStopped();
         CancelDownload();
     } else {
         m_stopResume->setText(kStop);
         setTextColour(*m_stopResume, kRunningColour);
         DownloadFile(m_url, m_localFolder);
     }
+}
+
+void DownloadStripe::showStopped() {
+    m_stopResume->setText(kResume);
+    setTextColour(*m_stopResume, kStoppedColour);
 }
 
 bool DownloadStripe::eventFilter(QObject* watched, QEvent* event) {

@@ -20,7 +20,8 @@ namespace korvane {
 // One file transfer over HTTP or HTTPS with a progress bar, a status line with the transfer rate
 // and a Stop/Resume button. The file is written while it arrives into a hidden temporary file
 // beside its final place and takes its final name only when the transfer completed, so a broken
-// transfer never leaves a half file under the real name. The saved name comes from
+// transfer never leaves a half file under the real name; the network layer holds at most a small
+// buffer of it, so memory does not grow with the file. The saved name comes from
 // DownloadFileName; a destination folder that does not exist yet is created. Resume starts the
 // transfer again from the beginning.
 class DownloadStripe : public QWidget {
@@ -81,7 +82,9 @@ class DownloadStripe : public QWidget {
   private:
     void onReadyRead();
     void onFinished();
+    // Raises DownloadError after the status line has said why, and stops the transfer.
     void fail(int statusCode, const QString& status);
+    void showStopped();
     void dropPartialFile();
     void layoutParts();
     void updateHoverLook();

@@ -14,17 +14,17 @@
 namespace korvane {
 
 namespace {
+const QString kWaitText = QStringLiteral("Please wait download in progress .....");
+const QString kFailedText = QStringLiteral("The download failed.");
 constexpr int kStartDelayMs = 200;
 // Long enough for the user to see the finished bar before the window goes.
 constexpr int kCloseDelayMs = 800;
 } // namespace
 
 DownloadWindow::DownloadWindow(QWidget* parent)
-    : QDialog(parent),
-      m_waitLabel(new QLabel(QStringLiteral("Please wait download in progress ....."), this)),
-      m_status(new QLabel(this)), m_stripe(new DownloadStripe(this)),
-      m_cancel(new PushButton(this)), m_startTimer(new QTimer(this)),
-      m_closeTimer(new QTimer(this)) {
+    : QDialog(parent), m_waitLabel(new QLabel(kWaitText, this)), m_status(new QLabel(this)),
+      m_stripe(new DownloadStripe(this)), m_cancel(new PushButton(this)),
+      m_startTimer(new QTimer(this)), m_closeTimer(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Downloading...."));
     setModal(true);
     setFixedSize(420, 150);
@@ -35,6 +35,12 @@ DownloadWindow::DownloadWindow(QWidget* parent)
     m_cancel->setCaption(QStringLiteral("Cancel"));
     m_cancel->events().Click = [this] { close(); };
     m_stripe->downloadEvents().DownloadProgress = [this](qint64, qint64) {
+        m_waitLabel->setText(kWaitText);
+        m_status->setText(m_stripe->Caption());
+    };
+    // A failure is said as one, with its reason, and the window stays open.
+    m_stripe->downloadEvents().DownloadError = [this](int, const QString&) {
+        m_waitLabel->setText(kFailedText);
         m_status->setText(m_stripe->Caption());
     };
     m_stripe->downloadEvents().DownloadComplete = [this](const QString& path) { fileSaved(path); };
@@ -74,6 +80,10 @@ QString DownloadWindow::targetFolder() const {
 
 QString DownloadWindow::statusLine() const {
     return m_status->text();
+}
+
+QString DownloadWindow::headline() const {
+    return m_waitLabel->text();
 }
 
 void DownloadWindow::onStartTimer() {

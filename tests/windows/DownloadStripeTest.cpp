@@ -1,9 +1,13 @@
 #include "windows/DownloadStripe.h"
 
 #include "LoopbackHttpServer.h"
+#include "StreamingHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
 
 #include <algorithm>
 
@@ -85,6 +89,70 @@ TEST_F(DownloadStripeTest, MissingFileIsAnErrorAndWritesNothing) {
     EXPECT_TRUE(seen.completed.empty());
     EXPECT_FALSE(stripe.progressVisible());
     EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+// A failure says so on the status line with its reason, and the button offers the transfer again
+// instead of a Stop that reads as progress.
+TEST_F(DownloadStripeTest, FailureIsReportedWithItsReason) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/a.zip").arg(closed.serverPort());
+    closed.close();
+    server.route("/broken.zip", {500, "oops"});
+    const struct {
+        QString address;
+        int code; // 0: any code of a network error
+        QString status;
+    } cases[] = {
+        {server.url("/gone.zip"), 404, "Download failed: HTTP 404 Not Found"},
+        {server.url("/broken.zip"), 500, "Download failed: HTTP 500 Internal Server Error"},
+        {refused, 0, "Download failed: Connection refused"},
+    };
+    for (const auto& c : cases) {
+        seen = {};
+        stripe.DownloadFile(c.address, folder.path());
+        ASSERT_TRUE(waitUntil([&] { return settled(); })) << c.status.toStdString();
+        ASSERT_EQ(seen.errors.size(), 1u) << c.status.toStdString();
+        if (c.code != 0) {
+            EXPECT_EQ(seen.errors[0].first, c.code);
+        }
+        EXPECT_EQ(stripe.Caption(), c.status);
+        EXPECT_EQ(stripe.statusText(), c.status);
+        EXPECT_EQ(stripe.stopResumeCaption(), QStringLiteral("Resume"));
+        stripe.onSecondTick();
+        EXPECT_EQ(stripe.Caption(), c.status) << "the once-a-second line keeps the failure";
+    }
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+// The transfer goes to the disc as it arrives: the process's peak memory grows by far less than
+// the file, however fast the server sends it.
+TEST_F(DownloadStripeTest, LargeTransferDoesNotGrowTheMemory) {
+    constexpr qint64 kFileBytes = 320LL << 20;
+    const auto peakKiB = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').front().toLongLong();
+        return qint64(-1);
+    };
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    // Writing 5 there starts the peak afresh from the present size.
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        GTEST_SKIP() << "the peak memory cannot be reset here";
+    clear.close();
+    const qint64 before = peakKiB();
+    ASSERT_GT(before, 0);
+
+    test::StreamingHttpServer fast(kFileBytes);
+    ASSERT_TRUE(fast.listening());
+    stripe.DownloadFile(fast.url("/disc.iso"), folder.path());
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }, 300000)) << firstError();
+    ASSERT_EQ(seen.completed.size(), 1u) << firstError();
+    EXPECT_EQ(QFileInfo(seen.completed[0]).size(), kFileBytes);
+    const qint64 grownKiB = peakKiB() - before;
+    EXPECT_LT(grownKiB, (kFileBytes >> 10) / 8) << "peak grew by " << grownKiB << " KiB";
 }
 
 TEST_F(DownloadStripeTest, EmptyAnswerIsAnError) {

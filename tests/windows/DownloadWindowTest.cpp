@@ -70,6 +70,10 @@ TEST_F(DownloadWindowTest, FailedTransferKeepsTheWindowOpenUntilCancel) {
     EXPECT_FALSE(window.closeTimerActive());
     EXPECT_TRUE(window.savedPath().isEmpty());
     EXPECT_TRUE(services.launcher.opened.empty());
+    // The window says that it failed and why, never that it is still in progress.
+    EXPECT_EQ(window.headline(), QStringLiteral("The download failed."));
+    EXPECT_EQ(window.statusLine(), QStringLiteral("Download failed: HTTP 404 Not Found"));
+    EXPECT_EQ(window.stripe().stopResumeCaption(), QStringLiteral("Resume"));
 
     window.cancelButton().events().Click();
     EXPECT_FALSE(window.isVisible());

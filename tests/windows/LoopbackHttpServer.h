@@ -57,7 +57,8 @@ class LoopbackHttpServer {
         const QByteArray path = query < 0 ? target : target.left(query);
         m_pending.remove(socket);
         const Route route = m_routes.value(path, Route{404, "not here"});
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " X\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(route.status) + " " + reason(route.status) + "\r\n";
         if (route.sendLength)
             head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
         head += "Content-Type: application/octet-stream\r\n";
@@ -71,6 +72,18 @@ class LoopbackHttpServer {
         socket->write(route.body);
         socket->disconnectFromHost();
     }
+    static QByteArray reason(int status) {
+        switch (status) {
+        case 200:
+            return "OK";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
+        }
+    }
 
     QTcpServer m_server;
     QMap<QByteArray, Route> m_routes;
@@ -78,9 +91,10 @@ class LoopbackHttpServer {
     int m_requests = 0;
 };
 
-// Runs events until the condition holds or ten seconds have passed; true when it holds.
-inline bool waitUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10000);
+// Runs events until the condition holds or the time (ten seconds unless given) has passed; true
+// when it holds.
+inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
+    QDeadlineTimer deadline(milliseconds);
     while (!condition()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
