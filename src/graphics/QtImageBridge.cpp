@@ -3,10 +3,12 @@
 #include "core/PathResolver.h"
 #include "graphics/ImageLimits.h"
 #include "graphics/ImagingCapabilities.h"
+#include "graphics/MetafileReader.h"
 #include "graphics/PixelRows.h"
 #include "graphics/RasterImage.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -20,6 +22,21 @@ namespace {
 bool isEngineFormat(const QByteArray& format) {
     const QByteArray f = format.toLower();
     return f == "png" || f == "gif" || f == "ico" || f == "cur" || f == "bmp" || f == "dib";
+}
+
+// Metafiles are drawn by the engine's own record players; Qt has no decoder for them. A file
+// is read only when its first bytes are a metafile's and it is within the players' limit.
+bool loadMetafile(const QString& fileName, const QByteArray& bytes, RasterImage& image) {
+    if (fileName.isEmpty())
+        return MetafileReader::recognises(bytes) && MetafileReader::load(bytes, image);
+    QFile file(PathResolver::resolve(fileName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MetafileReader::kMaxInputBytes)
+        return false;
+    const QByteArray head = file.read(128);
+    if (!MetafileReader::recognises(head)) return false;
+    file.seek(0);
+    const QByteArray whole = file.readAll();
+    return MetafileReader::recognises(whole) && MetafileReader::load(whole, image);
 }
 
 } // namespace
@@ -44,6 +61,7 @@ bool QtImageBridge::isAvailable() {
 bool QtImageBridge::load(const QString& fileName, const QByteArray& bytes, RasterImage& image,
                          int32_t token) {
     if (token == 0 && !start(token)) return false;
+    if (loadMetafile(fileName, bytes, image)) return true;
 
     QByteArray data = bytes;
     QBuffer buffer(&data);
