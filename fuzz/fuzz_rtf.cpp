@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the rich-text reader, once as they come and once behind the
-// rich-text signature, so that the group and control-word paths are always reached.
+// Feeds arbitrary bytes to the rich-text reader: as they come, behind the rich-text signature
+// (so that the group and control-word paths are always reached), inside a table row, and as
+// the binary data of a picture of each kind (the first byte chooses).
 #include "controls/text/RtfReader.h"
 
 #include <QGuiApplication>
@@ -24,5 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QTextDocument document;
     korvane::RtfReader::read(bytes, document);
     korvane::RtfReader::read("{\\rtf1 " + bytes, document);
+    korvane::RtfReader::read("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl " + bytes, document);
+    if (size > 0) {
+        static const char* const kinds[] = {"pngblip", "jpegblip", "dibitmap0", "wmetafile8",
+                                            "emfblip"};
+        const QByteArray picture = bytes.mid(1);
+        korvane::RtfReader::read("{\\rtf1{\\pict\\" + QByteArray(kinds[data[0] % 5]) +
+                                     "\\picwgoal200\\pichgoal200\\bin" +
+                                     QByteArray::number(picture.size()) + " " + picture + "}}",
+                                 document);
+    }
     return 0;
 }

@@ -2,6 +2,10 @@
 
 #include <QTextBlockFormat>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -32,30 +36,114 @@ std::optional<RtfTextBatch> RtfBatchQueue::take() {
     return batch;
 }
 
-RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document) : m_cursor(&document) {}
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document)
+    : m_document(document), m_cursor(&document) {}
+
+void RtfDocumentBuilder::start(Qt::Alignment opening) {
+    if (m_started) return;
+    m_started = true;
+    m_cursor.beginEditBlock();
+    // The paragraphs the text makes start as copies of the first one.
+    QTextBlockFormat first;
+    first.setAlignment(opening);
+    m_cursor.mergeBlockFormat(first);
+    m_opening = opening;
+}
+
+int RtfDocumentBuilder::insertionPoint() {
+    if (m_table != nullptr) {
+        if (m_column >= m_table->columns())
+            m_table->appendColumns(m_column + 1 - m_table->columns());
+        return m_table->cellAt(m_row, m_column).lastCursorPosition().position();
+    }
+    m_cursor.movePosition(QTextCursor::End);
+    return m_cursor.position();
+}
 
 void RtfDocumentBuilder::add(const RtfTextBatch& batch) {
     m_formats.insert(m_formats.end(), batch.newFormats.begin(), batch.newFormats.end());
     m_uses.resize(m_formats.size(), 0);
-    if (batch.runs.empty()) return;
-    if (!m_started) {
-        m_started = true;
-        m_cursor.beginEditBlock();
-        // The paragraphs the text makes start as copies of the first one.
-        QTextBlockFormat first;
-        first.setAlignment(batch.opening);
-        m_cursor.mergeBlockFormat(first);
-        m_opening = batch.opening;
+    for (const auto& [name, image] : batch.images)
+        m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    if (!batch.runs.empty() || batch.step != RtfTableStep::None) start(batch.opening);
+    if (!batch.runs.empty()) {
+        const int common = mostUsedFormat(batch.runs);
+        const int at = insertionPoint();
+        const qsizetype shift = at - batch.runs.front().start;
+        if (shift != (m_shifts.empty() ? 0 : m_shifts.back().by))
+            m_shifts.push_back(Shift{batch.runs.front().start, shift});
+        m_cursor.setPosition(at);
+        m_cursor.insertText(batch.text, m_formats[size_t(common)]);
+        for (const RtfTextRun& run : batch.runs) {
+            if (run.format == common) continue;
+            m_cursor.setPosition(int(run.start + shift));
+            m_cursor.setPosition(int(run.start + shift + run.length), QTextCursor::KeepAnchor);
+            m_cursor.setCharFormat(m_formats[size_t(run.format)]);
+        }
     }
-    const int common = mostUsedFormat(batch.runs);
-    m_cursor.movePosition(QTextCursor::End);
-    m_cursor.insertText(batch.text, m_formats[size_t(common)]);
-    for (const RtfTextRun& run : batch.runs) {
-        if (run.format == common) continue;
-        m_cursor.setPosition(int(run.start));
-        m_cursor.setPosition(int(run.start + run.length), QTextCursor::KeepAnchor);
-        m_cursor.setCharFormat(m_formats[size_t(run.format)]);
+    takeStep(batch);
+}
+
+QTextTableFormat RtfDocumentBuilder::tableFormat(const RtfRowDefinition& row) {
+    QTextTableFormat format;
+    format.setBorder(row.borders ? 1 : 0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(Qt::black);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(std::clamp(row.halfGap / 15.0, 2.0, 50.0));
+    format.setLeftMargin(std::clamp(row.left / 15.0, 0.0, 2000.0));
+    QList<QTextLength> widths;
+    double edge = row.left;
+    for (const int right : row.cellEdges) {
+        widths.append(
+            QTextLength(QTextLength::FixedLength, std::clamp((right - edge) / 15.0, 4.0, 2000.0)));
+        edge = right;
     }
+    if (!widths.isEmpty()) format.setColumnWidthConstraints(widths);
+    return format;
+}
+
+void RtfDocumentBuilder::takeStep(const RtfTextBatch& batch) {
+    switch (batch.step) {
+    case RtfTableStep::RowStart: {
+        const RtfRowDefinition& row = batch.row;
+        const int columns = std::clamp(int(row.cellEdges.size()), 1, kMaxColumns);
+        if (m_table == nullptr) {
+            m_cursor.movePosition(QTextCursor::End);
+            m_table = m_cursor.insertTable(1, columns, tableFormat(row));
+            m_row = 0;
+        } else {
+            m_table->appendRows(1);
+            m_row = m_table->rows() - 1;
+            if (columns > m_table->columns()) m_table->appendColumns(columns - m_table->columns());
+        }
+        m_column = 0;
+        return;
+    }
+    case RtfTableStep::CellEnd:
+        // The next cell is made only when text comes for it: a row ends with a cell's end.
+        if (m_table != nullptr && m_column < kMaxColumns - 1) ++m_column;
+        return;
+    case RtfTableStep::RowEnd:
+        // A row defined only after its cells gives the table its look once it is read.
+        if (m_table != nullptr && !batch.row.cellEdges.empty() &&
+            m_table->format().columnWidthConstraints().isEmpty())
+            m_table->setFormat(tableFormat(batch.row));
+        return;
+    case RtfTableStep::TableEnd:
+        m_table = nullptr;
+        return;
+    default:
+        return;
+    }
+}
+
+qsizetype RtfDocumentBuilder::documentPosition(qsizetype readerPosition) const {
+    const auto after =
+        std::upper_bound(m_shifts.begin(), m_shifts.end(), readerPosition,
+                         [](qsizetype p, const Shift& shift) { return p < shift.from; });
+    return after == m_shifts.begin() ? readerPosition : readerPosition + (after - 1)->by;
 }
 
 void RtfDocumentBuilder::finish(const std::vector<RtfAlignedBlocks>& alignments,
@@ -64,8 +152,10 @@ void RtfDocumentBuilder::finish(const std::vector<RtfAlignedBlocks>& alignments,
     for (size_t i = 0; i < alignments.size(); ++i) {
         if (i == 0 && alignments[0].alignment == m_opening) continue;
         const qsizetype end = i + 1 < alignments.size() ? alignments[i + 1].start - 1 : textSize;
-        m_cursor.setPosition(int(alignments[i].start));
-        m_cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+        m_cursor.setPosition(int(documentPosition(alignments[i].start)));
+        m_cursor.setPosition(
+            int(std::min<qsizetype>(documentPosition(end), m_document.characterCount() - 1)),
+            QTextCursor::KeepAnchor);
         QTextBlockFormat block;
         block.setAlignment(alignments[i].alignment);
         m_cursor.mergeBlockFormat(block);

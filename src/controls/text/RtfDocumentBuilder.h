@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextFormat>
 
 #include <condition_variable>
 #include <deque>
@@ -11,6 +13,7 @@
 #include <vector>
 
 class QTextDocument;
+class QTextTable;
 
 namespace korvane {
 
@@ -28,6 +31,25 @@ struct RtfAlignedBlocks {
     Qt::Alignment alignment;
 };
 
+// A table row as the document defines it: the right edges of its cells and its left edge (in
+// twips from the margin), the space inside each cell, and whether its cells have borders.
+struct RtfRowDefinition {
+    std::vector<int> cellEdges;
+    int left = 0;
+    int halfGap = 0;
+    bool borders = false;
+};
+
+// What follows the text of a batch in the document's structure.
+enum class RtfTableStep {
+    None,
+    RowStart, // a table row begins (the first starts a table): the text after it is its first
+              // cell's
+    CellEnd,  // the text before it ends a cell; the text after it is the next cell's
+    RowEnd,   // the row's cells are all read
+    TableEnd, // the text after it follows the table
+};
+
 // The next stretch of a document read: its text, paragraph marks included, the runs that cover
 // it, and the character formats that its runs are the first to use.
 struct RtfTextBatch {
@@ -38,6 +60,10 @@ struct RtfTextBatch {
     // made; the builder gives it to every paragraph it makes, and mends it at the end if a later
     // control word changed it.
     Qt::Alignment opening;
+    // Pictures the runs show, by the names their image formats give.
+    std::vector<std::pair<QString, QImage>> images;
+    RtfTableStep step = RtfTableStep::None;
+    RtfRowDefinition row; // for RowStart
 };
 
 // Hands the batches from the reader to the builder. The reader of a long document runs on a
@@ -74,10 +100,31 @@ class RtfDocumentBuilder {
     // document is laid out once, after all of it.
     void finish(const std::vector<RtfAlignedBlocks>& alignments, qsizetype textSize);
 
-  private:
-    int mostUsedFormat(const std::vector<RtfTextRun>& runs);
+    // Tables are at most this many cells wide; further cells of a row join its last one.
+    static constexpr int kMaxColumns = 64;
 
+  private:
+    // Where text read at a position of the reader's text stands in the document: the same place
+    // until a table adds the characters of its structure.
+    struct Shift {
+        qsizetype from; // position in the reader's text
+        qsizetype by;
+    };
+
+    void start(Qt::Alignment opening);
+    int mostUsedFormat(const std::vector<RtfTextRun>& runs);
+    // Where the next text goes: the end of the document, or the end of the table cell at hand.
+    int insertionPoint();
+    void takeStep(const RtfTextBatch& batch);
+    static QTextTableFormat tableFormat(const RtfRowDefinition& row);
+    qsizetype documentPosition(qsizetype readerPosition) const;
+
+    QTextDocument& m_document;
     QTextCursor m_cursor;
+    QTextTable* m_table = nullptr;
+    int m_row = 0;
+    int m_column = 0;
+    std::vector<Shift> m_shifts;
     std::vector<QTextCharFormat> m_formats;
     std::vector<int> m_uses; // a counter per format, all zero between batches
     bool m_started = false;

@@ -1,12 +1,14 @@
 #include "controls/text/RtfReader.h"
 
 #include "controls/text/RtfDocumentBuilder.h"
+#include "controls/text/RtfPicture.h"
 #include "core/AnsiCodepage.h"
 
 #include <QStringDecoder>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -25,7 +27,7 @@ namespace {
 // starting the thread would cost more than it saves.
 constexpr qsizetype kReadAlongsideBytes = 64 * 1024;
 
-enum class Destination { Text, Skip, FontTable, ColourTable };
+enum class Destination { Text, Skip, FontTable, ColourTable, Picture };
 
 // The character formatting and destination of one group; a group starts as a copy of the
 // group around it.
@@ -41,6 +43,7 @@ struct GroupState {
     int halfPoints = 24;
     int skipAfterUnicode = 1;
     Qt::Alignment alignment = Qt::AlignLeft;
+    bool inTable = false; // the paragraph belongs to a table row
 };
 
 struct FontEntry {
@@ -131,6 +134,32 @@ enum class Word {
     AlignRight,
     AlignLeft,
     AlignJustify,
+    RowDefaults,
+    CellEdge,
+    CellEnd,
+    RowEnd,
+    InTable,
+    NestedCellEnd,
+    NestedRowEnd,
+    BorderSide,
+    BorderStyle,
+    BorderNone,
+    RowGap,
+    RowLeft,
+    Picture,
+    PictureWidth,
+    PictureHeight,
+    PictureGoalWidth,
+    PictureGoalHeight,
+    PictureScaleX,
+    PictureScaleY,
+    PngData,
+    JpegData,
+    BitmapData,
+    WmfData,
+    EmfData,
+    ShapePicture,
+    Binary,
 };
 
 // The letters of a control word of up to eight letters as one number, so that the common short
@@ -180,15 +209,45 @@ Word wordOf(std::string_view name) {
             {"qr", Word::AlignRight},
             {"ql", Word::AlignLeft},
             {"qj", Word::AlignJustify},
+            {"trowd", Word::RowDefaults},
+            {"cellx", Word::CellEdge},
+            {"cell", Word::CellEnd},
+            {"row", Word::RowEnd},
+            {"intbl", Word::InTable},
+            {"nestcell", Word::NestedCellEnd},
+            {"nestrow", Word::NestedRowEnd},
+            {"trgaph", Word::RowGap},
+            {"trleft", Word::RowLeft},
+            {"brdrnone", Word::BorderNone},
+            {"pict", Word::Picture},
+            {"picw", Word::PictureWidth},
+            {"pich", Word::PictureHeight},
+            {"picwgoal", Word::PictureGoalWidth},
+            {"pichgoal", Word::PictureGoalHeight},
+            {"picscalex", Word::PictureScaleX},
+            {"picscaley", Word::PictureScaleY},
+            {"pngblip", Word::PngData},
+            {"jpegblip", Word::JpegData},
+            {"dibitmap", Word::BitmapData},
+            {"wmetafile", Word::WmfData},
+            {"emfblip", Word::EmfData},
+            {"shppict", Word::ShapePicture},
+            {"bin", Word::Binary},
         };
+        for (const char* side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr", "trbrdrt", "trbrdrl",
+                                 "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"})
+            t.emplace_back(side, Word::BorderSide);
+        for (const char* style : {"brdrs", "brdrth", "brdrdb", "brdrdot", "brdrdash", "brdrhair",
+                                  "brdrsh", "brdrtriple", "brdrdashsm", "brdrinset", "brdroutset"})
+            t.emplace_back(style, Word::BorderStyle);
         // Destinations whose content is not document text.
         for (const char* skipped :
-             {"stylesheet",   "info",      "pict",     "header",    "footer",
-              "headerl",      "headerr",   "headerf",  "footerl",   "footerr",
-              "footerf",      "footnote",  "object",   "themedata", "colorschememapping",
-              "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable",
-              "rsidtbl",      "generator", "filetbl",  "revtbl",    "bkmkstart",
-              "bkmkend",      "field",     "fldinst"})
+             {"stylesheet",   "info",      "nonshppict", "header",      "footer",
+              "headerl",      "headerr",   "headerf",    "footerl",     "footerr",
+              "footerf",      "footnote",  "object",     "themedata",   "colorschememapping",
+              "latentstyles", "datastore", "xmlnstbl",   "listtable",   "listoverridetable",
+              "rsidtbl",      "generator", "filetbl",    "revtbl",      "bkmkstart",
+              "bkmkend",      "field",     "fldinst",    "nonesttables"})
             t.emplace_back(skipped, Word::SkippedDestination);
         std::vector<Entry> longWords;
         for (const auto& [word, meaning] : t) {
@@ -306,6 +365,9 @@ class Parser {
         const GroupState& closing = m_states.back();
         const GroupState& outer = m_states[m_states.size() - 2];
         if (closing.destination == Destination::FontTable) finishFontEntry();
+        if (closing.destination == Destination::Picture &&
+            outer.destination != Destination::Picture)
+            finishPicture();
         if (outer.destination != Destination::Text || closing.destination != Destination::Text ||
             !(keyOf(closing) == keyOf(outer)) || closing.alignment != outer.alignment)
             flushText();
@@ -369,7 +431,13 @@ class Parser {
             }
             if (read == 0) return;
             if (consumeSkip()) return;
-            if (!ignoring()) m_bytes.append(char(value));
+            if (ignoring()) return;
+            if (state().destination == Destination::Picture) {
+                m_picture.append(char(value));
+                return;
+            }
+            if (state().destination == Destination::Text) textArrives();
+            m_bytes.append(char(value));
             return;
         }
         case '*':
@@ -466,10 +534,205 @@ class Parser {
         case Word::SkippedDestination:
             s.destination = Destination::Skip;
             return;
+        case Word::ShapePicture:
+            // The group holds the picture itself; only its marker made it look skippable.
+            if (m_states.size() >= 2) s.destination = m_states[m_states.size() - 2].destination;
+            return;
+        case Word::Binary:
+            binaryData(p);
+            return;
+        case Word::Picture:
+            if (s.destination == Destination::Text && !ignoring()) {
+                s.destination = Destination::Picture;
+                m_picture = RtfPicture{};
+            } else {
+                s.destination = Destination::Skip;
+            }
+            return;
         default:
-            if (s.destination == Destination::Text) textControlWord(w, hasParameter, p);
+            if (s.destination == Destination::Text)
+                textControlWord(w, hasParameter, p);
+            else if (s.destination == Destination::Picture)
+                pictureControlWord(w, p);
             return;
         }
+    }
+
+    // Binary data of the given length follows the control word: a picture's data, or bytes
+    // passed over anywhere else.
+    void binaryData(int length) {
+        const qsizetype count = std::min<qsizetype>(std::max(length, 0), m_size - m_pos);
+        if (state().destination == Destination::Picture && !ignoring()) {
+            for (qsizetype i = 0; i < count; ++i)
+                m_picture.append(m_data[m_pos + i]);
+        }
+        m_pos += count;
+    }
+
+    void pictureControlWord(Word w, int p) {
+        switch (w) {
+        case Word::PictureWidth:
+            m_picture.width = p;
+            return;
+        case Word::PictureHeight:
+            m_picture.height = p;
+            return;
+        case Word::PictureGoalWidth:
+            m_picture.goalWidth = p;
+            return;
+        case Word::PictureGoalHeight:
+            m_picture.goalHeight = p;
+            return;
+        case Word::PictureScaleX:
+            m_picture.scaleX = p;
+            return;
+        case Word::PictureScaleY:
+            m_picture.scaleY = p;
+            return;
+        case Word::PngData:
+            m_picture.kind = RtfPicture::Kind::Png;
+            return;
+        case Word::JpegData:
+            m_picture.kind = RtfPicture::Kind::Jpeg;
+            return;
+        case Word::BitmapData:
+            m_picture.kind = RtfPicture::Kind::Bitmap;
+            return;
+        case Word::WmfData:
+            m_picture.kind = RtfPicture::Kind::Wmf;
+            return;
+        case Word::EmfData:
+            m_picture.kind = RtfPicture::Kind::Emf;
+            return;
+        default:
+            return;
+        }
+    }
+
+    // The hexadecimal digits of a picture's data; anything else between them is passed over.
+    void pictureDigit(char c) {
+        int v;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else
+            return;
+        if (m_nibble < 0) {
+            m_nibble = v;
+        } else {
+            m_picture.append(char(m_nibble * 16 + v));
+            m_nibble = -1;
+        }
+    }
+
+    // A picture ends with its group: it joins the text as one object character in an image
+    // format of its own, unless the document has shown its share of pictures already.
+    void finishPicture() {
+        m_nibble = -1;
+        RtfPicture picture = std::move(m_picture);
+        m_picture = RtfPicture{};
+        if (m_pictureCount >= kMaxPictures || m_picturePixels >= kMaxPicturePixels) return;
+        const QImage image = picture.decode();
+        if (image.isNull()) return;
+        ++m_pictureCount;
+        m_picturePixels += int64_t(image.width()) * image.height();
+        textArrives();
+        flushBytes();
+        flushText();
+        const QString name = QStringLiteral("korvane-rtf-picture:%1").arg(m_pictureCount);
+        QTextImageFormat format;
+        format.setName(name);
+        format.setWidth(image.width());
+        format.setHeight(image.height());
+        const int index = int(m_formatList.size());
+        m_formatList.push_back(format);
+        m_images.emplace_back(name, image);
+        appendText(QStringView(u"\uFFFC"));
+        alignRun();
+        m_runs.push_back(RtfTextRun{m_runStart, 1, index});
+        m_runStart = textEnd();
+        m_lastFormat = -1;
+    }
+
+    // Words that shape tables: row definitions, the ends of cells and rows, and the mark of a
+    // paragraph inside a table.
+    bool tableControlWord(Word w, int p) {
+        switch (w) {
+        case Word::RowDefaults:
+            m_rowDefinition = RtfRowDefinition{};
+            m_borderSide = false;
+            return true;
+        case Word::CellEdge:
+            if (int(m_rowDefinition.cellEdges.size()) < RtfDocumentBuilder::kMaxColumns)
+                m_rowDefinition.cellEdges.push_back(p);
+            m_borderSide = false;
+            return true;
+        case Word::RowGap:
+            m_rowDefinition.halfGap = p;
+            return true;
+        case Word::RowLeft:
+            m_rowDefinition.left = p;
+            return true;
+        case Word::BorderSide:
+            m_borderSide = true;
+            return true;
+        case Word::BorderStyle:
+            if (m_borderSide) m_rowDefinition.borders = true;
+            return true;
+        case Word::BorderNone:
+            return true;
+        case Word::InTable:
+            state().inTable = true;
+            if (!m_inRow) startRow();
+            return true;
+        case Word::CellEnd:
+            if (!m_inRow) startRow();
+            tableStep(RtfTableStep::CellEnd);
+            return true;
+        case Word::RowEnd:
+            if (m_inRow) {
+                m_inRow = false;
+                tableStep(RtfTableStep::RowEnd);
+            }
+            return true;
+        case Word::NestedCellEnd:
+            // Tables inside tables are shown flat: their cells are set apart by tabs.
+            addText(QChar(u'\t'));
+            return true;
+        case Word::NestedRowEnd:
+            addParagraph();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void startRow() {
+        m_inRow = true;
+        m_tableOpen = true;
+        tableStep(RtfTableStep::RowStart);
+    }
+
+    // Text that comes between the rows of a table either starts the next row (inside a table
+    // paragraph) or ends the table.
+    void textArrives() {
+        if (!m_tableOpen || m_inRow) return;
+        if (state().inTable) {
+            startRow();
+        } else {
+            m_tableOpen = false;
+            tableStep(RtfTableStep::TableEnd);
+        }
+    }
+
+    // Hands the text read so far over with a step of the table after it.
+    void tableStep(RtfTableStep step) {
+        flushBytes();
+        flushText();
+        handOver(step);
     }
 
     void textControlWord(Word w, bool hasParameter, int p) {
@@ -486,6 +749,7 @@ class Parser {
             flushText();
             s.alignment = alignment;
         };
+        if (tableControlWord(w, p)) return;
         switch (w) {
         case Word::Paragraph:
             addParagraph();
@@ -535,6 +799,9 @@ class Parser {
             return;
         }
         case Word::ParagraphDefaults:
+            s.inTable = false;
+            setAlignment(Qt::AlignLeft);
+            return;
         case Word::AlignLeft:
             setAlignment(Qt::AlignLeft);
             return;
@@ -570,6 +837,8 @@ class Parser {
             ++end;
         while (m_pos < end && m_skip > 0)
             plainByte(m_data[m_pos++]);
+        if (m_pos < end && m_overflowDepth == 0 && state().destination == Destination::Text)
+            textArrives();
         if (m_overflowDepth > 0 || state().destination != Destination::Text) {
             while (m_pos < end)
                 plainByte(m_data[m_pos++]);
@@ -596,6 +865,10 @@ class Parser {
                 m_colourPending = false;
                 forgetFormats();
             }
+            return;
+        }
+        if (d == Destination::Picture) {
+            pictureDigit(c);
             return;
         }
         if (d == Destination::FontTable) {
@@ -673,6 +946,7 @@ class Parser {
 
     void addText(QChar c) {
         if (ignoring() || state().destination != Destination::Text) return;
+        textArrives();
         flushBytes();
         appendText(QStringView(&c, 1));
     }
@@ -781,9 +1055,14 @@ class Parser {
 
     // Hands the runs ended so far, with their text, to the builder. The text held here is all
     // in those runs once a run has just ended, so it moves over whole.
-    void handOver() {
-        if (m_runs.empty()) return;
+    void handOver(RtfTableStep step = RtfTableStep::None) {
+        if (m_runs.empty() && step == RtfTableStep::None) return;
         RtfTextBatch batch;
+        batch.step = step;
+        if (step == RtfTableStep::RowStart || step == RtfTableStep::RowEnd)
+            batch.row = m_rowDefinition;
+        batch.images = std::move(m_images);
+        m_images.clear();
         batch.text = std::move(m_text);
         m_text = QString();
         m_textBase = m_runStart;
@@ -792,7 +1071,7 @@ class Parser {
         batch.newFormats.assign(m_formatList.begin() + qsizetype(m_formatsHandedOver),
                                 m_formatList.end());
         m_formatsHandedOver = m_formatList.size();
-        batch.opening = m_alignments.front().alignment;
+        batch.opening = m_alignments.empty() ? state().alignment : m_alignments.front().alignment;
         m_queue.put(std::move(batch));
     }
 
@@ -801,6 +1080,10 @@ class Parser {
     // The text of a batch: large enough that handing over costs little, small enough that the
     // builder works near the end of the document.
     static constexpr qsizetype kBatchText = 768;
+    // A document shows at most this many pictures; once they have this many pixels together,
+    // no further picture is decoded.
+    static constexpr int kMaxPictures = 256;
+    static constexpr int64_t kMaxPicturePixels = int64_t(64) * 1024 * 1024;
 
     const char* m_data;
     qsizetype m_size;
@@ -840,6 +1123,18 @@ class Parser {
     int m_red = 0;
     int m_green = 0;
     int m_blue = 0;
+    // Tables: the row being defined, whether a row's cells are being read, whether a table
+    // goes on after the last row read, and whether a border word names a side.
+    RtfRowDefinition m_rowDefinition;
+    bool m_inRow = false;
+    bool m_tableOpen = false;
+    bool m_borderSide = false;
+    // Pictures: the one being read, its pending half byte, and those shown so far.
+    RtfPicture m_picture;
+    int m_nibble = -1;
+    int m_pictureCount = 0;
+    int64_t m_picturePixels = 0;
+    std::vector<std::pair<QString, QImage>> m_images;
 };
 
 } // namespace

@@ -1,0 +1,265 @@
+#include "controls/text/RtfPicture.h"
+#include "controls/text/RtfReader.h"
+#include "support/MetafileBuilder.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace korvane {
+namespace {
+
+std::vector<QTextTable*> tablesOf(QTextDocument& document) {
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame)) tables.push_back(table);
+    return tables;
+}
+
+QString cellText(QTextTable* table, int row, int column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+// The pictures of the document in their order: the image each names.
+std::vector<QImage> picturesOf(QTextDocument& document) {
+    std::vector<QImage> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QVariant image = document.resource(QTextDocument::ImageResource,
+                                                     QUrl(format.toImageFormat().name()));
+            pictures.push_back(image.value<QImage>());
+        }
+    }
+    return pictures;
+}
+
+QByteArray hex(const QByteArray& bytes) {
+    return bytes.toHex();
+}
+
+QByteArray png(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QByteArray kTwoRows =
+    "\\trowd\\trgaph108\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\cellx1440\\cellx2880\\cellx4320"
+    "\\pard\\intbl A1\\cell {\\b B1}\\cell C1\\cell\\row"
+    "\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1440\\cellx2880\\cellx4320"
+    "\\pard\\intbl A2\\cell B2\\cell C2\\cell\\row";
+
+} // namespace
+
+TEST(RtfTablesTest, RowsAndCellsBecomeATableBetweenTheParagraphsAroundIt) {
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader::read("{\\rtf1 Before\\par " + kTwoRows + "\\pard\\qc After the table.}",
+                                document));
+    const auto tables = tablesOf(document);
+    ASSERT_EQ(tables.size(), 1u);
+    QTextTable* table = tables.front();
+    ASSERT_EQ(table->rows(), 2);
+    ASSERT_EQ(table->columns(), 3);
+    const char* expected[2][3] = {{"A1", "B1", "C1"}, {"A2", "B2", "C2"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(cellText(table, r, c), expected[r][c]) << r << "," << c;
+    QTextCursor inB1 = table->cellAt(0, 1).firstCursorPosition();
+    inB1.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(inB1.charFormat().fontWeight(), QFont::Bold) << "formatting inside a cell stays";
+
+    const QTextTableFormat format = table->format();
+    EXPECT_GT(format.border(), 0) << "the cells have borders";
+    ASSERT_EQ(format.columnWidthConstraints().size(), 3);
+    EXPECT_DOUBLE_EQ(format.columnWidthConstraints()[0].rawValue(), 96.0) << "1440 twips";
+
+    EXPECT_EQ(document.begin().text(), "Before");
+    const QTextBlock last = document.lastBlock();
+    EXPECT_EQ(last.text(), "After the table.");
+    EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(QTextCursor(last).currentTable(), nullptr);
+}
+
+TEST(RtfTablesTest, TablesAsWritersArrangeThem) {
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        int rows;
+        int columns;
+        bool borders;
+        QString lastCell;
+    };
+    const Case cases[] = {
+        {"at the very start, without borders",
+         "{\\rtf1\\trowd\\cellx2000\\cellx4000\\intbl x\\cell y\\cell\\row\\pard z}", 1, 2, false,
+         "y"},
+        {"row defined after its cells",
+         "{\\rtf1\\pard\\intbl a\\cell b\\cell{\\trowd\\clbrdrb\\brdrs\\cellx1000\\cellx2000\\row}"
+         "\\pard after}",
+         1, 2, true, "b"},
+        {"more cells than defined",
+         "{\\rtf1\\trowd\\cellx1000\\intbl p\\cell q\\cell r\\cell\\row}", 1, 3, false, "r"},
+        {"paragraphs inside a cell",
+         "{\\rtf1\\trowd\\cellx3000\\intbl one\\par two\\cell\\row\\pard}", 1, 1, false,
+         QString("one") + QChar(QChar::ParagraphSeparator) + "two"},
+        {"rows continued without a new definition",
+         "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell "
+         "d\\cell\\row}",
+         2, 2, false, "d"},
+        // The cell mark alone makes the row; the text before it was read as text already.
+        {"a cell mark without a row", "{\\rtf1 lone\\cell}", 1, 1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        ASSERT_TRUE(RtfReader::read(c.rtf, document));
+        const auto tables = tablesOf(document);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables.front()->rows(), c.rows);
+        EXPECT_EQ(tables.front()->columns(), c.columns);
+        EXPECT_EQ(tables.front()->format().border() > 0, c.borders);
+        EXPECT_EQ(cellText(tables.front(), c.rows - 1, c.columns - 1), c.lastCell);
+    }
+}
+
+TEST(RtfTablesTest, LongDocumentKeepsItsTableAndTheTextAfterIt) {
+    // Long enough to be read on a thread of its own while it is built.
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 4000; ++i)
+        rtf += "Line " + QByteArray::number(i) + " of the licence text.\\par ";
+    rtf += kTwoRows + "\\pard\\qr The end.}";
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader::read(rtf, document));
+    const auto tables = tablesOf(document);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(cellText(tables.front(), 1, 2), "C2");
+    EXPECT_EQ(document.findBlockByNumber(3999).text(), "Line 3999 of the licence text.");
+    EXPECT_EQ(document.lastBlock().text(), "The end.");
+    EXPECT_EQ(document.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+}
+
+TEST(RtfPicturesTest, PicturesOfEachKindBecomeImagesInTheText) {
+    using namespace korvane::test;
+    const QByteArray wmf = WmfBuilder(QRect(), 0, false)
+                               .window(QRect(0, 0, 100, 100))
+                               .solidBrush(0x0000FF)
+                               .select(0)
+                               .rectangle(QRect(0, 0, 100, 100))
+                               .bytes();
+    const QByteArray emf = EmfBuilder(QRect(0, 0, 1270, 1270))
+                               .solidBrush(1, 0x00FF00)
+                               .select(1)
+                               .rectangle(QRect(0, 0, 48, 48))
+                               .bytes();
+    struct Case {
+        const char* name;
+        QByteArray picture;
+        QSize size;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"PNG at its own size", "{\\pict\\pngblip\\picw8\\pich4 " + hex(png(8, 4, Qt::red)) + "}",
+         QSize(8, 4), Qt::red},
+        {"PNG at its goal size",
+         "{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + hex(png(8, 4, Qt::red)) + "}",
+         QSize(40, 20), Qt::red},
+        {"scaled JPEG-less PNG",
+         "{\\pict\\pngblip\\picscalex50\\picscaley50 " + hex(png(8, 4, Qt::red)) + "}", QSize(4, 2),
+         Qt::red},
+        {"bitmap without file header",
+         "{\\pict\\dibitmap0\\picw3\\pich2 " + hex(dib24(3, 2, 0xFFFF00)) + "}", QSize(3, 2),
+         Qt::yellow},
+        {"16-bit metafile at its goal size",
+         "{\\pict\\wmetafile8\\picw2540\\pich2540\\picwgoal480\\pichgoal480 " + hex(wmf) + "}",
+         QSize(32, 32), Qt::blue},
+        {"enhanced metafile at its frame size", "{\\pict\\emfblip " + hex(emf) + "}", QSize(48, 48),
+         Qt::green},
+        {"binary data",
+         "{\\pict\\pngblip\\bin" + QByteArray::number(png(2, 2, Qt::red).size()) + " " +
+             png(2, 2, Qt::red) + "}",
+         QSize(2, 2), Qt::red},
+        {"shape picture with its older alternative",
+         "{\\*\\shppict{\\pict\\pngblip " + hex(png(5, 5, Qt::red)) +
+             "}}{\\nonshppict{\\pict\\dibitmap0 " + hex(dib24(5, 5, 0xFFFF00)) + "}}",
+         QSize(5, 5), Qt::red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        ASSERT_TRUE(RtfReader::read("{\\rtf1 Logo: " + c.picture + " after}", document));
+        EXPECT_EQ(document.toPlainText(),
+                  QString("Logo: ") + QChar::ObjectReplacementCharacter + " after");
+        const auto pictures = picturesOf(document);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures.front().size(), c.size);
+        const QColor middle = pictures.front().pixelColor(c.size.width() / 2, c.size.height() / 2);
+        EXPECT_NEAR(middle.red(), c.colour.red(), 8);
+        EXPECT_NEAR(middle.green(), c.colour.green(), 8);
+        EXPECT_NEAR(middle.blue(), c.colour.blue(), 8);
+    }
+}
+
+TEST(RtfPicturesTest, PicturesThatCannotBeShownLeaveTheTextAlone) {
+    QByteArray huge = "{\\pict\\pngblip\\bin" + QByteArray::number(RtfPicture::kMaxDataBytes + 10) +
+                      " " + QByteArray(RtfPicture::kMaxDataBytes + 10, 'x') + "}";
+    const QByteArray cases[] = {
+        "{\\pict\\pngblip 0102030405}",                      // not a PNG
+        "{\\pict\\macpict " + hex(png(2, 2, Qt::red)) + "}", // a kind not read
+        "{\\pict\\dibitmap0 28000000ffff0000ffff0000}",      // a header without rows
+        "{\\pict\\wmetafile8 d7cdc69a}",                     // a metafile cut short
+        "{\\pict\\pngblip\\bin99999999 ab}",                 // binary data beyond the input
+        huge,                                                // data above the limit
+        "{\\pict\\pngblip z9q" + hex(png(1, 1, Qt::red)).mid(1) + "}", // digits out of step
+    };
+    for (const QByteArray& picture : cases) {
+        SCOPED_TRACE(picture.left(40).constData());
+        QTextDocument document;
+        ASSERT_TRUE(RtfReader::read("{\\rtf1 a" + picture + "b}", document));
+        EXPECT_TRUE(picturesOf(document).empty());
+        EXPECT_TRUE(document.toPlainText() == "ab" || document.toPlainText() == "a")
+            << document.toPlainText().left(40).toStdString();
+    }
+}
+
+} // namespace korvane
+
+namespace korvane {
+
+TEST(RtfPicturesTest, MetafileTextIsDrawnWithTheApplicationsFonts) {
+    using namespace korvane::test;
+    const QByteArray emf = EmfBuilder(QRect(0, 0, 2541 * 2, 1271))
+                               .record(24, {colourRef(0x000000)})
+                               .record(18, {1})
+                               .text(QPoint(4, 4), "Korvane")
+                               .bytes();
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader::read("{\\rtf1{\\pict\\emfblip " + emf.toHex() + "}}", document));
+    const auto pictures = picturesOf(document);
+    ASSERT_EQ(pictures.size(), 1u);
+    int inked = 0;
+    for (int y = 0; y < pictures.front().height(); ++y)
+        for (int x = 0; x < pictures.front().width(); ++x)
+            inked += pictures.front().pixelColor(x, y).alpha() > 128;
+    EXPECT_GT(inked, 20) << "the word leaves ink";
+}
+
+} // namespace korvane
