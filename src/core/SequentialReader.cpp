@@ -31,6 +31,11 @@ qsizetype skipLineEnd(const QString& text, qsizetype pos) {
 
 } // namespace
 
+bool SequentialReader::isTooLarge(const QString& projectPath) {
+    const QFileInfo info(PathResolver::resolve(projectPath));
+    return info.isFile() && info.size() > kMaxFileBytes;
+}
+
 bool SequentialReader::open(const QString& projectPath) {
     close();
     QFile file(PathResolver::resolve(projectPath));

@@ -20,6 +20,8 @@ class SequentialReader {
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
     SequentialReader() = default;
+    // True when the file is there but larger than kMaxFileBytes, so that open() refuses it.
+    static bool isTooLarge(const QString& projectPath);
     // Opens a file for reading; the path goes through the path resolver. False when the file
     // cannot be read (missing, a folder, too large).
     bool open(const QString& projectPath);

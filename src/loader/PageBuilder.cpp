@@ -1,5 +1,8 @@
 #include "loader/PageBuilder.h"
 
+#include "core/PlatformServices.h"
+#include "core/SequentialReader.h"
+#include "loader/BusyPointer.h"
 #include "loader/DataFolderFiles.h"
 #include "loader/ElementSteps.h"
 #include "loader/PageBackground.h"
@@ -39,7 +42,7 @@ void clearOldPage(PageSurface& window) {
     }
 }
 
-void readRecords(PageSurface& window, const QString& path) {
+void readRecords(PageSurface& window, const QString& path, BusyPointer& busy) {
     const DataFolderFiles::BuildScope dataFolder;
     const PointerHold hold(window);
     PageFileReader reader;
@@ -48,7 +51,34 @@ void readRecords(PageSurface& window, const QString& path) {
     while (reader.next(record)) {
         record.text() = window.resolveWholeReference(record.text());
         RecordKinds::dispatch(window, record);
+        busy.poll();
     }
+}
+
+// The records with their z-order and lists: the part of a build that may take long, so the user
+// sees the busy pointer once it does. It ends before the page-open actions, whose message boxes
+// want the ordinary pointer.
+void buildObjects(PageSurface& window, const QString& path) {
+    BusyPointer busy;
+    readRecords(window, path, busy);
+    QFile::remove(path);
+    PageZOrder::apply(window);
+    busy.poll();
+    RecordKinds::fillComboLists(window);
+    RecordKinds::fillSlideShowLists(window);
+}
+
+// A page file larger than the reader takes is refused before the old page goes: the user is
+// told, and the page on screen stays as it was and keeps working.
+bool refuseTooLarge(PageSurface& window, const QString& path) {
+    if (path == ProjectStorage::kMissingMember || !SequentialReader::isTooLarge(path)) return false;
+    QFile::remove(path);
+    PlatformServices::current().messageBox(
+        QStringLiteral("Oops! The page (") + window.pageNumber.Text() +
+            QStringLiteral(") cannot be opened: its file is larger than %1 MB")
+                .arg(SequentialReader::kMaxFileBytes / (1024 * 1024)),
+        MsgBox::Critical, QStringLiteral("Oops! Page too large"));
+    return true;
 }
 
 void showWindow(PageSurface& window) {
@@ -69,20 +99,16 @@ void showWindow(PageSurface& window) {
 
 bool buildPage(PageHost& host) {
     PageSurface& window = host.surface();
-    PageBackground::coverWithSnapshot(window, window.buildSnapshot());
-    clearOldPage(window);
-    window.windowStateCode.setText(QStringLiteral("0"));
-
     const QString member =
         QStringLiteral("sys") + window.pageNumber.Text() + QStringLiteral(" .esr");
     const QString path = window.storage.extractProjectMember(member);
-    if (path == ProjectStorage::kMissingMember || !QFile::exists(path)) return false;
-    readRecords(window, path);
-    QFile::remove(path);
+    if (refuseTooLarge(window, path)) return false;
 
-    PageZOrder::apply(window);
-    RecordKinds::fillComboLists(window);
-    RecordKinds::fillSlideShowLists(window);
+    PageBackground::coverWithSnapshot(window, window.buildSnapshot());
+    clearOldPage(window);
+    window.windowStateCode.setText(QStringLiteral("0"));
+    if (path == ProjectStorage::kMissingMember || !QFile::exists(path)) return false;
+    buildObjects(window, path);
     if (fields::numberEquals(window.pageNumber.Text(), 1)) window.pageOpenTimer.setEnabled(true);
     PageFinishing::applyWindowKind(window);
     PageFinishing::runPageOpenActions(host);

@@ -1,6 +1,7 @@
 #include "toolkit/ListModelView.h"
 
 #include "core/ListModel.h"
+#include "toolkit/ListRowText.h"
 
 namespace korvane {
 
@@ -17,14 +18,17 @@ ListModelView::ListModelView(ListModel& model, QWidget* parent)
 
 void ListModelView::refresh() {
     m_refreshing = true;
-    if (QStringList(m_model.items()) != [this] {
+    QStringList rows;
+    for (const QString& text : m_model.items())
+        rows.append(ListRowText::shown(text));
+    if (rows != [this] {
             QStringList shown;
             for (int row = 0; row < count(); ++row)
                 shown.append(item(row)->text());
             return shown;
         }()) {
         clear();
-        addItems(m_model.items());
+        addItems(rows);
     }
     setCurrentRow(m_model.ListIndex());
     m_refreshing = false;

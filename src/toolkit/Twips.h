@@ -14,10 +14,13 @@ class Twips {
     static int toPixels(double twips);
     static double fromPixels(double pixels) { return pixels * kPerPixel; }
 
-    // The widest or highest a window or control may be, in pixels: the window system's own
-    // limit, far beyond any screen. A size read from a page file is held to it before anything
-    // is drawn, so a huge number cannot make a drawing surface of gigabytes.
-    static constexpr int kMaxSide = 32767;
+    // The widest or highest a window or control may be, in pixels. Pages are laid out for one
+    // screen, and no screen a page is made for is wider than 4K (3840 pixels), so a larger side
+    // is one no window can show. Every size read from a page file becomes a widget size through
+    // toSide, before anything is drawn or allocated: the largest picture a control then makes
+    // for its size is 4096 x 4096 at 4 bytes a pixel, 64 MB, where a size of millions of twips
+    // would ask for gigabytes and minutes of scaling.
+    static constexpr int kMaxSide = 4096;
     // Whole pixels of a twips size, from 0 to kMaxSide.
     static int toSide(double twips);
 };

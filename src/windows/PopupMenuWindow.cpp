@@ -4,6 +4,7 @@
 #include "storage/ListFileReader.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ActionRunner.h"
+#include "toolkit/ListRowText.h"
 
 #include <QAction>
 #include <QFile>
@@ -37,7 +38,8 @@ void PopupMenuWindow::AddtoDynPop() {
     m_menu.clear();
     const int count = qMax(1, m_captions.ListCount());
     for (int i = 0; i < count; ++i) {
-        QAction* action = m_menu.addAction(m_captions.List(i).value_or(QString()));
+        QAction* action =
+            m_menu.addAction(ListRowText::shown(m_captions.List(i).value_or(QString())));
         action->setData(i);
     }
 }

@@ -1,9 +1,12 @@
 #include "core/ExtractionFolder.h"
+#include "core/PlatformServices.h"
+#include "core/SequentialReader.h"
 #include "loader/PageBackground.h"
 #include "loader/PageBuilder.h"
 #include "loader/WindowState.h"
 #include "runtime/PageSurface.h"
 
+#include "support/RecordingServices.h"
 #include "support/ui/ProjectPageTest.h"
 
 #include <QDir>
@@ -54,6 +57,28 @@ TEST_F(PageBuildTest, PagesReplaceEachOtherAndUnknownCodesArePassedOver) {
     EXPECT_EQ(window.labels.count(), 1);
     EXPECT_TRUE(QDir(ExtractionFolder::path()).entryList(QDir::Files).isEmpty())
         << "the page file's copy is deleted after the build";
+}
+
+// A page file too large to read is refused with a message before the old page goes, so the
+// page on screen stays and keeps working; the copy is not left behind. It used to be refused
+// without a word.
+TEST_F(PageBuildTest, APageFileTooLargeToReadIsRefusedWithAMessage) {
+    RecordingServices services;
+    const ScopedServices installed(services);
+    project.page("1", {label(1, "one"), label(2, "two")});
+    QByteArray huge = (label(1, "huge") + "\r\n").toLatin1();
+    huge += "\"zzz\",\"" + QByteArray(SequentialReader::kMaxFileBytes, 'y') + "\"\r\n";
+    project.member("sys2 .esr", huge);
+    open();
+    ASSERT_TRUE(build("1"));
+    EXPECT_FALSE(build("2"));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Oops! Page too large");
+    EXPECT_TRUE(services.boxes[0].prompt.contains("(2)")) << services.boxes[0].prompt.toStdString();
+    EXPECT_EQ(services.boxes[0].style, MsgBox::Critical);
+    EXPECT_EQ(window.labels.count(), 3) << "the old page stays";
+    EXPECT_EQ(window.labels(2)->Caption(), "two");
+    EXPECT_TRUE(QDir(ExtractionFolder::path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(PageBuildTest, ElementsPastAGapAreClearedToo) {

@@ -58,7 +58,8 @@ void ThreePictureButton::setPictureOnMouseLeave(const Picture& picture) {
         return;
     }
     applyMask(stretched(picture));
-    if (m_showPicture) m_background = stretched(picture);
+    // The face shares the mask's pixels: one stretched copy of the picture, not two.
+    if (m_showPicture) m_background = m_maskImage;
     update();
 }
 

@@ -5,6 +5,7 @@
 #include "core/PathResolver.h"
 #include "storage/ListFileReader.h"
 #include "toolkit/ActionRunner.h"
+#include "toolkit/ListRowText.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
 
@@ -56,7 +57,7 @@ void ComboList::gocombo(const QString& path) {
 }
 
 QString ComboList::shown(const QString& text) const {
-    return CharsetText::asShown(text, FontCharset());
+    return CharsetText::asShown(ListRowText::shown(text), FontCharset());
 }
 
 void ComboList::addListRow(const QString& entry) {

@@ -3,6 +3,7 @@
 #include "controls/scrollbar/ScrollBar.h"
 #include "core/PathResolver.h"
 #include "toolkit/ColourKit.h"
+#include "toolkit/ListRowText.h"
 #include "toolkit/MouseArguments.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PictureLoader.h"
@@ -107,13 +108,13 @@ QString PictureList::Caption(int32_t index) const {
 
 bool PictureList::setCaption(int32_t index, const QString& caption) {
     if (index < 1 || index > ListCount()) return false;
-    m_items[size_t(index - 1)].caption = caption;
+    m_items[size_t(index - 1)].caption = ListRowText::shown(caption);
     return true;
 }
 
 void PictureList::AddItem(const QString& caption, const QString& text, const QString& key,
                           const QString& pictureFile) {
-    Item item{caption, text, key, pictureFile, Picture()};
+    Item item{ListRowText::shown(caption), ListRowText::shown(text), key, pictureFile, Picture()};
     // The file is read once when the row is added; a file that cannot be read gives no picture.
     if (!pictureFile.isEmpty())
         item.picture = PictureLoader::LoadPicture(pictureFile).value_or(Picture());

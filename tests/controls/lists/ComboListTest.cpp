@@ -2,6 +2,7 @@
 #include "controls/lists/PictureList.h"
 #include "core/PathResolver.h"
 #include "toolkit/ActionRunner.h"
+#include "toolkit/ListRowText.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
 
@@ -75,6 +76,24 @@ TEST_F(ComboListTest, FileItemsQuotedUnquotedAndWithoutSeparator) {
         EXPECT_EQ(m_list.currentEntry(), -1) << c.name;
     }
     EXPECT_TRUE(m_runner.actions.empty());
+}
+
+// One huge entry costs no more than reading it: the combo box and the rows show what a row can,
+// and the scripts stay whole. Laying out a 50 MB entry froze the page for minutes.
+TEST_F(ComboListTest, AHugeEntryShowsWhatARowCanAndKeepsItsScript) {
+    const QByteArray huge(1024 * 1024, 'x');
+    const QString path =
+        write("Short##qk##s\r\n" + huge + "##qk##long" + huge + "\r\nLast##qk##l\r\n");
+    for (const bool listMode : {false, true}) {
+        m_list.setliston(listMode);
+        m_list.gocombo(path);
+        ASSERT_EQ(m_list.entryCount(), 3) << listMode;
+        EXPECT_EQ(m_list.entryText(1), QString(ListRowText::kMaxChars, u'x')) << listMode;
+        EXPECT_EQ(m_list.entryText(2), "Last") << listMode;
+        EXPECT_EQ(m_list.scripts().List(1), "long" + QString::fromLatin1(huge)) << listMode;
+        ASSERT_EQ(m_list.pictureList().ListCount(), 3) << listMode;
+        EXPECT_EQ(m_list.pictureList().Caption(2).size(), ListRowText::kMaxChars) << listMode;
+    }
 }
 
 TEST_F(ComboListTest, NavigationRunsTheNewEntrysScriptPieceByPiece) {
