@@ -34,6 +34,14 @@ namespace {
 
 constexpr int kRootCount = 7;
 
+// Keys nest at most 512 levels below their root, as in the system registry: deeper paths are
+// refused when asked for and passed over when a file holds them, so that nothing walks or frees
+// a tree deeper than the stack allows.
+constexpr qsizetype kMaxDepth = 512;
+// The store holds settings of a few programs: a larger file is not read (and so never written
+// over), rather than held in memory whole.
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
 QString fold(QStringView name) {
     return name.toString().toCaseFolded();
 }
@@ -158,6 +166,7 @@ void parseInto(RegistryStore::Tree& tree, const QByteArray& bytes) {
             current = nullptr;
             if (!line.endsWith(u']')) continue;
             const QStringList raw = line.mid(1, line.size() - 2).split(u'\\');
+            if (raw.size() - 1 > kMaxDepth) continue;
             const QString rootName = RegistryStore::canonicalRootName(raw.front());
             if (rootName.isEmpty()) continue;
             QStringList parts;
@@ -271,6 +280,10 @@ std::optional<RegistryStore::ParsedPath> RegistryStore::parsePath(QStringView ke
         return std::nullopt;
     }
     parsed.root = int(rootNames().indexOf(parsed.rootName));
+    if (raw.size() - 1 > kMaxDepth) {
+        *error = RegistryError::BadPathname;
+        return std::nullopt;
+    }
     for (qsizetype i = 1; i < raw.size(); ++i) {
         if (raw.at(i).isEmpty()) {
             *error = RegistryError::BadPathname;
@@ -293,7 +306,7 @@ int RegistryStore::refresh() const {
     m_loadError = RegistryError::Success;
     if (signature == "missing") return m_loadError;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
         m_loadError = RegistryError::AccessDenied;
         return m_loadError;
     }

@@ -42,6 +42,10 @@ namespace korvane {
 // Key parts, value names and texts are percent-encoded: "%", "\", "=", "[", "]", ";", control
 // characters and DEL become %XX; everything else is written as it is. The empty value name is
 // the default value ("text:=..."). Unknown lines are skipped.
+//
+// Keys nest at most 512 levels below their root: a deeper path fails with BadPathname, and a
+// deeper section of the file is passed over. A store file over 64 MiB is not read (AccessDenied)
+// and so never written over.
 class RegistryStore {
   public:
     // A store that follows the default file (the environment is read again at each operation,

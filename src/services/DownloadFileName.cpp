@@ -27,10 +27,19 @@ QString withoutUnsafeCharacters(const QString& name) {
     return clean.trimmed();
 }
 
-QString limitedToMaxBytes(QString name) {
-    while (name.toUtf8().size() > kMaxNameBytes) {
-        name.chop(1);
-        if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
+// The longest start of the name whose UTF-8 form fits the limit, counted in one pass (a long
+// address must not cost a new encoding per character dropped); a surrogate pair is kept or
+// dropped whole.
+QString limitedToMaxBytes(const QString& name) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < name.size() &&
+                          QChar::isLowSurrogate(name.at(i + 1).unicode());
+        const qsizetype width = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + width > kMaxNameBytes) return name.left(i);
+        bytes += width;
+        if (pair) ++i;
     }
     return name;
 }
@@ -43,7 +52,8 @@ const QString& DownloadFileName::fallbackName() {
 }
 
 QString DownloadFileName::fromAddress(const QString& address) {
-    const QString name = limitedToMaxBytes(withoutUnsafeCharacters(lastSegment(address)));
+    // Cutting the name to its limit may leave a blank at its end, which goes too.
+    const QString name = limitedToMaxBytes(withoutUnsafeCharacters(lastSegment(address))).trimmed();
     if (name.isEmpty() || name == u"." || name == u"..") return fallbackName();
     return name;
 }

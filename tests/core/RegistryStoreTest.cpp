@@ -1,5 +1,6 @@
 #include "core/RegistryStore.h"
 
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -293,6 +294,47 @@ TEST_F(RegistryStoreTest, WrittenFileIsPlainText) {
     EXPECT_TRUE(text.contains("binary:bin=01ab\n")) << text.constData();
     // Parents that hold nothing of their own get no section.
     EXPECT_FALSE(text.contains("[HKEY_CURRENT_USER\\Software]")) << text.constData();
+}
+
+TEST_F(RegistryStoreTest, KeysNestAtMost512LevelsDeep) {
+    // A file with a key 100,000 levels deep before an ordinary one: the deep one is passed over,
+    // the other reads, and the tree never grows deeper than the stack can walk.
+    QByteArray deep = "[HKEY_CURRENT_USER";
+    for (int i = 0; i < 100000; ++i)
+        deep += "\\a";
+    folder.write(QStringLiteral("registry.ini"),
+                 deep +
+                     "]\ntext:x=y\n[HKEY_CURRENT_USER\\Software\\KorvaneTest]\ntext:Name=kept\n");
+    RegistryStore store(path());
+    RegistryStore::Read read;
+    const int64_t grown = test::PeakMemory::growthDuring(
+        [&] { read = store.queryValue(kKey, QStringLiteral("Name")); });
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value.text, "kept");
+    EXPECT_EQ(store.openKey(QStringLiteral("HKEY_CURRENT_USER\\a")), RegistryError::NotFound);
+    if (grown >= 0) EXPECT_LT(grown, test::PeakMemory::kGiB);
+
+    const auto levels = [](int count) {
+        QString key = QStringLiteral("HKEY_CURRENT_USER");
+        for (int i = 0; i < count; ++i)
+            key += QStringLiteral("\\k");
+        return key;
+    };
+    EXPECT_EQ(store.createKey(levels(513)), RegistryError::BadPathname);
+    EXPECT_EQ(store.openKey(levels(513)), RegistryError::BadPathname);
+    ASSERT_EQ(store.createKey(levels(512)), 0);
+    EXPECT_TRUE(RegistryStore(path()).keyExists(levels(512))) << "written and read back";
+}
+
+TEST_F(RegistryStoreTest, AnOversizedStoreIsNeitherReadNorWrittenOver) {
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) * 1024 * 1024 + 1));
+    file.close();
+    RegistryStore store(path());
+    EXPECT_EQ(store.queryValue(kKey, QStringLiteral("Name")).error, RegistryError::AccessDenied);
+    EXPECT_EQ(store.createKey(kKey), RegistryError::AccessDenied);
+    EXPECT_EQ(QFileInfo(path()).size(), qint64(64) * 1024 * 1024 + 1);
 }
 
 TEST(RegistryStoreNames, EncodeDecodeTable) {

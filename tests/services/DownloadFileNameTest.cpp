@@ -42,6 +42,22 @@ TEST(DownloadFileName, LongNamesAreCutToWhatAFileSystemTakes) {
         DownloadFileName::fromAddress(QStringLiteral("http://h/") + QString(300, u'\u00e9'));
     EXPECT_LE(name.toUtf8().size(), 255);
     EXPECT_EQ(name, QString(127, u'\u00e9'));
+
+    // A blank where the cut falls is at the end of the name, and goes like any trailing blank.
+    EXPECT_EQ(DownloadFileName::fromAddress(QStringLiteral("http://h/") + QString(254, u'a') +
+                                            QStringLiteral(" b")),
+              QString(254, u'a'));
+    // A pair of surrogates is kept or dropped whole.
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");
+    EXPECT_EQ(
+        DownloadFileName::fromAddress(QStringLiteral("http://h/") + QString(253, u'a') + clef),
+        QString(253, u'a'));
+}
+
+TEST(DownloadFileName, AnAddressOfAMegabyteGivesItsNameAtOnce) {
+    // Cut character by character with a new encoding each time, such a name took hours.
+    const QString address = QStringLiteral("http://h/") + QString(1 << 20, u'n');
+    EXPECT_EQ(DownloadFileName::fromAddress(address), QString(255, u'n'));
 }
 
 } // namespace

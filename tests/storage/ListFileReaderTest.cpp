@@ -1,5 +1,6 @@
 #include "storage/ListFileReader.h"
 
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,29 @@ TEST(ListFileReader, ReadingStopsWhenTheListIsFull) {
     ListModel list;
     ListFileReader::LoadLineListFile(dir.write("big", many), list);
     EXPECT_EQ(list.ListCount(), ListModel::kMaxItems);
+}
+
+TEST(ListFileReader, HostileFilesStayWithinMemory) {
+    // A line of 50 MB, and a million variables of which the list keeps what it can hold.
+    TempFolder dir;
+    QByteArray million;
+    for (int i = 0; i < 1000000; ++i)
+        million += "v" + QByteArray::number(i) + "#ver#" + QByteArray::number(i) + "\r\n";
+    const struct {
+        const char* what;
+        QString path;
+        int items;
+        qsizetype firstLength;
+    } cases[] = {
+        {"50 MB line", dir.write("long", QByteArray(50 << 20, 'x') + "\r\nnext\r\n"), 2, 50 << 20},
+        {"a million lines", dir.write("million", million), ListModel::kMaxItems, 8},
+    };
+    for (const auto& c : cases) {
+        ListModel list;
+        const int64_t grown =
+            PeakMemory::growthDuring([&] { ListFileReader::LoadLineListFile(c.path, list); });
+        ASSERT_EQ(list.ListCount(), c.items) << c.what;
+        EXPECT_EQ(list.items().front().size(), c.firstLength) << c.what;
+        if (grown >= 0) EXPECT_LT(grown, PeakMemory::kGiB) << c.what;
+    }
 }

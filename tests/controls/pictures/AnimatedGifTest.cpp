@@ -2,6 +2,7 @@
 #include "controls/pictures/GifAnimation.h"
 
 #include "GifMaker.h"
+#include "support/PeakMemory.h"
 
 #include <QTemporaryDir>
 
@@ -71,6 +72,19 @@ TEST(GifAnimationTest, RestorePreviousAndLoopCount) {
     EXPECT_EQ(animation.frames()[1].image.pixel(0, 0), kBlue);
     EXPECT_EQ(animation.frames()[2].image.pixel(0, 0), kRed); // blue was restored away
     EXPECT_EQ(animation.frames()[2].image.pixel(1, 0), kGreen);
+}
+
+TEST(GifAnimationTest, AHundredThousandFramesStopAtTheFrameLimitWithinMemory) {
+    std::vector<GifFrameSpec> frames(100000, GifFrameSpec{QRect(1, 1, 1, 1), {1}, 1, 1});
+    const QByteArray bytes = makeGif(640, 480, frames);
+    GifAnimation animation;
+    bool decoded = false;
+    const int64_t grown =
+        test::PeakMemory::growthDuring([&] { decoded = animation.decode(bytes); });
+    ASSERT_TRUE(decoded);
+    EXPECT_LE(animation.frames().size(), size_t(GifAnimation::kMaxFrames));
+    EXPECT_EQ(animation.frames().back().image.pixel(1, 1), kBlue);
+    if (grown >= 0) EXPECT_LT(grown, test::PeakMemory::kGiB);
 }
 
 TEST(GifAnimationTest, HostileFilesGiveNoFramesOrOnlyTheGoodOnes) {

@@ -1,0 +1,6 @@
+"photo1.jpg##qk##picviw***Sepa***Data\Gallery\photo1.jpg"
+"photo2.jpg##qk##picviw***Sepa***Data\Gallery\photo2.jpg"
+"photo3.jpg##qk##picviw***Sepa***Data\Gallery\photo3.jpg"
+"photo4.jpg##qk##picviw***Sepa***Data\Gallery\photo4.jpg"
+"photo5.jpg##qk##picviw***Sepa***Data\Gallery\photo5.jpg"
+"photo6.jpg##qk##picviw***Sepa***Data\Gallery\photo6.jpg"
