@@ -2,12 +2,12 @@
 
 #include "core/Conversions.h"
 #include "core/ProgramRandom.h"
+#include "core/TickClock.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -16,12 +16,6 @@ namespace korvane {
 namespace {
 
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
-
-uint32_t monotonicTicks() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return uint32_t(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
-}
 
 QImage asDrawable(const QImage& image) {
     return image.format() == kFormat ? image : image.convertToFormat(kFormat);
@@ -71,18 +65,19 @@ TransitionEngine& TransitionEngine::shared() {
     return engine;
 }
 
-TransitionEngine::TransitionEngine() : m_ticks(monotonicTicks) {}
+TransitionEngine::TransitionEngine() : m_clock(&TickClock::system()) {}
 
 void TransitionEngine::waitForStep() {
     if (m_stepDelay <= 0) return;
-    // Unsigned differences stay right across the counter's wrap.
-    while (uint32_t(m_ticks() - m_lastStepTick) < uint32_t(m_stepDelay)) {
-    }
+    // Unsigned differences stay right across the counter's wrap. The thread sleeps between
+    // readings: a transition leaves the processor to the rest of the machine.
+    while (uint32_t(m_clock->now() - m_lastStepTick) < uint32_t(m_stepDelay))
+        m_clock->waitForAdvance();
 }
 
 void TransitionEngine::stepDone(const Refresh& refresh) {
     if (refresh) refresh();
-    m_lastStepTick = m_ticks();
+    m_lastStepTick = m_clock->now();
 }
 
 void TransitionEngine::wipe(QImage& target, const QImage& next, int direction, int step,

@@ -7,28 +7,32 @@
 
 namespace korvane {
 
+class TickClock;
+
 // Replaces the picture a target shows by a new one step by step: wipes, bands from two edges,
-// random lines, a split slide and a stretch. Each effect draws every step itself, paced by a
-// millisecond tick count, and returns when the target shows the new picture; the target is
+// random lines, a split slide and a stretch. Each effect draws every step itself, paced by the
+// system's tick count, and returns when the target shows the new picture; the target is
 // shown after each step through the refresh callback. One effect runs at a time: a call while
 // another draws does nothing. Coordinates are pixels of the target, which keeps its size; the
 // source pictures should be at least as large (what lies outside them is left as it was).
 class TransitionEngine {
   public:
     using Refresh = std::function<void()>;
-    using TickSource = std::function<uint32_t()>;
 
     // The program's one engine.
     static TransitionEngine& shared();
 
     TransitionEngine();
 
-    // The least time in milliseconds between the end of one step and the start of the next.
+    // The least time in milliseconds of the tick count between the end of one step and the
+    // start of the next. The count advances in jumps of the timer interval, so a delay of 1
+    // gives one step per jump.
     int32_t stepDelay() const { return m_stepDelay; }
     void setStepDelay(int32_t milliseconds) { m_stepDelay = milliseconds; }
     bool isIdle() const { return !m_running; }
-    // The millisecond counter; it wraps at 2^32, which the pacing survives.
-    void setTickSource(TickSource ticks) { m_ticks = std::move(ticks); }
+    // The tick count that paces the steps (the system's unless a test gives another); it wraps
+    // at 2^32, which the pacing survives.
+    void setTickClock(TickClock& clock) { m_clock = &clock; }
     uint32_t lastStepTick() const { return m_lastStepTick; }
     void setLastStepTick(uint32_t tick) { m_lastStepTick = tick; }
 
@@ -51,14 +55,14 @@ class TransitionEngine {
 
   private:
     class RunningMark;
-    // Waits until the step delay has passed since the last step. Never yields.
+    // Sleeps until the step delay has passed since the last step. Never handles events.
     void waitForStep();
     void stepDone(const Refresh& refresh);
 
     int32_t m_stepDelay = 0;
     bool m_running = false;
     uint32_t m_lastStepTick = 0;
-    TickSource m_ticks;
+    TickClock* m_clock;
 };
 
 } // namespace korvane

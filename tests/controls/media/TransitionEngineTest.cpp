@@ -1,5 +1,6 @@
 #include "controls/media/TransitionEngine.h"
 #include "core/ProgramRandom.h"
+#include "core/TickClock.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -206,22 +207,67 @@ TEST_F(TransitionEngineTest, EmptyTargetsAndBadStepsFinish) {
     EXPECT_EQ(target.pixelColor(5, 5), QColor(Qt::white));
 }
 
-TEST_F(TransitionEngineTest, PacingSurvivesTheTickCounterWrap) {
-    uint32_t now = 0xFFFFFFF0u;
-    int reads = 0;
-    engine.setTickSource([&] {
+// A tick count that advances only when the engine waits for it, in the system's jumps of 15
+// and 16 ms, and counts how often it was read and waited for.
+class SteppedTickClock : public TickClock {
+  public:
+    explicit SteppedTickClock(uint32_t start) : m_count(start) {}
+    uint32_t now() override {
         ++reads;
-        return now++;
-    });
-    engine.setStepDelay(5);
-    engine.setLastStepTick(0xFFFFFFFEu);
-    target = filled(50, 1, Qt::black);
-    std::vector<uint32_t> ticks;
-    engine.wipe(target, filled(50, 1, Qt::white), 4, 10, [&] { ticks.push_back(now); });
-    ASSERT_EQ(ticks.size(), 5u);
-    for (size_t i = 1; i < ticks.size(); ++i)
-        EXPECT_GE(uint32_t(ticks[i] - ticks[i - 1]), 5u);
-    EXPECT_GT(now, 10u) << "the clock wrapped and the effect still finished";
+        return m_count;
+    }
+    void waitForAdvance() override {
+        ++advances;
+        m_count += (advances % 2) != 0 ? 15 : 16;
+    }
+    uint32_t count() const { return m_count; }
+    int reads = 0;
+    int advances = 0;
+
+  private:
+    uint32_t m_count;
+};
+
+TEST_F(TransitionEngineTest, AStepDelayOfOneDrawsOneStepPerAdvanceOfTheTickCount) {
+    // Across the counter's wrap as well as away from it.
+    for (const uint32_t start : {1000u, 0xFFFFFFF0u}) {
+        SteppedTickClock clock(start);
+        engine.setTickClock(clock);
+        engine.setStepDelay(1);
+        engine.setLastStepTick(start);
+        target = filled(100, 1, Qt::black);
+        std::vector<uint32_t> stepTicks;
+        engine.wipe(target, filled(100, 1, Qt::white), 4, 20,
+                    [&] { stepTicks.push_back(clock.count()); });
+        ASSERT_EQ(stepTicks.size(), 5u);
+        // Every step, the first included, waits for exactly one advance; the finish after the
+        // last step waits for one more.
+        EXPECT_EQ(clock.advances, 6);
+        for (size_t i = 1; i < stepTicks.size(); ++i) {
+            const uint32_t jump = stepTicks[i] - stepTicks[i - 1];
+            EXPECT_TRUE(jump == 15 || jump == 16) << jump;
+        }
+        // The count is read a couple of times a step, never spun on.
+        EXPECT_LE(clock.reads, 3 * 6);
+    }
+}
+
+TEST_F(TransitionEngineTest, LongerDelaysWaitForEnoughAdvancesAndZeroWaitsForNone) {
+    struct Case {
+        int32_t delay;
+        int advancesPerStep;
+    };
+    // The count jumps by 15 and 16 in turn: 15 is one jump, 31 two, 40 three.
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{15, 1}, Case{31, 2}, Case{40, 3}}) {
+        SteppedTickClock clock(500);
+        engine.setTickClock(clock);
+        engine.setStepDelay(c.delay);
+        engine.setLastStepTick(500);
+        target = filled(40, 1, Qt::black);
+        engine.wipe(target, filled(40, 1, Qt::white), 4, 10, {});
+        // Four drawn steps and the finish each wait.
+        EXPECT_EQ(clock.advances, 5 * c.advancesPerStep) << "delay " << c.delay;
+    }
 }
 
 } // namespace
