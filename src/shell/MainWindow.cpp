@@ -50,6 +50,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildPage() {
     m_media->keepOldPage();
     m_lastBuildSucceeded = PageBuilder::buildPage(*this);
+    // A page that was not built starts no transition: what the window has shows again.
+    if (!m_lastBuildSucceeded) m_media->showPageAsIs();
     m_liveText.pageBuilt();
 }
 
@@ -111,10 +113,12 @@ void MainWindow::onTransitionTimer() {
     // The first page shows at once; every later page changes from the old one with its
     // transition. The timer stops first, so that a transition never runs twice.
     transitionTimer.setEnabled(false);
-    if (m_transitionCount < 1)
+    if (m_transitionCount < 1) {
         ++m_transitionCount;
-    else
+        m_media->showPageAsIs();
+    } else {
         m_media->playTransition(transitionCode.Text());
+    }
 }
 
 AboutWindow& MainWindow::aboutWindow() {

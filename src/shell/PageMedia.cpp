@@ -112,6 +112,10 @@ void PageMedia::playTransition(const QString& code) {
     m_canvas->play(code);
 }
 
+void PageMedia::showPageAsIs() {
+    m_canvas->uncover();
+}
+
 void PageMedia::closeWindows() {
     IntroWindow::unloadIfLoaded();
     MovieWindow::unloadIfLoaded();

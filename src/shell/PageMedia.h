@@ -22,10 +22,14 @@ class PageMedia {
     void startMusic();
     // Leaving a page: the page movie stops, loses its file and hides with its slider.
     void leavePage();
-    // At the start of every page build: the old page is photographed for the transition.
+    // At the start of every page build: the old page is photographed for the transition, and
+    // covers the window until the transition takes over.
     void keepOldPage();
     // The transition timer's later runs: plays the page's transition from the old page.
     void playTransition(const QString& code);
+    // A page that shows without a transition (the first one, or one that failed to build):
+    // the old page's cover goes.
+    void showPageAsIs();
     // At the exit: the intro movie, movie and media chooser windows close.
     void closeWindows();
     // The page movie's position in whole seconds, as its slider shows it.

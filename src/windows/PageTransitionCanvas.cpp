@@ -3,18 +3,54 @@
 #include "controls/media/TransitionEngine.h"
 #include "windows/WindowCapture.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace korvane {
 
 PageTransitionCanvas::PageTransitionCanvas(QWidget* window) : QWidget(window), m_window(window) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // While it covers a page being built, the user's input still reaches the page's objects.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    m_window->installEventFilter(this);
 }
 
 void PageTransitionCanvas::keepOldPage() {
     hide();
+    m_covering = false;
     m_oldPage = WindowCapture::captureFormClient(m_window);
+    if (!m_window->isVisible() || m_oldPage.isNull()) return;
+    m_image = m_oldPage;
+    setGeometry(QRect(QPoint(0, 0), m_image.size()));
+    m_covering = true;
+    keepOnTop();
+    show();
+}
+
+void PageTransitionCanvas::uncover() {
+    if (!m_covering) return;
+    m_covering = false;
+    hide();
+}
+
+void PageTransitionCanvas::keepOnTop() {
+    const QObjectList& siblings = m_window->children();
+    for (auto it = siblings.crbegin(); it != siblings.crend(); ++it) {
+        const auto* widget = qobject_cast<const QWidget*>(*it);
+        if (widget == nullptr || widget->isWindow()) continue;
+        if (widget != this) raise();
+        return;
+    }
+}
+
+bool PageTransitionCanvas::eventFilter(QObject* watched, QEvent* event) {
+    // Objects made or raised while a page is built would come above the cover; it goes back on
+    // top before anything of them is drawn.
+    if (m_covering && watched == m_window &&
+        (event->type() == QEvent::ChildAdded || event->type() == QEvent::UpdateRequest))
+        keepOnTop();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool PageTransitionCanvas::play(const QString& code) {
@@ -22,9 +58,15 @@ bool PageTransitionCanvas::play(const QString& code) {
 }
 
 bool PageTransitionCanvas::play(const QString& code, TransitionEngine& engine) {
-    hide();
+    m_covering = false;
     // A page without a transition shows as it is: there is nothing to photograph or cover.
-    if (!WindowCapture::isPageTransition(code)) return false;
+    if (!WindowCapture::isPageTransition(code)) {
+        hide();
+        return false;
+    }
+    // The new page is photographed without the cover; nothing is drawn on the screen before
+    // the cover is back, since no event runs in between.
+    hide();
     m_newPage = WindowCapture::captureFormClient(m_window);
     // The canvas takes the size of the old page's picture; a new page of another size is
     // covered over that area only.

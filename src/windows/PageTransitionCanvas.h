@@ -9,17 +9,25 @@ class TransitionEngine;
 
 // The box a page transition is drawn on: it covers the window's client area above every page
 // object while the transition plays and is hidden otherwise. It keeps the old page's picture
-// from the start of a page load until the transition.
+// from the start of a page load until the transition. From that start until the transition
+// takes over, it also covers the window with the old page, so that no frame of a page still
+// being built, or of the new page before its transition, is ever seen.
 class PageTransitionCanvas : public QWidget {
     Q_OBJECT
   public:
     explicit PageTransitionCanvas(QWidget* window);
 
-    // At the start of a page load, before the old page's objects go: photographs the window.
+    // At the start of a page load, before the old page's objects go: photographs the window and,
+    // when the window is on the screen, covers it with that picture.
     void keepOldPage();
     const QImage& oldPage() const { return m_oldPage; }
     const QImage& newPage() const { return m_newPage; }
     const QImage& shown() const { return m_image; }
+    // Whether the old page covers the window until the transition.
+    bool covering() const { return m_covering; }
+    // Shows the live page again without a transition (a page that failed to build, or the
+    // first page).
+    void uncover();
 
     // After the new page is built and shown: photographs it, covers it with the old page and
     // plays the code's transition, then hides. A code that names none leaves the page as it is.
@@ -29,12 +37,16 @@ class PageTransitionCanvas : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void keepOnTop();
+
     QWidget* m_window;
     QImage m_oldPage;
     QImage m_newPage;
     QImage m_image;
+    bool m_covering = false;
 };
 
 } // namespace korvane
