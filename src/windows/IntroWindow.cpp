@@ -1,6 +1,8 @@
 #include "windows/IntroWindow.h"
 
+#include "controls/buttons/WindowButton.h"
 #include "controls/media/MediaPlayer.h"
+#include "controls/media/VideoArea.h"
 #include "core/PathResolver.h"
 #include "toolkit/Twips.h"
 #include "windows/SingleWindow.h"
@@ -8,18 +10,33 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
-#include <QPushButton>
 
 namespace korvane {
 
 namespace {
 
 constexpr int kButtonMarginTwips = 400;
+constexpr int32_t kBlack = 0x000000;
+constexpr int32_t kWhite = 0xFFFFFF;
 
-void setTextColour(QPushButton& button, const char* colour) {
-    button.setStyleSheet(
-        QStringLiteral("QPushButton { background: black; border: none; color: %1; }")
-            .arg(QLatin1String(colour)));
+// The skip button as the window was laid out: a framed gradient face in its own colours, black
+// with a white caption, also while the pointer is over it.
+void layOutSkipButton(WindowButton& button) {
+    button.DisableRefresh();
+    button.setName(QStringLiteral("chameleonButton1"));
+    button.setCaption(QStringLiteral("S K I P"));
+    button.setButtonType(3);
+    button.setColorScheme(2);
+    button.setBackColor(kBlack);
+    button.setBackOver(kBlack);
+    button.setForeColor(kWhite);
+    button.setForeOver(kWhite);
+    button.setUseMaskColor(true);
+    button.setFontName(QStringLiteral("Trebuchet MS"));
+    button.setFontSize(8.25f);
+    button.setFontBold(true);
+    button.resize(81, 25);
+    button.Refresh();
 }
 
 } // namespace
@@ -38,7 +55,7 @@ void IntroWindow::unloadIfLoaded() {
 
 IntroWindow::IntroWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_player(new MediaPlayer(this)),
-      m_skip(new QPushButton(QStringLiteral("S K I P"), this)) {
+      m_skip(new WindowButton(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -46,13 +63,14 @@ IntroWindow::IntroWindow()
     setAutoFillBackground(true);
     setWindowState(Qt::WindowMaximized);
     m_player->setBorderStyle(0);
-    QFont trebuchet("Trebuchet MS");
-    trebuchet.setPointSizeF(8.25);
-    trebuchet.setBold(true);
-    m_skip->setFont(trebuchet);
-    setTextColour(*m_skip, "white");
-    m_skip->installEventFilter(this);
-    connect(m_skip, &QPushButton::clicked, this, &IntroWindow::restoreOnSkip);
+    m_player->videoArea()->setAspectRatioMode(Qt::KeepAspectRatio);
+    layOutSkipButton(*m_skip);
+    m_skip->setVisibleValue(true);
+    m_skip->buttonEvents().Click = [this] { restoreOnSkip(); };
+    // Under the pointer the caption's resting colour turns black and back to white when the
+    // pointer leaves; the hover face shows its caption in the hover colour meanwhile.
+    m_skip->buttonEvents().MouseOver = [this] { m_skip->setForeColor(kBlack); };
+    m_skip->buttonEvents().MouseOut = [this] { m_skip->setForeColor(kWhite); };
 
     m_player->playerEvents().OnFinished = [this](bool finished) {
         if (finished) restoreOnEnd();
@@ -127,9 +145,10 @@ void IntroWindow::restoreOnEnd() {
 void IntroWindow::placeChildren() {
     const int w = width();
     const int h = height();
-    m_player->move(w / 2 - m_player->width() / 2, h / 2 - m_player->height() / 2);
+    // The movie fills the stage (so it stands centred), its picture whole between black bars; a
+    // player without a size would show nothing at all.
+    m_player->Move(0, 0, float(Twips::fromPixels(w)), float(Twips::fromPixels(h)));
     const int margin = Twips::toPixels(kButtonMarginTwips);
-    m_skip->adjustSize();
     m_skip->move(w - (m_skip->width() + margin), h - (m_skip->height() + margin));
 }
 
@@ -139,14 +158,6 @@ void IntroWindow::resizeEvent(QResizeEvent*) {
 
 void IntroWindow::mouseDoubleClickEvent(QMouseEvent*) {
     restoreOnSkip();
-}
-
-bool IntroWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_skip) {
-        if (event->type() == QEvent::Enter) setTextColour(*m_skip, "black");
-        if (event->type() == QEvent::Leave) setTextColour(*m_skip, "white");
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void IntroWindow::closeEvent(QCloseEvent* event) {

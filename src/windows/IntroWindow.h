@@ -6,13 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
-class QPushButton;
-
 namespace korvane {
 
 template <class W> class SingleWindow;
 
 class MediaPlayer;
+class WindowButton;
 
 // Plays a page's intro movie over the whole screen before the page is seen, while the main
 // window is hidden and the music silent. The movie's end, a movie that cannot be opened, the
@@ -35,7 +34,7 @@ class IntroWindow : public QWidget {
     const QString& movieName() const { return m_movieName; }
 
     MediaPlayer& player() { return *m_player; }
-    QPushButton& skipButton() { return *m_skip; }
+    WindowButton& skipButton() { return *m_skip; }
     bool restored() const { return m_restored; }
 
     // Timers, public so tests run them directly.
@@ -47,7 +46,6 @@ class IntroWindow : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class SingleWindow<IntroWindow>;
@@ -58,7 +56,7 @@ class IntroWindow : public QWidget {
 
     IntroWindowHost m_host;
     MediaPlayer* m_player;
-    QPushButton* m_skip;
+    WindowButton* m_skip;
     Timer m_startTimer;
     Timer m_watchTimer;
     QString m_movieName = QStringLiteral("Label1");

@@ -1,15 +1,20 @@
 #include "windows/IntroWindow.h"
+#include "controls/buttons/WindowButton.h"
 #include "controls/media/MediaPlayer.h"
 #include "controls/media/VideoArea.h"
 #include "core/PathResolver.h"
 #include "support/MediaFixtures.h"
+#include "support/avi/MjpegAvi.h"
+#include "support/ui/WindowManagerRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +73,12 @@ TEST_F(IntroWindowTest, TheMovieEndRestoresTheMainWindowAndRestartsTheMusic) {
 
 TEST_F(IntroWindowTest, SkipsAllRestoreTheSameWay) {
     const std::function<void(IntroWindow&)> skips[] = {
-        [](IntroWindow& w) { w.skipButton().click(); },
+        [](IntroWindow& w) {
+            WindowButton& skip = w.skipButton();
+            skip.mouseDownAt(1, 0, 5, 5);
+            skip.mouseUpAt(1, 0, 5, 5);
+            skip.clickNotification();
+        },
         [](IntroWindow& w) {
             QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3),
                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -102,14 +112,91 @@ TEST_F(IntroWindowTest, AMissingOrEmptyMovieRestoresAtOnce) {
     }
 }
 
-TEST_F(IntroWindowTest, SkipButtonTurnsBlackUnderThePointer) {
-    QPushButton& skip = IntroWindow::instance().skipButton();
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(&skip, &enter);
-    EXPECT_TRUE(skip.styleSheet().contains("color: black"));
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&skip, &leave);
-    EXPECT_TRUE(skip.styleSheet().contains("color: white"));
+// The caption's share of light pixels: the white letters on the dark face.
+int lightPixels(const QImage& face) {
+    int n = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            n += qGray(face.pixel(x, y)) > 200 ? 1 : 0;
+    return n;
+}
+
+// Under the pointer the caption's resting colour turns black and back to white when the pointer
+// leaves; the caption stays readable all the while, since the face under the pointer shows it in
+// the hover colour.
+TEST_F(IntroWindowTest, TheSkipCaptionStaysReadableUnderThePointer) {
+    IntroWindow::instance().show();
+    WindowButton& skip = IntroWindow::instance().skipButton();
+    EXPECT_EQ(skip.ButtonType(), 3);
+    EXPECT_EQ(skip.Caption(), "S K I P");
+    bool over = false;
+    skip.setPointerTest([&] { return over; });
+    const int resting = lightPixels(skip.face());
+    EXPECT_GT(resting, 20) << "white letters on the black face";
+
+    over = true;
+    skip.mouseMoveAt(0, 0, 5, 5);
+    ASSERT_TRUE(skip.isOver());
+    EXPECT_EQ(skip.ForeColor(), 0);
+    EXPECT_GT(lightPixels(skip.face()), 20) << "the caption must not vanish under the pointer";
+
+    over = false;
+    skip.onOverTimer();
+    EXPECT_EQ(skip.ForeColor(), 0xFFFFFF);
+    EXPECT_EQ(lightPixels(skip.face()), resting);
+}
+
+// The cases that look at the screen run under a window manager, on a display of their own.
+class IntroWindowWithManager : public IntroWindowTest {
+  protected:
+    void SetUp() override {
+        if (!test::underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
+        IntroWindowTest::SetUp();
+    }
+};
+
+TEST(IntroWindowUnderWindowManager, RunsTheWindowManagerCases) {
+    if (test::underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    test::runUnderWindowManager("IntroWindowWithManager.*");
+}
+
+bool greenish(QColor c) {
+    return c.green() > 150 && c.red() < 90 && c.blue() < 90;
+}
+
+// The movie is seen on the screen while it plays: the middle of the stage shows its pictures,
+// and the skip button its white caption.
+TEST_F(IntroWindowWithManager, TheMovieIsSeenOnTheScreenWhileItPlays) {
+    ASSERT_FALSE(test::writeSolidMovie(dir.filePath("Data/intro.avi"), 20, 5, QSize(160, 120),
+                                       QColor(20, 210, 20))
+                     .isEmpty());
+
+    IntroWindow& intro = IntroWindow::instance();
+    intro.setMovieName("intro.avi");
+    intro.showFullScreen();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return intro.windowHandle() != nullptr && intro.windowHandle()->isExposed(); },
+        5000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return intro.player().videoArea()->currentFrame().isValid(); }, 5000))
+        << "no GStreamer plug-in for AVI or JPEG on this machine";
+    test::settle(500);
+    ASSERT_TRUE(steps.isEmpty()) << "the movie still plays";
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QImage shot = screen->grabWindow(0).toImage();
+    const QRect stage = intro.geometry();
+    const QColor middle = shot.pixelColor(stage.center());
+    EXPECT_TRUE(greenish(middle)) << "the middle of the stage shows "
+                                  << middle.name().toStdString();
+
+    const QRect skip(intro.skipButton().mapTo(&intro, QPoint(0, 0)) + stage.topLeft(),
+                     intro.skipButton().size());
+    int light = 0;
+    for (int y = skip.top(); y <= skip.bottom(); ++y)
+        for (int x = skip.left(); x <= skip.right(); ++x)
+            light += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(light, 20) << "the skip button's caption is seen";
 }
 
 } // namespace

@@ -173,22 +173,9 @@ TEST_F(MediaPlayerTest, DoubleClickOnTheVideoAreaIsReported) {
 // A motion-JPEG movie with a sound track (the video fixture every movie test uses): its pictures
 // reach the video area in their colours, its length is its sound's, and it plays to its end.
 TEST_F(MediaPlayerTest, AMovieShowsItsPicturesAndPlaysItsSoundToTheEnd) {
-    constexpr int kRate = 8000;
-    test::MjpegAviSound sound;
-    sound.sampleRate = kRate;
-    sound.samples.fill(0, kRate * 8 / 10); // 0.8 s of silence
-    const QByteArray bytes = test::mjpegAvi(
-        8, 10, QSize(64, 48),
-        [](int) {
-            QImage picture(64, 48, QImage::Format_RGB32);
-            picture.fill(QColor(200, 30, 30));
-            return picture;
-        },
-        sound);
-    QFile file(dir.filePath("clip.avi"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const QString movie =
+        test::writeSolidMovie(dir.filePath("clip.avi"), 8, 10, QSize(64, 48), QColor(200, 30, 30));
+    ASSERT_FALSE(movie.isEmpty());
 
     QImage shown;
     auto* video = player.videoArea();
@@ -198,7 +185,7 @@ TEST_F(MediaPlayerTest, AMovieShowsItsPicturesAndPlaysItsSoundToTheEnd) {
                          if (shown.isNull() && frame.isValid()) shown = frame.toImage();
                      });
     player.show();
-    player.setFileName(file.fileName());
+    player.setFileName(movie);
     player.PlayAMovie();
     ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }, 5000));
     ASSERT_FALSE(player.openFailed()) << "no GStreamer plug-in for AVI or JPEG on this machine";

@@ -130,15 +130,37 @@ QByteArray mjpegAvi(int frameCount, int fps, QSize size,
     return file.bytes();
 }
 
-QString writeMjpegAvi(const QString& path, int frameCount, int fps, QSize size) {
-    const QByteArray bytes = mjpegAvi(frameCount, fps, size, [size](int i) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
-        return picture;
-    });
+namespace {
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
     return path;
+}
+
+} // namespace
+
+QString writeMjpegAvi(const QString& path, int frameCount, int fps, QSize size) {
+    return writeFile(path, mjpegAvi(frameCount, fps, size, [size](int i) {
+                         QImage picture(size, QImage::Format_RGB32);
+                         picture.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
+                         return picture;
+                     }));
+}
+
+QString writeSolidMovie(const QString& path, int frameCount, int fps, QSize size, QColor colour) {
+    constexpr int kRate = 8000;
+    MjpegAviSound silence;
+    silence.sampleRate = kRate;
+    if (fps > 0) silence.samples.fill(0, qsizetype(kRate) * frameCount / fps);
+    return writeFile(path, mjpegAvi(
+                               frameCount, fps, size,
+                               [size, colour](int) {
+                                   QImage picture(size, QImage::Format_RGB32);
+                                   picture.fill(colour);
+                                   return picture;
+                               },
+                               silence));
 }
 
 } // namespace korvane::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -25,5 +26,9 @@ QByteArray mjpegAvi(int frameCount, int fps, QSize size,
 // Writes frames of plain colours (a new hue each frame); the path, or "" when it cannot be
 // written.
 QString writeMjpegAvi(const QString& path, int frameCount, int fps, QSize size);
+
+// Writes frames of one colour with a silent sound track as long as the pictures (the movie's
+// length is its sound's); the path, or "" when it cannot be written.
+QString writeSolidMovie(const QString& path, int frameCount, int fps, QSize size, QColor colour);
 
 } // namespace korvane::test
