@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "toolkit/ColourKit.h"
+#include "toolkit/DesktopCompositor.h"
 #include "toolkit/WindowMessageFilterMessage.h"
 
 #include <QDebug>
@@ -151,6 +152,7 @@ bool DropShadow::Shadow(QWidget* window) {
         m_filter.addMessage(window, message, WindowMessageFilter::Before);
     m_right = new ShadowPane(window);
     m_bottom = new ShadowPane(window);
+    m_blended = DesktopCompositor::isRunning();
     place();
     if (window->isVisible()) showPanes(true);
     return true;
@@ -158,6 +160,8 @@ bool DropShadow::Shadow(QWidget* window) {
 
 void DropShadow::onMessage(WindowMessageFilterCall& call) {
     if (call.message == Msg::ShowWindow) {
+        // A compositing manager may have come or gone since the window was last shown.
+        if (call.wParam != 0) m_blended = DesktopCompositor::isRunning();
         if (call.wParam != 0) place();
         showPanes(call.wParam != 0);
         return;
@@ -199,7 +203,9 @@ void DropShadow::repaint(bool right, bool bottom) {
 
 void DropShadow::showPanes(bool show) {
     if (!m_right || !m_bottom) return;
-    show = show && m_depth > 0;
+    // Without a compositing manager the panes' translucent pixels would show as solid bars of
+    // the shadow's colour: then there is no shadow.
+    show = show && m_depth > 0 && m_blended;
     m_right->setVisible(show);
     m_bottom->setVisible(show);
 }

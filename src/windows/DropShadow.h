@@ -15,9 +15,11 @@ namespace korvane {
 // A soft drop shadow along the right and bottom edges of one top-level window: two translucent
 // frameless windows owned by it, which let the mouse through and never take the focus. They
 // follow the window's moves, resizes, shows and hides through a message filter on the window, so
-// the window needs no code of its own. The right pane stands at the window's right edge from
-// `depth` below its top down to `depth` below its bottom (it covers the corner); the bottom pane
-// along the bottom edge from `depth` right of its left edge. A depth of 0 (or less) shows nothing.
+// the window needs no code of its own. Where the desktop does not blend translucent windows (X11
+// without a compositing manager) the panes stay hidden. The right pane stands at the window's right
+// edge from `depth` below its top down to `depth` below its bottom (it covers the corner); the
+// bottom pane along the bottom edge from `depth` right of its left edge. A depth of 0 (or less)
+// shows nothing.
 class DropShadow {
   public:
     DropShadow();
@@ -39,6 +41,9 @@ class DropShadow {
     // pixel). A window that is already shown gets its shadow at once.
     bool Shadow(QWidget* window);
     bool supported() const { return m_supported; }
+    // Whether the desktop blends the shadow with what lies behind it, as last seen when the
+    // window was shown; the panes show only then.
+    bool blended() const { return m_blended; }
 
     // The two panes, for placing and looking at them; null until attached.
     QWidget* rightPane() const { return m_right; }
@@ -66,6 +71,7 @@ class DropShadow {
     uint8_t m_transparency = 140;
     bool m_supported = false;
     bool m_attachedOnce = false;
+    bool m_blended = false;
     QSize m_lastSize;
 };
 

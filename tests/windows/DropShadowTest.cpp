@@ -1,9 +1,18 @@
 #include "windows/DropShadow.h"
 
+#include "support/MediaFixtures.h"
+#include "support/ui/WindowManagerRun.h"
 #include "toolkit/ColourKit.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +110,78 @@ TEST(DropShadow, SettingsKeepPlainValues) {
     EXPECT_EQ(shadow.Transparency(), 0xFF);
     EXPECT_EQ(shadow.Depth(), 7);
     EXPECT_FALSE(shadow.Shadow(nullptr));
+}
+
+TEST(DropShadowUnderWindowManager, RunsTheWindowManagerCases) {
+    if (test::underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    test::runUnderWindowManager("DropShadowWithManager.*");
+}
+
+// A white sheet behind the shadowed window, so that a shadow on the screen cannot hide in the
+// black of the empty display.
+class DropShadowWithManager : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
+        sheet.setAutoFillBackground(true);
+        QPalette white = sheet.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        sheet.setPalette(white);
+        sheet.setGeometry(0, 0, 1280, 800);
+        sheet.show();
+        showAndWait(sheet);
+    }
+    static void showAndWait(QWidget& window) {
+        window.show();
+        test::settleUntil(
+            [&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); },
+            5000);
+        test::settle(300);
+    }
+    // What the screen shows in the middle of the band that the right pane would cover.
+    static QColor rightOf(const QWidget& window) {
+        const QRect outer = window.frameGeometry();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return shot.pixelColor(outer.right() + 3, outer.center().y());
+    }
+    // Plays a compositing manager: takes the display's compositing selection for a window.
+    static void takeCompositingSelection(const QWidget& owner) {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_connection_t* connection = x11->connection();
+        const char name[] = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        ASSERT_NE(atom, nullptr);
+        xcb_set_selection_owner(connection, xcb_window_t(owner.winId()), atom->atom,
+                                XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        std::free(atom);
+    }
+    QWidget sheet{nullptr, Qt::FramelessWindowHint};
+};
+
+// Without a compositing manager the desktop cannot blend the shadow with what lies behind it;
+// its panes would stand as solid bars. Then the window has no shadow; once a compositing
+// manager runs, the next show brings the shadow.
+TEST_F(DropShadowWithManager, NoCompositingManagerNoShadow) {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(200, 150, 300, 200);
+    DropShadow shadow;
+    ASSERT_TRUE(shadow.Shadow(&window));
+    showAndWait(window);
+    EXPECT_FALSE(shadow.blended());
+    EXPECT_FALSE(shadow.rightPane()->isVisible());
+    EXPECT_FALSE(shadow.bottomPane()->isVisible());
+    EXPECT_EQ(rightOf(window), QColor(Qt::white)) << "no bar beside the window";
+
+    takeCompositingSelection(sheet);
+    window.hide();
+    test::settle(100);
+    showAndWait(window);
+    EXPECT_TRUE(shadow.blended());
+    EXPECT_TRUE(shadow.rightPane()->isVisible());
+    EXPECT_TRUE(shadow.bottomPane()->isVisible());
 }
 
 } // namespace
