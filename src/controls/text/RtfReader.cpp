@@ -728,11 +728,16 @@ class Parser {
         }
     }
 
-    // Hands the text read so far over with a step of the table after it.
+    // Hands the text read so far over with a step of the table after it. The text after a step
+    // starts a paragraph of its own (in a cell, or after the table), whose alignment is its own.
     void tableStep(RtfTableStep step) {
         flushBytes();
         flushText();
         handOver(step);
+        ++m_blocks;
+        m_lastBlockStart = textEnd();
+        m_runBlock = m_blocks;
+        m_runBlockStart = m_lastBlockStart;
     }
 
     void textControlWord(Word w, bool hasParameter, int p) {

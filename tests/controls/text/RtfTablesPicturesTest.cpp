@@ -96,6 +96,10 @@ TEST(RtfTablesTest, RowsAndCellsBecomeATableBetweenTheParagraphsAroundIt) {
     EXPECT_EQ(last.text(), "After the table.");
     EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(QTextCursor(last).currentTable(), nullptr);
+    EXPECT_EQ(table->cellAt(1, 0).firstCursorPosition().blockFormat().alignment() &
+                  Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft)
+        << "the cells keep their own alignment, not that of the paragraph after the table";
 }
 
 TEST(RtfTablesTest, TablesAsWritersArrangeThem) {
