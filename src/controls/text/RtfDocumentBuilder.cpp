@@ -84,7 +84,7 @@ void RtfDocumentBuilder::add(const RtfTextBatch& batch) {
     takeStep(batch);
 }
 
-QTextTableFormat RtfDocumentBuilder::tableFormat(const RtfRowDefinition& row) {
+QTextTableFormat RtfDocumentBuilder::tableFormat(const RtfRowDefinition& row, int columns) {
     QTextTableFormat format;
     format.setBorder(row.borders ? 1 : 0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -100,7 +100,13 @@ QTextTableFormat RtfDocumentBuilder::tableFormat(const RtfRowDefinition& row) {
             QTextLength(QTextLength::FixedLength, std::clamp((right - edge) / 15.0, 4.0, 2000.0)));
         edge = right;
     }
-    if (!widths.isEmpty()) format.setColumnWidthConstraints(widths);
+    // A table keeps one width for each of its columns or none at all: the text engine adds a
+    // width for each column it adds, and writes past a shorter list.
+    if (!widths.isEmpty()) {
+        const QTextLength last = widths.back(); // a copy: resizing moves the list
+        widths.resize(columns, last);
+        format.setColumnWidthConstraints(widths);
+    }
     return format;
 }
 
@@ -111,7 +117,7 @@ void RtfDocumentBuilder::takeStep(const RtfTextBatch& batch) {
         const int columns = std::clamp(int(row.cellEdges.size()), 1, kMaxColumns);
         if (m_table == nullptr) {
             m_cursor.movePosition(QTextCursor::End);
-            m_table = m_cursor.insertTable(1, columns, tableFormat(row));
+            m_table = m_cursor.insertTable(1, columns, tableFormat(row, columns));
             m_row = 0;
         } else {
             m_table->appendRows(1);
@@ -129,7 +135,7 @@ void RtfDocumentBuilder::takeStep(const RtfTextBatch& batch) {
         // A row defined only after its cells gives the table its look once it is read.
         if (m_table != nullptr && !batch.row.cellEdges.empty() &&
             m_table->format().columnWidthConstraints().isEmpty())
-            m_table->setFormat(tableFormat(batch.row));
+            m_table->setFormat(tableFormat(batch.row, m_table->columns()));
         return;
     case RtfTableStep::TableEnd:
         m_table = nullptr;

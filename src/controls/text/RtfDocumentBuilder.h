@@ -116,7 +116,8 @@ class RtfDocumentBuilder {
     // Where the next text goes: the end of the document, or the end of the table cell at hand.
     int insertionPoint();
     void takeStep(const RtfTextBatch& batch);
-    static QTextTableFormat tableFormat(const RtfRowDefinition& row);
+    // The look of a table of the given number of columns from a row's definition.
+    static QTextTableFormat tableFormat(const RtfRowDefinition& row, int columns);
     qsizetype documentPosition(qsizetype readerPosition) const;
 
     QTextDocument& m_document;

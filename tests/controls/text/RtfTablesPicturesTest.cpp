@@ -128,6 +128,10 @@ TEST(RtfTablesTest, TablesAsWritersArrangeThem) {
          "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell "
          "d\\cell\\row}",
          2, 2, false, "d"},
+        {"a row defined after its cells with fewer cells, then a wider row",
+         "{\\rtf1\\intbl a\\cell b\\cell c\\cell{\\trowd\\cellx1000\\row}\\intbl d\\cell "
+         "e\\cell f\\cell g\\cell\\row}",
+         2, 4, false, "g"},
         // The cell mark alone makes the row; the text before it was read as text already.
         {"a cell mark without a row", "{\\rtf1 lone\\cell}", 1, 1, false, ""},
     };
@@ -141,6 +145,10 @@ TEST(RtfTablesTest, TablesAsWritersArrangeThem) {
         EXPECT_EQ(tables.front()->columns(), c.columns);
         EXPECT_EQ(tables.front()->format().border() > 0, c.borders);
         EXPECT_EQ(cellText(tables.front(), c.rows - 1, c.columns - 1), c.lastCell);
+        // The text engine writes past a list of widths shorter than the table when it adds a
+        // column: the table has a width for every column, or none.
+        const auto widths = tables.front()->format().columnWidthConstraints();
+        EXPECT_TRUE(widths.isEmpty() || widths.size() == c.columns) << widths.size();
     }
 }
 
