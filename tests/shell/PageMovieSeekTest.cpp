@@ -1,0 +1,98 @@
+#include "shell/MainWindow.h"
+
+#include "ShellInput.h"
+#include "ShellProject.h"
+#include "controls/media/MediaPlayer.h"
+#include "controls/media/PositionSlider.h"
+#include "support/MediaFixtures.h"
+#include "support/RecordingServices.h"
+#include "support/avi/MjpegAvi.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+constexpr int kSeconds = 20;
+
+// A page with a movie of 20 seconds whose end script counts its ends.
+class PageMovieSeekTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(project.folder() + "/Data"));
+        ASSERT_FALSE(writeSolidMovie(project.folder() + "/Data/movie.avi", kSeconds * 5, 5,
+                                     QSize(32, 24), QColor(30, 30, 200))
+                         .isEmpty());
+        // The movie's place: 200 pixels wide at (20, 20); its height comes with the window.
+        project.page("1",
+                     {record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300", "0",
+                              "8421504", "0**qk**9"}),
+                      record({"Form", "Movie", "16777215**qk**255", "0", "0", "3000", "4500",
+                              "1200", "", "0", "ver***Sepa***ends***Sepa***=++##qk##", "0", "0"})});
+        project.dataFile("Variable.ver", "ends#ver#0\r\n");
+        project.build();
+        window.Load();
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        window.show();
+        run("movon***Sepa***Data\\movie.avi");
+        ASSERT_TRUE(waitUntil([&] { return movie().CurrentPosition() > 0.3; }, 5000))
+            << "no GStreamer plug-in for AVI or JPEG on this machine";
+    }
+    void run(const QString& action) {
+        QString text = action;
+        window.runAction(text);
+    }
+    MediaPlayer& movie() { return window.pageMovie(); }
+    QString ends() const { return window.resolveWholeReference("{var}ends"); }
+    // Lets the movie play for a while; the position it should have reached from `target`.
+    double playFrom(double target) {
+        QElapsedTimer waited;
+        waited.start();
+        waitUntil([] { return false; }, 900);
+        return target + waited.elapsed() / 1000.0;
+    }
+
+    RecordingServices services;
+    ScopedServices installed{services};
+    PageProject project;
+    MainWindow window;
+};
+
+} // namespace
+
+// Seek actions land where they ask, from the position the movie has reached, and the movie
+// plays on from there; its end script waits for its real end.
+TEST_F(PageMovieSeekTest, SeekActionsLandWhereTheyAskAndTheMoviePlaysOn) {
+    const struct {
+        const char* action;
+        double by;
+    } seeks[] = {{"forw***Sepa***5", 5}, {"bac***Sepa***5", -5}, {"forw***Sepa***5", 5},
+                 {"forw***Sepa***5", 5}, {"bac***Sepa***5", -5}, {"bac***Sepa***5", -5}};
+    for (const auto& seek : seeks) {
+        const double from = movie().heldPosition();
+        run(seek.action);
+        const double expected = playFrom(from + seek.by);
+        EXPECT_NEAR(movie().CurrentPosition(), expected, 0.6) << seek.action << " from " << from;
+        EXPECT_EQ(movie().state(), MediaPlayer::State::Playing) << seek.action;
+        EXPECT_EQ(ends(), "0") << "the end script ran after " << seek.action;
+    }
+}
+
+// A press on the slider after a seek action moves the movie to the pressed place.
+TEST_F(PageMovieSeekTest, APressOnTheSliderAfterASeekGoesToThePressedPlace) {
+    run("forw***Sepa***5");
+    ASSERT_TRUE(waitUntil([&] { return window.movieSlider().Max() == kSeconds; }, 3000));
+    PositionSlider& slider = window.movieSlider();
+    clickAt(slider, QPointF(slider.width() / 2.0, slider.height() / 2.0));
+    const double pressed = slider.Value();
+    EXPECT_NEAR(pressed, kSeconds / 2.0, 1.5);
+    const double expected = playFrom(pressed);
+    EXPECT_NEAR(movie().CurrentPosition(), expected, 0.8);
+    EXPECT_EQ(movie().state(), MediaPlayer::State::Playing);
+    EXPECT_EQ(ends(), "0");
+}
