@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -92,11 +93,16 @@ const AbsurdCase kCases[] = {
       "0", "", "0", "0"}},
 };
 
-class AbsurdSizesTest : public ProjectPageTest, public ::testing::WithParamInterface<AbsurdCase> {
+// Sizes of twenty thousand pixels, which a control could still allocate gigabytes for, and of a
+// million, which overflow any picture.
+const char* const kSizes[] = {"300000", "15000000"};
+
+class AbsurdSizesTest : public ProjectPageTest,
+                        public ::testing::WithParamInterface<std::tuple<AbsurdCase, const char*>> {
   protected:
     // A page of the case's one record at the size given, built on a page that was there before.
     QWidget* buildAt(const QString& twips) {
-        QStringList fields = GetParam().fields;
+        QStringList fields = std::get<0>(GetParam()).fields;
         while (fields.size() < 7)
             fields << QString();
         // The page window's record gives its size in fields 6 and 7 too.
@@ -117,7 +123,7 @@ class AbsurdSizesTest : public ProjectPageTest, public ::testing::WithParamInter
         if (!openProject() || !buildPage("1")) return nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!buildPage("2")) return nullptr;
-        const QString array = QLatin1String(GetParam().array);
+        const QString array = QLatin1String(std::get<0>(GetParam()).array);
         if (array.isEmpty()) return &window;
         AnyControlArray* controls = window.controlArray(array);
         return controls == nullptr ? nullptr : controls->control(1);
@@ -133,7 +139,7 @@ TEST_P(AbsurdSizesTest, EveryKindHoldsItsSizeAndMemoryToWhatAWindowCanShow) {
     ASSERT_LE(qint64(Twips::kMaxSide) * Twips::kMaxSide * 4, kBudgetBytes / 4);
     const bool measured = PeakMemory::reset();
     const std::optional<qint64> before = PeakMemory::residentBytes();
-    QWidget* element = buildAt(QStringLiteral("15000000"));
+    QWidget* element = buildAt(QLatin1String(std::get<1>(GetParam())));
     ASSERT_NE(element, nullptr);
     EXPECT_LE(element->width(), Twips::kMaxSide);
     EXPECT_LE(element->height(), Twips::kMaxSide);
@@ -142,5 +148,10 @@ TEST_P(AbsurdSizesTest, EveryKindHoldsItsSizeAndMemoryToWhatAWindowCanShow) {
         EXPECT_LT(*peak - *before, kBudgetBytes) << "peak growth of the build in bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordKinds, AbsurdSizesTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RecordKinds, AbsurdSizesTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::ValuesIn(kSizes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param) + "Twips";
+                         });

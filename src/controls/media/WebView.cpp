@@ -26,8 +26,8 @@ constexpr float kGoHeight = 320;
 constexpr float kGoTop = 20;
 
 QRect twipsRect(float left, float top, float width, float height) {
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
-                 Twips::toPixels(height));
+    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toSide(width),
+                 Twips::toSide(height));
 }
 
 #ifdef KORVANE_HAVE_WEBENGINE

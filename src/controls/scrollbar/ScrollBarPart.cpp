@@ -21,14 +21,14 @@ void ScrollBarPart::place(float left, float top, float width, float height) {
     m_top = top;
     m_width = width < 0 ? 0 : width;
     m_height = height < 0 ? 0 : height;
-    setGeometry(Twips::toPixels(m_left), Twips::toPixels(m_top), Twips::toPixels(m_width),
-                Twips::toPixels(m_height));
+    setGeometry(Twips::toPixels(m_left), Twips::toPixels(m_top), Twips::toSide(m_width),
+                Twips::toSide(m_height));
     fitFace();
 }
 
 void ScrollBarPart::fitFace() {
     // The widget's size is applied at once even while it is hidden; the image follows it.
-    const QSize size(qMax(0, Twips::toPixels(m_width)), qMax(0, Twips::toPixels(m_height)));
+    const QSize size(Twips::toSide(m_width), Twips::toSide(m_height));
     if (m_face.size() == size) return;
     QImage face(size, QImage::Format_ARGB32_Premultiplied);
     face.fill(m_back);

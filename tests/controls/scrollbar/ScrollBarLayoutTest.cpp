@@ -1,5 +1,7 @@
 #include "ScrollBarFixture.h"
 
+#include "toolkit/Twips.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,25 @@ TEST(ScrollBarLayout, AWindowSizedDirectlyIsLaidOutForThatSize) {
     bar->resize(bar->size());
     EXPECT_FLOAT_EQ(bar->Width(), 317);
     EXPECT_FLOAT_EQ(bar->Height(), 1207);
+}
+
+// A bar given an absurd size lays its parts out for the size its window has, so no part's window
+// or picture is larger than a control can be: a track of 300,000 twips square asked for 1.6 GB.
+TEST(ScrollBarLayout, AbsurdSizesLeaveEveryPartWithinTheLargestControl) {
+    for (const float twips : {300000.0f, 15000000.0f}) {
+        ScrollBar bar;
+        bar.readProperties(test::verticalBag());
+        bar.Move(0, 0, twips, twips);
+        const ScrollBarPart* parts[] = {&bar.track(), &bar.thumb(),
+                                        &bar.arrowButton(ScrollBar::ArrowUp),
+                                        &bar.arrowButton(ScrollBar::ArrowDown)};
+        for (const ScrollBarPart* part : parts) {
+            EXPECT_LE(part->width(), Twips::kMaxSide) << twips;
+            EXPECT_LE(part->height(), Twips::kMaxSide) << twips;
+            EXPECT_LE(part->face().width(), Twips::kMaxSide) << twips;
+            EXPECT_LE(part->face().height(), Twips::kMaxSide) << twips;
+        }
+    }
 }
 
 TEST(ScrollBarLayout, TurningTheBarSwapsItsExtent) {
