@@ -1,6 +1,7 @@
 #include "windows/PopupMenuWindow.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ActionRunner.h"
+#include "toolkit/ListRowText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,6 +52,16 @@ TEST_F(PopupMenuWindowTest, QuotedCommaAndDuplicateCaptionsRunTheirOwnScripts) {
     window.itemClicked(0);
     window.itemClicked(1);
     EXPECT_EQ(m_runner.actions, (std::vector<QString>{"a", "b", "first"}));
+}
+
+// A huge caption shows what a row can and runs its whole script, at the cost of reading it.
+TEST_F(PopupMenuWindowTest, AHugeCaptionShowsWhatARowCan) {
+    PopupMenuWindow window(&m_runner);
+    window.setChooser([](QMenu&, const QPoint&) { return 0; });
+    const QByteArray huge(1024 * 1024, 'm');
+    EXPECT_TRUE(window.popupMenuFile(write(huge + "##qk##go" + huge + "\r\n"), QPoint(10, 10)));
+    EXPECT_EQ(shownCaptions(window), QStringList{QString(ListRowText::kMaxChars, u'm')});
+    EXPECT_EQ(m_runner.actions, (std::vector<QString>{"go" + QString::fromLatin1(huge)}));
 }
 
 TEST_F(PopupMenuWindowTest, MissingMemberShowsNothingAndDeletesNothing) {
