@@ -1,4 +1,6 @@
 #include "toolkit/ListRowText.h"
+#include "core/ListModel.h"
+#include "toolkit/ListModelView.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +28,19 @@ TEST(ListRowText, CutsWhatNoRowCanShow) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListRowText::shown(c.text), c.shown) << c.name;
+}
+
+// A list box shows its items as rows do and hands back the selection; the items stay whole.
+TEST(ListRowText, AListBoxShowsItsItemsCut) {
+    ListModel model;
+    const QString huge(1024 * 1024, u'h');
+    ASSERT_TRUE(model.AddItem(QStringLiteral("first")));
+    ASSERT_TRUE(model.AddItem(huge));
+    ListModelView view(model, nullptr);
+    ASSERT_EQ(view.count(), 2);
+    EXPECT_EQ(view.item(0)->text(), "first");
+    EXPECT_EQ(view.item(1)->text(), QString(ListRowText::kMaxChars, u'h'));
+    view.setCurrentRow(1);
+    EXPECT_EQ(model.ListIndex(), 1);
+    EXPECT_EQ(model.List(1), huge);
 }
