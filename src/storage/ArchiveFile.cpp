@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -133,38 +134,60 @@ bool ArchiveFile::OpenArchive() {
 void ArchiveFile::CloseArchive() {
     if (!m_isOpen) return;
     m_file.close();
+    dropReadWindow();
     resetHeader();
     m_isOpen = false;
     m_writable = false;
 }
 
+QByteArrayView ArchiveFile::bytesAt(int64_t at, int64_t length, bool readAhead) {
+    const int64_t windowEnd = m_windowStart + int64_t(m_window.size());
+    // An archive being written keeps no window: what it holds may have been written over.
+    const bool held = !m_writable && m_windowStart >= 0 && at >= m_windowStart && at <= windowEnd &&
+                      (at + length <= windowEnd || windowEnd >= m_windowFileSize);
+    if (!held) {
+        m_window.resize(qsizetype(std::max(length, readAhead ? kReadWindow : int64_t(0))));
+        const int64_t got = m_file.readAt(at, m_window.data(), int64_t(m_window.size()));
+        m_window.resize(qsizetype(std::max(got, int64_t(0))));
+        m_windowStart = got < 0 ? -1 : at;
+        if (got < 0) return {};
+    }
+    const int64_t offset = at - m_windowStart;
+    return QByteArrayView(m_window).sliced(
+        qsizetype(offset), qsizetype(std::min(length, int64_t(m_window.size()) - offset)));
+}
+
+void ArchiveFile::dropReadWindow() {
+    m_window = QByteArray();
+    m_windowStart = -1;
+}
+
 bool ArchiveFile::walkTo(int32_t Index) {
     if (Index < 0 || Index >= m_fileCount || !m_file.isOpen()) return false;
     const int64_t fileSize = m_file.size();
+    m_windowFileSize = fileSize;
     // Most names are short: one read takes the whole entry header; longer names read again.
-    char buffer[2 + 256 + 4];
-    QByteArray longHeader;
+    constexpr int64_t kShortHeader = 2 + 256 + 4;
     while (!m_walkFailed && size_t(Index) >= m_entries.size()) {
         const int64_t at = m_walkOffset;
-        const int64_t got = m_file.readAt(at, buffer, sizeof buffer);
-        const int16_t nameLength = got >= 2 ? readInt16(buffer) : int16_t(-1);
+        // The headers after a small member lie close together, so the read takes those that
+        // follow too; after a large one it takes only the header.
+        const bool readAhead = m_entries.empty() || m_entries.back().dataLength < kSmallMember;
+        QByteArrayView header = bytesAt(at, kShortHeader, readAhead);
+        const int16_t nameLength = header.size() >= 2 ? readInt16(header.data()) : int16_t(-1);
         if (nameLength < 0) {
             m_walkFailed = true;
             break;
         }
-        const char* header = buffer;
         const int64_t headerSize = 2 + int64_t(nameLength) + 4;
-        if (got < headerSize) {
-            longHeader.resize(headerSize);
-            if (!m_file.readExactly(at, longHeader.data(), headerSize)) {
-                m_walkFailed = true;
-                break;
-            }
-            header = longHeader.constData();
+        if (header.size() < headerSize) header = bytesAt(at, headerSize, false);
+        if (header.size() < headerSize) {
+            m_walkFailed = true;
+            break;
         }
         Entry entry;
-        entry.name = AnsiCodepage::decode(QByteArrayView(header + 2, nameLength));
-        entry.dataLength = readInt32(header + 2 + nameLength);
+        entry.name = AnsiCodepage::decode(header.sliced(2, nameLength));
+        entry.dataLength = readInt32(header.data() + 2 + nameLength);
         entry.headerOffset = at;
         entry.dataOffset = at + headerSize;
         if (entry.dataLength < 0) {
@@ -225,6 +248,7 @@ void ArchiveFile::ExtractAll(const QString& Destination) {
 bool ArchiveFile::ensureWritable() {
     if (!m_isOpen) return false;
     if (m_writable) return true;
+    dropReadWindow();
     if (!m_file.open(nativePath(), BinaryFile::Mode::ReadWrite)) return false;
     m_writable = true;
     return true;

@@ -3,6 +3,8 @@
 #include "core/BinaryFile.h"
 #include "storage/ArchiveEntryInfo.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +32,11 @@ class ArchiveFile {
     };
 
     static constexpr int kHeaderSize = 14;
+    // The entry headers of small members are read kReadWindow bytes at a time: on a cold disc
+    // one read of a quarter megabyte costs little more than one of a single header, and takes
+    // the next dozens of headers with it. A member of kSmallMember bytes or more ends that.
+    static constexpr int64_t kReadWindow = 256 * 1024;
+    static constexpr int32_t kSmallMember = 64 * 1024;
 
     ArchiveFile() = default;
     ~ArchiveFile();
@@ -66,6 +73,11 @@ class ArchiveFile {
     bool readHeader();
     bool ensureWritable();
     bool walkTo(int32_t Index);
+    // The file's bytes from offset at: length of them, or fewer where the file ends; an empty
+    // view when reading fails. They come from the read window when it holds them; otherwise
+    // the window is read again from at, kReadWindow bytes when readAhead says so.
+    QByteArrayView bytesAt(int64_t at, int64_t length, bool readAhead);
+    void dropReadWindow();
     QString nativePath() const;
 
     QString m_fileName;
@@ -84,6 +96,10 @@ class ArchiveFile {
     int64_t m_walkOffset = 0; // where the next unwalked entry starts
     bool m_walkFailed = false;
     int64_t m_stampSize = -1;
+    // The bytes read last by a walk, and where in the file they start (-1: none).
+    QByteArray m_window;
+    int64_t m_windowStart = -1;
+    int64_t m_windowFileSize = 0;
     int64_t m_stampTime = -1;
 };
 

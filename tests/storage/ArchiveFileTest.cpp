@@ -270,3 +270,38 @@ TEST(ArchiveFile, MemberNameSafety) {
         EXPECT_EQ(isSafeMemberName(QString::fromUtf16(c.name)), c.safe)
             << QString::fromUtf16(c.name).toStdString();
 }
+
+TEST(ArchiveFile, HeadersAreReadRightWhereverTheyFallInTheReadWindows) {
+    // Small members of varied sizes put headers across every read-window boundary, names of
+    // 300 and 1,000 characters do not fit a short read, and a large member ends the windows
+    // read ahead for a while.
+    std::vector<std::pair<QByteArray, QByteArray>> members;
+    QByteArray entries;
+    // The first window starts at the first header (byte 14); the second header starts five
+    // bytes before that window ends.
+    const int firstData = int(ArchiveFile::kReadWindow) - 5 - (2 + 5 + 4);
+    members.emplace_back("first", QByteArray(firstData, 'f'));
+    entries += rawEntry("first", members.back().second);
+    for (int i = 1; i < 3000; ++i) {
+        QByteArray name = "m" + QByteArray::number(i) + ".pic";
+        if (i % 97 == 5) name += QByteArray(300, char('a' + i % 26));
+        if (i == 2500) name += QByteArray(1000, 'z');
+        const int size = i == 1500 ? ArchiveFile::kSmallMember * 2 : (i * 37) % 700;
+        members.emplace_back(name, QByteArray(size, char('0' + i % 10)));
+        entries += rawEntry(name, members.back().second);
+    }
+    TempFolder dir;
+    ArchiveFile archive;
+    archive.setFileName(dir.write("w.dat", rawArchive(int32_t(members.size()), entries)));
+    ASSERT_TRUE(archive.OpenArchive());
+    const auto listed = listing(archive);
+    ASSERT_EQ(listed.size(), members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        ASSERT_EQ(listed[i].first, QString::fromLatin1(members[i].first)) << i;
+        ASSERT_EQ(listed[i].second, members[i].second.size()) << i;
+    }
+    for (const int i : {1499, 1500, 1501, 2500, 2999}) {
+        ASSERT_TRUE(archive.ExtractFile(i, dir.file("out")));
+        EXPECT_EQ(readFile(dir.file("out")), members[size_t(i)].second) << i;
+    }
+}
