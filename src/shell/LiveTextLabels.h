@@ -1,9 +1,11 @@
 #pragma once
 
 #include "shell/LiveText.h"
+#include "shell/SecondClock.h"
 
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -18,9 +20,15 @@ class LiveTextLabels {
     // The timer's interval while no label is live: the look-overs are all that is left to do.
     static constexpr int kIdleInterval = 250;
 
-    // One tick; true while some label of the page is live.
+    LiveTextLabels() = default;
+    // For tests: the clock the time and date are taken from.
+    explicit LiveTextLabels(SecondClock clock) : m_clock(std::move(clock)) {}
+
+    // One tick; true while some label of the page is live. The live labels are written again
+    // only when what they show can have changed: a new second, another movie position, or
+    // labels newly found live.
     bool tick(ControlArray<Label>& labels, const LiveText::RegistryReader& readRegistry,
-              int playerSeconds, const QDateTime& now = QDateTime::currentDateTime());
+              int playerSeconds);
 
     // A new page was built: the next tick looks its labels over.
     void pageBuilt() { m_ticksToScan = 0; }
@@ -28,8 +36,10 @@ class LiveTextLabels {
   private:
     void scan(ControlArray<Label>& labels);
 
+    SecondClock m_clock;
     std::vector<QPointer<Label>> m_live;
     int m_ticksToScan = 0;
+    int m_playerSeconds = -1;
 };
 
 } // namespace korvane

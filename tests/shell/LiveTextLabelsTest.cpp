@@ -19,6 +19,11 @@ QString noRegistry(const QString&) {
     return {};
 }
 
+// A clock that stands at kNow.
+SecondClock standingClock() {
+    return SecondClock([] { return kNow; }, [] { return int64_t(0); });
+}
+
 } // namespace
 
 TEST(LiveTextLabels, TouchesOnlyLiveLabelsAndFindsNewOnes) {
@@ -28,20 +33,61 @@ TEST(LiveTextLabels, TouchesOnlyLiveLabelsAndFindsNewOnes) {
         ASSERT_TRUE(labels.load(i));
         labels(i)->setCaption(i == 1000 ? "##showtime##" : "plain");
     }
-    LiveTextLabels live;
-    EXPECT_TRUE(live.tick(labels, noRegistry, 0, kNow));
+    LiveTextLabels live(standingClock());
+    EXPECT_TRUE(live.tick(labels, noRegistry, 0));
     EXPECT_EQ(labels(1000)->Caption(), "3:07:09 PM");
 
     // A label that takes a placeholder later is found at the next look-over.
     labels(7)->setCaption("##showday##");
     for (int tick = 0; tick < LiveTextLabels::kScanTicks; ++tick)
-        live.tick(labels, noRegistry, 0, kNow);
+        live.tick(labels, noRegistry, 0);
     EXPECT_EQ(labels(7)->Caption(), "4/5/2024");
 
     // Unloading a live label (a page change) makes the next tick look the page over again.
     labels.unload(1000);
     labels.unload(7);
-    EXPECT_FALSE(live.tick(labels, noRegistry, 0, kNow));
+    EXPECT_FALSE(live.tick(labels, noRegistry, 0));
+}
+
+TEST(LiveTextLabels, ReadsTheTimeOnceASecondAndTheMoviePositionAtEveryChange) {
+    QWidget page;
+    ControlArray<Label> labels(new Label(&page));
+    ASSERT_TRUE(labels.load(1));
+    ASSERT_TRUE(labels.load(2));
+    labels(1)->setCaption("##showtime##");
+    labels(2)->setCaption("##playertime##");
+    // The page opens 400 ms into a second; each tick is one millisecond later.
+    int64_t elapsed = 0;
+    int wallReads = 0;
+    const QDateTime opened = kNow.addMSecs(400);
+    LiveTextLabels live(SecondClock(
+        [&] {
+            ++wallReads;
+            return opened.addMSecs(elapsed);
+        },
+        [&] { return elapsed; }));
+
+    struct Step {
+        int64_t at;
+        int playerSeconds;
+        const char* time;
+        const char* player;
+        int wallReads;
+    };
+    const Step steps[] = {
+        {0, 0, "3:07:09 PM", "00:00", 1},   {599, 0, "3:07:09 PM", "00:00", 1},
+        {600, 0, "3:07:10 PM", "00:00", 2}, {900, 7, "3:07:10 PM", "00:7", 2},
+        {1599, 7, "3:07:10 PM", "00:7", 2}, {1600, 7, "3:07:11 PM", "00:7", 3},
+    };
+    for (const Step& step : steps) {
+        for (; elapsed < step.at; ++elapsed)
+            live.tick(labels, noRegistry, elapsed < 900 ? 0 : 7);
+        live.tick(labels, noRegistry, step.playerSeconds);
+        SCOPED_TRACE(step.at);
+        EXPECT_EQ(labels(1)->Caption(), step.time);
+        EXPECT_EQ(labels(2)->Caption(), step.player);
+        EXPECT_EQ(wallReads, step.wallReads);
+    }
 }
 
 TEST(LiveTextLabels, APageWithoutLiveTextsSlowsTheTimerDown) {
