@@ -125,7 +125,7 @@ const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable()
 ActionInterpreter::ActionInterpreter(ActionHost& host) : m_host(host), m_window(host.surface()) {
     // New values written as "{name}" take the text of that text box of the current page.
     m_window.variables.setTextBoxLookup([this](const QString& name) -> std::optional<QString> {
-        const auto index = PageObjectLookup::findQuietly(m_window, u"TXT", name);
+        const auto index = PageObjectLookup::find(m_window, u"TXT", name);
         if (!index) return std::nullopt;
         AnyControlArray* boxes = m_window.controlArray(QStringLiteral("txt"));
         Control* box = boxes != nullptr ? boxes->control(*index) : nullptr;

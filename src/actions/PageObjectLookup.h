@@ -15,17 +15,9 @@ class PageSurface;
 class PageObjectLookup {
   public:
     // The element index of the first matching entry; -1 when that entry's index is not a whole
-    // number (no element has it); no value when nothing matches. A long directory lets pending
-    // events run now and then; the current page is read afresh for every entry, so a page built
-    // meanwhile is the page searched from then on.
-    static std::optional<int> find(PageSurface& window, QStringView typeCode, QStringView name);
-    // The same search without letting events run.
-    static std::optional<int> findQuietly(const PageSurface& window, QStringView typeCode,
-                                          QStringView name);
-
-  private:
-    static std::optional<int> search(const PageSurface& window, QStringView typeCode,
-                                     QStringView name, bool yield);
+    // number (no element has it); no value when nothing matches.
+    static std::optional<int> find(const PageSurface& window, QStringView typeCode,
+                                   QStringView name);
 };
 
 } // namespace korvane

@@ -17,6 +17,7 @@
 #include "core/ListModel.h"
 #include "runtime/AlphaPictureArray.h"
 #include "runtime/ButtonArray.h"
+#include "runtime/ObjectDirectoryIndex.h"
 #include "runtime/RuntimeVariables.h"
 #include "runtime/TextListTemplates.h"
 #include "runtime/TileArray.h"
@@ -75,9 +76,10 @@ class PageSurface : public Form {
     ProjectStorage storage;
     ListModel variableList;    // runtime variables, "name#ver#value"
     ListModel objectDirectory; // "page#type#index#name" of every named page object
-    ListModel pageNames;       // page names with their numbers
-    ListModel installedFonts;  // installed screen fonts
-    ListModel pendingActions;  // the actions of the script being run
+    ObjectDirectoryIndex objectDirectoryIndex{objectDirectory};
+    ListModel pageNames;      // page names with their numbers
+    ListModel installedFonts; // installed screen fonts
+    ListModel pendingActions; // the actions of the script being run
     RuntimeVariables variables{variableList};
 
     // Hidden fields. Writing pageNumber or appFolder builds a page, writing windowStateCode

@@ -35,7 +35,7 @@ void PresentationEvents::onCounterTimer(int index) {
 void PresentationEvents::onGalleryMouseDown(int index) {
     const ThumbnailGallery* gallery = m_window.galleries(index);
     if (gallery == nullptr || gallery->Tag().isEmpty() || !m_shared.pinTestPasses(index)) return;
-    const auto found = PageObjectLookup::findQuietly(m_window, u"aap", gallery->Tag());
+    const auto found = PageObjectLookup::find(m_window, u"aap", gallery->Tag());
     if (AlphaPicture* picture = found ? m_window.alphaPictures(*found) : nullptr)
         picture->LoadImage_FromFile(gallery->fileselectedname);
 }

@@ -112,24 +112,25 @@ TEST_F(ActionInterpreterTest, DirectoryLookups) {
     EXPECT_EQ(actions.findPageObject(u"lbl", u"Title"), std::nullopt);
 }
 
-TEST_F(ActionInterpreterTest, LookupYieldsInALongDirectoryAndFollowsAPageBuiltMeanwhile) {
-    struct Yielding : RecordingServices {
-        PageSurface* window = nullptr;
-        int yields = 0;
-        void doEvents() override {
-            if (++yields == 1)
-                window->pageNumber.setText("2"); // a handler builds page 2 during the search
-        }
-    } yielding;
-    yielding.window = &window;
-    ScopedServices use(yielding);
+TEST_F(ActionInterpreterTest, LookupInALongDirectoryFollowsThePageAndEveryChangeOfTheDirectory) {
     QStringList entries;
     for (int i = 0; i < 3000; ++i)
         entries << QStringLiteral("1#lbl#%1#Other%1").arg(i);
     entries << "1#lbl#1#Wanted"
             << "2#lbl#2#Wanted";
     directory(entries);
+    window.pageNumber.setText("1");
+    EXPECT_EQ(actions.findPageObject(u"lbl", u"Wanted"), 1);
+    window.pageNumber.setText("2");
     EXPECT_EQ(actions.findPageObject(u"lbl", u"Wanted"), 2);
-    EXPECT_GT(yielding.yields, 1);
-    EXPECT_LT(yielding.yields, 20) << "not once per entry";
+
+    window.objectDirectory.AddItem("2#lbl#3#Wanted", 0);
+    EXPECT_EQ(actions.findPageObject(u"lbl", u"Wanted"), 3) << "an entry put first is found first";
+    window.objectDirectory.setItem(0, "2#lbl#4#Renamed");
+    EXPECT_EQ(actions.findPageObject(u"lbl", u"Wanted"), 2);
+    EXPECT_EQ(actions.findPageObject(u"lbl", u"Renamed"), 4);
+    window.objectDirectory.RemoveItem(window.objectDirectory.ListCount() - 1);
+    EXPECT_EQ(actions.findPageObject(u"lbl", u"Wanted"), std::nullopt);
+    window.objectDirectory.Clear();
+    EXPECT_EQ(actions.findPageObject(u"lbl", u"Renamed"), std::nullopt);
 }
