@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QStringList parts = entries.at(i).split(u'#');
         // The entry's own page, so that its type and name are compared.
         window->pageNumber.setText(parts.value(0));
-        const auto found = PageObjectLookup::findQuietly(*window, parts.value(1), parts.value(3));
+        const auto found = PageObjectLookup::find(*window, parts.value(1), parts.value(3));
         if (found && *found < -1) std::abort();
     }
     return 0;
