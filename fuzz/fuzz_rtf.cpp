@@ -13,8 +13,10 @@ QGuiApplication& application() {
     static char name[] = "fuzz_rtf";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    return app;
+    // Never destroyed: taking the application down among the exit handlers, after the
+    // fuzzer's own exit, crashes in the platform's thread clean-up.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
 }
 
 } // namespace

@@ -51,7 +51,7 @@ bool probeZlib(QString& libraryName, int32_t& code, bool& isCdecl, bool& hasComp
 bool libraryExports(const QString& libraryName, const QString& functionName);
 
 // The platform's picture loader over bytes: a bitmap picture for the bitmap formats it knows, or
-// nothing. Metafiles are not supported on this system and give nothing.
+// nothing. Metafiles give nothing here: the image engine draws them with its own players.
 std::unique_ptr<Picture> pictureFromBytes(const uint8_t* data, int64_t length);
 
 } // namespace ImageReaderSupport
