@@ -157,14 +157,17 @@ TEST(RtfTablesTest, LongDocumentKeepsItsTableAndTheTextAfterIt) {
     QByteArray rtf = "{\\rtf1 ";
     for (int i = 0; i < 4000; ++i)
         rtf += "Line " + QByteArray::number(i) + " of the licence text.\\par ";
-    rtf += kTwoRows + "\\pard\\qr The end.}";
+    // The picture is decoded on the reading thread, the document built on this one.
+    rtf += kTwoRows + "\\pard\\qr The end.{\\pict\\pngblip " + hex(png(6, 6, Qt::red)) + "}}";
     QTextDocument document;
     ASSERT_TRUE(RtfReader::read(rtf, document));
     const auto tables = tablesOf(document);
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(cellText(tables.front(), 1, 2), "C2");
     EXPECT_EQ(document.findBlockByNumber(3999).text(), "Line 3999 of the licence text.");
-    EXPECT_EQ(document.lastBlock().text(), "The end.");
+    EXPECT_EQ(document.lastBlock().text(), QString("The end.") + QChar::ObjectReplacementCharacter);
+    ASSERT_EQ(picturesOf(document).size(), 1u);
+    EXPECT_EQ(picturesOf(document).front().size(), QSize(6, 6));
     EXPECT_EQ(document.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
               Qt::AlignRight);
 }
