@@ -117,19 +117,21 @@ TEST(DropShadowUnderWindowManager, RunsTheWindowManagerCases) {
     test::runUnderWindowManager("DropShadowWithManager.*");
 }
 
-// A white sheet behind the shadowed window, so that a shadow on the screen cannot hide in the
-// black of the empty display.
+// The display's background made white, so that a shadow on the screen cannot hide in the black
+// of the empty display.
 class DropShadowWithManager : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!test::underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
-        sheet.setAutoFillBackground(true);
-        QPalette white = sheet.palette();
-        white.setColor(QPalette::Window, Qt::white);
-        sheet.setPalette(white);
-        sheet.setGeometry(0, 0, 1280, 800);
-        sheet.show();
-        showAndWait(sheet);
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_connection_t* connection = x11->connection();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const uint32_t white = screen->white_pixel;
+        xcb_change_window_attributes(connection, screen->root, XCB_CW_BACK_PIXEL, &white);
+        xcb_clear_area(connection, 0, screen->root, 0, 0, 0, 0);
+        xcb_flush(connection);
+        test::settle(100);
     }
     static void showAndWait(QWidget& window) {
         window.show();
@@ -158,7 +160,6 @@ class DropShadowWithManager : public ::testing::Test {
         xcb_flush(connection);
         std::free(atom);
     }
-    QWidget sheet{nullptr, Qt::FramelessWindowHint};
 };
 
 // Without a compositing manager the desktop cannot blend the shadow with what lies behind it;
@@ -175,13 +176,16 @@ TEST_F(DropShadowWithManager, NoCompositingManagerNoShadow) {
     EXPECT_FALSE(shadow.bottomPane()->isVisible());
     EXPECT_EQ(rightOf(window), QColor(Qt::white)) << "no bar beside the window";
 
-    takeCompositingSelection(sheet);
+    takeCompositingSelection(window);
     window.hide();
     test::settle(100);
     showAndWait(window);
     EXPECT_TRUE(shadow.blended());
     EXPECT_TRUE(shadow.rightPane()->isVisible());
     EXPECT_TRUE(shadow.bottomPane()->isVisible());
+    // The display itself blends nothing here (the manager is only played), so the pane stands
+    // dark where the first look found white.
+    EXPECT_NE(rightOf(window), QColor(Qt::white)) << "the pane is on the screen";
 }
 
 } // namespace
