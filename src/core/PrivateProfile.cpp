@@ -104,7 +104,7 @@ QString stripQuotes(const QString& value) {
 
 std::optional<QStringList> PrivateProfile::readLines(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     QString text = AnsiCodepage::decode(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');

@@ -52,8 +52,12 @@ class PrivateProfile {
     // Deletes every section of that name with all its lines; missing is success.
     static bool deleteSection(const QString& path, QStringView section);
 
+    // Settings files hold a few lines: a larger file is not read (it reads as unreadable, so no
+    // value is found in it and no write replaces it), rather than held in memory whole.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
     // The lines of a text file in the ANSI code page, split at CR LF, LF or CR; no value when the
-    // file cannot be read.
+    // file cannot be read or is larger than kMaxFileBytes.
     static std::optional<QStringList> readLines(const QString& path);
     // Writes the lines joined by CR LF, with a final CR LF, atomically.
     static bool writeLines(const QString& path, const QStringList& lines);

@@ -3,6 +3,7 @@
 #include "core/PrivateProfile.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -266,4 +267,19 @@ TEST(PrivateProfile, GetStringBufferAndDefault) {
     EXPECT_EQ(PrivateProfile::value(path, u"s", u"K"), QStringLiteral("abcdef"));
     EXPECT_EQ(PrivateProfile::value(path, u"s", u"x"), std::nullopt);
     EXPECT_EQ(PrivateProfile::sectionNames(path), QStringList{QStringLiteral("S")});
+}
+
+TEST_F(IniFileTest, AnOversizedFileIsNeitherReadNorWrittenOver) {
+    const QString path = write("[General]\r\nName=Korvane\r\n");
+    QFile file(path);
+    const qint64 size = PrivateProfile::kMaxFileBytes + 1;
+    ASSERT_TRUE(file.resize(size));
+    EXPECT_EQ(ini.ReadValue(QStringLiteral("General"), QStringLiteral("Name"), QStringLiteral("-")),
+              "-");
+    EXPECT_TRUE(ini.GetSections().isEmpty());
+    EXPECT_EQ(ini.SetValue(QStringLiteral("General"), QStringLiteral("Name"), QStringLiteral("x")),
+              0);
+    ini.DeleteValue(QStringLiteral("General"), QStringLiteral("Name"));
+    ini.RenameSection(QStringLiteral("General"), QStringLiteral("Other"));
+    EXPECT_EQ(QFileInfo(path).size(), size);
 }
