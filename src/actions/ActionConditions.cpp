@@ -4,6 +4,7 @@
 #include "actions/TagAction.h"
 #include "core/Conversions.h"
 #include "core/PathResolver.h"
+#include "core/TextSearch.h"
 #include "runtime/PageSurface.h"
 #include "services/RegistryFunctions.h"
 #include "services/SystemInfo.h"
@@ -31,10 +32,10 @@ bool compareWith(const QString& op, T x, T y, const std::array<const char16_t*, 
 // The part of text before the first marker, and the part after it up to a further one; a part
 // the text lacks reads as empty.
 std::pair<QString, QString> cutAt(const QString& text, const QString& marker) {
-    const qsizetype at = text.indexOf(marker);
+    const qsizetype at = TextSearch::indexOf(text, marker);
     if (at < 0) return {text, QString()};
     const qsizetype from = at + marker.size();
-    const qsizetype next = text.indexOf(marker, from);
+    const qsizetype next = TextSearch::indexOf(text, marker, from);
     return {text.left(at), text.mid(from, next < 0 ? -1 : next - from)};
 }
 

@@ -12,6 +12,7 @@
 #include "actions/RegistryCommands.h"
 #include "actions/TextCommands.h"
 #include "actions/WindowCommands.h"
+#include "core/TextSearch.h"
 #include "runtime/ActionHost.h"
 #include "runtime/PageSurface.h"
 #include "services/RegistryFunctions.h"
@@ -148,15 +149,16 @@ std::optional<int> ActionInterpreter::findPageObject(QStringView typeCode, QStri
 }
 
 void ActionInterpreter::runAction(QString& actionText) {
-    actionText.remove(TagAction::kPinMarker);
+    if (TextSearch::contains(actionText, TagAction::kPinMarker))
+        actionText.remove(TagAction::kPinMarker);
     const QString unexpanded = actionText;
     m_window.expandInlineReference(actionText);
     if (ExpandedSeparators::refuse(unexpanded, actionText)) return;
 
-    const qsizetype marker = actionText.indexOf(TagAction::kConditionMarker);
+    const qsizetype marker = TextSearch::indexOf(actionText, TagAction::kConditionMarker);
     if (marker >= 0) {
         const qsizetype from = marker + TagAction::kConditionMarker.size();
-        const qsizetype next = actionText.indexOf(TagAction::kConditionMarker, from);
+        const qsizetype next = TextSearch::indexOf(actionText, TagAction::kConditionMarker, from);
         const QString condition = actionText.mid(from, next < 0 ? -1 : next - from);
         if (!ActionConditions(*this).holds(condition)) return;
         actionText.truncate(marker);

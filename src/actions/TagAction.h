@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextSearch.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ class TagAction {
     static inline const QString kConditionMarker = QStringLiteral("***IF***");
     static inline const QString kPinMarker = QStringLiteral("%#pin#%");
 
-    explicit TagAction(const QString& text) : m_fields(text.split(kFieldSeparator)) {}
+    explicit TagAction(const QString& text) : m_fields(TextSearch::split(text, kFieldSeparator)) {}
 
     const QString& command() const { return m_fields.front(); }
     std::optional<QString> field(int n) const {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -159,10 +160,14 @@ std::optional<bool> toBoolean(QStringView text) {
 
 double leadingNumber(QStringView text) {
     // Blanks, tabs and line feeds are not part of the number and are skipped wherever they are.
-    QString packed;
-    packed.reserve(text.size());
-    for (QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n') packed += c;
+    const auto isSkipped = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
+    QString packedCopy;
+    QStringView packed = text;
+    if (std::any_of(text.begin(), text.end(), isSkipped)) {
+        packedCopy.reserve(text.size());
+        for (QChar c : text)
+            if (!isSkipped(c)) packedCopy += c;
+        packed = packedCopy;
     }
 
     if (packed.size() >= 2 && packed[0] == u'&') {
@@ -183,6 +188,7 @@ double leadingNumber(QStringView text) {
     }
 
     QByteArray ascii;
+    ascii.reserve(packed.size() + 8);
     qsizetype i = 0;
     if (i < packed.size() && (packed[i] == u'+' || packed[i] == u'-')) {
         if (packed[i] == u'-') ascii += '-';
@@ -222,37 +228,60 @@ namespace {
 QString formatWithDigits(double value, int significant) {
     if (value == 0.0 || !std::isfinite(value))
         return value == 0.0 ? QStringLiteral("0") : QString::number(value);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, value);
-    // buffer is d.ddddde±xx: split mantissa and exponent, drop trailing zeros of the mantissa.
-    QString text = QString::fromLatin1(buffer);
-    const qsizetype e = text.indexOf(u'e');
-    QString mantissa = text.left(e);
-    const int exponent = text.mid(e + 1).toInt();
-    const bool negative = mantissa.startsWith(u'-');
-    if (negative) mantissa.remove(0, 1);
-    QString digits = mantissa;
-    digits.remove(u'.');
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
+    // The value rounded to its significant digits, as -d.dddde+xx.
+    char rounded[64];
+    const char* end = std::to_chars(rounded, rounded + sizeof rounded, value,
+                                    std::chars_format::scientific, significant - 1)
+                          .ptr;
+    const char* p = rounded;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    // The digits without the point, trailing zeros dropped, and the exponent.
+    char digits[32];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.' && count < int(sizeof digits)) digits[count++] = *p;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    const bool negativeExponent = p + 1 < end && p[1] == '-';
+    int exponent = 0;
+    std::from_chars(p + 2, end, exponent);
+    if (negativeExponent) exponent = -exponent;
 
-    QString result;
+    char text[64];
+    int n = 0;
+    if (negative) text[n++] = '-';
+    const auto put = [&](const char* from, int length) {
+        for (int i = 0; i < length; ++i)
+            text[n++] = from[i];
+    };
     if (exponent >= significant || exponent < -5) {
-        result = digits.left(1);
-        if (digits.size() > 1) result += u'.' + digits.mid(1);
-        result += u'E';
-        result += exponent < 0 ? u'-' : u'+';
-        result += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+        text[n++] = digits[0];
+        if (count > 1) {
+            text[n++] = '.';
+            put(digits + 1, count - 1);
+        }
+        text[n++] = 'E';
+        text[n++] = exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10) text[n++] = '0';
+        n = int(std::to_chars(text + n, text + sizeof text, magnitude).ptr - text);
     } else if (exponent >= 0) {
-        if (digits.size() <= exponent + 1) {
-            result = digits + QString(exponent + 1 - digits.size(), u'0');
-        } else {
-            result = digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
+        put(digits, std::min(count, exponent + 1));
+        for (int i = count; i < exponent + 1; ++i)
+            text[n++] = '0';
+        if (count > exponent + 1) {
+            text[n++] = '.';
+            put(digits + exponent + 1, count - exponent - 1);
         }
     } else {
-        result = QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
+        text[n++] = '0';
+        text[n++] = '.';
+        for (int i = 0; i < -exponent - 1; ++i)
+            text[n++] = '0';
+        put(digits, count);
     }
-    return negative ? u'-' + result : result;
+    return QString::fromLatin1(text, n);
 }
 
 } // namespace

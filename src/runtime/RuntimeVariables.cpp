@@ -1,12 +1,20 @@
 #include "runtime/RuntimeVariables.h"
 
 #include "core/Conversions.h"
+#include "core/TextSearch.h"
 
 #include <cmath>
 
 namespace korvane {
 
 namespace {
+
+// Whether item begins with name. The first characters are compared before the rest, so that
+// most items of a long variable list are passed at once.
+bool beginsWith(QStringView item, QStringView name) {
+    return name.isEmpty() ||
+           (item.size() >= name.size() && item.front() == name.front() && item.startsWith(name));
+}
 
 const QString kVer = QStringLiteral("#ver#");
 const QString kWhole = QStringLiteral("{var}");
@@ -15,10 +23,10 @@ const QString kClose = QStringLiteral("</var>");
 
 // The text between the first marker and the next one (or the end).
 QString firstPiece(const QString& text, const QString& marker) {
-    const qsizetype at = text.indexOf(marker);
+    const qsizetype at = TextSearch::indexOf(text, marker);
     if (at < 0) return {};
     const qsizetype from = at + marker.size();
-    const qsizetype next = text.indexOf(marker, from);
+    const qsizetype next = TextSearch::indexOf(text, marker, from);
     return text.mid(from, next < 0 ? -1 : next - from);
 }
 
@@ -43,7 +51,7 @@ std::optional<QString> RuntimeVariables::lastValueOf(const QString& name, bool* 
     *failed = false;
     for (const QString& item : m_list.items()) {
         // An item whose name part is the name begins with it; the others are passed cheaply.
-        if (!item.startsWith(name)) continue;
+        if (!beginsWith(item, name)) continue;
         const auto entry = parse(item);
         if (!entry || entry->name != name) continue;
         if (!entry->value) {
@@ -96,7 +104,10 @@ std::optional<QString> RuntimeVariables::applyDisplayModifier(const QString& mod
 }
 
 QString RuntimeVariables::expandInlineReference(QString& text) const {
-    if (!text.contains(kClose, Qt::CaseInsensitive)) return text;
+    // The marker in any letter case starts with "</", which most texts do not hold: they need
+    // no search that compares letters without regard to case.
+    if (!TextSearch::contains(text, u"</") || !text.contains(kClose, Qt::CaseInsensitive))
+        return text;
     const qsizetype close = text.indexOf(kClose);
     if (close < 0) return text; // the marker only in another letter case: nothing can be split
     const QString head = text.left(close);
@@ -130,7 +141,7 @@ bool RuntimeVariables::rewriteValues(const QString& name, const QString& op, QSt
     const int count = m_list.ListCount();
     for (int i = 0; i < count; ++i) {
         const QString item = *m_list.List(i);
-        if (!item.startsWith(name)) continue;
+        if (!beginsWith(item, name)) continue;
         const auto entry = parse(item);
         if (!entry || entry->name != name) continue;
         if (!entry->value && op != u"=")
