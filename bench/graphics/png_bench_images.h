@@ -189,6 +189,15 @@ inline std::vector<NamedPng> suitePngs() {
     return out;
 }
 
+// Statistics over the repetitions of a benchmark, beside the mean and median it reports itself.
+inline double smallest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+inline double largest(const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
+
 // The concatenated image data of a PNG: its zlib stream.
 inline QByteArray idatStream(const QByteArray& png) {
     QByteArray stream;
