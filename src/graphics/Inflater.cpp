@@ -11,8 +11,10 @@ namespace {
 
 // Decoding tables are flat arrays of 32-bit entries indexed by the next bits of the input (least
 // significant first): a root table of 2^root entries, and for codes longer than the root a
-// sub-table reached through a link entry. An entry holds the bits it consumes (low byte), its
-// kind (second byte) and its value (high half).
+// sub-table reached through a link entry. An entry holds the bits its code takes in all (low
+// byte; a sub-table entry counts the root's bits too, a link entry none), its kind (second byte)
+// and its value (high half). Looking an entry up never consumes bits: the caller drops
+// entryBits(entry) bits once it has the entry it wants.
 constexpr int kLengthRoot = 10;
 constexpr int kDistanceRoot = 8;
 constexpr int kCodeLengthRoot = 7;
@@ -70,19 +72,29 @@ uint32_t symbolEntry(CodeKind kind, int symbol, uint32_t bits) {
     return makeEntry(0, kInvalid, 0);
 }
 
-uint32_t reverseBits(uint32_t code, int length) {
-    uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i) {
-        reversed = (reversed << 1) | (code & 1);
-        code >>= 1;
-    }
-    return reversed;
+// The bits of each byte in reverse order.
+constexpr std::array<uint8_t, 256> kReversedBytes = [] {
+    std::array<uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        for (int bit = 0; bit < 8; ++bit)
+            if (i & (1 << bit)) table[i] |= uint8_t(0x80 >> bit);
+    return table;
+}();
+
+// A code of up to 16 bits with its bits in reverse order, as the input delivers them.
+inline uint32_t reverseBits(uint32_t code, int length) {
+    const uint32_t reversed =
+        uint32_t(kReversedBytes[code & 0xFF]) << 8 | kReversedBytes[code >> 8];
+    return reversed >> (16 - length);
 }
 
 // Builds the decoding table of a canonical code from its code lengths. Refuses over-subscribed
 // codes and incomplete ones, except the two incomplete forms deflate allows: no code at all and a
-// single code of one bit.
-bool buildTable(const uint8_t* lengths, int count, int rootBits, CodeKind kind,
+// single code of one bit. The table only grows: entries past the part a build fills are stale
+// and unreachable, since a complete code fills every entry of its root and sub-tables.
+// The root takes as many bits as the longest code, up to rootBits (where it gives the bits it
+// took): short codes get a small table that is quick to fill.
+bool buildTable(const uint8_t* lengths, int count, int& rootBits, CodeKind kind,
                 std::vector<uint32_t>& table) {
     std::array<int, kMaxCodeLength + 1> counts{};
     for (int i = 0; i < count; ++i) {
@@ -98,59 +110,69 @@ bool buildTable(const uint8_t* lengths, int count, int rootBits, CodeKind kind,
         if (left < 0) return false;
     }
     if (left > 0 && used != 0 && !(used == 1 && counts[1] == 1)) return false;
+    int longest = kMaxCodeLength;
+    while (longest > 1 && counts[longest] == 0)
+        --longest;
+    rootBits = std::min(rootBits, longest);
 
-    std::array<uint32_t, kMaxCodeLength + 2> firstCode{};
+    std::array<uint32_t, kMaxCodeLength + 2> next{};
     uint32_t code = 0;
     for (int length = 1; length <= kMaxCodeLength; ++length) {
         code = (code + uint32_t(counts[length - 1])) << 1;
-        firstCode[length] = code;
+        next[length] = code;
     }
-
+    // Each symbol's code as the input delivers it; the root prefixes of long codes get a
+    // sub-table each, as wide as the longest code under that prefix needs.
+    std::array<uint16_t, 320> reversed;
     const uint32_t rootSize = 1u << rootBits;
     const uint32_t rootMask = rootSize - 1;
-    const uint32_t invalid = makeEntry(0, kInvalid, 0);
-    table.assign(rootSize, invalid);
-
-    // Sub-tables: each root prefix of a long code gets one, as wide as its longest code needs.
-    std::array<uint8_t, 1u << kLengthRoot> subBits{};
-    std::array<uint32_t, kMaxCodeLength + 2> next = firstCode;
+    std::array<uint8_t, 1u << kLengthRoot> subBits;
     bool anyLong = false;
     for (int symbol = 0; symbol < count; ++symbol) {
         const int length = lengths[symbol];
         if (length == 0) continue;
-        const uint32_t reversed = reverseBits(next[length]++, length);
+        reversed[symbol] = uint16_t(reverseBits(next[length]++, length));
         if (length > rootBits) {
-            uint8_t& bits = subBits[reversed & rootMask];
-            bits = uint8_t(std::max<int>(bits, length - rootBits));
+            if (!anyLong) std::fill_n(subBits.begin(), rootSize, uint8_t(0));
             anyLong = true;
+            uint8_t& bits = subBits[reversed[symbol] & rootMask];
+            bits = uint8_t(std::max<int>(bits, length - rootBits));
         }
     }
+    uint32_t size = rootSize;
+    std::array<uint32_t, 1u << kLengthRoot> subOffset;
     if (anyLong) {
         for (uint32_t prefix = 0; prefix < rootSize; ++prefix) {
             if (subBits[prefix] == 0) continue;
-            const uint32_t offset = uint32_t(table.size());
-            table[prefix] = makeEntry(offset, kLink | subBits[prefix], uint32_t(rootBits));
-            table.resize(offset + (1u << subBits[prefix]), invalid);
+            subOffset[prefix] = size;
+            size += 1u << subBits[prefix];
         }
     }
+    if (table.size() < size) table.resize(size);
+    uint32_t* const entries = table.data();
+    // Only the incomplete codes leave entries that no code reaches.
+    if (left > 0) std::fill_n(entries, size, makeEntry(0, kInvalid, 0));
+    if (anyLong) {
+        for (uint32_t prefix = 0; prefix < rootSize; ++prefix)
+            if (subBits[prefix] != 0)
+                entries[prefix] = makeEntry(subOffset[prefix], kLink | subBits[prefix], 0);
+    }
 
-    next = firstCode;
     for (int symbol = 0; symbol < count; ++symbol) {
         const int length = lengths[symbol];
         if (length == 0) continue;
-        const uint32_t reversed = reverseBits(next[length]++, length);
+        const uint32_t entry = symbolEntry(kind, symbol, uint32_t(length));
         if (length <= rootBits) {
-            const uint32_t entry = symbolEntry(kind, symbol, uint32_t(length));
-            for (uint32_t index = reversed; index < rootSize; index += 1u << length)
-                table[index] = entry;
+            for (uint32_t index = reversed[symbol]; index < rootSize; index += 1u << length)
+                entries[index] = entry;
         } else {
-            const uint32_t link = table[reversed & rootMask];
-            const uint32_t offset = entryValue(link);
-            const uint32_t size = 1u << (entryKind(link) & 0x0F);
+            const uint32_t prefix = reversed[symbol] & rootMask;
+            uint32_t* const sub = entries + subOffset[prefix];
+            const uint32_t subSize = 1u << subBits[prefix];
             const int subLength = length - rootBits;
-            const uint32_t entry = symbolEntry(kind, symbol, uint32_t(subLength));
-            for (uint32_t index = reversed >> rootBits; index < size; index += 1u << subLength)
-                table[offset + index] = entry;
+            for (uint32_t index = uint32_t(reversed[symbol]) >> rootBits; index < subSize;
+                 index += 1u << subLength)
+                sub[index] = entry;
         }
     }
     return true;
@@ -159,6 +181,8 @@ bool buildTable(const uint8_t* lengths, int count, int rootBits, CodeKind kind,
 struct FixedTables {
     std::vector<uint32_t> lengths;
     std::vector<uint32_t> distances;
+    int lengthRoot = kLengthRoot;
+    int distanceRoot = kDistanceRoot;
 
     FixedTables() {
         std::array<uint8_t, 288> lengthLengths{};
@@ -166,8 +190,8 @@ struct FixedTables {
             lengthLengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
         std::array<uint8_t, 32> distanceLengths{};
         distanceLengths.fill(5);
-        buildTable(lengthLengths.data(), 288, kLengthRoot, CodeKind::Lengths, lengths);
-        buildTable(distanceLengths.data(), 32, kDistanceRoot, CodeKind::Distances, distances);
+        buildTable(lengthLengths.data(), 288, lengthRoot, CodeKind::Lengths, lengths);
+        buildTable(distanceLengths.data(), 32, distanceRoot, CodeKind::Distances, distances);
     }
 };
 
@@ -183,25 +207,48 @@ uint64_t loadLittleEndian64(const uint8_t* bytes) {
     return value;
 }
 
+// Copies length bytes (at least Size) in chunks of Size bytes from distance bytes back, where
+// distance is at least Size: the last chunk ends exactly at to + length, overlapping the one
+// before with the same bytes, so nothing past the match is written.
+template <size_t Size> inline void copyChunks(uint8_t* to, const uint8_t* from, size_t length) {
+    size_t done = 0;
+    while (length - done > Size) {
+        std::memcpy(to + done, from + done, Size);
+        done += Size;
+    }
+    std::memcpy(to + length - Size, from + length - Size, Size);
+}
+
 // Copies length bytes from distance bytes back; overlapping copies repeat the bytes. Never
 // writes past to + length.
-inline void copyMatch(uint8_t* to, size_t distance, size_t length) {
+[[gnu::always_inline]] inline void copyMatch(uint8_t* to, size_t distance, size_t length) {
     const uint8_t* from = to - distance;
-    if (distance >= 8) {
-        while (length >= 8) {
-            std::memcpy(to, from, 8);
-            to += 8;
-            from += 8;
-            length -= 8;
-        }
-        while (length-- > 0)
-            *to++ = *from++;
+    if (distance >= 8 && length >= 8) {
+        copyChunks<8>(to, from, length);
+    } else if (distance >= 4 && length >= 4) {
+        copyChunks<4>(to, from, length);
     } else if (distance == 1) {
         std::memset(to, *from, length);
+    } else if (length >= 24) {
+        // The output repeats every distance bytes, so also every multiple of it: once the
+        // first multiple of 8 or more is written byte by byte, chunks can be copied from there.
+        const size_t step = (8 + distance - 1) / distance * distance;
+        for (size_t i = 0; i < step; ++i)
+            to[i] = from[i];
+        copyChunks<8>(to + step, to, length - step);
     } else {
         for (size_t i = 0; i < length; ++i)
             to[i] = from[i];
     }
+}
+
+// The entry of the next code in a table, through its sub-table for a long code. Takes no bits.
+inline uint32_t lookUp(const uint32_t* table, int rootBits, uint64_t bits) {
+    const uint32_t entry = table[bits & ((1u << rootBits) - 1)];
+    if (!(entryKind(entry) & kLink)) [[likely]]
+        return entry;
+    return table[entryValue(entry) +
+                 uint32_t((bits >> rootBits) & ((1u << (entryKind(entry) & 0x0F)) - 1))];
 }
 
 } // namespace
@@ -238,15 +285,9 @@ uint32_t Inflater::takeBits(int count) {
     return value;
 }
 
-bool Inflater::decodeSymbol(const uint32_t* table, int rootBits, uint32_t& entry) {
+bool Inflater::decodeSymbol(Table table, uint32_t& entry) {
     if (m_bitCount < kMaxCodeLength) refill();
-    uint32_t found = table[m_bits & ((1u << rootBits) - 1)];
-    if (entryKind(found) & kLink) {
-        if (m_bitCount < rootBits) return false;
-        m_bits >>= rootBits;
-        m_bitCount -= rootBits;
-        found = table[entryValue(found) + (m_bits & ((1u << (entryKind(found) & 0x0F)) - 1))];
-    }
+    const uint32_t found = lookUp(table.entries, table.rootBits, m_bits);
     const int bits = int(entryBits(found));
     if (entryKind(found) == kInvalid || bits > m_bitCount) return false;
     m_bits >>= bits;
@@ -278,9 +319,11 @@ bool Inflater::inflate(uint8_t* output, size_t outputSize, const uint8_t* input,
             ok = storedBlock();
         } else if (type == 1) {
             const FixedTables& fixed = fixedTables();
-            ok = codes(fixed.lengths.data(), fixed.distances.data());
+            ok = codes({fixed.lengths.data(), fixed.lengthRoot},
+                       {fixed.distances.data(), fixed.distanceRoot});
         } else if (type == 2) {
-            ok = dynamicTables() && codes(m_lengthTable.data(), m_distanceTable.data());
+            ok = dynamicTables() && codes({m_lengthTable.data(), m_lengthRoot},
+                                          {m_distanceTable.data(), m_distanceRoot});
         }
         if (!ok) return false;
     }
@@ -320,7 +363,8 @@ bool Inflater::dynamicTables() {
         codeLengthLengths[kCodeLengthOrder[i]] = uint8_t(takeBits(3));
     }
     std::vector<uint32_t>& codeLengthTable = m_distanceTable;
-    if (!buildTable(codeLengthLengths.data(), 19, kCodeLengthRoot, CodeKind::CodeLengths,
+    int codeLengthRoot = kCodeLengthRoot;
+    if (!buildTable(codeLengthLengths.data(), 19, codeLengthRoot, CodeKind::CodeLengths,
                     codeLengthTable))
         return false;
 
@@ -329,7 +373,7 @@ bool Inflater::dynamicTables() {
     int index = 0;
     while (index < total) {
         uint32_t entry;
-        if (!decodeSymbol(codeLengthTable.data(), kCodeLengthRoot, entry)) return false;
+        if (!decodeSymbol({codeLengthTable.data(), codeLengthRoot}, entry)) return false;
         const uint32_t symbol = entryValue(entry);
         if (symbol < 16) {
             lengths[index++] = uint8_t(symbol);
@@ -354,53 +398,73 @@ bool Inflater::dynamicTables() {
     }
     // Without an end-of-block code no block could ever end.
     if (lengths[256] == 0) return false;
-    return buildTable(lengths.data(), lengthCount, kLengthRoot, CodeKind::Lengths, m_lengthTable) &&
-           buildTable(lengths.data() + lengthCount, distanceCount, kDistanceRoot,
+    m_lengthRoot = kLengthRoot;
+    m_distanceRoot = kDistanceRoot;
+    return buildTable(lengths.data(), lengthCount, m_lengthRoot, CodeKind::Lengths,
+                      m_lengthTable) &&
+           buildTable(lengths.data() + lengthCount, distanceCount, m_distanceRoot,
                       CodeKind::Distances, m_distanceTable);
 }
 
-bool Inflater::codes(const uint32_t* lengthTable, const uint32_t* distanceTable) {
+bool Inflater::codes(Table lengthTable, Table distanceTable) {
     // The hot loop keeps the bit buffer in locals (the output bytes may alias anything, so
     // members would be reloaded after every write) and refills a whole word at a time while at
-    // least 8 input bytes remain; one refill then covers a length code with its extra bits and a
-    // distance code with its extra bits (at most 49 bits). Near the end of the input it hands
-    // over to the careful loop below.
+    // least 8 input bytes remain, to 56 bits or more. That covers three literals of up to 15
+    // bits each, or a length code with its extra bits and a distance code with its extra bits
+    // (at most 48 bits), so literals are decoded up to three for each refill. Near the end of the
+    // input it hands over to the careful loop below.
     const uint8_t* const in = m_in;
     uint8_t* const out = m_out;
+    const uint32_t* const lengthEntries = lengthTable.entries;
+    const uint32_t* const distanceEntries = distanceTable.entries;
+    const int lengthRoot = lengthTable.rootBits;
+    const int distanceRoot = distanceTable.rootBits;
     const size_t outSize = m_outSize;
     uint64_t bits = m_bits;
     int count = m_bitCount;
     size_t inPos = m_inPos;
     size_t outPos = m_outPos;
-    constexpr uint32_t lengthMask = (1u << kLengthRoot) - 1;
-    constexpr uint32_t distanceMask = (1u << kDistanceRoot) - 1;
+    constexpr int kMatchBits = 48;
     bool finished = false;
     bool ok = false;
+    auto refillWord = [&] {
+        bits |= loadLittleEndian64(in + inPos) << count;
+        inPos += size_t(63 - count) >> 3;
+        count |= 56;
+    };
+    auto drop = [&](int n) {
+        bits >>= n;
+        count -= n;
+    };
     while (inPos + 8 <= m_inLength) {
-        if (count < 49) {
-            bits |= loadLittleEndian64(in + inPos) << count;
-            inPos += size_t(63 - count) >> 3;
-            count |= 56;
-        }
-        uint32_t entry = lengthTable[bits & lengthMask];
-        if (entryKind(entry) & kLink) {
-            bits >>= kLengthRoot;
-            count -= kLengthRoot;
-            entry =
-                lengthTable[entryValue(entry) + (bits & ((1u << (entryKind(entry) & 0x0F)) - 1))];
+        refillWord();
+        uint32_t entry = lookUp(lengthEntries, lengthRoot, bits);
+        if (entryKind(entry) == kLiteral) {
+            // Up to three literals; the loop's refill left at least 56 bits.
+            int literals = 0;
+            do {
+                if (outPos >= outSize) break;
+                drop(int(entryBits(entry)));
+                out[outPos++] = uint8_t(entryValue(entry));
+                entry = lookUp(lengthEntries, lengthRoot, bits);
+            } while (++literals < 3 && entryKind(entry) == kLiteral);
+            if (entryKind(entry) == kLiteral) {
+                if (outPos >= outSize) {
+                    finished = true;
+                    break;
+                }
+                continue;
+            }
+            // The entry was looked up with fewer bits than its longest code may need.
+            if (count < kMatchBits) {
+                if (inPos + 8 > m_inLength) break;
+                refillWord();
+                entry = lookUp(lengthEntries, lengthRoot, bits);
+            }
         }
         uint32_t kind = entryKind(entry);
-        bits >>= entryBits(entry);
-        count -= int(entryBits(entry));
-        if (kind == kLiteral) {
-            if (outPos >= outSize) {
-                finished = true;
-                break;
-            }
-            out[outPos++] = uint8_t(entryValue(entry));
-            continue;
-        }
         if (kind == kEnd) {
+            drop(int(entryBits(entry)));
             finished = ok = true;
             break;
         }
@@ -408,29 +472,21 @@ bool Inflater::codes(const uint32_t* lengthTable, const uint32_t* distanceTable)
             finished = true;
             break;
         }
+        drop(int(entryBits(entry)));
         int extra = int(kind & 0x0F);
         const size_t length = entryValue(entry) + uint32_t(bits & ((uint64_t(1) << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        drop(extra);
 
-        entry = distanceTable[bits & distanceMask];
-        if (entryKind(entry) & kLink) {
-            bits >>= kDistanceRoot;
-            count -= kDistanceRoot;
-            entry =
-                distanceTable[entryValue(entry) + (bits & ((1u << (entryKind(entry) & 0x0F)) - 1))];
-        }
+        entry = lookUp(distanceEntries, distanceRoot, bits);
         kind = entryKind(entry);
         if (kind == kInvalid) {
             finished = true;
             break;
         }
-        bits >>= entryBits(entry);
-        count -= int(entryBits(entry));
+        drop(int(entryBits(entry)));
         extra = int(kind & 0x0F);
         const size_t distance = entryValue(entry) + uint32_t(bits & ((uint64_t(1) << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        drop(extra);
         if (distance > outPos || length > outSize - outPos) {
             finished = true;
             break;
@@ -446,11 +502,11 @@ bool Inflater::codes(const uint32_t* lengthTable, const uint32_t* distanceTable)
     return codesCarefully(lengthTable, distanceTable);
 }
 
-bool Inflater::codesCarefully(const uint32_t* lengthTable, const uint32_t* distanceTable) {
+bool Inflater::codesCarefully(Table lengthTable, Table distanceTable) {
     for (;;) {
         if (m_bitCount < 49) refill();
         uint32_t entry;
-        if (!decodeSymbol(lengthTable, kLengthRoot, entry)) return false;
+        if (!decodeSymbol(lengthTable, entry)) return false;
         uint32_t kind = entryKind(entry);
         if (kind == kLiteral) {
             if (m_outPos >= m_outSize) return false;
@@ -462,7 +518,7 @@ bool Inflater::codesCarefully(const uint32_t* lengthTable, const uint32_t* dista
         if (!needBits(extra)) return false;
         const size_t length = entryValue(entry) + takeBits(extra);
 
-        if (!decodeSymbol(distanceTable, kDistanceRoot, entry)) return false;
+        if (!decodeSymbol(distanceTable, entry)) return false;
         extra = int(entryKind(entry) & 0x0F);
         if (!needBits(extra)) return false;
         const size_t distance = entryValue(entry) + takeBits(extra);

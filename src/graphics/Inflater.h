@@ -6,8 +6,8 @@
 
 namespace korvane {
 
-// The PNG reader's own decoder for zlib-wrapped deflate data, used when the system's zlib is
-// absent or rejects a stream. It writes into a buffer of the size the caller expects and never
+// The PNG reader's decoder for zlib-wrapped deflate data, used for every stream whether the
+// system's zlib is there or not. It writes into a buffer of the size the caller expects and never
 // past it, and reports only success or failure.
 //
 // What it accepts beyond a strict reading of the formats, on purpose:
@@ -32,14 +32,20 @@ class Inflater {
     static uint64_t maxOutputFor(uint64_t inputBytes) { return inputBytes * 1032 + 1032; }
 
   private:
+    // A decoding table and the bits its root is indexed with.
+    struct Table {
+        const uint32_t* entries;
+        int rootBits;
+    };
+
     bool refill();
     bool needBits(int count);
     uint32_t takeBits(int count);
-    bool decodeSymbol(const uint32_t* table, int rootBits, uint32_t& entry);
+    bool decodeSymbol(Table table, uint32_t& entry);
     bool storedBlock();
     bool dynamicTables();
-    bool codes(const uint32_t* lengthTable, const uint32_t* distanceTable);
-    bool codesCarefully(const uint32_t* lengthTable, const uint32_t* distanceTable);
+    bool codes(Table lengthTable, Table distanceTable);
+    bool codesCarefully(Table lengthTable, Table distanceTable);
 
     const uint8_t* m_in = nullptr;
     size_t m_inLength = 0;
@@ -53,6 +59,8 @@ class Inflater {
 
     std::vector<uint32_t> m_lengthTable;
     std::vector<uint32_t> m_distanceTable;
+    int m_lengthRoot = 0;
+    int m_distanceRoot = 0;
 };
 
 } // namespace korvane

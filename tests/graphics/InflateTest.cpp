@@ -260,6 +260,56 @@ TEST(InflateTest, FixedAndDynamicBlocksFollowEachOther) {
     EXPECT_EQ(reference, expected);
 }
 
+// A match of any length (3-258) and distance (1-32768) in fixed codes.
+void fixedCopy(BitWriter& w, int length, int distance) {
+    static const int lengthBase[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                     15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const int distanceBase[] = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    int l = 28;
+    while (lengthBase[l] > length)
+        --l;
+    int d = 29;
+    while (distanceBase[d] > distance)
+        --d;
+    const int lengthBits = l < 8 || l == 28 ? 0 : (l - 4) / 4;
+    const int distanceBits = d < 4 ? 0 : (d - 2) / 2;
+    fixedMatch(w, 257 + l, length - lengthBase[l], lengthBits, d, distance - distanceBase[d],
+               distanceBits);
+}
+
+TEST(InflateTest, MatchesOfEveryShapeCopyExactly) {
+    // Each match repeats bytes from distance back, overlapping itself when it is longer than its
+    // distance, and writes nothing past its end: the output is checked against a byte-by-byte
+    // copy, with the room ending right after the last match and with room to spare.
+    for (const int distance : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 31, 300}) {
+        SCOPED_TRACE(testing::Message() << "distance " << distance);
+        BitWriter w;
+        w.bits(1, 1);
+        w.bits(1, 2);
+        QByteArray expected;
+        for (int i = 0; i < 300; ++i) {
+            expected += char('a' + i % 23);
+            fixedLiteral(w, 'a' + i % 23);
+        }
+        for (const int length : {3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 33, 100, 258}) {
+            fixedCopy(w, length, distance);
+            for (int i = 0; i < length; ++i)
+                expected += expected[expected.size() - distance];
+        }
+        fixedEnd(w);
+        const QByteArray stream = zlibWrap(w.bytes(), expected);
+        const Inflated exact = inflate(stream, int(expected.size()));
+        EXPECT_TRUE(exact.ok);
+        EXPECT_EQ(exact.bytes, expected);
+        const Inflated roomy = inflate(stream, int(expected.size()) + 20);
+        EXPECT_TRUE(roomy.ok);
+        EXPECT_EQ(roomy.bytes, expected + QByteArray(20, '\0'));
+    }
+}
+
 TEST(InflateTest, DistancesReachingBeforeTheStartFail) {
     BitWriter w;
     w.bits(1, 1);
