@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 
@@ -59,8 +60,17 @@ void ZlibLibrary::unload() {
     m_crc32 = nullptr;
 }
 
+namespace {
+std::atomic<uint64_t> uncompressCalls{0};
+} // namespace
+
+uint64_t ZlibLibrary::uncompressCallsForTesting() {
+    return uncompressCalls.load();
+}
+
 int ZlibLibrary::uncompress(uint8_t* dest, size_t& destLength, const uint8_t* source,
                             size_t sourceLength) const {
+    uncompressCalls.fetch_add(1, std::memory_order_relaxed);
     if (m_uncompress == nullptr || destLength > ULONG_MAX || sourceLength > ULONG_MAX)
         return DataError;
     unsigned long room = static_cast<unsigned long>(destLength);

@@ -6,7 +6,8 @@
 namespace korvane {
 
 // The system's zlib, loaded at run time as an optional library: the image engine works without
-// it (its own inflate reads PNG), and is faster with it. Tests can hide it to exercise both paths.
+// it (its own inflate reads PNG data in any case) and checks PNG CRCs with it. Tests can hide it
+// to exercise both paths.
 class ZlibLibrary {
   public:
     // zlib's own result codes that callers look at.
@@ -16,6 +17,8 @@ class ZlibLibrary {
     static const ZlibLibrary& instance();
     // Makes the probe find nothing (true) or look again (false). For tests.
     static void setHiddenForTesting(bool hidden);
+    // How many times uncompress has been called in this process. For tests.
+    static uint64_t uncompressCallsForTesting();
 
     bool available() const { return m_uncompress != nullptr && m_crc32 != nullptr; }
     bool hasCompress2() const { return m_compress2 != nullptr; }

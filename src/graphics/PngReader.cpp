@@ -391,20 +391,12 @@ bool PngReader::decodeImage() {
     InflateBuffer inflated(bufferSize);
     if (!inflated) return false;
 
-    bool ok = false;
-    size_t produced = 0;
-    const ZlibLibrary& zlib = ZlibLibrary::instance();
-    if (m_zlibFound && zlib.available()) {
-        produced = size_t(bufferSize);
-        ok = zlib.uncompress(inflated.get(), produced, m_idat.data(), m_idat.size()) ==
-             ZlibLibrary::Ok;
-    }
-    if (!ok) {
-        Inflater inflater;
-        ok = inflater.inflate(inflated.get(), size_t(bufferSize), m_idat.data(), m_idat.size(),
-                              size_t(zeroTail));
-        produced = inflater.produced();
-    }
+    // The own inflater serves every stream: it is faster than the system's zlib on every kind of
+    // stream and accepts everything zlib accepts, so the pixels are the same either way.
+    Inflater inflater;
+    const bool ok = inflater.inflate(inflated.get(), size_t(bufferSize), m_idat.data(),
+                                     m_idat.size(), size_t(zeroTail));
+    const size_t produced = inflater.produced();
     std::vector<uint8_t>().swap(m_idat);
     if (!ok) return false;
     // A stream that ends early leaves zero bytes, which decode as rows of filter type 0.

@@ -442,7 +442,17 @@ TEST_F(PngReaderTest, CrcsAreCheckedOnlyWithZlib) {
     }
 }
 
-TEST_F(PngReaderTest, StreamsThatZlibRefusesFallBackToTheOwnInflate) {
+TEST_F(PngReaderTest, ImageDataIsInflatedWithoutZlibEvenWhereZlibIsThere) {
+    ASSERT_TRUE(ZlibLibrary::instance().available());
+    const uint64_t before = ZlibLibrary::uncompressCallsForTesting();
+    Result r;
+    decode(pngFile(ihdrData(2, 1, 8, 0), plainRows({bytes({7, 9})})), r);
+    ASSERT_TRUE(r.hasImage());
+    EXPECT_EQ(pixelAt(r.raster, 1, 0), 0xFF090909u);
+    EXPECT_EQ(ZlibLibrary::uncompressCallsForTesting(), before);
+}
+
+TEST_F(PngReaderTest, StreamsThatZlibRefusesStillDecode) {
     const QByteArray rows = plainRows({bytes({1, 2, 3, 4})});
     QByteArray wrongAdler = zlibStored(rows);
     wrongAdler[wrongAdler.size() - 1] = char(wrongAdler[wrongAdler.size() - 1] ^ 1);
