@@ -44,8 +44,8 @@ const QHash<QString, ActionInterpreter::Handler>& handlerIndex() {
 } // namespace
 
 const std::vector<ActionInterpreter::Command>& ActionInterpreter::commandTable() {
-    // Commands of the text, picture, media, slide-show, movie and program groups, and the media
-    // chooser, come with their controls and windows; until then their words do nothing.
+    // Every word has its handler. "loadyoutube" does nothing, since no Flash player exists here,
+    // and "full" is a word that does nothing by itself.
     static const std::vector<Command> table = {
         {QStringLiteral("ver"), assignVariable},
         {QStringLiteral("Download"), ProgramCommands::download},

@@ -54,7 +54,7 @@ TEST_F(ActionInterpreterTest, CommandWordsMarkersAndConditions) {
         {"<var>cmd</var>", true, "MessageBox***Sepa***T**msg**From a variable**msg**i"},
         {"", false, ""},
         {"***Sepa***", false, "***Sepa***"},
-        {"opmedf", false, "opmedf"}, // not built yet: does what an unknown word does
+        {"nosuchword***Sepa***x", false, "nosuchword***Sepa***x"}, // an unknown word: nothing
     };
     for (const auto& c : cases) {
         services.boxes.clear();

@@ -1,6 +1,9 @@
 #include "ActionFixture.h"
 #include "support/MediaFixtures.h"
+#include "windows/MediaChooserWindow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 using namespace korvane;
@@ -49,4 +52,17 @@ TEST_F(MediaCommandsTest, SeekingAPausedMovieStartsFromWhereItStands) {
     EXPECT_NEAR(movie.heldPosition(), held - 1, 0.3);
     run("bac***Sepa***x"); // no number: no seek
     EXPECT_NEAR(movie.heldPosition(), held - 1, 0.3);
+}
+
+TEST_F(MediaCommandsTest, OpmedfOpensTheMediaChooserAndOtherSpellingsDoNot) {
+    ASSERT_FALSE(MediaChooserWindow::isLoaded());
+    for (const char* other : {"Opmedf", "opmedf ", "OPMEDF"}) {
+        run(other);
+        EXPECT_FALSE(MediaChooserWindow::isLoaded()) << other;
+    }
+    run("opmedf***Sepa***anything");
+    ASSERT_TRUE(MediaChooserWindow::isLoaded());
+    EXPECT_TRUE(MediaChooserWindow::instance().isVisible());
+    MediaChooserWindow::unloadIfLoaded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
