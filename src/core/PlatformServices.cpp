@@ -42,6 +42,11 @@ bool PlatformServices::printWindow(QWidget& /*window*/) {
     return false;
 }
 
+bool PlatformServices::choosePrinter(QPrinter& /*printer*/, int /*pageCount*/,
+                                     QWidget* /*parent*/) {
+    return false;
+}
+
 void PlatformServices::setAlwaysOnTop(QWidget& /*window*/, bool /*on*/) {}
 
 bool PlatformServices::powerOff() {

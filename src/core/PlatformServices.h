@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QUrl;
 class QWidget;
 
@@ -59,6 +60,11 @@ class PlatformServices {
 
     // Prints an image of the window on the default printer; false when nothing was printed.
     virtual bool printWindow(QWidget& window);
+
+    // Shows the print dialog for a document of pageCount pages over the parent window and sets
+    // the printer up as the user chooses; true when the user asked to print. The fallback has no
+    // dialog and prints nothing.
+    virtual bool choosePrinter(QPrinter& printer, int pageCount, QWidget* parent);
 
     // Keeps the window above all others, or ends that.
     virtual void setAlwaysOnTop(QWidget& window, bool on);

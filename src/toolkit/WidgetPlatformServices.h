@@ -14,6 +14,8 @@ class WidgetPlatformServices : public PlatformServices {
     void endProcess(int exitCode) override;
     void setClipboardText(const QString& text) override;
     bool printWindow(QWidget& window) override;
+    // The platform's print dialog, modal over the parent's window.
+    bool choosePrinter(QPrinter& printer, int pageCount, QWidget* parent) override;
     void setAlwaysOnTop(QWidget& window, bool on) override;
     // Through the login manager on the system bus, which asks the user when policy says so.
     bool powerOff() override;

@@ -6,9 +6,13 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <linux/cdrom.h>
@@ -38,6 +42,21 @@ bool WidgetPlatformServices::printWindow(QWidget& window) {
     size.scale(page.size(), Qt::KeepAspectRatio);
     painter.drawPixmap(QRect(page.topLeft(), size), image);
     return painter.end();
+}
+
+bool WidgetPlatformServices::choosePrinter(QPrinter& printer, int pageCount, QWidget* parent) {
+    // The dialog lives on the heap under the parent's window: a script run while it waits may
+    // close that window, and the dialog then goes with it instead of being destroyed twice.
+    QPointer<QPrintDialog> dialog =
+        new QPrintDialog(&printer, parent != nullptr ? parent->window() : nullptr);
+    dialog->setMinMax(1, std::max(1, pageCount));
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (dialog.isNull()) return false;
+    delete dialog.data();
+    return accepted;
 }
 
 void WidgetPlatformServices::setAlwaysOnTop(QWidget& window, bool on) {

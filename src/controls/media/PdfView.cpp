@@ -1,5 +1,6 @@
 #include "controls/media/PdfView.h"
 
+#include "controls/media/PdfPagePrinter.h"
 #include "core/PathResolver.h"
 #include "core/PlatformServices.h"
 
@@ -9,6 +10,8 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -44,6 +47,7 @@ PdfView::~PdfView() = default;
 
 bool PdfView::LoadFile(const QString& path) {
     m_document->close();
+    m_fileName.clear();
     showPageNumber();
     if (path.isEmpty()) return false;
     const QString native = PathResolver::resolve(path);
@@ -53,6 +57,7 @@ bool PdfView::LoadFile(const QString& path) {
         m_document->close();
         return false;
     }
+    m_fileName = info.fileName();
     goTo(0);
     return true;
 }
@@ -89,7 +94,16 @@ void PdfView::gotoLastPage() {
 }
 
 void PdfView::printWithDialog() {
-    PlatformServices::current().printWindow(*m_view);
+    const int count = pageCount();
+    if (count <= 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_fileName);
+    // The dialog waits for the user while other events run: a script may unload this viewer
+    // meanwhile, and then nothing is printed.
+    const QPointer<PdfView> alive(this);
+    if (!PlatformServices::current().choosePrinter(printer, count, this) || alive.isNull()) return;
+    if (pageCount() <= 0) return;
+    PdfPagePrinter::print(*m_document, printer, currentPage());
 }
 
 void PdfView::setShowToolbar(int16_t on) {

@@ -30,7 +30,8 @@ class PdfView : public Control {
     void gotoPreviousPage();
     void gotoFirstPage();
     void gotoLastPage();
-    // Prints what the viewer shows through the platform's printing (its own dialog).
+    // Shows the platform's print dialog and prints the document's pages as the user chooses
+    // there; without a document there is nothing to print and no dialog.
     void printWithDialog();
     // 1 shows, 0 hides.
     void setShowToolbar(int16_t on);
@@ -59,6 +60,7 @@ class PdfView : public Control {
     QPushButton* m_previous;
     QPushButton* m_next;
     QLabel* m_pageLabel;
+    QString m_fileName;
     bool m_toolbarShown = true;
     bool m_scrollbarsShown = true;
 };
