@@ -1,5 +1,6 @@
 #include "controls/media/EmbeddedMediaPlayer.h"
 
+#include "controls/media/PlayList.h"
 #include "controls/media/VideoArea.h"
 #include "controls/media/WebAddressUrl.h"
 
@@ -57,13 +58,41 @@ void EmbeddedMediaPlayer::setURL(const QString& url) {
     m_timesPlayed = 0;
     m_openFailed = false;
     m_player.stop();
+    m_tracks.clear();
+    m_track = 0;
     if (url.trimmed().isEmpty()) {
         m_player.setSource(QUrl());
         return;
     }
+    m_tracks = PlayList::read(url.trimmed()).value_or(QStringList{url});
+    if (m_tracks.isEmpty()) {
+        m_openFailed = true;
+        m_player.setSource(QUrl());
+        return;
+    }
+    loadTrack(0, m_autoStart);
+}
+
+void EmbeddedMediaPlayer::loadTrack(int track, bool playIt) {
+    m_track = track;
+    m_player.stop();
     // Loading runs in the background: a missing file or address only fails the player.
-    m_player.setSource(WebAddressUrl::fromText(url));
-    if (m_autoStart) play();
+    m_player.setSource(WebAddressUrl::fromText(m_tracks.at(track)));
+    if (playIt) play();
+}
+
+void EmbeddedMediaPlayer::step(int by) {
+    const auto count = int(m_tracks.size());
+    if (count < 2) return;
+    loadTrack((m_track + by + count) % count, isPlaying());
+}
+
+void EmbeddedMediaPlayer::next() {
+    step(1);
+}
+
+void EmbeddedMediaPlayer::previous() {
+    step(-1);
 }
 
 void EmbeddedMediaPlayer::setStretchToFit(bool on) {
@@ -101,11 +130,19 @@ bool EmbeddedMediaPlayer::isPlaying() const {
 void EmbeddedMediaPlayer::onStatus(QMediaPlayer::MediaStatus status) {
     if (status == QMediaPlayer::InvalidMedia) m_openFailed = true;
     if (status != QMediaPlayer::EndOfMedia) return;
-    ++m_timesPlayed;
-    if (m_timesPlayed < std::max(m_playCount, 1)) {
-        m_player.setPosition(0);
-        m_player.play();
+    // The next entry follows; after the last the list starts again while plays remain.
+    if (m_track + 1 < m_tracks.size()) {
+        loadTrack(m_track + 1, true);
+        return;
     }
+    ++m_timesPlayed;
+    if (m_timesPlayed >= std::max(m_playCount, 1)) return;
+    if (m_tracks.size() > 1) {
+        loadTrack(0, true);
+        return;
+    }
+    m_player.setPosition(0);
+    m_player.play();
 }
 
 void EmbeddedMediaPlayer::placeChildren() {

@@ -3,6 +3,7 @@
 #include "toolkit/Control.h"
 
 #include <QMediaPlayer>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -24,8 +25,8 @@ class EmbeddedMediaPlayer : public Control {
     explicit EmbeddedMediaPlayer(QWidget* parent = nullptr);
     ~EmbeddedMediaPlayer() override;
 
-    // The media's address or file; setting it loads it and, with autoStart, plays it. "" loads
-    // nothing.
+    // The media's address or file, or a play-list file whose entries play one after another;
+    // setting it loads the first and, with autoStart, plays it. "" loads nothing.
     const QString& URL() const { return m_url; }
     void setURL(const QString& url);
     bool stretchToFit() const { return m_stretch; }
@@ -37,7 +38,7 @@ class EmbeddedMediaPlayer : public Control {
     void setUiMode(const QString& mode);
     bool autoStart() const { return m_autoStart; }
     void setAutoStart(bool on) { m_autoStart = on; }
-    // How many times the media plays through; below 1 counts as 1.
+    // How many times the play list plays through; below 1 counts as 1.
     int32_t playCount() const { return m_playCount; }
     void setPlayCount(int32_t count) { m_playCount = count; }
     bool fullScreen() const { return m_fullScreen; }
@@ -46,9 +47,18 @@ class EmbeddedMediaPlayer : public Control {
     void play();
     void pause();
     void stop();
-    // One item is loaded at a time: there is no other track to go to.
-    void next() {}
-    void previous() {}
+    // The play list is the entries of a play-list file given as the address, or the address
+    // alone. These make the following or the preceding entry current (the first after the last,
+    // the last before the first) and play it when the player was playing; with one entry there
+    // is no other track and nothing changes.
+    void next();
+    void previous();
+    // The entries of the play list and the current one (0-based).
+    const QStringList& tracks() const { return m_tracks; }
+    int currentTrack() const { return m_track; }
+    // What the player has loaded, and where it stands in it.
+    QUrl source() const { return m_player.source(); }
+    qint64 positionMs() const { return m_player.position(); }
 
     bool isPlaying() const;
     int timesPlayed() const { return m_timesPlayed; }
@@ -65,12 +75,17 @@ class EmbeddedMediaPlayer : public Control {
   private:
     void placeChildren();
     void onStatus(QMediaPlayer::MediaStatus status);
+    // Loads entry `track` of the play list and plays it when asked to.
+    void loadTrack(int track, bool playIt);
+    void step(int by);
 
     QMediaPlayer m_player;
     QAudioOutput* m_audio;
     VideoArea* m_video;
     QWidget* m_bar;
     QString m_url;
+    QStringList m_tracks;
+    int m_track = 0;
     QString m_uiMode = QStringLiteral("full");
     bool m_stretch = false;
     bool m_contextMenu = true;

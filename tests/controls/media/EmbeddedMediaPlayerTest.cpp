@@ -3,6 +3,9 @@
 #include "support/MediaFixtures.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -42,6 +45,63 @@ TEST_F(EmbeddedMediaPlayerTest, WithoutAutoStartTheSourceWaitsForPlay) {
     EXPECT_TRUE(test::waitUntil([&] { return !player.isPlaying(); }, 3000));
     EXPECT_TRUE(player.callMethod("next").has_value());
     EXPECT_TRUE(player.callMethod("previous").has_value());
+}
+
+TEST_F(EmbeddedMediaPlayerTest, NextAndPreviousTrackWalkThePlayListAndWrapAround) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("music"));
+    const QString c = test::writeToneWav(dir.filePath("c.wav"), 6000);
+    test::writeToneWav(dir.filePath("a.wav"), 6000);
+    test::writeToneWav(dir.filePath("music/b.wav"), 6000);
+    QFile list(dir.filePath("tunes.m3u"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(("#EXTM3U\r\na.wav\r\n# a note\r\n\r\nMUSIC\\B.WAV\r\n" + c + "\r\n").toUtf8());
+    list.close();
+    player.setURL(list.fileName());
+    ASSERT_EQ(player.tracks().size(), 3);
+    const QString files[] = {dir.filePath("a.wav"), dir.filePath("music/b.wav"), c};
+    ASSERT_TRUE(test::waitUntil([&] { return player.isPlaying(); }, 5000));
+    EXPECT_EQ(player.source().toLocalFile(), files[0]);
+    const struct {
+        const char* call;
+        int track;
+    } steps[] = {{"next", 1}, {"next", 2}, {"next", 0}, {"previous", 2}, {"previous", 1}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(player.callMethod(step.call).has_value());
+        EXPECT_EQ(player.currentTrack(), step.track) << step.call;
+        EXPECT_EQ(player.source().toLocalFile(), files[step.track]) << step.call;
+        EXPECT_TRUE(test::waitUntil([&] { return player.isPlaying(); }, 5000)) << step.call;
+    }
+    // Paused, a step loads the other track and waits.
+    player.pause();
+    ASSERT_TRUE(test::waitUntil([&] { return !player.isPlaying(); }, 3000));
+    player.next();
+    EXPECT_EQ(player.source().toLocalFile(), files[2]);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(EmbeddedMediaPlayerTest, AListPlaysItsEntriesInTurnAsOftenAsThePlayCountSays) {
+    test::writeToneWav(dir.filePath("b.wav"), 300);
+    QFile list(dir.filePath("two.pls"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[playlist]\nFile1=tone.wav\nFile2=b.wav\nNumberOfEntries=2\n");
+    list.close();
+    player.setPlayCount(2);
+    player.setURL(list.fileName());
+    QStringList heard;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const QString now = QFileInfo(player.source().toLocalFile()).fileName();
+            if (player.isPlaying() && (heard.isEmpty() || heard.last() != now)) heard << now;
+            return player.timesPlayed() == 2;
+        },
+        10000));
+    EXPECT_EQ(heard, QStringList({"tone.wav", "b.wav", "tone.wav", "b.wav"}));
+    // A single file has no other track.
+    player.setURL(wav);
+    player.next();
+    EXPECT_EQ(player.currentTrack(), 0);
+    EXPECT_EQ(player.source().toLocalFile(), wav);
 }
 
 TEST_F(EmbeddedMediaPlayerTest, MissingFilesFailQuietly) {
