@@ -10,9 +10,12 @@
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -201,16 +204,14 @@ void PictureList::drawItem(QPainter& painter, int32_t number) {
     if (selected) painter.fillRect(band, fillColour(m_selectBackColor));
     const QImage icon = iconOf(item, number, selected);
     if (!icon.isNull()) {
-        // A transparent copy keyed on magenta.
-        const QImage source = icon.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < 32 && y < source.height(); ++y)
-            for (int x = 0; x < 32 && x < source.width(); ++x) {
-                const QRgb pixel = source.pixel(x, y);
-                if (pixel != kMagenta) {
-                    painter.setPen(QColor(pixel));
-                    painter.drawPoint(2 + x, top + 5 + y);
-                }
+        // Magenta is the key colour and stays out; every other pixel is laid over the row with
+        // its own alpha, so a soft icon edge blends with the row's fill.
+        QImage source = icon.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                if (source.pixel(x, y) == kMagenta) source.setPixel(x, y, 0);
             }
+        painter.drawImage(QPoint(2, top + 5), source, QRect(0, 0, 32, 32));
     }
     painter.setPen(
         OleColor::toQColor(ColourKit::translate(selected ? m_selectForeColor : m_foreColor)));
@@ -294,6 +295,20 @@ void PictureList::keyPressEvent(QKeyEvent* event) {
         Control::keyPressEvent(event);
         return;
     }
+}
+
+void PictureList::wheelEvent(QWheelEvent* event) {
+    constexpr int kNotch = 120;
+    const int linesPerNotch = std::max(1, QApplication::wheelScrollLines());
+    m_wheelTurn += event->angleDelta().y();
+    const int rows = int(int64_t(m_wheelTurn) * linesPerNotch / kNotch);
+    if (rows == 0) return;
+    m_wheelTurn -= int(int64_t(rows) * kNotch / linesPerNotch);
+    // Turning the wheel away from the user goes back toward the first rows.
+    const auto target = int32_t(std::clamp<int64_t>(int64_t(m_scrollPos) - rows, 0, m_scrollMax));
+    if (target == m_scrollPos) return;
+    if (m_bar->isVisibleTo(this)) m_bar->setValue(target);
+    if (m_scrollPos != target) setScrollPosition(target);
 }
 
 void PictureList::readProperties(const PropertyBag& bag) {

@@ -16,7 +16,8 @@ class ScrollBar;
 // An owner-drawn list: each row holds a 32 x 32 icon, a bold caption and a second line beneath
 // it; even rows take the stripe colour and the selected row the selection colour. Rows are
 // numbered from 1 (0 for none) and drawn 37.5 pixels apart; the list scrolls by whole rows
-// through the project's scroll bar. The left button and the Home, End and arrow keys select.
+// through the project's scroll bar and the mouse wheel. The left button and the Home, End and
+// arrow keys select.
 class PictureList : public Control {
     Q_OBJECT
   public:
@@ -104,6 +105,9 @@ class PictureList : public Control {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Scrolls by the desktop's lines per wheel notch, a line being a row; a finer wheel's
+    // partial turns add up until they make a row.
+    void wheelEvent(QWheelEvent* event) override;
     void fontChanged() override { redraw(); }
 
     std::vector<Item> m_items;
@@ -119,6 +123,7 @@ class PictureList : public Control {
     int32_t m_scrollPos = 0;
     int32_t m_scrollMax = 0;
     int32_t m_visibleRows = 0;
+    int m_wheelTurn = 0;
     int m_lastButton = 0;
     bool m_inPress = false;
     bool m_pressHitRow = false;

@@ -35,6 +35,27 @@ TEST(FileIconListTest, IconsStandOnTheRowFillAndAreCutAt32) {
     EXPECT_NE(s.pixel(2 + 33, 75 + 5 + 10), QColor(Qt::red).rgb());
 }
 
+TEST(FileIconListTest, SoftIconEdgesBlendWithTheRowWithoutAKeyColourFringe) {
+    // Opaque red on the left, half-transparent red on the right, clear at the bottom.
+    QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            icon.setPixel(x, y, x < 16 ? qRgba(255, 0, 0, 255) : qRgba(128, 0, 0, 128));
+    FileIconList list;
+    list.Move(0, 0, float(Twips::fromPixels(150)), float(Twips::fromPixels(100)));
+    list.show();
+    list.setBackColor(0xFFFFFF);
+    list.AddItem("SOFT", "type", "", Picture::fromBitmap(icon));
+    const QImage& s = list.surface();
+    EXPECT_EQ(s.pixelColor(2 + 4, 5 + 4), QColor(Qt::red));
+    const QColor soft = s.pixelColor(2 + 24, 5 + 4);
+    EXPECT_EQ(soft.red(), 255);
+    EXPECT_NEAR(soft.green(), 127, 2) << "red half over the white row, not over magenta";
+    EXPECT_NEAR(soft.blue(), 127, 2);
+    EXPECT_EQ(s.pixelColor(2 + 24, 5 + 28), QColor(Qt::white));
+}
+
 TEST(FileIconListTest, FilledFromAFolderWithTheDesktopsIcons) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
