@@ -1,6 +1,7 @@
 #include "toolkit/FileIcons.h"
 
 #include "core/PathResolver.h"
+#include "toolkit/FileTypeIcon.h"
 
 #include <QFile>
 #include <QFileIconProvider>
@@ -13,13 +14,16 @@ namespace korvane {
 Picture FileIcons::Icon(const QString& path) const {
     const QFileInfo info(PathResolver::resolve(path));
     if (!info.exists()) return Picture();
-    const QFileIconProvider provider;
     const int size = IconType == 0 ? 32 : 16;
-    const QIcon icon = provider.icon(info);
+    // The theme's icon for the file's type; the style's generic icon only where no theme has one.
+    QIcon icon = FileTypeIcon::icon(info.absoluteFilePath());
+    if (icon.isNull()) icon = QFileIconProvider().icon(info);
     const QImage image = icon.pixmap(size, size).toImage();
     if (image.isNull()) return Picture();
+    // A theme without this exact size gives its nearest smaller one: it is scaled up smoothly.
     return Picture::fromBitmap(
-        image.convertToFormat(QImage::Format_ARGB32_Premultiplied).scaled(size, size));
+        image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QString FileIcons::DisplayName(const QString& path) const {

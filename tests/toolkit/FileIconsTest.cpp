@@ -1,6 +1,9 @@
 #include "toolkit/FileIcons.h"
+#include "toolkit/FileTypeIcon.h"
+#include "toolkit/PictureLoader.h"
 
 #include <QFile>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,6 +44,33 @@ TEST(FileIconsTest, IconsNamesAndTypes) {
     EXPECT_EQ(icons.DisplayName(text), "notes.txt");
     EXPECT_FALSE(icons.TypeName(text).isEmpty());
     EXPECT_EQ(icons.TypeName(folder.filePath("missing.txt")), "");
+}
+
+TEST(FileIconsTest, IconsComeFromTheIconThemeByTheFilesType) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FileIcons icons;
+    const QMimeDatabase database;
+    QList<QImage> seen;
+    for (const char* name : {"photo.png", "notes.txt", "song.mp3", "film.avi", "page.html"}) {
+        const QString path = writeFile(folder, name, "x");
+        const QString iconName = FileTypeIcon::iconName(path);
+        ASSERT_FALSE(iconName.isEmpty())
+            << name << ": no icon theme with file-type icons (scripts/setup installs one)";
+        const QMimeType type = database.mimeTypeForFile(path);
+        EXPECT_TRUE(iconName == type.iconName() || iconName == type.genericIconName()) << name;
+        const QImage shown = PictureLoader::toImage(icons.Icon(path));
+        const QImage themed = QIcon::fromTheme(iconName)
+                                  .pixmap(32, 32)
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                  .scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), themed) << name;
+        for (const QImage& other : seen)
+            EXPECT_NE(shown, other) << name << ": each type has an icon of its own";
+        seen << shown;
+    }
+    EXPECT_EQ(FileTypeIcon::iconName(folder.filePath("missing.png")), "");
 }
 
 TEST(FileIconsTest, ExecutableKinds) {
