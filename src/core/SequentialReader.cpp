@@ -42,7 +42,9 @@ bool SequentialReader::open(const QString& projectPath) {
     const QFileInfo info(file.fileName());
     if (!info.isFile() || info.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.read(kMaxFileBytes);
+    // As much as the file holds: asking for the limit would set aside its 64 MiB for every small
+    // list file read.
+    const QByteArray bytes = file.read(info.size());
     openText(AnsiCodepage::decode(bytes));
     return true;
 }
