@@ -32,9 +32,11 @@ bool RichTextView::LoadFile(const QString& path) {
     if (!QFileInfo::exists(native)) return true;
     if (m_editor == nullptr) return true;
     QFile file(native);
-    if (QFileInfo(native).size() > RtfReader::kMaxInputBytes) return false;
+    const qint64 size = QFileInfo(native).size();
+    if (size > RtfReader::kMaxInputBytes) return false;
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.read(RtfReader::kMaxInputBytes + 1);
+    // As much as the file holds, not the limit: that would set 32 MiB aside for every document.
+    const QByteArray bytes = file.read(size);
     return RtfReader::read(bytes, *m_editor->document());
 }
 

@@ -1,5 +1,6 @@
 #include "controls/text/RtfReader.h"
 #include "controls/text/RichTextView.h"
+#include "support/PeakMemory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -174,9 +175,11 @@ TEST(RtfReaderTest, ParagraphsReadAloneAndInADocumentAlike) {
 
 TEST(RtfReaderTest, DeepNestingIsReadWithoutRecursionLimitsBroken) {
     QByteArray rtf = "{\\rtf1 start";
-    rtf += QByteArray(10000, '{') + "deep" + QByteArray(10000, '}');
+    rtf += QByteArray(100000, '{') + "deep" + QByteArray(100000, '}');
     rtf += " end}";
-    const QString text = textOf(rtf);
+    QString text;
+    const int64_t grown = test::PeakMemory::growthDuring([&] { text = textOf(rtf); });
+    if (grown >= 0) EXPECT_LT(grown, test::PeakMemory::kGiB);
     EXPECT_TRUE(text.startsWith("start"));
     EXPECT_TRUE(text.endsWith("end"));
     EXPECT_FALSE(text.contains("deep")); // beyond the depth limit
