@@ -5,27 +5,20 @@
 // Xvfb (1280x800x24) unless KORVANE_BENCH_DISPLAY names a display to use. Target: under 33 ms
 // (two frames at 60 Hz), stretch 16 ms.
 
+#include "../support/XvfbDisplay.h"
 #include "PageBenchProject.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
-#include <csignal>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace korvane;
 
@@ -43,38 +36,6 @@ const QPoint kBackgroundPoint(5, 25);
 // The centres of the labels clicked on the first and on the second page (labels 1 and 2).
 const QPoint kFirstClick(40 + 1, 10);
 const QPoint kSecondClick(80 + 1, 10);
-
-pid_t g_xvfb = 0;
-
-bool startXvfb() {
-    if (const QByteArray display = qgetenv("KORVANE_BENCH_DISPLAY"); !display.isEmpty()) {
-        qputenv("DISPLAY", display);
-        return true;
-    }
-    for (int number = 90; number < 140; ++number) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
-        if (QFileInfo::exists(socket) || QFileInfo::exists(lock)) continue;
-        const QByteArray display = ':' + QByteArray::number(number);
-        const char* argv[] = {"Xvfb",        display.constData(), "-screen", "0",
-                              "1280x800x24", "-nolisten",         "tcp",     nullptr};
-        if (posix_spawnp(&g_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            return false;
-        for (int wait = 0; wait < 100 && !QFileInfo::exists(socket); ++wait)
-            QThread::msleep(50);
-        if (!QFileInfo::exists(socket)) return false;
-        qputenv("DISPLAY", display);
-        return true;
-    }
-    return false;
-}
-
-void stopXvfb() {
-    if (g_xvfb <= 0) return;
-    kill(g_xvfb, SIGTERM);
-    waitpid(g_xvfb, nullptr, 0);
-    g_xvfb = 0;
-}
 
 // The colour the X server shows at a point of the window: a round trip, so every drawing the
 // program sent before has reached the screen.
@@ -149,7 +110,8 @@ BENCHMARK(BM_ClickToPaintedPage)->UseManualTime()->Unit(benchmark::kMillisecond)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!startXvfb()) {
+    bench::XvfbDisplay display;
+    if (!display.start()) {
         std::fprintf(stderr, "No X display: Xvfb could not be started\n");
         return 1;
     }
@@ -159,6 +121,5 @@ int main(int argc, char** argv) {
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
     }
-    stopXvfb();
     return 0;
 }

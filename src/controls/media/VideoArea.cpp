@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QVideoSink>
 
 namespace korvane {
@@ -44,6 +45,15 @@ void VideoArea::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+// Where the frame goes: the whole area, or the frame's shape scaled to fit it (with bars) or to
+// fill it (cut at the edges), centred.
+QRect VideoArea::pictureRect() const {
+    if (m_aspect == Qt::IgnoreAspectRatio || m_frame.size().isEmpty()) return rect();
+    QRect picture(QPoint(), m_frame.size().scaled(size(), m_aspect));
+    picture.moveCenter(rect().center());
+    return picture;
+}
+
 void VideoArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QVideoFrame frame = m_frame;
@@ -51,6 +61,13 @@ void VideoArea::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    const QRect picture = pictureRect();
+    if (picture != rect()) {
+        const QRegion bars = QRegion(rect()).subtracted(picture);
+        for (const QRect& bar : bars)
+            painter.fillRect(bar, Qt::black);
+    }
+    if (m_painter.paint(painter, frame, picture)) return;
     QVideoFrame::PaintOptions options;
     options.backgroundColor = Qt::black;
     options.aspectRatioMode = m_aspect;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/media/VideoFramePainter.h"
+
 #include <QVideoFrame>
 #include <QWidget>
 
@@ -37,9 +39,11 @@ class VideoArea : public QWidget {
 
   private:
     void onFrame(const QVideoFrame& frame);
+    QRect pictureRect() const;
 
     QVideoSink* m_sink;
     QVideoFrame m_frame;
+    VideoFramePainter m_painter;
     Qt::AspectRatioMode m_aspect = Qt::IgnoreAspectRatio;
     QRect m_placeBeforeFullScreen;
 };

@@ -1,0 +1,149 @@
+#include "controls/media/VideoFramePainter.h"
+
+#include <QPainter>
+#include <QVideoFrameFormat>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace korvane {
+
+namespace {
+
+// Factors of the conversion from YCbCr to RGB, in units of 1/4096.
+struct YuvFactors {
+    int luma;   // Y scale (after the black offset)
+    int black;  // Y of black
+    int redV;   // V to R
+    int greenU; // U to G (subtracted)
+    int greenV; // V to G (subtracted)
+    int blueU;  // U to B
+};
+
+YuvFactors factorsFor(const QVideoFrameFormat& format) {
+    const bool full = format.colorRange() == QVideoFrameFormat::ColorRange_Full;
+    // High-definition frames are BT.709; frames that say nothing or BT.601 use BT.601.
+    const bool hd = format.colorSpace() == QVideoFrameFormat::ColorSpace_BT709;
+    if (hd)
+        return full ? YuvFactors{4096, 0, 6450, 767, 1917, 7601}
+                    : YuvFactors{4769, 16, 7344, 873, 2183, 8652};
+    return full ? YuvFactors{4096, 0, 5743, 1410, 2925, 7258}
+                : YuvFactors{4769, 16, 6537, 1605, 3330, 8263};
+}
+
+inline uint8_t clampByte(int value) {
+    return uint8_t(std::clamp(value, 0, 255));
+}
+
+// Whether a plane of `rows` rows of `width` bytes each, `stride` bytes apart, lies within
+// `mapped` bytes.
+bool planeFits(int width, int rows, int stride, int mapped) {
+    if (stride < width || rows <= 0) return false;
+    return qint64(stride) * (rows - 1) + width <= qint64(mapped);
+}
+
+} // namespace
+
+void VideoFramePainter::prepare(QSize source, QSize size) {
+    if (m_image.size() != size) m_image = QImage(size, QImage::Format_RGB32);
+    if (m_source == source && int(m_columns.size()) == size.width() &&
+        int(m_rows.size()) == size.height())
+        return;
+    m_source = source;
+    // Nearest sample at the centre of each target pixel.
+    m_columns.resize(size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        m_columns[size_t(x)] = int((qint64(2 * x + 1) * source.width()) / (2 * size.width()));
+    m_rows.resize(size_t(size.height()));
+    for (int y = 0; y < size.height(); ++y)
+        m_rows[size_t(y)] = int((qint64(2 * y + 1) * source.height()) / (2 * size.height()));
+}
+
+bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QSize size) {
+    const auto format = frame.pixelFormat();
+    const bool semiPlanar =
+        format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
+    const int width = frame.width();
+    const int height = frame.height();
+    const int chromaWidth = (width + 1) / 2;
+    const int chromaHeight = (height + 1) / 2;
+    if (frame.planeCount() < (semiPlanar ? 2 : 3)) return false;
+    if (!planeFits(width, height, frame.bytesPerLine(0), frame.mappedBytes(0))) return false;
+    const int chromaBytes = semiPlanar ? 2 * chromaWidth : chromaWidth;
+    for (int plane = 1; plane < (semiPlanar ? 2 : 3); ++plane)
+        if (!planeFits(chromaBytes, chromaHeight, frame.bytesPerLine(plane),
+                       frame.mappedBytes(plane)))
+            return false;
+
+    prepare(frame.size(), size);
+    const YuvFactors f = factorsFor(frame.surfaceFormat());
+    const uchar* lumaPlane = frame.bits(0);
+    const int lumaStride = frame.bytesPerLine(0);
+    // Where U and V sit: their planes, the step between two samples of a row, and row strides.
+    const uchar* uPlane = frame.bits(1);
+    const uchar* vPlane = semiPlanar ? frame.bits(1) : frame.bits(2);
+    int uStride = frame.bytesPerLine(1);
+    int vStride = semiPlanar ? uStride : frame.bytesPerLine(2);
+    const int step = semiPlanar ? 2 : 1;
+    if (format == QVideoFrameFormat::Format_NV12) vPlane += 1;
+    if (format == QVideoFrameFormat::Format_NV21) uPlane += 1;
+    if (format == QVideoFrameFormat::Format_YV12) {
+        std::swap(uPlane, vPlane);
+        std::swap(uStride, vStride);
+    }
+
+    const int columns = size.width();
+    const int* columnOf = m_columns.data();
+    for (int y = 0; y < size.height(); ++y) {
+        const int row = m_rows[size_t(y)];
+        const uchar* luma = lumaPlane + qint64(row) * lumaStride;
+        const uchar* us = uPlane + qint64(row / 2) * uStride;
+        const uchar* vs = vPlane + qint64(row / 2) * vStride;
+        auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        for (int x = 0; x < columns; ++x) {
+            const int column = columnOf[x];
+            const int chroma = (column / 2) * step;
+            const int l = (luma[column] - f.black) * f.luma + 2048;
+            const int u = us[chroma] - 128;
+            const int v = vs[chroma] - 128;
+            const int r = (l + f.redV * v) >> 12;
+            const int g = (l - f.greenU * u - f.greenV * v) >> 12;
+            const int b = (l + f.blueU * u) >> 12;
+            out[x] = 0xFF000000u | (uint32_t(clampByte(r)) << 16) | (uint32_t(clampByte(g)) << 8) |
+                     clampByte(b);
+        }
+    }
+    return true;
+}
+
+bool VideoFramePainter::paint(QPainter& painter, QVideoFrame& frame, const QRect& target) {
+    if (target.isEmpty() || !frame.isValid()) return false;
+    const QVideoFrameFormat surface = frame.surfaceFormat();
+    if (frame.mirrored() || surface.isMirrored() ||
+        frame.rotationAngle() != QVideoFrame::Rotation0 ||
+        surface.scanLineDirection() != QVideoFrameFormat::TopToBottom)
+        return false;
+    const auto format = frame.pixelFormat();
+    const QImage::Format rgb = QVideoFrameFormat::imageFormatFromPixelFormat(format);
+    const bool yuv =
+        format == QVideoFrameFormat::Format_YUV420P || format == QVideoFrameFormat::Format_YV12 ||
+        format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
+    if (rgb == QImage::Format_Invalid && !yuv) return false;
+    if (!frame.map(QVideoFrame::ReadOnly)) return false;
+    bool drawn = false;
+    if (yuv) {
+        drawn = convertYuv420(frame, target.size());
+        if (drawn) painter.drawImage(target.topLeft(), m_image);
+    } else if (planeFits(frame.width() * (QImage::toPixelFormat(rgb).bitsPerPixel() / 8),
+                         frame.height(), frame.bytesPerLine(0), frame.mappedBytes(0))) {
+        // The mapped pixels are drawn as they are; the image does not outlive the mapping.
+        const QImage pixels(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0),
+                            rgb);
+        painter.drawImage(target, pixels);
+        drawn = true;
+    }
+    frame.unmap();
+    return drawn;
+}
+
+} // namespace korvane

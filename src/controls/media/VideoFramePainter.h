@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QVideoFrame>
+
+#include <vector>
+
+class QPainter;
+
+namespace korvane {
+
+// Draws video frames with as little work as a frame allows. A frame whose pixels are already
+// RGB is drawn straight from its mapped memory; a planar or semi-planar YCbCr frame (4:2:0) is
+// converted and scaled in one pass into a picture of the target's size, which is kept from frame
+// to frame so that playing allocates nothing per frame and scales on the CPU once.
+class VideoFramePainter {
+  public:
+    // Draws `frame` over `target`; false, having drawn nothing, when the frame is of a layout
+    // this does not read (mirrored or turned frames, other pixel formats, short planes).
+    bool paint(QPainter& painter, QVideoFrame& frame, const QRect& target);
+
+    // The picture the last YCbCr frame was converted into (null before the first).
+    const QImage& converted() const { return m_image; }
+
+  private:
+    bool convertYuv420(const QVideoFrame& frame, QSize size);
+    void prepare(QSize source, QSize size);
+
+    QImage m_image;
+    // For each column and row of the picture, the column and row of the frame it samples.
+    std::vector<int> m_columns;
+    std::vector<int> m_rows;
+    QSize m_source;
+};
+
+} // namespace korvane
