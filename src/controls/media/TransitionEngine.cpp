@@ -1,5 +1,7 @@
 #include "controls/media/TransitionEngine.h"
 
+#include "controls/media/RowStretch.h"
+
 #include "core/Conversions.h"
 #include "core/ProgramRandom.h"
 #include "core/TickClock.h"
@@ -38,10 +40,14 @@ void copyRect(QImage& target, int x, int y, int cx, int cy, const QImage& source
     }
 }
 
-// Stretches the w x h area of source into (x, y, cx, cy) of the target, smoothed.
-void stretchRect(QPainter& painter, int x, int y, int cx, int cy, const QImage& source, int w,
-                 int h) {
+// Stretches the w x h area of source into (x, y, cx, cy) of the target, smoothed. A stretch
+// that keeps the height, as every one of the stretch effect does, goes the direct way.
+void stretchRect(QImage& target, int x, int y, int cx, int cy, const QImage& source, int w, int h) {
     if (cx <= 0 || cy <= 0 || w <= 0 || h <= 0) return;
+    if (cy == h && RowStretch::draw(target, x, y, cx, h, source, w)) return;
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(x, y, cx, cy), source, QRect(0, 0, w, h));
 }
 
@@ -250,35 +256,21 @@ void TransitionEngine::stretchPush(QImage& target, const QImage& old, const QIma
         bool done = false;
         while (!done) {
             waitForStep();
-            {
-                QPainter painter(&target);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                for (int i = 0; i < subSteps; ++i) {
-                    if (p >= w) {
-                        done = true;
-                        break;
-                    }
-                    if (direction == 1) {
-                        stretchRect(painter, 0, 0, p, h, source, w, h);
-                        if (style == 1) stretchRect(painter, p, 0, w - p, h, previous, w, h);
-                    } else if (direction == 2) {
-                        stretchRect(painter, w - p, 0, p, h, source, w, h);
-                        if (style == 1) stretchRect(painter, 0, 0, w - p, h, previous, w, h);
-                    }
-                    if (style == 3 && (direction == 1 || direction == 2)) {
-                        painter.end();
-                        if (direction == 1) {
-                            copyRect(target, p, 0, w - p, h, previous, 0, 0);
-                        } else {
-                            copyRect(target, 0, 0, w - p, h, previous, p, 0);
-                        }
-                        painter.begin(&target);
-                        painter.setCompositionMode(QPainter::CompositionMode_Source);
-                        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                    }
-                    p += step;
+            for (int i = 0; i < subSteps; ++i) {
+                if (p >= w) {
+                    done = true;
+                    break;
                 }
+                if (direction == 1) {
+                    stretchRect(target, 0, 0, p, h, source, w, h);
+                    if (style == 1) stretchRect(target, p, 0, w - p, h, previous, w, h);
+                    if (style == 3) copyRect(target, p, 0, w - p, h, previous, 0, 0);
+                } else if (direction == 2) {
+                    stretchRect(target, w - p, 0, p, h, source, w, h);
+                    if (style == 1) stretchRect(target, 0, 0, w - p, h, previous, w, h);
+                    if (style == 3) copyRect(target, 0, 0, w - p, h, previous, p, 0);
+                }
+                p += step;
             }
             if (!done) stepDone(refresh);
         }

@@ -1,0 +1,110 @@
+#include "controls/media/RowStretch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace korvane {
+
+namespace {
+
+// The blend of two premultiplied pixels, each channel (a * (256 - weight) + b * weight) / 256,
+// weight 0 to 256.
+inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
+    const uint32_t keep = 256 - weight;
+    uint32_t redBlue = (a & 0xff00ffu) * keep + (b & 0xff00ffu) * weight;
+    redBlue = (redBlue >> 8) & 0xff00ffu;
+    uint32_t alphaGreen = ((a >> 8) & 0xff00ffu) * keep + ((b >> 8) & 0xff00ffu) * weight;
+    alphaGreen &= 0xff00ff00u;
+    return alphaGreen | redBlue;
+}
+
+// One row: target pixel i blends source pixels left[i] and left[i] + 1 by weight[i]. The pair
+// always lies inside the row, so two neighbouring pixels are read as one.
+void stretchRow(uint32_t* to, const uint32_t* from, const int32_t* left, const uint16_t* weights,
+                size_t count) {
+    size_t i = 0;
+#ifdef __SSE2__
+    // Four target pixels at a time: each source pair is unpacked to 16-bit channels,
+    // multiplied by (256 - weight, weight) and the two halves added.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + left[i]));
+        const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + left[i + 1]));
+        const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + left[i + 2]));
+        const __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + left[i + 3]));
+        const __m128i* w = reinterpret_cast<const __m128i*>(weights + i * 8);
+        const __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), _mm_loadu_si128(w));
+        const __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), _mm_loadu_si128(w + 1));
+        const __m128i m2 = _mm_mullo_epi16(_mm_unpacklo_epi8(p2, zero), _mm_loadu_si128(w + 2));
+        const __m128i m3 = _mm_mullo_epi16(_mm_unpacklo_epi8(p3, zero), _mm_loadu_si128(w + 3));
+        const __m128i s01 = _mm_srli_epi16(
+            _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
+        const __m128i s23 = _mm_srli_epi16(
+            _mm_add_epi16(_mm_unpacklo_epi64(m2, m3), _mm_unpackhi_epi64(m2, m3)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(s01, s23));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = blend(from[left[i]], from[left[i] + 1], weights[i * 8 + 4]);
+}
+
+} // namespace
+
+bool RowStretch::draw(QImage& target, int x, int y, int cx, int h, const QImage& source, int w) {
+    constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+    if (target.format() != kFormat || source.format() != kFormat) return false;
+    if (w <= 0 || h <= 0 || source.width() < w || source.height() < h) return false;
+    if (cx <= 0) return true;
+    const int first = std::max(0, -x);
+    const int last = std::min(cx, target.width() - x);
+    const int top = std::max(0, -y);
+    const int bottom = std::min(h, target.height() - y);
+    if (first >= last || top >= bottom) return true;
+    const size_t count = size_t(last - first);
+    const qsizetype targetStride = target.bytesPerLine();
+    uchar* targetBits = target.bits() + (y + top) * targetStride + (x + first) * 4;
+    if (w == 1) {
+        // One source column: every pixel of a row is that row's pixel.
+        for (int row = top; row < bottom; ++row, targetBits += targetStride)
+            std::fill_n(reinterpret_cast<uint32_t*>(targetBits), count,
+                        reinterpret_cast<const uint32_t*>(source.constScanLine(row))[0]);
+        return true;
+    }
+
+    // Target pixel centre i + 0.5 maps to source position (i + 0.5) * w / cx; the blend is
+    // between the source pixels whose centres lie on either side, with an 8-bit weight, clamped
+    // at the edges. The pattern is the same for every row.
+    std::vector<int32_t> left(count);
+    std::vector<uint16_t> weights(count * 8);
+    for (size_t k = 0; k < count; ++k) {
+        const int i = first + int(k);
+        const int64_t position = int64_t(std::floor(((i + 0.5) * w / cx - 0.5) * 65536.0));
+        int64_t pixel = position >> 16;
+        uint16_t weight = uint16_t((position & 0xffff) >> 8);
+        if (pixel < 0) {
+            pixel = 0;
+            weight = 0;
+        } else if (pixel >= w - 1) {
+            // The last pixel, read as the second of the pair before it.
+            pixel = w - 2;
+            weight = 256;
+        }
+        left[k] = int32_t(pixel);
+        std::fill_n(weights.begin() + ptrdiff_t(k * 8), 4, uint16_t(256 - weight));
+        std::fill_n(weights.begin() + ptrdiff_t(k * 8 + 4), 4, weight);
+    }
+    for (int row = top; row < bottom; ++row, targetBits += targetStride) {
+        stretchRow(reinterpret_cast<uint32_t*>(targetBits),
+                   reinterpret_cast<const uint32_t*>(source.constScanLine(row)), left.data(),
+                   weights.data(), count);
+    }
+    return true;
+}
+
+} // namespace korvane
