@@ -123,6 +123,9 @@ class PageBenchProject {
         }
     }
 
+    // The application folder.
+    QString folder() const { return app.path(); }
+
   private:
     QTemporaryDir app;
     QTemporaryDir stage;

@@ -12,17 +12,18 @@ namespace korvane::RecordKinds {
 
 namespace {
 
-// Whether a browser can run here: a web component, a display it can draw on, and its sandbox.
+// Whether a browser can run here: a display it can draw on, its sandbox, and the web module.
 // The browser refuses to start its sandbox for the administrator and ends the whole program
 // then, so an administrator's run leaves web views out unless the sandbox was switched off on
 // purpose.
+// The web module is opened last, so that a run where no browser could start never opens it.
 bool browserCanRun() {
-    if (!WebView::available()) return false;
     const QString platform = QGuiApplication::platformName();
     if (platform == u"offscreen" || platform == u"minimal") return false;
-    if (::geteuid() != 0) return true;
-    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
-           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox");
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") &&
+        !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox"))
+        return false;
+    return WebView::available();
 }
 
 } // namespace

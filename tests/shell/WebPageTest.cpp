@@ -1,6 +1,7 @@
 #include "RecordingMainWindow.h"
 #include "ShellProject.h"
 #include "controls/media/WebView.h"
+#include "support/LoadedLibraries.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
 #include "support/ui/WebDisplay.h"
@@ -21,6 +22,32 @@ TEST(WebPageUnderXvfb, RunsTheDisplayTests) {
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
+// The browser engine's own library and the runtime's module that brings it.
+const QString kEngineLibrary = QStringLiteral("libQt6WebEngineCore");
+const QString kWebModule = QStringLiteral("libkorvane_webengine");
+
+// Where no browser can run (here the offscreen display) the page is built without its web view,
+// and neither the engine nor the module is ever loaded: start-up does not pay for them.
+TEST(WebPage, BuildsWithoutItsWebViewAndNeverLoadsTheEngineWhereNoBrowserRuns) {
+    if (onWebDisplay()) GTEST_SKIP() << "runs off the web display";
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    project.member("name.nme", "1#WEB#1#Site\r\n");
+    project.page(
+        "1", {formRecord("Web"), labelRecord(1, ""),
+              record({"web", "1", "0", "300", "300", "3000", "4000", "Data\\web\\one.html", "0"})});
+    project.build();
+    RecordingMainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    EXPECT_EQ(window.controlArray(QStringLiteral("web")), nullptr);
+    QString text = QStringLiteral("loadWEB***Sepa***Site***Sepa***Refresh");
+    window.MainWindow::runAction(text);
+    EXPECT_FALSE(LoadedLibraries::contains(kEngineLibrary));
+    EXPECT_FALSE(LoadedLibraries::contains(kWebModule));
+}
+
 QByteArray htmlPage(const char* title) {
     return QByteArray("<html><head><title>") + title + "</title></head><body>" + title +
            "</body></html>";
@@ -39,9 +66,13 @@ TEST(WebPageDisplay, AWebRecordShowsItsLocalFileAndLoadWebNavigatesIt) {
     project.page("1", {formRecord("Web"), record({"web", "1", "0", "300", "300", "3000", "4000",
                                                   "Data\\web\\one.html", "0"})});
     project.build();
+    // The engine comes in with the first page that has a web view, not with the program.
+    EXPECT_FALSE(LoadedLibraries::contains(kEngineLibrary));
     RecordingMainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
+    EXPECT_TRUE(LoadedLibraries::contains(kWebModule));
+    EXPECT_TRUE(LoadedLibraries::contains(kEngineLibrary));
     WebView* view = window.webViews().element(1);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisibleTo(&window));

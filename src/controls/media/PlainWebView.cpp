@@ -1,19 +1,13 @@
 #include "controls/media/PlainWebView.h"
 
 #include "controls/media/WebAddressUrl.h"
-
-#ifdef KORVANE_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
+#include "controls/media/WebEngineModule.h"
 
 namespace korvane {
 
 PlainWebView::PlainWebView(QWidget* parent) : Control(parent) {
-#ifdef KORVANE_HAVE_WEBENGINE
-    m_browser = new QWebEngineView(this);
-#else
-    m_browser = new QWidget(this);
-#endif
+    m_engine = WebEngineModule::shared().createBrowser(this);
+    m_browser = m_engine != nullptr ? m_engine->widget() : new QWidget(this);
     setAutoFillBackground(true);
 }
 
@@ -22,9 +16,7 @@ void PlainWebView::Navigate(const QString& url) {
         m_browser->hide();
         return;
     }
-#ifdef KORVANE_HAVE_WEBENGINE
-    static_cast<QWebEngineView*>(m_browser)->setUrl(WebAddressUrl::fromText(url));
-#endif
+    if (m_engine != nullptr) m_engine->setUrl(WebAddressUrl::fromText(url));
     m_browser->show();
 }
 

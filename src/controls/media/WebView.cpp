@@ -1,6 +1,7 @@
 #include "controls/media/WebView.h"
 
 #include "controls/media/WebAddressUrl.h"
+#include "controls/media/WebEngineModule.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
 
@@ -10,11 +11,6 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
-
-#ifdef KORVANE_HAVE_WEBENGINE
-#include <QWebEngineHistory>
-#include <QWebEngineView>
-#endif
 
 namespace korvane {
 
@@ -30,20 +26,10 @@ QRect twipsRect(float left, float top, float width, float height) {
                  Twips::toSide(height));
 }
 
-#ifdef KORVANE_HAVE_WEBENGINE
-QWebEngineView* engineOf(QWidget* browser) {
-    return static_cast<QWebEngineView*>(browser);
-}
-#endif
-
 } // namespace
 
 bool WebView::available() {
-#ifdef KORVANE_HAVE_WEBENGINE
-    return true;
-#else
-    return false;
-#endif
+    return WebEngineModule::shared().load();
 }
 
 WebView::WebView(QWidget* parent) : Control(parent), m_address(new QComboBox(this)) {
@@ -51,14 +37,13 @@ WebView::WebView(QWidget* parent) : Control(parent), m_address(new QComboBox(thi
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-#ifdef KORVANE_HAVE_WEBENGINE
-    auto* view = new QWebEngineView(this);
-    m_browser = view;
-    connect(view, &QWebEngineView::urlChanged, this, &WebView::followBrowser);
-    connect(view, &QWebEngineView::loadProgress, this, &WebView::followBrowser);
-#else
-    m_browser = new QWidget(this);
-#endif
+    m_engine = WebEngineModule::shared().createBrowser(this);
+    if (m_engine != nullptr) {
+        m_browser = m_engine->widget();
+        m_engine->setChangeHandler([this] { followBrowser(); });
+    } else {
+        m_browser = new QWidget(this);
+    }
     m_browser->installEventFilter(this);
     m_address->setEditable(true);
     m_address->setInsertPolicy(QComboBox::NoInsert);
@@ -94,23 +79,15 @@ WebView::WebView(QWidget* parent) : Control(parent), m_address(new QComboBox(thi
 WebView::~WebView() = default;
 
 void WebView::Navigate(const QString& url) {
-#ifdef KORVANE_HAVE_WEBENGINE
-    engineOf(m_browser)->setUrl(WebAddressUrl::fromText(url));
-#else
-    Q_UNUSED(url);
-#endif
+    if (m_engine != nullptr) m_engine->setUrl(WebAddressUrl::fromText(url));
 }
 
 void WebView::GoBack() {
-#ifdef KORVANE_HAVE_WEBENGINE
-    engineOf(m_browser)->back();
-#endif
+    if (m_engine != nullptr) m_engine->back();
 }
 
 void WebView::GoForward() {
-#ifdef KORVANE_HAVE_WEBENGINE
-    engineOf(m_browser)->forward();
-#endif
+    if (m_engine != nullptr) m_engine->forward();
 }
 
 void WebView::GoHome() {
@@ -118,24 +95,21 @@ void WebView::GoHome() {
 }
 
 void WebView::Refresh() {
-#ifdef KORVANE_HAVE_WEBENGINE
-    engineOf(m_browser)->reload();
-#endif
+    if (m_engine != nullptr) m_engine->reload();
 }
 
 void WebView::Stopbrow() {
-#ifdef KORVANE_HAVE_WEBENGINE
-    engineOf(m_browser)->stop();
-#endif
+    if (m_engine != nullptr) m_engine->stop();
 }
 
 QString WebView::currentAddress() const {
-#ifdef KORVANE_HAVE_WEBENGINE
-    const QUrl url = engineOf(m_browser)->url();
+    if (m_engine == nullptr) return {};
+    const QUrl url = m_engine->url();
     return url.isLocalFile() ? url.toLocalFile() : url.toString();
-#else
-    return {};
-#endif
+}
+
+QString WebView::pageTitle() const {
+    return m_engine != nullptr ? m_engine->title() : QString();
 }
 
 void WebView::followBrowser() {

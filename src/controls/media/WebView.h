@@ -12,16 +12,19 @@ class QToolButton;
 namespace korvane {
 
 class PropertyBag;
+class WebBrowser;
 
 // A page's web frame: a browser with a small toolbar of its own (an address box, Back,
-// Forward, Stop, Refresh and Go). Positions inside are twips. Without a web component on the
-// machine (available() false) the page leaves these objects out.
+// Forward, Stop, Refresh and Go). Positions inside are twips. The browser comes from the web
+// module, opened with the first web view; without it (available() false) the page leaves these
+// objects out, and a view made anyway shows an empty frame.
 class WebView : public Control {
     Q_OBJECT
   public:
     static constexpr float kAddressHeight = 360;
     static constexpr float kToolbarCover = 370;
 
+    // Opens the web module on first call; false when it is missing or cannot be opened.
     static bool available();
 
     explicit WebView(QWidget* parent = nullptr);
@@ -42,6 +45,8 @@ class WebView : public Control {
 
     // What the browser shows now (its address), "" without a browser.
     QString currentAddress() const;
+    // The title of the shown page, "" without a browser.
+    QString pageTitle() const;
     QComboBox& addressBox() { return *m_address; }
     QWidget* browser() const { return m_browser; }
     // The browser's place in twips.
@@ -62,6 +67,7 @@ class WebView : public Control {
     void goFromAddressBox();
     void followBrowser();
 
+    WebBrowser* m_engine = nullptr; // owned by its widget, a child of this view
     QWidget* m_browser;
     QComboBox* m_address;
     QToolButton* m_buttons[5];

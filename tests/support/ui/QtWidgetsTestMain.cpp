@@ -1,6 +1,8 @@
 // main() of the test programs that need windows: one QApplication for the whole run, on the
 // offscreen platform unless the environment chose another.
 
+#include "controls/media/WebEngineModule.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#ifdef KORVANE_WEB_MODULE_DIR
+    korvane::WebEngineModule::addSearchFolder(QStringLiteral(KORVANE_WEB_MODULE_DIR));
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,15 +1,12 @@
 #include "support/ui/WebDisplay.h"
 
+#include "controls/media/WebEngineModule.h"
 #include "controls/media/WebView.h"
 #include "support/MediaFixtures.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
-
-#ifdef KORVANE_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 namespace korvane::test {
 
@@ -23,8 +20,9 @@ bool onWebDisplay() {
 
 WebDisplayRun runOnWebDisplay(const QString& filter) {
     WebDisplayRun run;
-    if (!WebView::available()) {
-        run.skipped = QStringLiteral("built without a web component");
+    // Only the copy on the web display opens the module.
+    if (!WebEngineModule::shared().present()) {
+        run.skipped = QStringLiteral("built without the web module");
         return run;
     }
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
@@ -59,12 +57,8 @@ WebDisplayRun runOnWebDisplay(const QString& filter) {
 }
 
 bool showsPage(WebView& view, const QString& title) {
-#ifdef KORVANE_HAVE_WEBENGINE
-    auto* browser = static_cast<QWebEngineView*>(view.browser());
-    return waitUntil([&] { return browser->title() == title; }, 30000);
-#else
-    return false;
-#endif
+    if (!WebView::available()) return false;
+    return waitUntil([&] { return view.pageTitle() == title; }, 30000);
 }
 
 } // namespace korvane::test

@@ -1,0 +1,74 @@
+#include "controls/media/WebEngineModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace korvane {
+
+const char* const WebEngineModule::kFileName = "libkorvane_webengine.so";
+
+namespace {
+
+QStringList& extraFolders() {
+    static QStringList folders;
+    return folders;
+}
+
+} // namespace
+
+WebEngineModule& WebEngineModule::shared() {
+    static WebEngineModule module(QStringList{QCoreApplication::applicationDirPath()} +
+                                  extraFolders());
+    return module;
+}
+
+void WebEngineModule::addSearchFolder(const QString& folder) {
+    extraFolders().append(folder);
+}
+
+WebEngineModule::WebEngineModule(QStringList folders) : m_folders(std::move(folders)) {}
+
+QString WebEngineModule::locate() const {
+    for (const QString& folder : m_folders) {
+        if (folder.isEmpty()) continue;
+        const QFileInfo file(QDir(folder).filePath(QLatin1String(kFileName)));
+        if (file.isFile()) return file.absoluteFilePath();
+    }
+    return {};
+}
+
+bool WebEngineModule::present() const {
+    return !locate().isEmpty();
+}
+
+bool WebEngineModule::load() {
+    if (m_loaded) return *m_loaded;
+    m_loaded = false;
+    const QString path = locate();
+    if (path.isEmpty()) return false;
+    m_library.setFileName(path);
+    if (!m_library.load()) {
+        qWarning("Web view: the web module cannot be opened: %s",
+                 qPrintable(m_library.errorString()));
+        return false;
+    }
+    const auto version = reinterpret_cast<KorvaneWebInterfaceVersion>(
+        m_library.resolve("korvane_web_interface_version"));
+    const auto create =
+        reinterpret_cast<KorvaneWebBrowserNew>(m_library.resolve("korvane_web_browser_new"));
+    if (version == nullptr || create == nullptr || version() != WebBrowser::kInterfaceVersion) {
+        qWarning("Web view: the web module does not fit this runtime");
+        m_library.unload();
+        return false;
+    }
+    m_create = create;
+    m_loaded = true;
+    return true;
+}
+
+WebBrowser* WebEngineModule::createBrowser(QWidget* parent) {
+    return load() ? m_create(parent) : nullptr;
+}
+
+} // namespace korvane
