@@ -16,15 +16,18 @@ void LiveTextLabels::scan(ControlArray<Label>& labels) {
 
 bool LiveTextLabels::tick(ControlArray<Label>& labels, const LiveText::RegistryReader& readRegistry,
                           int playerSeconds) {
-    const bool labelGone =
-        std::any_of(m_live.begin(), m_live.end(), [](const QPointer<Label>& l) { return !l; });
+    // An unloaded label is gone for the page even while its destruction waits for the events
+    // on the stack.
+    const auto gone = [](const QPointer<Label>& l) { return !l || l->isUnloading(); };
+    const bool labelGone = std::any_of(m_live.begin(), m_live.end(), gone);
     const bool scanned = --m_ticksToScan <= 0 || labelGone;
     if (scanned) scan(labels);
     const bool newSecond = m_clock.advance();
     if (!scanned && !newSecond && playerSeconds == m_playerSeconds) return !m_live.empty();
     m_playerSeconds = playerSeconds;
     for (const QPointer<Label>& label : m_live)
-        if (label) LiveText::refreshLabel(*label, readRegistry, playerSeconds, m_clock.now());
+        if (!gone(label))
+            LiveText::refreshLabel(*label, readRegistry, playerSeconds, m_clock.now());
     return !m_live.empty();
 }
 

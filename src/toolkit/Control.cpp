@@ -19,21 +19,6 @@ template <class F, class... A> void invokeEvent(const F& event, A... args) {
 
 } // namespace
 
-// Counts the events of a control that are running, so that an unload from inside one of them
-// waits until the outermost has returned.
-class Control::EventScope {
-  public:
-    explicit EventScope(Control& control) : m_control(control) { ++m_control.m_eventDepth; }
-    ~EventScope() {
-        if (--m_control.m_eventDepth == 0 && m_control.m_unloadPending) m_control.deleteLater();
-    }
-    EventScope(const EventScope&) = delete;
-    EventScope& operator=(const EventScope&) = delete;
-
-  private:
-    Control& m_control;
-};
-
 Control::Control(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     // A new control has no place and no size; the widget starts out the same.
@@ -265,45 +250,44 @@ void Control::copySettingsFrom(const Control& source) {
 }
 
 void Control::raiseClick() {
-    EventScope scope(*this);
     invokeEvent(m_events.Click);
 }
 
 void Control::raiseDblClick() {
-    EventScope scope(*this);
     invokeEvent(m_events.DblClick);
 }
 
 void Control::raiseMouseDown(int button, int shift, float x, float y) {
-    EventScope scope(*this);
     invokeEvent(m_events.MouseDown, button, shift, x, y);
 }
 
 void Control::raiseMouseMove(int button, int shift, float x, float y) {
-    EventScope scope(*this);
     invokeEvent(m_events.MouseMove, button, shift, x, y);
 }
 
 void Control::raiseMouseUp(int button, int shift, float x, float y) {
-    EventScope scope(*this);
     invokeEvent(m_events.MouseUp, button, shift, x, y);
 }
 
 void Control::unloadControl() {
     if (m_unloadPending) return;
-    if (m_eventDepth == 0) {
-        delete this;
-        return;
-    }
     m_unloadPending = true;
     hide();
     m_events = ControlEvents();
+    // Nothing of the control reports any more: a timer or a player inside it that fires before
+    // it is gone cannot reach the handler of the element that took its index.
+    blockSignals(true);
+    for (QObject* part : findChildren<QObject*>())
+        part->blockSignals(true);
+    // Any event being delivered may be one of this control's or of a widget inside it (a key in
+    // its edit field, a tick of its timer) whose handler ran the script that unloads it, and Qt
+    // goes on using that widget after the handler returns. The control is destroyed once every
+    // event on the stack has returned: a deferred delete never runs inside the event that asked
+    // for it, nor in the events a nested loop runs meanwhile.
+    deleteLater();
 }
 
 void Control::mousePressEvent(QMouseEvent* event) {
-    // The whole gesture is kept alive by one scope, so an unload in MouseDown cannot pull the
-    // widget away before Qt has finished delivering the event.
-    EventScope scope(*this);
     raiseMouseDown(MouseArguments::button(event->button()),
                    MouseArguments::shift(event->modifiers()),
                    float(Twips::fromPixels(event->position().x())),
@@ -311,7 +295,6 @@ void Control::mousePressEvent(QMouseEvent* event) {
 }
 
 void Control::mouseReleaseEvent(QMouseEvent* event) {
-    EventScope scope(*this);
     raiseMouseUp(MouseArguments::button(event->button()), MouseArguments::shift(event->modifiers()),
                  float(Twips::fromPixels(event->position().x())),
                  float(Twips::fromPixels(event->position().y())));
@@ -322,7 +305,6 @@ void Control::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Control::mouseDoubleClickEvent(QMouseEvent* event) {
-    EventScope scope(*this);
     if (event->button() != Qt::LeftButton) return;
     noteDoubleClick(*event);
     raiseDblClick();
@@ -344,7 +326,6 @@ bool Control::passFocusByArrow(int keyCode) {
 }
 
 void Control::mouseMoveEvent(QMouseEvent* event) {
-    EventScope scope(*this);
     raiseMouseMove(MouseArguments::button(event->buttons()),
                    MouseArguments::shift(event->modifiers()),
                    float(Twips::fromPixels(event->position().x())),

@@ -96,8 +96,9 @@ class Control : public QWidget {
     void raiseMouseMove(int button, int shift, float x, float y);
     void raiseMouseUp(int button, int shift, float x, float y);
 
-    // Unloading: the control goes away at once, or, while one of its own events runs, it is
-    // hidden now and destroyed when the outermost of its events has returned.
+    // Unloading: the control is hidden and silent at once and destroyed when control returns to
+    // the event loop, so an unload from inside any event of the control (or of a widget inside
+    // it) never pulls the widget away under that event.
     void unloadControl();
     bool isUnloading() const { return m_unloadPending; }
 
@@ -128,7 +129,6 @@ class Control : public QWidget {
     bool passFocusByArrow(int keyCode);
 
   private:
-    class EventScope;
     void applyGeometry();
     // Takes into the twips what the widget's geometry no longer matches.
     void followWidget() const;
@@ -146,7 +146,6 @@ class Control : public QWidget {
     MouseCursor m_cursor;
     StdFont m_font;
     ControlEvents m_events;
-    int m_eventDepth = 0;
     bool m_unloadPending = false;
     bool m_releaseEndsDoubleClick = false; // the next left release ends a double-click
 };

@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "ManagedPageTest.h"
 #include "ShellProject.h"
 #include "runtime/WindowDecorations.h"
 #include "support/MediaFixtures.h"
@@ -52,16 +53,7 @@ void loadFramed(MainWindow& window, const std::function<void()>& beforeFraming =
 }
 
 // The cases that run under the window manager, each with a project of its own pages.
-class BorderedPageFrameWithManager : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
-    }
-
-    RecordingServices services;
-    ScopedServices installed{services};
-    PageProject project;
-};
+class BorderedPageFrameWithManager : public ManagedPageTest {};
 
 } // namespace
 

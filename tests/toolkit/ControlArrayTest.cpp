@@ -2,8 +2,14 @@
 #include "toolkit/Label.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +19,25 @@ namespace {
 void deliverDeferredDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Runs work when a key press reaches the widget it watches.
+class KeyWatch : public QObject {
+  public:
+    explicit KeyWatch(std::function<void()> work) : m_work(std::move(work)) {}
+    int keys = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            ++keys;
+            m_work();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> m_work;
+};
 
 void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button) {
     QMouseEvent event(type, at, widget.mapToGlobal(at), button,
@@ -81,9 +106,10 @@ TEST_F(ControlArrayTest, FailuresOfLoadAndUnloadChangeNothing) {
 
     QPointer<Label> one = labels(1);
     EXPECT_TRUE(labels.unload(1));
-    EXPECT_TRUE(one.isNull());
     EXPECT_EQ(labels.count(), 1);
     EXPECT_TRUE(labels.load(1)); // the index is free again
+    deliverDeferredDeletes();
+    EXPECT_TRUE(one.isNull());
 }
 
 TEST_F(ControlArrayTest, EventsReachOneHandlerWithTheIndexAndTwips) {
@@ -138,12 +164,47 @@ TEST_F(ControlArrayTest, NestedEventsDeferUntilTheOutermostReturns) {
     EXPECT_EQ(labels.count(), 1);
 }
 
+// The key reaches a field inside the element, not the element: Qt goes on delivering it to the
+// field and its parents after the handler that unloaded the element has returned.
+TEST_F(ControlArrayTest, UnloadFromInsideAnEventOfAWidgetInsideTheElementIsDeferred) {
+    ASSERT_TRUE(labels.load(2));
+    QPointer<Label> two = labels(2);
+    two->setVisible(true);
+    QPointer<QLineEdit> field = new QLineEdit(two);
+    KeyWatch watch([&] { EXPECT_TRUE(labels.unload(2)); });
+    field->installEventFilter(&watch);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(field, &enter);
+    EXPECT_EQ(watch.keys, 1);
+    EXPECT_EQ(labels(2), nullptr);
+    ASSERT_FALSE(field.isNull()) << "the field was destroyed under its own key event";
+    EXPECT_FALSE(two->isVisible());
+    deliverDeferredDeletes();
+    EXPECT_TRUE(two.isNull());
+    EXPECT_TRUE(field.isNull());
+}
+
+// Between its unload and its end an element reports nothing: a tick of a timer inside it cannot
+// reach the handler of the element that took its index meanwhile.
+TEST_F(ControlArrayTest, AnUnloadedElementsTimersReportNothing) {
+    ASSERT_TRUE(labels.load(1));
+    auto* timer = new QTimer(labels(1));
+    int ticks = 0;
+    QObject::connect(timer, &QTimer::timeout, [&] { ++ticks; });
+    timer->start(0);
+    EXPECT_TRUE(labels.unload(1));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, 0);
+}
+
 TEST_F(ControlArrayTest, UnloadAllKeepsTheTemplate) {
     for (int i = 1; i <= 5; ++i)
         ASSERT_TRUE(labels.load(i));
     labels.unloadAll();
     EXPECT_EQ(labels.count(), 1);
     EXPECT_EQ(labels(0), templ);
+    deliverDeferredDeletes();
     EXPECT_EQ(form.findChildren<Label*>().size(), 1);
 }
 

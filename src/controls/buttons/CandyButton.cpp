@@ -1,6 +1,5 @@
 #include "controls/buttons/CandyButton.h"
 
-#include "controls/buttons/ButtonEventScope.h"
 #include "toolkit/MouseArguments.h"
 #include "toolkit/WindowMessageFilterMessage.h"
 
@@ -28,7 +27,7 @@ CandyButton::~CandyButton() {
 }
 
 void CandyButton::raiseOwn(const std::function<void()>& handler) {
-    if (handler && !isUnloading()) runInsideControlEvent(*this, handler);
+    if (handler && !isUnloading()) handler();
 }
 
 void CandyButton::onFilteredMessage(WindowMessageFilterCall& call) {
@@ -44,13 +43,11 @@ void CandyButton::onFilteredMessage(WindowMessageFilterCall& call) {
         if (!(x > 0 && y > 0 && x < width() && y < height())) return;
         m_mouseOver = true;
         m_leaveRequested = true;
-        runInsideControlEvent(*this, [this] {
-            if (m_buttonEvents.MouseEnter) {
-                const auto handler = m_buttonEvents.MouseEnter;
-                handler();
-            }
-            if (!isUnloading()) redraw(CandyFaces::Hover);
-        });
+        if (m_buttonEvents.MouseEnter) {
+            const auto handler = m_buttonEvents.MouseEnter;
+            handler();
+        }
+        if (!isUnloading()) redraw(CandyFaces::Hover);
         break;
     }
     case WindowMessageFilterMessage::MouseLeave:
@@ -58,14 +55,12 @@ void CandyButton::onFilteredMessage(WindowMessageFilterCall& call) {
         if (!m_leaveRequested) return;
         m_leaveRequested = false;
         m_mouseOver = false;
-        runInsideControlEvent(*this, [this] {
-            if (m_buttonEvents.MouseLeave) {
-                const auto handler = m_buttonEvents.MouseLeave;
-                handler();
-            }
-            if (!m_checked && !isUnloading())
-                redraw(m_hasFocus ? CandyFaces::Focused : CandyFaces::Normal);
-        });
+        if (m_buttonEvents.MouseLeave) {
+            const auto handler = m_buttonEvents.MouseLeave;
+            handler();
+        }
+        if (!m_checked && !isUnloading())
+            redraw(m_hasFocus ? CandyFaces::Focused : CandyFaces::Normal);
         break;
     default:
         break;
@@ -92,10 +87,8 @@ void CandyButton::releaseHandling(int button, int shift, float x, float y) {
 void CandyButton::mousePressEvent(QMouseEvent* event) {
     if (!m_enabled) return;
     const QPointF at = event->position();
-    runInsideControlEvent(*this, [&] {
-        pressHandling(MouseArguments::button(event->button()),
-                      MouseArguments::shift(event->modifiers()), float(at.x()), float(at.y()));
-    });
+    pressHandling(MouseArguments::button(event->button()),
+                  MouseArguments::shift(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void CandyButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -103,55 +96,46 @@ void CandyButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     const int button = MouseArguments::button(event->button());
     const bool endsDoubleClick = releaseEndsDoubleClick(*event);
-    runInsideControlEvent(*this, [&] {
-        releaseHandling(button, MouseArguments::shift(event->modifiers()), float(at.x()),
-                        float(at.y()));
-        // A click is a press and a release of the left button over the button; the release
-        // that ends a double-click is none.
-        if (button == kLeft && !endsDoubleClick && !isUnloading() && rect().contains(at.toPoint()))
-            raiseClick();
-    });
+    releaseHandling(button, MouseArguments::shift(event->modifiers()), float(at.x()),
+                    float(at.y()));
+    // A click is a press and a release of the left button over the button; the release
+    // that ends a double-click is none.
+    if (button == kLeft && !endsDoubleClick && !isUnloading() && rect().contains(at.toPoint()))
+        raiseClick();
 }
 
 void CandyButton::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!m_enabled) return;
     noteDoubleClick(*event);
-    runInsideControlEvent(*this, [&] {
-        redraw(CandyFaces::Pressed);
-        raiseDblClick();
-    });
+    redraw(CandyFaces::Pressed);
+    raiseDblClick();
 }
 
 void CandyButton::mouseMoveEvent(QMouseEvent* event) {
     if (!m_enabled) return;
     const QPointF at = event->position();
     const int button = MouseArguments::button(event->buttons());
-    runInsideControlEvent(*this, [&] {
-        raiseMouseMove(button, MouseArguments::shift(event->modifiers()), float(at.x()),
-                       float(at.y()));
-        if (isUnloading()) return;
-        // A left-button drag out of the button drops the hover look; the edges count as inside.
-        const bool outside = at.x() < 0 || at.x() > width() || at.y() < 0 || at.y() > height();
-        if (button == kLeft && outside) {
-            m_mouseOver = false;
-            redraw(CandyFaces::Normal);
-        }
-    });
+    raiseMouseMove(button, MouseArguments::shift(event->modifiers()), float(at.x()), float(at.y()));
+    if (isUnloading()) return;
+    // A left-button drag out of the button drops the hover look; the edges count as inside.
+    const bool outside = at.x() < 0 || at.x() > width() || at.y() < 0 || at.y() > height();
+    if (button == kLeft && outside) {
+        m_mouseOver = false;
+        redraw(CandyFaces::Normal);
+    }
 }
 
 void CandyButton::keyPressEvent(QKeyEvent* event) {
     if (!m_enabled) return;
     if (WindowMessageFilterMessage::virtualKey(event->key()) != kEnter) return;
-    runInsideControlEvent(*this, [&] { pressHandling(kLeft, 0, 0, 0); });
+    pressHandling(kLeft, 0, 0, 0);
 }
 
 void CandyButton::keyReleaseEvent(QKeyEvent* event) {
     if (!m_enabled || event->isAutoRepeat()) return;
     if (WindowMessageFilterMessage::virtualKey(event->key()) != kEnter) return;
-    runInsideControlEvent(*this, [&] {
-        releaseHandling(kLeft, 0, 0, 0);
-        if (!isUnloading()) raiseClick();
-    });
+    releaseHandling(kLeft, 0, 0, 0);
+    if (!isUnloading()) raiseClick();
 }
 
 void CandyButton::focusInEvent(QFocusEvent*) {

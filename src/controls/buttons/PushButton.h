@@ -112,9 +112,6 @@ class PushButton : public Control {
     void resizeHandling();
     void onFilteredMessage(WindowMessageFilterCall& call);
     void mouseDownHandling(int button, int shift, float x, float y);
-    // Runs work inside an event of the base control, so that a host handler that unloads this
-    // button meanwhile only hides it; it goes away once the outermost event has returned.
-    void insideEvent(const std::function<void()>& work);
     void raiseOwn(const std::function<void()>& handler);
 
     Events m_buttonEvents;

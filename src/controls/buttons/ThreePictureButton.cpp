@@ -1,6 +1,5 @@
 #include "controls/buttons/ThreePictureButton.h"
 
-#include "controls/buttons/ButtonEventScope.h"
 #include "toolkit/ColourKeyShape.h"
 #include "toolkit/ColourKit.h"
 #include "toolkit/Label.h"
@@ -170,10 +169,6 @@ bool ThreePictureButton::overCaption(QPoint local) const {
     return !m_caption->Caption().isEmpty() && m_caption->geometry().contains(local);
 }
 
-void ThreePictureButton::guarded(const std::function<void()>& work) {
-    runInsideControlEvent(*this, work);
-}
-
 void ThreePictureButton::onMousePosTimer() {
     if (!m_poll.isActive()) return;
     const QPoint cursor = m_cursor();
@@ -194,9 +189,7 @@ void ThreePictureButton::onMousePosTimer() {
     if (hasImage(m_leavePicture)) showPictureNow(m_leavePicture);
     m_polledShown = nullptr;
     m_poll.stop();
-    guarded([this] {
-        if (m_buttonEvents.MouseLeave) m_buttonEvents.MouseLeave();
-    });
+    if (m_buttonEvents.MouseLeave) m_buttonEvents.MouseLeave();
 }
 
 void ThreePictureButton::mouseMoveEvent(QMouseEvent* event) {
@@ -232,15 +225,13 @@ void ThreePictureButton::mouseReleaseEvent(QMouseEvent* event) {
     // ends it is no second click.
     const bool endsDoubleClick = releaseEndsDoubleClick(*event);
     m_pressed = false;
-    guarded([&] {
-        // A release over the caption clears the press but reports no MouseUp.
-        if (!onCaption)
-            raiseMouseUp(button, shift, float(Twips::fromPixels(local.x())),
-                         float(Twips::fromPixels(local.y())));
-        const bool inside =
-            onCaption || (m_shape.isEmpty() ? rect().contains(local) : m_shape.contains(local));
-        if (left && inside && !endsDoubleClick && !isUnloading()) raiseClick();
-    });
+    // A release over the caption clears the press but reports no MouseUp.
+    if (!onCaption)
+        raiseMouseUp(button, shift, float(Twips::fromPixels(local.x())),
+                     float(Twips::fromPixels(local.y())));
+    const bool inside =
+        onCaption || (m_shape.isEmpty() ? rect().contains(local) : m_shape.contains(local));
+    if (left && inside && !endsDoubleClick && !isUnloading()) raiseClick();
 }
 
 } // namespace korvane

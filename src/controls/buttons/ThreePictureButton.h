@@ -91,7 +91,6 @@ class ThreePictureButton : public Control {
     void centreCaption();
     void rebuildShape();
     bool overCaption(QPoint local) const;
-    void guarded(const std::function<void()>& work);
 
     Picture m_leavePicture;
     Picture m_movePicture;

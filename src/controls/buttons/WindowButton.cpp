@@ -1,7 +1,6 @@
 #include "controls/buttons/WindowButton.h"
 
 #include "controls/buttons/ButtonCanvas.h"
-#include "controls/buttons/ButtonEventScope.h"
 #include "controls/buttons/PushButtonLayout.h"
 #include "toolkit/ColourKit.h"
 #include "toolkit/OleColor.h"
@@ -526,46 +525,38 @@ void WindowButton::onOverTimer() {
 
 void WindowButton::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    runInsideControlEvent(*this, [&] {
-        mouseDownAt(mouseButtonBits(event->button()), shiftBits(event->modifiers()), float(at.x()),
-                    float(at.y()));
-    });
+    mouseDownAt(mouseButtonBits(event->button()), shiftBits(event->modifiers()), float(at.x()),
+                float(at.y()));
 }
 
 void WindowButton::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    runInsideControlEvent(*this, [&] {
-        mouseMoveAt(mouseButtonBits(event->buttons()), shiftBits(event->modifiers()), float(at.x()),
-                    float(at.y()));
-    });
+    mouseMoveAt(mouseButtonBits(event->buttons()), shiftBits(event->modifiers()), float(at.x()),
+                float(at.y()));
 }
 
 void WindowButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     const bool inside = rect().contains(at.toPoint());
-    runInsideControlEvent(*this, [&] {
-        mouseUpAt(mouseButtonBits(event->button()), shiftBits(event->modifiers()), float(at.x()),
-                  float(at.y()));
-        if (inside) clickNotification();
-    });
+    mouseUpAt(mouseButtonBits(event->button()), shiftBits(event->modifiers()), float(at.x()),
+              float(at.y()));
+    if (inside) clickNotification();
 }
 
 void WindowButton::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    runInsideControlEvent(*this, [&] { doubleClickNotification(); });
+    doubleClickNotification();
 }
 
 void WindowButton::keyPressEvent(QKeyEvent* event) {
     const int keyCode = WindowMessageFilterMessage::virtualKey(event->key());
-    runInsideControlEvent(*this, [&] {
-        keyDownAt(keyCode, shiftBits(event->modifiers()));
-        if (!event->text().isEmpty()) keyPressAt(event->text().at(0).unicode());
-    });
+    keyDownAt(keyCode, shiftBits(event->modifiers()));
+    if (!event->text().isEmpty()) keyPressAt(event->text().at(0).unicode());
 }
 
 void WindowButton::keyReleaseEvent(QKeyEvent* event) {
     const int keyCode = WindowMessageFilterMessage::virtualKey(event->key());
-    runInsideControlEvent(*this, [&] { keyUpAt(keyCode, shiftBits(event->modifiers())); });
+    keyUpAt(keyCode, shiftBits(event->modifiers()));
 }
 
 void WindowButton::focusInEvent(QFocusEvent* event) {

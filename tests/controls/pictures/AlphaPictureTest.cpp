@@ -320,7 +320,8 @@ TEST_F(AlphaPictureTest, FadeStopsWithoutEventAndTimersDieWithTheControl) {
     EXPECT_EQ(p->Opacity(), 90);
     EXPECT_EQ(terminated, 0);
 
-    // Unloaded inside its own event: it is gone, and nothing of it runs afterwards.
+    // Unloaded inside its own event: it stays for the rest of that event, silent, and is gone
+    // once the event loop has run.
     QPointer<AlphaPicture> guard(p);
     p->pictureEvents().FadeTerminated = [&](int32_t) {
         ++terminated;
@@ -328,6 +329,9 @@ TEST_F(AlphaPictureTest, FadeStopsWithoutEventAndTimersDieWithTheControl) {
     };
     p->FadeInOut(100, 50, 10);
     EXPECT_EQ(terminated, 1);
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(guard->isUnloading());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 
     // A control destroyed while its fade and hover poll are armed never ticks again.

@@ -30,12 +30,24 @@ void PageProject::member(const QString& name, const QByteArray& bytes) {
     m_members.emplace_back(name, bytes);
 }
 
-void PageProject::memberImage(const QString& name, const QImage& image, const char* format) {
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
-    member(name, bytes);
+    return bytes;
+}
+
+} // namespace
+
+void PageProject::memberImage(const QString& name, const QImage& image, const char* format) {
+    member(name, encoded(image, format));
+}
+
+void PageProject::dataImage(const QString& relative, const QImage& image, const char* format) {
+    dataFile(relative, encoded(image, format));
 }
 
 void PageProject::dataFile(const QString& relative, const QByteArray& bytes) {

@@ -25,6 +25,8 @@ class PageProject {
     void member(const QString& name, const QByteArray& bytes);
     void memberImage(const QString& name, const QImage& image, const char* format = "PNG");
     void dataFile(const QString& relative, const QByteArray& bytes);
+    // A picture file of the "Data" folder in the given format.
+    void dataImage(const QString& relative, const QImage& image, const char* format);
     // Writes the archive; call after the pages and members are given.
     void build();
 
