@@ -64,9 +64,9 @@ bool notificationAreaAvailable() {
 
 void RemoveTrayIcon() {
     if (!stored()) return;
-    stored()->hide();
-    // The report that asks for removal comes from the icon's own signal: delete it once that
-    // signal has returned.
+    // The report that asks for removal comes from the icon's own mouse event, and hiding the
+    // icon destroys the widget that event is being delivered to: the icon goes away (its
+    // destruction hides it) once every event on the stack has returned.
     stored().release()->deleteLater();
 }
 

@@ -40,7 +40,7 @@ void settleUntil(const std::function<bool()>& done, int milliseconds) {
     }
 }
 
-void runUnderWindowManager(const QString& filter) {
+void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString openbox = QStandardPaths::findExecutable("openbox");
     ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is missing: run scripts/setup";
@@ -59,17 +59,37 @@ void runUnderWindowManager(const QString& filter) {
         stop(server);
         FAIL() << "openbox did not start";
     }
+    QProcess panel;
+    if (parts.notificationArea) {
+        const QString trayer = QStandardPaths::findExecutable("trayer");
+        if (trayer.isEmpty()) {
+            stop(manager);
+            stop(server);
+            FAIL() << "trayer is missing: run scripts/setup";
+        }
+        panel.setProcessEnvironment(env);
+        panel.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "request",
+                             "--height", "32", "--SetDockType", "true"});
+        if (!panel.waitForStarted(10000)) {
+            stop(manager);
+            stop(server);
+            FAIL() << "trayer did not start";
+        }
+    }
     QThread::msleep(500);
 
     QProcess child;
     env.insert("KORVANE_WM_DISPLAY", "1");
     env.insert("QT_QPA_PLATFORM", "xcb");
+    // The icon docks into the display's notification area, not into a session bus's.
+    if (parts.notificationArea) env.remove("DBUS_SESSION_BUS_ADDRESS");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
     const bool finished = child.waitForFinished(60000);
     stop(child);
     const QByteArray output = child.readAll();
+    stop(panel);
     stop(manager);
     stop(server);
     ASSERT_TRUE(finished) << output.toStdString();

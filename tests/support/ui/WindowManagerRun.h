@@ -11,9 +11,15 @@ namespace korvane::test {
 // with the xcb platform and with KORVANE_WM_DISPLAY set.
 bool underWindowManager();
 
+// What the desktop offers besides the window manager.
+struct DesktopParts {
+    // A notification area (trayer) along the top edge, which the tray icon docks into.
+    bool notificationArea = false;
+};
+
 // Runs the cases matching `filter` in the child copy and fails the calling test when the child
 // fails, hangs, or skips a case.
-void runUnderWindowManager(const QString& filter);
+void runUnderWindowManager(const QString& filter, DesktopParts parts = {});
 
 // Runs the event loop for the time given, so that the window manager's answers arrive.
 void settle(int milliseconds);

@@ -1,0 +1,73 @@
+// The notification-area icon is the only way back to a window that an action put there: a
+// right-button click on the icon in a real notification area brings the window back and removes
+// the icon, although the icon's own press is still being delivered when it asks for that.
+
+#include "shell/MainWindow.h"
+
+#include "ManagedPageTest.h"
+#include "ShellProject.h"
+#include "support/MediaFixtures.h"
+#include "support/ui/WindowManagerRun.h"
+#include "toolkit/TrayIcon.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+class TrayReturnWithNotificationArea : public ManagedPageTest {};
+
+// A click of the window system's own pointer, at a point of the screen.
+void clickScreen(QPoint at, int button) {
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    ASSERT_FALSE(xdotool.isEmpty()) << "xdotool is missing: run scripts/setup";
+    EXPECT_EQ(
+        QProcess::execute(xdotool, {"mousemove", QString::number(at.x()), QString::number(at.y()),
+                                    "click", QString::number(button)}),
+        0);
+}
+
+} // namespace
+
+TEST(TrayReturnUnderWindowManager, RunsTheNotificationAreaCases) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    runUnderWindowManager("TrayReturnWithNotificationArea.*", DesktopParts{true});
+}
+
+TEST_F(TrayReturnWithNotificationArea, ARightClickOnTheIconBringsTheWindowBack) {
+    project.page("1", {formRecord("Page one")});
+    project.build();
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }, 5000));
+    settleUntil([] { return TrayIcon::notificationAreaAvailable(); }, 5000);
+    ASSERT_TRUE(TrayIcon::notificationAreaAvailable()) << "no notification area on the display";
+
+    window.runAction("try");
+    EXPECT_FALSE(window.isVisible());
+    QSystemTrayIcon* icon = TrayIcon::currentTrayIcon();
+    ASSERT_NE(icon, nullptr);
+    // The icon is placed once the notification area has taken it in.
+    ASSERT_TRUE(waitUntil([&] { return icon->geometry().isValid(); }, 5000));
+    settle(300);
+
+    // A left click brings nothing back.
+    clickScreen(icon->geometry().center(), 1);
+    settle(300);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(TrayIcon::currentTrayIcon(), icon);
+
+    clickScreen(icon->geometry().center(), 3);
+    EXPECT_TRUE(waitUntil([&] { return window.isVisible(); }, 5000));
+    EXPECT_EQ(TrayIcon::currentTrayIcon(), nullptr);
+    settle(300);
+    EXPECT_TRUE(window.isVisible());
+}
