@@ -104,7 +104,7 @@ TEST_F(ButtonRecordsTest, APushButtonPictureComesFromItsMemberAndABadOneLeavesNo
     QImage picture(6, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     project.memberImage("3P2but.pic", picture, "BMP");
-    project.member("3P3but.pic", QByteArray("BM\xff\xff\xff\x7f garbage", 16));
+    project.member("3P3but.pic", QByteArray("BM\xff\xff\xff\x7f garbage"));
     project.member("3P02but.pic", QByteArray("not this one"));
     project.page("3",
                  {pushButton("02", "3", ""), pushButton("3", "3", ""), pushButton("4", "3", "")});

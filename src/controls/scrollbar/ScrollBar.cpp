@@ -64,7 +64,14 @@ ScrollBar::ScrollBar(QWidget* parent) : Control(parent) {
     showButtons();
 }
 
-ScrollBar::~ScrollBar() = default;
+ScrollBar::~ScrollBar() {
+    // The parts outlive this destructor (the widget base deletes them) and are hidden on the way:
+    // they must not report that to a bar whose members are gone.
+    m_track->forgetListener();
+    m_thumb->forgetListener();
+    for (ScrollBarPart* arrow : m_arrows)
+        arrow->forgetListener();
+}
 
 // ---- creation and the property bag ----
 

@@ -10,7 +10,7 @@
 namespace korvane {
 
 ScrollBarPart::ScrollBarPart(Role role, Listener& listener, QWidget* parent)
-    : QWidget(parent), m_role(role), m_listener(listener),
+    : QWidget(parent), m_role(role), m_listener(&listener),
       m_back(OleColor::toQColor(int32_t(0x8000000F))) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -63,16 +63,17 @@ void ScrollBarPart::paintEvent(QPaintEvent*) {
 
 void ScrollBarPart::mousePressEvent(QMouseEvent* event) {
     m_pressIsDoubleClick = false;
-    m_listener.partPressed(*this, event->position());
+    if (m_listener) m_listener->partPressed(*this, event->position());
 }
 
 void ScrollBarPart::mouseDoubleClickEvent(QMouseEvent* event) {
     m_pressIsDoubleClick = true;
-    m_listener.partDoubleClicked(*this);
+    if (m_listener) m_listener->partDoubleClicked(*this);
 }
 
 void ScrollBarPart::mouseMoveEvent(QMouseEvent* event) {
-    m_listener.partMoved(*this, event->position(), isUnderPoint(event->position()));
+    if (m_listener)
+        m_listener->partMoved(*this, event->position(), isUnderPoint(event->position()));
 }
 
 void ScrollBarPart::mouseReleaseEvent(QMouseEvent* event) {
@@ -80,23 +81,24 @@ void ScrollBarPart::mouseReleaseEvent(QMouseEvent* event) {
     m_pressIsDoubleClick = false;
     const QPointF position = event->position();
     const bool over = isUnderPoint(position);
+    if (!m_listener) return;
     QPointer<ScrollBarPart> alive(this);
-    m_listener.partReleased(*this, position, over);
+    m_listener->partReleased(*this, position, over);
     // A click is a left release over the part that pressed, unless it ends a double click.
-    if (alive && !afterDoubleClick && event->button() == Qt::LeftButton &&
+    if (alive && m_listener && !afterDoubleClick && event->button() == Qt::LeftButton &&
         rect().contains(position.toPoint()))
-        m_listener.partClicked(*this);
+        m_listener->partClicked(*this);
 }
 
 void ScrollBarPart::hideEvent(QHideEvent*) {
     m_pressIsDoubleClick = false;
-    m_listener.partLostInput(*this);
+    if (m_listener) m_listener->partLostInput(*this);
 }
 
 void ScrollBarPart::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         m_pressIsDoubleClick = false;
-        m_listener.partLostInput(*this);
+        if (m_listener) m_listener->partLostInput(*this);
     }
     QWidget::changeEvent(event);
 }

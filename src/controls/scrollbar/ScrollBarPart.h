@@ -35,6 +35,9 @@ class ScrollBarPart : public QWidget {
     ScrollBarPart(Role role, Listener& listener, QWidget* parent);
 
     Role role() const { return m_role; }
+    // The listener is being destroyed: the part reports nothing more, also not the hiding that
+    // the listener's own destruction brings.
+    void forgetListener() { m_listener = nullptr; }
 
     float left() const { return m_left; }
     float top() const { return m_top; }
@@ -71,7 +74,7 @@ class ScrollBarPart : public QWidget {
     void fitFace();
 
     Role m_role;
-    Listener& m_listener;
+    Listener* m_listener;
     float m_left = 0;
     float m_top = 0;
     float m_width = 0;

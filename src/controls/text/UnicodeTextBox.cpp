@@ -22,6 +22,7 @@ QLineEdit* UnicodeTextBox::CreateTextBox(QWidget* container, int x, int y, int w
     });
     edit->show();
     m_edit = edit;
+    m_watched = edit;
     return edit;
 }
 
@@ -38,7 +39,7 @@ void UnicodeTextBox::SetFocus() {
 }
 
 bool UnicodeTextBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edit.data()) {
+    if (watched == m_watched) {
         if (event->type() == QEvent::FocusIn && GotFocus) GotFocus();
         if (event->type() == QEvent::FocusOut && LostFocus) LostFocus();
     }

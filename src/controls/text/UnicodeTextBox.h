@@ -37,6 +37,9 @@ class UnicodeTextBox : public QObject {
 
   private:
     QPointer<QLineEdit> m_edit;
+    // The field the filter watches, compared by address only: its last focus change comes while
+    // it is being destroyed, when it is no line edit any more.
+    const QObject* m_watched = nullptr;
 };
 
 } // namespace korvane

@@ -55,14 +55,19 @@ class MediaPlayerTest : public ::testing::Test {
 };
 
 TEST_F(MediaPlayerTest, PlayRaisesItsEventsBeforeAndAfterTheOpenThenReachesTheEndOnce) {
-    playTone();
+    player.setFileName(wav);
+    player.PlayAMovie();
+    // Play raises these at once, before the media has loaded.
     EXPECT_EQ(log.entries, QStringList({"OnUserStop(False)", "OnUserPause(False)",
                                         "OnFinished(False)", "movierun(True)", "movierun(True)"}));
     EXPECT_TRUE(player.VideoRun());
     EXPECT_TRUE(player.stateTimerEnabled());
     log.entries.clear();
+    ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }, 5000));
+    ASSERT_FALSE(player.openFailed()) << "no GStreamer plug-in for WAV on this machine";
 
-    // The real state timer reports progress while the tone plays and notices its end.
+    // The real state timer reports progress while the tone loads and plays (however long the
+    // load takes on a busy machine) and notices its end once.
     ASSERT_TRUE(test::waitUntil([&] { return log.entries.contains("OnFinished(True)"); }, 8000));
     const int end = int(log.entries.indexOf("OnFinished(True)"));
     for (int i = 0; i < end; ++i)
@@ -180,7 +185,10 @@ TEST_F(MediaPlayerTest, AMovieShowsItsPicturesAndPlaysItsSoundToTheEnd) {
     QImage shown;
     auto* video = player.videoArea();
     ASSERT_NE(video, nullptr);
-    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged,
+    // The player outlives this test's locals and shows one more frame when it stops: the
+    // connection ends with them.
+    QObject frames;
+    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, &frames,
                      [&](const QVideoFrame& frame) {
                          if (shown.isNull() && frame.isValid()) shown = frame.toImage();
                      });
