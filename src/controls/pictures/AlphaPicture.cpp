@@ -60,7 +60,10 @@ AlphaPicture::AlphaPicture(QWidget* parent)
         raiseMouseUp(button, shift, x, y);
     };
     label.MouseMove = [this](int button, int shift, float x, float y) {
-        raiseMouseMove(button, shift, x, y);
+        // The caption is part of the picture: a pointer that lands on it first starts the hover.
+        QPointer<AlphaPicture> self(this);
+        hoverTest(m_caption->pos() + QPoint(Twips::toPixels(x), Twips::toPixels(y)));
+        if (self) raiseMouseMove(button, shift, x, y);
     };
     label.Click = [this] { raiseClick(); };
     m_exitPoll.setSingleShot(true);
@@ -338,7 +341,7 @@ bool AlphaPicture::setHitTest(int32_t style) {
 }
 
 void AlphaPicture::setShadowEnabled(bool on) {
-    change(m_shadowEnabled, on, &AlphaPicture::redraw);
+    change(m_shadowEnabled, on, &AlphaPicture::relayout);
 }
 
 void AlphaPicture::setShadowColor(int32_t colour) {
@@ -346,18 +349,16 @@ void AlphaPicture::setShadowColor(int32_t colour) {
 }
 
 void AlphaPicture::setShadowOffsetX(int32_t x) {
-    m_shadowX = x;
-    if (m_shadowEnabled) update();
+    OffsetShadow(x, m_shadowY);
 }
 
 void AlphaPicture::setShadowOffsetY(int32_t y) {
-    m_shadowY = y;
-    if (m_shadowEnabled) update();
+    OffsetShadow(m_shadowX, y);
 }
 
 bool AlphaPicture::setShadowDepth(int32_t depth) {
     if (depth < 0 || depth > 10) return false;
-    change(m_shadowDepth, depth, &AlphaPicture::redraw);
+    change(m_shadowDepth, depth, &AlphaPicture::relayout);
     return true;
 }
 
@@ -398,16 +399,23 @@ QSize AlphaPicture::GetImageScales(int32_t method, QSize desired, bool asRotated
 void AlphaPicture::relayout() {
     if (m_resizing) return;
     if (m_image->hasImage()) {
+        // A drop shadow gets room beside the picture, so that its blur is not cut off by the
+        // control's edges.
+        const QMargins room =
+            m_shadowEnabled ? PictureGeometry::shadowRoom({m_shadowX, m_shadowY}, m_shadowDepth)
+                            : QMargins();
         m_layout = PictureGeometry::layout({m_image->width(), m_image->height()}, m_scaleMethod,
-                                           size(), m_rotateEnabled, m_customSize);
+                                           size(), m_rotateEnabled, m_customSize, room);
     }
     centreCaption();
     if (m_autoSize && m_image->hasImage()) {
+        const QMargins& room = m_layout.room;
         const QSize extents =
-            m_rotateEnabled ? QSize(m_layout.rotatedSide, m_layout.rotatedSide) : m_layout.drawn;
+            (m_rotateEnabled ? QSize(m_layout.rotatedSide, m_layout.rotatedSide) : m_layout.drawn) +
+            QSize(room.left() + room.right(), room.top() + room.bottom());
         if (extents != size() && !extents.isEmpty()) {
             m_resizing = true;
-            m_layout.origin = {0, 0};
+            m_layout.origin = {room.left(), room.top()};
             setWidth(float(Twips::fromPixels(extents.width())));
             setHeight(float(Twips::fromPixels(extents.height())));
             m_resizing = false;
@@ -427,10 +435,12 @@ void AlphaPicture::rebuildFrame() {
     if (m_image->hasImage() && !m_layout.drawn.isEmpty() && width() > 0 && height() > 0 &&
         buffer.create(width(), height())) {
         if (m_rotateEnabled) {
-            renderInto(
-                *m_image, buffer,
-                QRect(width() / 2, height() / 2, m_layout.drawn.width(), m_layout.drawn.height()),
-                m_grayCode, m_intensity, m_rotation, true);
+            // Turned about the middle of the control less the shadow's room.
+            const QMargins& room = m_layout.room;
+            const QPoint centre((width() - room.left() - room.right()) / 2 + room.left(),
+                                (height() - room.top() - room.bottom()) / 2 + room.top());
+            renderInto(*m_image, buffer, QRect(centre, m_layout.drawn), m_grayCode, m_intensity,
+                       m_rotation, true);
             buffer.setHasAlpha(true);
         } else {
             renderInto(*m_image, buffer, QRect(m_layout.origin, m_layout.drawn), m_grayCode,
@@ -508,8 +518,10 @@ void AlphaPicture::OffsetImage(bool setOffsets, int32_t& x, int32_t& y, int32_t&
     // The hit area moves with the drawn picture: it is tested at the point less the offset, so
     // a press and a release bring it back to the opaque pixels.
     m_imageOffset = {x, y};
+    const QPoint shadowBefore(m_shadowX, m_shadowY);
     if (shadowX != 0) m_shadowX = shadowX;
     if (shadowY != 0) m_shadowY = shadowY;
+    if (m_shadowEnabled && shadowBefore != QPoint(m_shadowX, m_shadowY)) relayout();
     if (!m_useRegion) {
         centreCaption();
         if (x == 1 && y == 1)
@@ -520,9 +532,15 @@ void AlphaPicture::OffsetImage(bool setOffsets, int32_t& x, int32_t& y, int32_t&
 }
 
 void AlphaPicture::OffsetShadow(int32_t x, int32_t y) {
+    const QPoint before(m_shadowX, m_shadowY);
     m_shadowX = x;
     m_shadowY = y;
-    if (m_shadowEnabled) repaint();
+    if (!m_shadowEnabled) return;
+    // The shadow's room beside the picture follows its offset.
+    if (before != QPoint(x, y))
+        relayout();
+    else
+        repaint();
 }
 
 bool AlphaPicture::hitContains(QPoint local) const {
@@ -530,12 +548,18 @@ bool AlphaPicture::hitContains(QPoint local) const {
     return m_useRegion ? m_hitRegion.contains(p) : m_hitRect.contains(p);
 }
 
+bool AlphaPicture::hoverContains(QPoint local) const {
+    return hitContains(local) ||
+           (m_caption && !m_caption->isHidden() && !m_caption->Caption().isEmpty() &&
+            m_caption->geometry().contains(local));
+}
+
 // ---- hover and fade ----
 
 void AlphaPicture::hoverTest(QPoint local) {
     if (m_designMode) return;
     AlphaPictureHub& shared = hub();
-    const bool inside = hitContains(local);
+    const bool inside = hoverContains(local);
     if (shared.capturedControl() == this) {
         if (!inside) {
             stopExitPoll();
@@ -560,7 +584,7 @@ void AlphaPicture::onExitPollTimer() {
     m_exitPoll.stop();
     if (!m_hub || m_hub->capturedControl() != this) return;
     const QPoint cursor = QCursor::pos();
-    bool inside = hitContains(cursor - m_hoverOrigin);
+    bool inside = hoverContains(cursor - m_hoverOrigin);
     // Another widget over the point (other than a picture that is transparent there) takes it.
     if (inside && parentWidget()) {
         QWidget* top = parentWidget()->childAt(parentWidget()->mapFromGlobal(cursor));

@@ -135,6 +135,8 @@ class AlphaPicture : public Control {
     // For tests and the page: the layout, the hit area and the drawn frame.
     const PictureGeometry::Layout& layoutState() const { return m_layout; }
     bool hitContains(QPoint local) const;
+    // The hover's area: the hit area and the caption, whose mouse events are the picture's own.
+    bool hoverContains(QPoint local) const;
     QImage grabPicture();
     // The exit poll's and the fade's ticks, public so that tests can drive them.
     void onExitPollTimer();

@@ -1,5 +1,6 @@
 #include "controls/pictures/AlphaPicture.h"
 #include "controls/pictures/AlphaPictureHub.h"
+#include "toolkit/Label.h"
 #include "toolkit/PropertyBag.h"
 
 #include <QApplication>
@@ -402,6 +403,86 @@ TEST_F(AlphaPictureTest, ExitPollEndsTheHoverWhenThePointerLeaves) {
     a->onExitPollTimer();
     EXPECT_EQ(exits, 1);
 }
+
+TEST_F(AlphaPictureTest, APointerThatLandsOnTheCaptionStartsTheHover) {
+    // The caption lies over the transparent middle of the picture, outside its hit area.
+    AlphaPicture* a = picture(threeSquares(), {0, 0});
+    a->setHitTest(3);
+    a->setCaption("Go");
+    auto* caption = a->findChild<Label*>();
+    ASSERT_NE(caption, nullptr);
+    ASSERT_FALSE(a->hitContains(caption->geometry().center()));
+    int enters = 0, exits = 0;
+    a->pictureEvents().MouseEnter = [&] { ++enters; };
+    a->pictureEvents().MouseExit = [&] { ++exits; };
+    page.show();
+    move(caption, {1, 1});
+    move(caption, {2, 1});
+    EXPECT_EQ(enters, 1);
+    EXPECT_TRUE(a->isMouseOver());
+    // The exit poll keeps the hover while the pointer rests on the caption.
+    QCursor::setPos(caption->mapToGlobal(QPoint(1, 1)));
+    a->onExitPollTimer();
+    EXPECT_EQ(exits, 0);
+    QCursor::setPos(a->mapToGlobal(QPoint(2, 38))); // transparent, away from the caption
+    a->onExitPollTimer();
+    EXPECT_EQ(exits, 1);
+}
+
+struct ShadowCase {
+    const char* name;
+    int32_t method;
+    QSize image;
+    bool rotated;
+};
+
+class AlphaPictureShadowTest : public AlphaPictureTest,
+                               public ::testing::WithParamInterface<ShadowCase> {};
+
+// An opaque blue picture in a 60 x 60 control with a black shadow thrown 6 pixels down and right
+// and blurred by 4: the picture is placed so that the shadow's blur fades out inside the control
+// instead of ending in a straight edge at its right and bottom.
+TEST_P(AlphaPictureShadowTest, TheShadowFadesOutInsideTheControl) {
+    const ShadowCase& c = GetParam();
+    QImage image(c.image, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 255));
+    AlphaPicture* p = picture(image, {20, 20});
+    p->Move(20 * 15, 20 * 15, 60 * 15, 60 * 15);
+    p->setShadowColor(0);
+    p->setShadowOpacity(100);
+    p->setShadowDepth(4);
+    p->OffsetShadow(6, 6);
+    p->setShadowEnabled(true);
+    p->setRotateEnabled(c.rotated);
+    // A custom size is the size the picture had under the method before.
+    if (c.method == PictureGeometry::Custom) p->setScaleMethod(PictureGeometry::Fit);
+    p->setScaleMethod(c.method);
+    const QImage shot = page.grab().toImage();
+    const auto at = [&](int x, int y) { return QColor(shot.pixel(20 + x, 20 + y)); };
+    // The page is grey 200; the shadow darkens it, the picture is blue.
+    const auto darkness = [&](int x, int y) { return 200 - at(x, y).red(); };
+    for (int along = 0; along < 60; ++along) {
+        SCOPED_TRACE(along);
+        // The last column and row of the control show at most the faint end of the blur.
+        EXPECT_LT(darkness(59, along), 40);
+        EXPECT_LT(darkness(along, 59), 40);
+    }
+    int shaded = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            shaded += darkness(x, y) > 100 && at(x, y).blue() < 100 ? 1 : 0;
+    EXPECT_GT(shaded, 50) << "the shadow shows beside the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScaleMethods, AlphaPictureShadowTest,
+    ::testing::Values(ShadowCase{"Fit", PictureGeometry::Fit, {30, 30}, false},
+                      ShadowCase{"Stretch", PictureGeometry::Stretch, {30, 30}, false},
+                      ShadowCase{"FitNoEnlarge", PictureGeometry::FitNoEnlarge, {90, 90}, false},
+                      ShadowCase{"ActualSize", PictureGeometry::ActualSize, {46, 46}, false},
+                      ShadowCase{"Custom", PictureGeometry::Custom, {30, 30}, false},
+                      ShadowCase{"RotatedFit", PictureGeometry::Fit, {30, 30}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class PressRecorder : public QWidget {
   public:
