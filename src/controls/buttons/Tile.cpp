@@ -24,6 +24,9 @@ Tile::Tile(QWidget* parent) : Control(parent) {
     // The icon and the overlay show no text of their own: the tile's only text is its caption.
     m_icon = new AlphaPicture(this);
     m_icon->setCaption(QString());
+    // The icon keeps the box the layout gives it and is centred in it: a picture that sized its
+    // control to itself would sit at the box's left edge.
+    m_icon->setAutoSize(false);
     m_caption = new Label(this);
     m_caption->setCaption(QStringLiteral("Label1"));
     m_caption->setForeColor(0xFFFFFF);

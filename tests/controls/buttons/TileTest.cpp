@@ -5,6 +5,7 @@
 #include "toolkit/Label.h"
 #include "toolkit/PropertyBag.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"GreyFlagIsBig", 2, 1575, QRectF(0, 0, 4800, 1575), 1},
                       LayoutCase{"LowTileOverhangs", 0, 1035, QRectF(240, -150, 1575, 1335), 0}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TileTest, ASmallIconIsCentredInItsBox) {
+    // A 64 x 64 blue icon fits the small-icon box (16, 8, 105 x 89 pixels) at 89 x 89, centred
+    // across it: from x 24 to 112.
+    QTemporaryDir dir;
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 255));
+    const QString path = dir.filePath("icon.png");
+    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(tile->setValue(0));
+    tile->Move(0, 0, 4800, 1575);
+    ASSERT_TRUE(tile->LoadImage_FromFile(path));
+    tile->ref();
+    const QImage shot = tile->grab().toImage();
+    const auto icon = [&](int x) {
+        const QColor c = shot.pixelColor(x, 50);
+        return c.blue() > 150 && c.red() < 100;
+    };
+    EXPECT_FALSE(icon(20)) << "left of the icon: the box's margin";
+    EXPECT_TRUE(icon(26));
+    EXPECT_TRUE(icon(110));
+    EXPECT_FALSE(icon(116));
+}
 
 TEST_F(TileTest, OnlyTheCaptionShowsText) {
     tile->setCaption(QStringLiteral("Music"));
