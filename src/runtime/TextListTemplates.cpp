@@ -2,6 +2,7 @@
 
 #include "runtime/TemplateElement.h"
 #include "runtime/TemplateFont.h"
+#include "toolkit/PropertyBag.h"
 
 namespace korvane::TextListTemplates {
 
@@ -58,7 +59,17 @@ ComboList* comboList(QWidget* parent) {
 }
 
 FileIconList* fileIcons(QWidget* parent) {
-    return hiddenNamedControl<FileIconList>(parent, QStringLiteral("ficons"));
+    FileIconList* icons = hiddenNamedControl<FileIconList>(parent, QStringLiteral("ficons"));
+    // The file lists start from their stored settings, and reading stored settings makes every
+    // second row white: a page that gives no row colours shows white stripes on the window
+    // background.
+    PropertyBag stored;
+    stored.WriteProperty("BackColor", int32_t(0x80000005), 0xFFFFFF);
+    stored.WriteProperty("FontName", QStringLiteral("Arial"), QString());
+    stored.WriteProperty("FontSize", 8.25f, 0.0f);
+    stored.WriteProperty("FontCharset", 178, 0);
+    icons->readProperties(stored);
+    return icons;
 }
 
 } // namespace korvane::TextListTemplates

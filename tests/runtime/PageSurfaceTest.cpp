@@ -1,5 +1,7 @@
 #include "runtime/PageSurface.h"
 
+#include "controls/lists/FileIconList.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -56,4 +58,21 @@ TEST(PageSurfaceTest, TextTemplatesStartInArialAtEightPointTwoFive) {
         EXPECT_FLOAT_EQ(element->Font().Size(), 8.25f);
     }
     EXPECT_EQ(window.textBoxes(0)->ForeColor(), int32_t(0x80000008)) << "window text colour";
+}
+
+TEST(PageSurfaceTest, AFileListWithoutRowColoursHasWhiteStripes) {
+    // A page gives the list its background and text colours; without row colours every second
+    // row is white, with the text readable on it.
+    PageSurface window;
+    ASSERT_TRUE(window.fileIcons.load(1));
+    FileIconList& list = *window.fileIcons(1);
+    list.Move(0, 0, 150 * 15, 200 * 15);
+    list.setBackColor(0xC0C0C0);
+    list.setForeColor(0);
+    list.show();
+    list.AddItem("ONE", "type", "", Picture());
+    list.AddItem("TWO", "type", "", Picture());
+    const QImage& rows = list.surface();
+    EXPECT_EQ(rows.pixel(110, 3), qRgb(0xC0, 0xC0, 0xC0));   // first row: the background
+    EXPECT_EQ(rows.pixel(110, 38 + 3), qRgb(255, 255, 255)); // second row: white
 }
