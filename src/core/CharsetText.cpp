@@ -3,6 +3,7 @@
 #include "core/AnsiCodepage.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace korvane::CharsetText {
 
@@ -44,6 +45,15 @@ QString asShown(const QString& text, int charset) {
     // A code page this system cannot convert leaves the text as it was read.
     if (!decoder.isValid()) return text;
     return decoder.decode(AnsiCodepage::encode(text));
+}
+
+QString asWritten(const QString& shown, int charset) {
+    const QByteArray codepage = codepageOf(charset);
+    if (codepage.isEmpty() || shown.isEmpty() || codepage == AnsiCodepage::name()) return shown;
+    QStringEncoder encoder(codepage.constData());
+    if (!encoder.isValid()) return shown;
+    const QByteArray bytes = encoder.encode(shown);
+    return AnsiCodepage::decode(bytes);
 }
 
 } // namespace korvane::CharsetText

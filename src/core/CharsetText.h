@@ -18,5 +18,10 @@ QByteArray codepageOf(int charset);
 // again in the character set's code page. Unchanged without such a code page.
 QString asShown(const QString& text, int charset);
 
+// The other way: what a field of that character set shows (or what was typed into it) as the
+// page's own text, in the system code page. asWritten(asShown(t, c), c) gives t back for every
+// text the two code pages share. Unchanged without such a code page.
+QString asWritten(const QString& shown, int charset);
+
 } // namespace CharsetText
 } // namespace korvane

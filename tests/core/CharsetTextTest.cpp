@@ -48,6 +48,8 @@ TEST(CharsetText, CaptionsAreReadAgainInTheirCharacterSetsCodePage) {
             continue;
         }
         EXPECT_EQ(CharsetText::asShown(misread(c.text, c.codepage), c.charset), c.text);
+        // What a field of that set shows, or what is typed into it, is the page's text again.
+        EXPECT_EQ(CharsetText::asWritten(c.text, c.charset), misread(c.text, c.codepage));
     }
 }
 
@@ -55,8 +57,10 @@ TEST(CharsetText, DefaultSetsAndUnknownSetsLeaveTheTextAlone) {
     qunsetenv("KORVANE_CODEPAGE");
     AnsiCodepage::reload();
     const QString text = QStringLiteral("Ïðèâåò ìèð");
-    for (int charset : {0, 1, 2, 77, 255, -1})
+    for (int charset : {0, 1, 2, 77, 255, -1}) {
         EXPECT_EQ(CharsetText::asShown(text, charset), text) << charset;
+        EXPECT_EQ(CharsetText::asWritten(text, charset), text) << charset;
+    }
 }
 
 TEST(CharsetText, TheSystemsOwnCodePageNeedsNoSecondReading) {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace korvane {
@@ -37,7 +38,11 @@ bool RichTextView::LoadFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     // As much as the file holds, not the limit: that would set 32 MiB aside for every document.
     const QByteArray bytes = file.read(size);
-    return RtfReader::read(bytes, *m_editor->document());
+    const bool read = RtfReader::read(bytes, *m_editor->document());
+    // The view's cursor went along with the text as it was built; a document opens at its top.
+    m_editor->moveCursor(QTextCursor::Start);
+    m_editor->verticalScrollBar()->setValue(0);
+    return read;
 }
 
 void RichTextView::DestroyRTF() {

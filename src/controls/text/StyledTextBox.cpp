@@ -1,5 +1,6 @@
 #include "controls/text/StyledTextBox.h"
 
+#include "core/CharsetText.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/WindowMessageFilterMessage.h"
@@ -108,7 +109,7 @@ void StyledTextBox::setBoxesEnabled(bool on) {
         box->setEnabled(on);
 }
 
-QString StyledTextBox::Text() const {
+QString StyledTextBox::shownText() const {
     for (int i = 0; i < 5; ++i) {
         const QWidget* box = m_boxes[size_t(i)];
         const QString text = i == kLineBox ? static_cast<const QLineEdit*>(box)->text()
@@ -118,9 +119,19 @@ QString StyledTextBox::Text() const {
     return QString();
 }
 
+QString StyledTextBox::Text() const {
+    return CharsetText::asWritten(shownText(), m_textCharset);
+}
+
 void StyledTextBox::setText(const QString& text) {
-    static_cast<QTextEdit*>(m_boxes[0])->setPlainText(text);
+    // The box shows the page's text in its font's character set, as every control does that
+    // shows page text, and gives it back as it was written.
+    m_textCharset = FontCharset();
+    auto* first = static_cast<QTextEdit*>(m_boxes[0]);
+    first->setPlainText(CharsetText::asShown(text, m_textCharset));
     copyText(0);
+    // A text is read from its start.
+    first->moveCursor(QTextCursor::Start);
     layoutBoxes();
 }
 
@@ -150,7 +161,9 @@ void StyledTextBox::copyText(int fromBox) {
             auto* edit = static_cast<QTextEdit*>(m_boxes[size_t(i)]);
             if (edit->toPlainText() != text) {
                 edit->setPlainText(text);
-                edit->moveCursor(QTextCursor::End);
+                // The box being typed in was cut to the length limit: its cursor stays at the
+                // end of what was typed. The others show the text from its start.
+                edit->moveCursor(i == fromBox ? QTextCursor::End : QTextCursor::Start);
             }
         }
     }
@@ -264,6 +277,13 @@ void StyledTextBox::resizeEvent(QResizeEvent* event) {
 
 void StyledTextBox::fontChanged() {
     applyLook();
+    // A new character set shows the same page text anew.
+    if (FontCharset() == m_textCharset) return;
+    const QString text = Text();
+    if (text.isEmpty())
+        m_textCharset = FontCharset();
+    else
+        setText(text);
 }
 
 void StyledTextBox::raiseKeyDown(const QKeyEvent& event) {

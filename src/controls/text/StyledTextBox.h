@@ -43,6 +43,7 @@ class StyledTextBox : public Control {
     void setLocked(bool on);
     bool boxesEnabled() const { return m_boxesEnabled; }
     void setBoxesEnabled(bool on);
+    // The page's text: shown in the font's character set, given back as it was written.
     QString Text() const;
     void setText(const QString& text);
     // 0 none, 1 horizontal, 2 vertical, 3 both; other values show no box.
@@ -75,6 +76,8 @@ class StyledTextBox : public Control {
     void layoutBoxes();
     void applyLook();
     void copyText(int fromBox);
+    // The text as the boxes show it.
+    QString shownText() const;
     void raiseKeyDown(const QKeyEvent& event);
 
     std::array<QWidget*, 5> m_boxes{};
@@ -89,6 +92,8 @@ class StyledTextBox : public Control {
     QString m_passwordChar;
     QString m_linkItem;
     bool m_copying = false;
+    // The character set the shown text was converted with.
+    int m_textCharset = 0;
     // The last key event reported from an inner box; when the box passes it on to the control
     // it is not reported twice.
     const QEvent* m_reportedKey = nullptr;

@@ -1,4 +1,5 @@
 #include "controls/text/StyledTextBox.h"
+#include "core/AnsiCodepage.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
@@ -6,6 +7,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStringEncoder>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,60 @@ TEST(StyledTextBoxTest, TypedTextReachesAllBoxesAndEnterIsReported) {
         QCoreApplication::sendEvent(box.box(i), &enter);
     }
     EXPECT_EQ(codes, (std::vector<int>{13, 13}));
+}
+
+// "Привет, мир" as a page file written in windows-1251 reads in the system code page.
+QString cyrillicAsRead() {
+    QStringEncoder cp1251("windows-1251");
+    const QByteArray bytes = cp1251.encode(QStringLiteral("Привет, мир"));
+    return AnsiCodepage::decode(bytes);
+}
+
+QString shownText(const StyledTextBox& box) {
+    const QWidget* shown = box.box(box.shownBox());
+    if (auto* line = qobject_cast<const QLineEdit*>(shown)) return line->text();
+    return static_cast<const QTextEdit*>(shown)->toPlainText();
+}
+
+TEST(StyledTextBoxTest, TextShowsInTheFontsCharacterSetAndIsGivenBackAsWritten) {
+    qunsetenv("KORVANE_CODEPAGE");
+    AnsiCodepage::reload();
+    for (const bool charsetFirst : {true, false}) {
+        SCOPED_TRACE(charsetFirst);
+        StyledTextBox box;
+        sizeTo(box, 200, 30);
+        if (charsetFirst) box.setFontCharset(204);
+        box.setText(cyrillicAsRead());
+        if (!charsetFirst) box.setFontCharset(204);
+        EXPECT_EQ(shownText(box), QStringLiteral("Привет, мир"));
+        EXPECT_EQ(box.Text(), cyrillicAsRead());
+    }
+    // What is typed in Cyrillic reads as the page's own text would.
+    StyledTextBox box;
+    sizeTo(box, 200, 30);
+    box.setFontCharset(204);
+    static_cast<QLineEdit*>(box.box(1))->setText(QStringLiteral("Привет, мир"));
+    EXPECT_EQ(box.Text(), cyrillicAsRead());
+    // The default character set shows the text as it stands.
+    box.setFontCharset(0);
+    EXPECT_EQ(shownText(box), cyrillicAsRead());
+}
+
+TEST(StyledTextBoxTest, AMultiLineBoxOpensAtTheStartOfItsText) {
+    StyledTextBox box;
+    sizeTo(box, 120, 40);
+    box.setScrollBars(2);
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QString("line %1").arg(i);
+    box.setText(lines.join("\r\n"));
+    QCoreApplication::processEvents();
+    for (int i : {0, 2, 3, 4})
+        EXPECT_EQ(static_cast<QTextEdit*>(box.box(i))->textCursor().position(), 0) << i;
+    ASSERT_EQ(box.shownBox(), 3);
+    const QScrollBar* bar = static_cast<QTextEdit*>(box.box(3))->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0) << "the text is longer than the box";
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(StyledTextBoxTest, PasswordCharacterHidesTextInEveryShownBox) {
