@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace korvane {
 
@@ -213,6 +214,16 @@ bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
             type == QEvent::WinIdChange)
             ownerChanged();
+        // The bar belongs to its window: hidden by the program, the window takes its bar along
+        // (the exit picture shows alone), and brings it back when it is shown again. A window
+        // that is minimised hides only on the screen, and its bar is hidden by the minimising.
+        if (type == QEvent::Hide && !event->spontaneous() && isVisible()) {
+            m_hiddenWithOwner = true;
+            hide();
+        } else if (type == QEvent::Show && std::exchange(m_hiddenWithOwner, false)) {
+            show();
+            placeAboveOwner();
+        }
     } else if (m_owner && watched == m_owner->windowHandle() &&
                (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
         // The native window hears of moves and frames even where a filter of the owner's

@@ -61,6 +61,7 @@ class TitleBarWindow : public QWidget {
     TitleBar* m_bar = nullptr;
     bool m_placing = false;
     bool m_dragging = false; // the band is held down and moved
+    bool m_hiddenWithOwner = false;
     // Where the owner was sent to follow this window since it was last placed: the owner's moves
     // to those places answer a drag of the bar and must not pull the bar back.
     std::vector<QPoint> m_followTargets;

@@ -84,5 +84,23 @@ TEST(TitleBarWindow, MinimiseHidesTheBarAndCloseClosesTheOwnerFirst) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(TitleBarWindow, GoesAndComesBackWithItsOwner) {
+    // Hidden by the program (as the main window is before the exit picture shows), the owner
+    // takes its bar along; shown again, it brings the bar back above itself.
+    QWidget owner(nullptr, Qt::FramelessWindowHint);
+    owner.setGeometry(200, 300, 400, 250);
+    owner.show();
+    TitleBarWindow window(&owner);
+    window.placeAboveOwner();
+    window.show();
+    owner.hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    owner.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry(), QRect(200, 300 - 33, 400, 33));
+}
+
 } // namespace
 } // namespace korvane
