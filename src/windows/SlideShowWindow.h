@@ -28,8 +28,9 @@ class SlideShowWindow : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kIntervalMs = 3000;
-    // Files with these endings are shown; letter case does not matter.
-    static inline const QString kPattern = QStringLiteral("*.bmp;*.jpg;*.jpeg;*.gif;*.ico");
+    // Files with these endings are shown; letter case does not matter. A file ending in ".jpeg"
+    // is not: stored shows were made with this list.
+    static inline const QString kPattern = QStringLiteral("*.bmp;*.jpg;*.gif;*.ico");
     // The show's music, a file of the application folder.
     static inline const QString kMusic = QStringLiteral("data\\slideshow.mp3");
     // The corner label's right and bottom edges lie this far beyond the window (twips).

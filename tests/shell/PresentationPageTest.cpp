@@ -120,7 +120,7 @@ TEST_F(PresentationPageTest, RecordsSetUpTheSlideShowGalleryAndTimerWithTheirLis
     EXPECT_EQ(gallery->ForeColor(), 0);
     EXPECT_EQ(gallery->colorselect, 65535);
     EXPECT_EQ(gallery->level(), 2);
-    EXPECT_EQ(gallery->entries().size(), 3u) << "listed after the reveal";
+    EXPECT_EQ(gallery->entries().size(), 2u) << "listed after the reveal; b.JPEG never is";
 
     CounterTimer* timer = window.counterTimers(1);
     ASSERT_NE(timer, nullptr);
@@ -184,7 +184,7 @@ TEST_F(PresentationPageTest, SldOpensTheSlideShowWindowOnTheFolderAndItsCloseBut
     ASSERT_TRUE(SlideShowWindow::isLoaded());
     SlideShowWindow& shown = SlideShowWindow::instance();
     EXPECT_TRUE(shown.isVisible());
-    EXPECT_EQ(shown.files().ListCount(), 3);
+    EXPECT_EQ(shown.files().ListCount(), 2) << "a.jpg and c.jpg; b.JPEG is never shown";
     EXPECT_TRUE(shown.clock().Enabled());
     shown.closeByButton();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -40,7 +40,8 @@ class SlideShowWindowTest : public ::testing::Test {
         QDir(app.path()).mkpath("Pics");
         QDir(app.path()).mkpath("Empty");
         writePicture(app.file("Pics/a.bmp"), 11, "BMP");
-        writePicture(app.file("Pics/b.JPEG"), 22, "JPEG");
+        writePicture(app.file("Pics/b.JPG"), 22, "JPEG");
+        writePicture(app.file("Pics/d.jpeg"), 44, "JPEG"); // an ending the show never lists
         writePicture(app.file("Pics/c.Bmp"), 33, "BMP");
         app.write("Pics/notes.txt", "not a picture");
         SlideShowWindowHost host;
@@ -81,7 +82,7 @@ TEST_F(SlideShowWindowTest, OpensBlackWithZeroCountersItsClockRunningAndTheMusic
     EXPECT_EQ(music, QStringList{"stop"});
     EXPECT_TRUE(window.music().FileName().endsWith("slideshow.mp3", Qt::CaseInsensitive));
     EXPECT_EQ(window.files().ListCount(), 3)
-        << "bmp, JPEG and Bmp in any letter case; not the text file";
+        << "bmp, JPG and Bmp in any letter case; not the .jpeg file nor the text file";
 }
 
 TEST_F(SlideShowWindowTest, StepsWrapAtBothEndsAndCountFromOne) {

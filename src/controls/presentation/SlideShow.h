@@ -24,8 +24,9 @@ class PropertyBag;
 class SlideShow : public Control {
     Q_OBJECT
   public:
-    // Files with these endings are shown; letter case does not matter.
-    static inline const QString kPattern = QStringLiteral("*.jpg;*.bmp;*.gif;*.jpeg;*.wmf");
+    // Files with these endings are shown; letter case does not matter. Stored shows were made
+    // with this list, whose fourth ending is "jpge": a file ending in ".jpeg" is never shown.
+    static inline const QString kPattern = QStringLiteral("*.jpg;*.bmp;*.gif;*.jpge;*.wmf");
     // The clock's interval right after Interval is set, so that a running show changes soon.
     static constexpr int kFirstTickMs = 5;
 

@@ -29,7 +29,9 @@ class PropertyBag;
 class ThumbnailGallery : public Control {
     Q_OBJECT
   public:
-    static inline const QString kPattern = QStringLiteral("*.bmp;*.jpg;*.jpeg;*.gif;*.png");
+    // Files with these endings are listed; letter case does not matter. A file ending in ".jpeg"
+    // is not: stored galleries were made with this list.
+    static inline const QString kPattern = QStringLiteral("*.bmp;*.jpg;*.gif;*.png");
     static constexpr int32_t kSelectedEdge = 0x8B6425;
 
     explicit ThumbnailGallery(QWidget* parent = nullptr);

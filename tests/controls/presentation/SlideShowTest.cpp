@@ -82,10 +82,10 @@ TEST_F(SlideShowTest, BackAndNextWrapBothWays) {
     EXPECT_EQ(show.shownName(), "a.bmp");
 }
 
-TEST_F(SlideShowTest, ShowsJpegFilesAndMatchesEndingsWithoutRegardToCase) {
+TEST_F(SlideShowTest, NeverShowsJpegEndingsAndMatchesEndingsWithoutRegardToCase) {
     addPictures({"x.jpeg", "y.JPG", "z.txt"});
     configure();
-    EXPECT_EQ(show.files(), QStringList({"x.jpeg", "y.JPG"}));
+    EXPECT_EQ(show.files(), QStringList({"y.JPG"}));
 }
 
 // Sets the folder's change time an hour back, as for a folder nobody touched for long.

@@ -57,10 +57,11 @@ class ThumbnailGalleryTest : public ::testing::Test {
 TEST_F(ThumbnailGalleryTest, ListsThePicturesAndMakesFittedThumbnails) {
     writePicture(app, "pics/b.jpg", {200, 100}, Qt::red, "JPG");
     writePicture(app, "pics/A.PNG", {100, 200}, Qt::green);
-    writePicture(app, "pics/c.jpeg", {50, 40}, Qt::blue, "JPG");
+    writePicture(app, "pics/c.bmp", {50, 40}, Qt::blue, "BMP");
+    writePicture(app, "pics/d.jpeg", {50, 40}, Qt::blue, "JPG"); // not a listed ending
     app.write("pics/notes.txt", "x");
     start("pics");
-    EXPECT_EQ(names(), QStringList({"A.PNG", "b.jpg", "c.jpeg"}));
+    EXPECT_EQ(names(), QStringList({"A.PNG", "b.jpg", "c.bmp"}));
     EXPECT_EQ(gallery.totalCaption(), "Total : 3 item(s)");
     EXPECT_EQ(gallery.loadingCaption(), "");
     EXPECT_EQ(gallery.entries()[0].size, QSize(51, 102));
