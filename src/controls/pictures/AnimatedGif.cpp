@@ -37,7 +37,6 @@ void AnimatedGif::LoadFile(const QString& fileName, bool doNotStart) {
     clearFlags();
     stop();
     m_current = 0;
-    m_loopsDone = 0;
     m_animation = GifAnimation();
     update();
     const QString name = fileName.trimmed();
@@ -63,10 +62,9 @@ void AnimatedGif::onAnimationTimer() {
     m_timer.stop();
     const int32_t count = int32_t(frameCount());
     if (count == 0) return;
-    if (++m_current > count) {
-        m_current = 1;
-        ++m_loopsDone;
-    }
+    // The animation plays round and round, whatever number of repetitions the file asks for:
+    // stored pages were made with animations that never stop by themselves.
+    if (++m_current > count) m_current = 1;
     update();
     m_timer.setInterval(m_finishFast ? 1 : m_animation.frames()[size_t(m_current - 1)].delayMs);
     if (m_stopAtFirst && m_current == 1) {
@@ -77,9 +75,6 @@ void AnimatedGif::onAnimationTimer() {
         m_timer.setInterval(1);
         stop();
     }
-    // A file that asks for a number of repetitions stops on its last frame after them.
-    const int32_t loops = m_animation.loopCount();
-    if (loops > 0 && m_current == count && m_loopsDone >= loops) stop();
     // A tick runs the timer on only while it is switched on.
     if (m_running) m_timer.start();
 }
@@ -101,7 +96,6 @@ void AnimatedGif::StopAnimate(bool stopAtFirstFrame, bool stopAtOnce) {
 void AnimatedGif::RestartAnimate() {
     if (frameCount() == 0) return;
     clearFlags();
-    m_loopsDone = 0;
     start();
 }
 

@@ -56,7 +56,6 @@ class AnimatedGif : public Control {
     GifAnimation m_animation;
     QTimer m_timer;
     int32_t m_current = 0;
-    int32_t m_loopsDone = 0;
     bool m_running = false; // the animation timer is switched on
     bool m_stopAtFirst = false;
     bool m_finishFast = false;

@@ -68,6 +68,12 @@ bool GifAnimation::decode(const QByteArray& bytes) {
         pos += int64_t(count) * 3;
     }
 
+    // A file whose first frame follows the header directly (no looping or other extension
+    // before it) shows that frame for 10 ms and keeps it under the next one: stored pages were
+    // made with animations that play so.
+    const int64_t headerEnd = pos;
+    bool firstLeadsTheFile = false;
+
     const int64_t frameBytes = int64_t(screenW) * screenH * 4;
     QImage canvas(screenW, screenH, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
@@ -82,6 +88,7 @@ bool GifAnimation::decode(const QByteArray& bytes) {
         if (block == 0x21) {
             if (!view.has(pos, 2)) break;
             const uint8_t label = view.u8(pos + 1);
+            if (m_frames.empty() && !pendingControl) firstLeadsTheFile = pos == headerEnd;
             if (label == 0xF9 && view.has(pos + 2, 6) && view.u8(pos + 2) >= 4) {
                 const uint8_t flags = view.u8(pos + 3);
                 disposal = (flags >> 2) & 7;
@@ -100,6 +107,7 @@ bool GifAnimation::decode(const QByteArray& bytes) {
             continue;
         }
         if (block != 0x2C || !view.has(pos, 10)) break;
+        if (m_frames.empty() && !pendingControl) firstLeadsTheFile = pos == headerEnd;
         // An image descriptor: its rectangle, its colours, then its LZW data.
         const int32_t left = view.u16(pos + 1), top = view.u16(pos + 3);
         const int32_t width = view.u16(pos + 5), height = view.u16(pos + 7);
@@ -128,6 +136,10 @@ bool GifAnimation::decode(const QByteArray& bytes) {
         const auto indices =
             GifFrameDecoder::decode(view, dataStart, width, height, (imageFlags & 0x40) != 0);
         if (!indices) continue;
+        if (m_frames.empty() && firstLeadsTheFile) {
+            delayMs = 10;
+            disposal = 0;
+        }
         if (int64_t(m_frames.size() + 1) * frameBytes > kMaxComposedBytes ||
             int(m_frames.size()) >= kMaxFrames)
             break;

@@ -21,12 +21,14 @@ std::vector<uint8_t> filled(int count, uint8_t index) {
 }
 
 // Three frames on a 4 x 4 screen: red everywhere (kept), a blue square at (2, 2) whose corner
-// pixel is transparent (cleared afterwards), one green pixel at (0, 0).
-QByteArray threeFrames() {
+// pixel is transparent (cleared afterwards), one green pixel at (0, 0). The file begins with a
+// looping extension (0: forever), so every frame keeps its own delay and disposal.
+QByteArray threeFrames(int loopCount = 0) {
     return makeGif(4, 4,
                    {{QRect(0, 0, 4, 4), filled(16, 0), 1, 5},
                     {QRect(2, 2, 2, 2), {1, 1, 1, 3}, 2, 0, 3},
-                    {QRect(0, 0, 1, 1), {2}, 0, 7000}});
+                    {QRect(0, 0, 1, 1), {2}, 0, 7000}},
+                   loopCount);
 }
 
 struct FrameCase {
@@ -85,6 +87,23 @@ TEST(GifAnimationTest, AHundredThousandFramesStopAtTheFrameLimitWithinMemory) {
     EXPECT_LE(animation.frames().size(), size_t(GifAnimation::kMaxFrames));
     EXPECT_EQ(animation.frames().back().image.pixel(1, 1), kBlue);
     if (grown >= 0) EXPECT_LT(grown, test::PeakMemory::kGiB);
+}
+
+TEST(GifAnimationTest, AFirstFrameRightAfterTheHeaderShowsForTenMsAndIsKept) {
+    // Without the looping extension the first frame follows the header directly: stored pages
+    // play it for 10 ms, and the next frame is drawn over it whatever its own disposal says.
+    GifAnimation animation;
+    ASSERT_TRUE(animation.decode(threeFrames(-1)));
+    ASSERT_EQ(animation.frames().size(), 3u);
+    EXPECT_EQ(animation.frames()[0].delayMs, 10);
+    EXPECT_EQ(animation.frames()[0].disposal, 0);
+    EXPECT_EQ(animation.frames()[1].delayMs, 1) << "later frames keep their own delays";
+    // A comment before the first frame's control block leaves that frame its own delay.
+    QByteArray commented = threeFrames(-1);
+    commented.insert(13 + 4 * 3, QByteArray::fromHex("21fe02686900"));
+    ASSERT_TRUE(animation.decode(commented));
+    EXPECT_EQ(animation.frames()[0].delayMs, 50);
+    EXPECT_EQ(animation.frames()[0].disposal, 1);
 }
 
 TEST(GifAnimationTest, HostileFilesGiveNoFramesOrOnlyTheGoodOnes) {
@@ -179,14 +198,36 @@ TEST_F(AnimatedGifTest, OneFrameEmptyAndBadFiles) {
     EXPECT_FALSE(gif.TimerStatus());
 }
 
-TEST_F(AnimatedGifTest, ALoopCountStopsOnTheLastFrame) {
+TEST_F(AnimatedGifTest, ALoopCountDoesNotStopThePlay) {
+    // Stored pages were made with animations that play round and round, whatever number of
+    // repetitions the file asks for.
     AnimatedGif gif(&page);
     gif.LoadFile(file(makeGif(1, 1, {{QRect(0, 0, 1, 1), {0}}, {QRect(0, 0, 1, 1), {1}}}, 1)),
                  false);
-    for (int tick = 0; tick < 4; ++tick)
+    for (int tick = 0; tick < 5; ++tick)
         gif.onAnimationTimer();
-    EXPECT_EQ(gif.currentFrame(), 2);
-    EXPECT_FALSE(gif.TimerStatus());
+    EXPECT_EQ(gif.currentFrame(), 1);
+    EXPECT_TRUE(gif.TimerStatus());
+}
+
+TEST_F(AnimatedGifTest, TheFrameAfterARestoringFrameIsDrawn) {
+    // Frame 2 (blue at the left pixel) asks for the screen to be restored after it; frame 3 is
+    // drawn in its tick over the restored screen: red at the left, green at the right.
+    AnimatedGif gif(&page);
+    gif.setBackColor(0xFFFFFF);
+    gif.LoadFile(file(makeGif(2, 1,
+                              {{QRect(0, 0, 2, 1), {0, 0}, 0, 1},
+                               {QRect(0, 0, 1, 1), {1}, 3, 1},
+                               {QRect(1, 0, 1, 1), {2}, 0, 1}},
+                              0)),
+                 false);
+    gif.onAnimationTimer();
+    gif.onAnimationTimer();
+    EXPECT_EQ(gif.grab().toImage().pixel(0, 0), kBlue);
+    gif.onAnimationTimer();
+    const QImage shown = gif.grab().toImage();
+    EXPECT_EQ(shown.pixel(0, 0), kRed);
+    EXPECT_EQ(shown.pixel(1, 0), kGreen);
 }
 
 } // namespace
