@@ -1,5 +1,6 @@
 #include "toolkit/WidgetPlatformServices.h"
 
+#include "toolkit/MessageBoxWidth.h"
 #include "toolkit/WaveSound.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int WidgetPlatformServices::messageBox(const QString& prompt, int style, const Q
     if (QWidget* holder = QWidget::mouseGrabber()) holder->releaseMouse();
     const auto buttons = buttonsOf(style);
     QMessageBox box(iconOf(style), title.isEmpty() ? applicationTitle() : title, prompt);
+    MessageBoxWidth::fitCaption(box);
     for (const auto& button : buttons)
         box.addButton(button.first);
     // 256 and 512 choose the second and third button as the default.

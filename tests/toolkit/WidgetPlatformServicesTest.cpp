@@ -22,11 +22,13 @@ struct Answerer {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    int width = 0;
     void arm() {
         QTimer::singleShot(0, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
+            width = box->width();
             icon = box->icon();
             buttons = int(box->buttons().size());
             box->defaultButton()->click();
@@ -56,6 +58,21 @@ TEST_F(WidgetPlatformServicesTest, MessageBoxesHonourTheStyleNumber) {
         EXPECT_EQ(answerer.title, "Oops!");
         EXPECT_EQ(answerer.icon, c.icon);
         EXPECT_EQ(answerer.buttons, c.buttons);
+    }
+}
+
+TEST_F(WidgetPlatformServicesTest, AMessageBoxIsWideEnoughForItsWholeCaption) {
+    // A window manager draws the caption in a bold face beside the window icon and three
+    // buttons: a box as narrow as its text would show "Cop...eted".
+    for (const QString& caption :
+         {QStringLiteral("Copy Completed"), QStringLiteral("A much longer caption of a message")}) {
+        Answerer answerer;
+        answerer.arm();
+        PlatformServices::current().messageBox("Done", MsgBox::OkOnly, caption);
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        const int text = QFontMetrics(bold).horizontalAdvance(caption);
+        EXPECT_GE(answerer.width, text + 4 * 24) << caption.toStdString();
     }
 }
 
