@@ -111,11 +111,7 @@ BENCHMARK(BM_ClickToPaintedPage)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
     bench::XvfbDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "No X display: Xvfb could not be started\n");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!display.startForQt()) return 1;
     {
         QApplication app(argc, argv);
         benchmark::Initialize(&argc, argv);

@@ -109,11 +109,7 @@ Spread spread(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     bench::XvfbDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "No X display: Xvfb could not be started\n");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!display.startForQt()) return 1;
     int failed = 0;
     {
         QApplication app(argc, argv);

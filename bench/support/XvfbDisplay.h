@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,17 @@ class XvfbDisplay {
             return true;
         }
         return false;
+    }
+
+    // As start, and Qt is told to draw on that display; says so on the error stream when there
+    // is no display to draw on.
+    bool startForQt() {
+        if (!start()) {
+            std::fprintf(stderr, "No X display: Xvfb could not be started\n");
+            return false;
+        }
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
     }
 
     void stop() {
