@@ -1,39 +1,17 @@
 #include "controls/media/VideoFramePainter.h"
 
+#include "controls/media/YuvRowConverter.h"
+
 #include <QPainter>
 #include <QVideoFrameFormat>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace korvane {
 
 namespace {
-
-// Factors of the conversion from YCbCr to RGB, in units of 1/4096.
-struct YuvFactors {
-    int luma;   // Y scale (after the black offset)
-    int black;  // Y of black
-    int redV;   // V to R
-    int greenU; // U to G (subtracted)
-    int greenV; // V to G (subtracted)
-    int blueU;  // U to B
-};
-
-YuvFactors factorsFor(const QVideoFrameFormat& format) {
-    const bool full = format.colorRange() == QVideoFrameFormat::ColorRange_Full;
-    // High-definition frames are BT.709; frames that say nothing or BT.601 use BT.601.
-    const bool hd = format.colorSpace() == QVideoFrameFormat::ColorSpace_BT709;
-    if (hd)
-        return full ? YuvFactors{4096, 0, 6450, 767, 1917, 7601}
-                    : YuvFactors{4769, 16, 7344, 873, 2183, 8652};
-    return full ? YuvFactors{4096, 0, 5743, 1410, 2925, 7258}
-                : YuvFactors{4769, 16, 6537, 1605, 3330, 8263};
-}
-
-inline uint8_t clampByte(int value) {
-    return uint8_t(std::clamp(value, 0, 255));
-}
 
 // Whether a plane of `rows` rows of `width` bytes each, `stride` bytes apart, lies within
 // `mapped` bytes.
@@ -76,7 +54,7 @@ bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QSize size) {
             return false;
 
     prepare(frame.size(), size);
-    const YuvFactors f = factorsFor(frame.surfaceFormat());
+    const YuvRowConverter converter(frame.surfaceFormat());
     const uchar* lumaPlane = frame.bits(0);
     const int lumaStride = frame.bytesPerLine(0);
     // Where U and V sit: their planes, the step between two samples of a row, and row strides.
@@ -92,26 +70,32 @@ bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QSize size) {
         std::swap(uStride, vStride);
     }
 
+    // A picture as wide as the frame takes each converted row as it is; another width takes
+    // its columns from a row converted aside. A frame row that serves several picture rows in a
+    // row is converted once.
     const int columns = size.width();
+    const bool sameWidth = columns == width;
+    if (!sameWidth) m_row.resize(size_t(width));
     const int* columnOf = m_columns.data();
+    int previousRow = -1;
     for (int y = 0; y < size.height(); ++y) {
         const int row = m_rows[size_t(y)];
+        auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        if (row == previousRow) {
+            std::memcpy(out, m_image.constScanLine(y - 1), size_t(columns) * sizeof(QRgb));
+            continue;
+        }
+        previousRow = row;
         const uchar* luma = lumaPlane + qint64(row) * lumaStride;
         const uchar* us = uPlane + qint64(row / 2) * uStride;
         const uchar* vs = vPlane + qint64(row / 2) * vStride;
-        auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        for (int x = 0; x < columns; ++x) {
-            const int column = columnOf[x];
-            const int chroma = (column / 2) * step;
-            const int l = (luma[column] - f.black) * f.luma + 2048;
-            const int u = us[chroma] - 128;
-            const int v = vs[chroma] - 128;
-            const int r = (l + f.redV * v) >> 12;
-            const int g = (l - f.greenU * u - f.greenV * v) >> 12;
-            const int b = (l + f.blueU * u) >> 12;
-            out[x] = 0xFF000000u | (uint32_t(clampByte(r)) << 16) | (uint32_t(clampByte(g)) << 8) |
-                     clampByte(b);
+        if (sameWidth) {
+            converter.convert(luma, us, vs, step, out, width);
+            continue;
         }
+        converter.convert(luma, us, vs, step, m_row.data(), width);
+        for (int x = 0; x < columns; ++x)
+            out[x] = m_row[size_t(columnOf[x])];
     }
     return true;
 }

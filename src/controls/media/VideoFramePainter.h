@@ -31,6 +31,8 @@ class VideoFramePainter {
     // For each column and row of the picture, the column and row of the frame it samples.
     std::vector<int> m_columns;
     std::vector<int> m_rows;
+    // A frame row converted at the frame's width, when the picture's width differs.
+    std::vector<QRgb> m_row;
     QSize m_source;
 };
 

@@ -1,5 +1,6 @@
 #include "controls/media/VideoFramePainter.h"
 #include "controls/media/VideoArea.h"
+#include "controls/media/YuvRowConverter.h"
 
 #include <QPainter>
 #include <QVideoFrameFormat>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace korvane {
 namespace {
@@ -85,6 +87,40 @@ TEST(VideoFramePainterTest, DrawsEachReadFormatScaledOverTheTarget) {
             expectNear(canvas.pixel(3 + size.width(), mid), qRgb(0, 255, 0), "right of it");
             expectNear(canvas.pixel(3, 5 + size.height()), qRgb(0, 255, 0), "below it");
         }
+}
+
+TEST(VideoFramePainterTest, EachPicturePixelIsTheNearestFramePixel) {
+    // A frame of varied samples, of an odd width and wider than one sixteen-pixel step.
+    const int width = 37, height = 22;
+    QVideoFrame frame(QVideoFrameFormat(QSize(width, height), Format::Format_YUV420P));
+    ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+    for (int plane = 0; plane < 3; ++plane)
+        for (int i = 0; i < frame.mappedBytes(plane); ++i)
+            frame.bits(plane)[i] = uchar((i * 37 + plane * 101) % 251);
+    std::vector<QRgb> plain(size_t(width * height));
+    const YuvRowConverter converter(frame.surfaceFormat());
+    for (int y = 0; y < height; ++y)
+        converter.convertPlain(frame.bits(0) + y * frame.bytesPerLine(0),
+                               frame.bits(1) + (y / 2) * frame.bytesPerLine(1),
+                               frame.bits(2) + (y / 2) * frame.bytesPerLine(2), 1,
+                               plain.data() + y * width, width);
+    frame.unmap();
+    // The frame's own size, narrower and shorter, and stretched to repeat rows and columns.
+    for (QSize size : {QSize(width, height), QSize(20, 9), QSize(100, 51), QSize(37, 60)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        VideoFramePainter painter;
+        QImage canvas(size, QImage::Format_RGB32);
+        QPainter p(&canvas);
+        ASSERT_TRUE(painter.paint(p, frame, canvas.rect()));
+        const QImage& picture = painter.converted();
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int column = (2 * x + 1) * width / (2 * size.width());
+                const int row = (2 * y + 1) * height / (2 * size.height());
+                ASSERT_EQ(picture.pixel(x, y), plain[size_t(row * width + column)])
+                    << "at " << x << "," << y;
+            }
+    }
 }
 
 TEST(VideoFramePainterTest, ConvertsSuccessiveFramesIntoTheSamePicture) {
