@@ -11,32 +11,50 @@ namespace {
 
 // Decoding tables are flat arrays of 32-bit entries indexed by the next bits of the input (least
 // significant first): a root table of 2^root entries, and for codes longer than the root a
-// sub-table reached through a link entry. An entry holds the bits its code takes in all (low
-// byte; a sub-table entry counts the root's bits too, a link entry none), its kind (second byte)
-// and its value (high half). Looking an entry up never consumes bits: the caller drops
-// entryBits(entry) bits once it has the entry it wants.
-constexpr int kLengthRoot = 10;
+// sub-table reached through a link entry. Looking an entry up never consumes bits: the caller
+// drops entryBits(entry) bits once it has the entry it wants. An entry holds
+// - bits 0-7: the bits it takes in all: its code, with the extra bits of a length or distance,
+//   so that one shift passes both, or the codes of both literals of a pair; a sub-table entry
+//   counts the root's bits too, a link entry none;
+// - bits 8-11: the length of its (first) code, where extra bits start; for a link, the bits
+//   that index its sub-table;
+// - bits 12-15: its kind;
+// - bits 16-31: its value: a length or distance base, a code-length symbol, a sub-table's
+//   offset, or literal bytes (low byte first; a single literal is held in both bytes).
+constexpr int kLengthRoot = 11;
 constexpr int kDistanceRoot = 8;
 constexpr int kCodeLengthRoot = 7;
 constexpr int kMaxCodeLength = 15;
 
-constexpr uint32_t kLiteral = 0x00; // value: literal byte, or code-length symbol
-constexpr uint32_t kExtra = 0x10;   // low nibble: extra bits; value: length or distance base
-constexpr uint32_t kEnd = 0x20;     // end of block
-constexpr uint32_t kLink = 0x40;    // low nibble: sub-table bits; value: sub-table offset
-constexpr uint32_t kInvalid = 0x80; // no code has these bits
+constexpr uint32_t kPlain = 0x0;       // length or distance base, or code-length symbol
+constexpr uint32_t kOneLiteral = 0x1;  // one literal byte
+constexpr uint32_t kTwoLiterals = 0x2; // two literal bytes, both codes in the root's bits
+constexpr uint32_t kLink = 0x4;        // a sub-table
+constexpr uint32_t kEnd = 0x8;         // end of block
+constexpr uint32_t kInvalid = 0xC;     // no code has these bits
 
-constexpr uint32_t makeEntry(uint32_t value, uint32_t kind, uint32_t bits) {
-    return value << 16 | kind << 8 | bits;
+// Entry bits that mark literals, and those that mark a link, the end or no code.
+constexpr uint32_t kLiteralBits = (kOneLiteral | kTwoLiterals) << 12;
+constexpr uint32_t kSpecialBits = (kLink | kEnd) << 12;
+
+constexpr uint32_t makeEntry(uint32_t value, uint32_t kind, uint32_t codeBits, uint32_t bits) {
+    return value << 16 | kind << 12 | codeBits << 8 | bits;
 }
 constexpr uint32_t entryBits(uint32_t entry) {
     return entry & 0xFF;
 }
+constexpr uint32_t entryCodeBits(uint32_t entry) {
+    return (entry >> 8) & 0x0F;
+}
 constexpr uint32_t entryKind(uint32_t entry) {
-    return (entry >> 8) & 0xFF;
+    return (entry >> 12) & 0x0F;
 }
 constexpr uint32_t entryValue(uint32_t entry) {
     return entry >> 16;
+}
+// The extra bits of a length or distance entry looked up with bits.
+inline uint32_t entryExtra(uint32_t entry, uint64_t bits) {
+    return uint32_t((bits & ((uint64_t(1) << entryBits(entry)) - 1)) >> entryCodeBits(entry));
 }
 
 // Length symbols 257..287; the last two are outside the format and give length 0.
@@ -58,18 +76,20 @@ constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  
 
 enum class CodeKind { CodeLengths, Lengths, Distances };
 
-uint32_t symbolEntry(CodeKind kind, int symbol, uint32_t bits) {
+// The entry of a symbol whose code is length bits long.
+uint32_t symbolEntry(CodeKind kind, int symbol, uint32_t length) {
     switch (kind) {
     case CodeKind::CodeLengths:
-        return makeEntry(uint32_t(symbol), kLiteral, bits);
+        return makeEntry(uint32_t(symbol), kPlain, length, length);
     case CodeKind::Lengths:
-        if (symbol < 256) return makeEntry(uint32_t(symbol), kLiteral, bits);
-        if (symbol == 256) return makeEntry(0, kEnd, bits);
-        return makeEntry(kLengthBase[symbol - 257], kExtra | kLengthExtra[symbol - 257], bits);
+        if (symbol < 256) return makeEntry(uint32_t(symbol) * 0x101, kOneLiteral, length, length);
+        if (symbol == 256) return makeEntry(0, kEnd, length, length);
+        return makeEntry(kLengthBase[symbol - 257], kPlain, length,
+                         length + kLengthExtra[symbol - 257]);
     case CodeKind::Distances:
-        return makeEntry(kDistanceBase[symbol], kExtra | kDistanceExtra[symbol], bits);
+        return makeEntry(kDistanceBase[symbol], kPlain, length, length + kDistanceExtra[symbol]);
     }
-    return makeEntry(0, kInvalid, 0);
+    return makeEntry(0, kInvalid, 0, 0);
 }
 
 // The bits of each byte in reverse order.
@@ -86,6 +106,23 @@ inline uint32_t reverseBits(uint32_t code, int length) {
     const uint32_t reversed =
         uint32_t(kReversedBytes[code & 0xFF]) << 8 | kReversedBytes[code >> 8];
     return reversed >> (16 - length);
+}
+
+// Where the root's bits hold the codes of two literals, the first one's entry gives both bytes.
+// The bits after a first code of n bits index the entry of the second code among the lower
+// 2^(root - n) entries, which is right when that code fits in those bits. Going downwards, the
+// lower entries are still single literals when they are read.
+void pairLiterals(uint32_t* entries, int rootBits) {
+    for (uint32_t index = 1u << rootBits; index-- > 0;) {
+        const uint32_t first = entries[index];
+        if (entryKind(first) != kOneLiteral) continue;
+        const uint32_t firstBits = entryBits(first);
+        const uint32_t second = entries[index >> firstBits];
+        if (entryKind(second) != kOneLiteral || firstBits + entryBits(second) > uint32_t(rootBits))
+            continue;
+        entries[index] = makeEntry((entryValue(first) & 0xFF) | (entryValue(second) & 0xFF) << 8,
+                                   kTwoLiterals, firstBits, firstBits + entryBits(second));
+    }
 }
 
 // Builds the decoding table of a canonical code from its code lengths. Refuses over-subscribed
@@ -151,11 +188,11 @@ bool buildTable(const uint8_t* lengths, int count, int& rootBits, CodeKind kind,
     if (table.size() < size) table.resize(size);
     uint32_t* const entries = table.data();
     // Only the incomplete codes leave entries that no code reaches.
-    if (left > 0) std::fill_n(entries, size, makeEntry(0, kInvalid, 0));
+    if (left > 0) std::fill_n(entries, size, makeEntry(0, kInvalid, 0, 0));
     if (anyLong) {
         for (uint32_t prefix = 0; prefix < rootSize; ++prefix)
             if (subBits[prefix] != 0)
-                entries[prefix] = makeEntry(subOffset[prefix], kLink | subBits[prefix], 0);
+                entries[prefix] = makeEntry(subOffset[prefix], kLink, subBits[prefix], 0);
     }
 
     for (int symbol = 0; symbol < count; ++symbol) {
@@ -175,6 +212,7 @@ bool buildTable(const uint8_t* lengths, int count, int& rootBits, CodeKind kind,
                 sub[index] = entry;
         }
     }
+    if (kind == CodeKind::Lengths) pairLiterals(entries, rootBits);
     return true;
 }
 
@@ -221,7 +259,7 @@ template <size_t Size> inline void copyChunks(uint8_t* to, const uint8_t* from, 
 
 // Copies length bytes from distance bytes back; overlapping copies repeat the bytes. Never
 // writes past to + length.
-[[gnu::always_inline]] inline void copyMatch(uint8_t* to, size_t distance, size_t length) {
+inline void copyMatch(uint8_t* to, size_t distance, size_t length) {
     const uint8_t* from = to - distance;
     if (distance >= 8 && length >= 8) {
         copyChunks<8>(to, from, length);
@@ -242,13 +280,36 @@ template <size_t Size> inline void copyChunks(uint8_t* to, const uint8_t* from, 
     }
 }
 
+// The common match of picture data: 4 to 16 bytes from at least 16 bytes back, so that every
+// byte it reads was written before it starts. Two chunks of 4 bytes cover its start and end, and
+// two of 8 do so too when it is 8 bytes or longer; for a shorter one those two are written back
+// onto their own source, which changes nothing. Half of such matches are 8 bytes or longer: no
+// branch depends on it, since one would often be mispredicted, and nothing past the match is
+// written.
+[[gnu::always_inline]] inline void copyShortMatch(uint8_t* to, size_t distance, size_t length) {
+    const uint8_t* const from = to - distance;
+    const size_t wide = size_t(0) - size_t(length >= 8);
+    const size_t tailOffset = (length - 8) & wide;
+    uint8_t* const to8 = to - (distance & ~wide);
+    uint32_t head4, tail4;
+    uint64_t head8, tail8;
+    std::memcpy(&head4, from, 4);
+    std::memcpy(&tail4, from + length - 4, 4);
+    std::memcpy(&head8, from, 8);
+    std::memcpy(&tail8, from + tailOffset, 8);
+    std::memcpy(to, &head4, 4);
+    std::memcpy(to + length - 4, &tail4, 4);
+    std::memcpy(to8, &head8, 8);
+    std::memcpy(to8 + tailOffset, &tail8, 8);
+}
+
 // The entry of the next code in a table, through its sub-table for a long code. Takes no bits.
 inline uint32_t lookUp(const uint32_t* table, int rootBits, uint64_t bits) {
-    const uint32_t entry = table[bits & ((1u << rootBits) - 1)];
-    if (!(entryKind(entry) & kLink)) [[likely]]
+    const uint32_t entry = table[bits & ((uint64_t(1) << rootBits) - 1)];
+    if (entryKind(entry) != kLink) [[likely]]
         return entry;
     return table[entryValue(entry) +
-                 uint32_t((bits >> rootBits) & ((1u << (entryKind(entry) & 0x0F)) - 1))];
+                 uint32_t((bits >> rootBits) & ((uint64_t(1) << entryCodeBits(entry)) - 1))];
 }
 
 } // namespace
@@ -408,90 +469,106 @@ bool Inflater::dynamicTables() {
 
 bool Inflater::codes(Table lengthTable, Table distanceTable) {
     // The hot loop keeps the bit buffer in locals (the output bytes may alias anything, so
-    // members would be reloaded after every write) and refills a whole word at a time while at
-    // least 8 input bytes remain, to 56 bits or more. That covers three literals of up to 15
-    // bits each, or a length code with its extra bits and a distance code with its extra bits
-    // (at most 48 bits), so literals are decoded up to three for each refill. Near the end of the
-    // input it hands over to the careful loop below.
+    // members would be reloaded after every write) and refills a whole word at a time, to 56 bits
+    // or more. It runs while the input holds two refills and the output room for the most one
+    // turn writes (three literal entries of two bytes and a match of 258), so no step in it
+    // checks either end; the careful loop below finishes the block.
+    // A turn decodes up to three literal entries (at most 33 bits: a literal entry of the root)
+    // for one refill, or a length and a distance with their extra bits (at most 49 bits).
+    constexpr size_t kInputMargin = 16;
+    constexpr size_t kOutputMargin = 3 * 2 + 258;
     const uint8_t* const in = m_in;
+    const size_t inLength = m_inLength;
     uint8_t* const out = m_out;
+    const size_t outSize = m_outSize;
     const uint32_t* const lengthEntries = lengthTable.entries;
     const uint32_t* const distanceEntries = distanceTable.entries;
     const int lengthRoot = lengthTable.rootBits;
     const int distanceRoot = distanceTable.rootBits;
-    const size_t outSize = m_outSize;
+    const uint64_t lengthMask = (uint64_t(1) << lengthRoot) - 1;
+    const uint64_t distanceMask = (uint64_t(1) << distanceRoot) - 1;
     uint64_t bits = m_bits;
     int count = m_bitCount;
     size_t inPos = m_inPos;
     size_t outPos = m_outPos;
-    constexpr int kMatchBits = 48;
     bool finished = false;
     bool ok = false;
-    auto refillWord = [&] {
+    auto refill = [&] {
         bits |= loadLittleEndian64(in + inPos) << count;
         inPos += size_t(63 - count) >> 3;
         count |= 56;
     };
-    auto drop = [&](int n) {
-        bits >>= n;
-        count -= n;
+    auto take = [&](uint32_t entry) {
+        bits >>= entryBits(entry);
+        count -= int(entryBits(entry));
     };
-    while (inPos + 8 <= m_inLength) {
-        refillWord();
-        uint32_t entry = lookUp(lengthEntries, lengthRoot, bits);
-        if (entryKind(entry) == kLiteral) {
-            // Up to three literals; the loop's refill left at least 56 bits.
-            int literals = 0;
-            do {
-                if (outPos >= outSize) break;
-                drop(int(entryBits(entry)));
-                out[outPos++] = uint8_t(entryValue(entry));
-                entry = lookUp(lengthEntries, lengthRoot, bits);
-            } while (++literals < 3 && entryKind(entry) == kLiteral);
-            if (entryKind(entry) == kLiteral) {
-                if (outPos >= outSize) {
-                    finished = true;
-                    break;
+    // A literal entry's one or two bytes: a single literal holds its byte twice, so both
+    // stores write it.
+    auto put = [&](uint32_t entry) {
+        const uint32_t bytes = entryKind(entry);
+        out[outPos] = uint8_t(entryValue(entry));
+        out[outPos + bytes - 1] = uint8_t(entryValue(entry) >> 8);
+        outPos += bytes;
+    };
+    while (inPos + kInputMargin <= inLength && outPos + kOutputMargin <= outSize) {
+        refill();
+        uint32_t entry = lengthEntries[bits & lengthMask];
+        if (entry & kLiteralBits) {
+            take(entry);
+            put(entry);
+            entry = lengthEntries[bits & lengthMask];
+            if (entry & kLiteralBits) {
+                take(entry);
+                put(entry);
+                entry = lengthEntries[bits & lengthMask];
+                if (entry & kLiteralBits) {
+                    take(entry);
+                    put(entry);
+                    continue;
                 }
+            }
+            // A refill leaves the low bits, and so the entry looked up, as they are.
+            refill();
+        }
+        if (entry & kSpecialBits) [[unlikely]] {
+            entry = lookUp(lengthEntries, lengthRoot, bits);
+            if (entry & kLiteralBits) {
+                // A literal with a code longer than the root.
+                take(entry);
+                put(entry);
                 continue;
             }
-            // The entry was looked up with fewer bits than its longest code may need.
-            if (count < kMatchBits) {
-                if (inPos + 8 > m_inLength) break;
-                refillWord();
-                entry = lookUp(lengthEntries, lengthRoot, bits);
+            if (entryKind(entry) == kEnd) {
+                take(entry);
+                finished = ok = true;
+                break;
+            }
+            if (entryKind(entry) == kInvalid) {
+                finished = true;
+                break;
             }
         }
-        uint32_t kind = entryKind(entry);
-        if (kind == kEnd) {
-            drop(int(entryBits(entry)));
-            finished = ok = true;
-            break;
+        const size_t length = entryValue(entry) + entryExtra(entry, bits);
+        take(entry);
+        entry = distanceEntries[bits & distanceMask];
+        if (entry & kSpecialBits) [[unlikely]] {
+            entry = lookUp(distanceEntries, distanceRoot, bits);
+            if (entryKind(entry) == kInvalid) {
+                finished = true;
+                break;
+            }
         }
-        if (kind == kInvalid) {
+        const size_t distance = entryValue(entry) + entryExtra(entry, bits);
+        take(entry);
+        if (distance > outPos) {
             finished = true;
             break;
         }
-        drop(int(entryBits(entry)));
-        int extra = int(kind & 0x0F);
-        const size_t length = entryValue(entry) + uint32_t(bits & ((uint64_t(1) << extra) - 1));
-        drop(extra);
-
-        entry = lookUp(distanceEntries, distanceRoot, bits);
-        kind = entryKind(entry);
-        if (kind == kInvalid) {
-            finished = true;
-            break;
-        }
-        drop(int(entryBits(entry)));
-        extra = int(kind & 0x0F);
-        const size_t distance = entryValue(entry) + uint32_t(bits & ((uint64_t(1) << extra) - 1));
-        drop(extra);
-        if (distance > outPos || length > outSize - outPos) {
-            finished = true;
-            break;
-        }
-        copyMatch(out + outPos, distance, length);
+        uint8_t* const to = out + outPos;
+        if (distance >= 16 && length - 4 <= 12)
+            copyShortMatch(to, distance, length);
+        else
+            copyMatch(to, distance, length);
         outPos += length;
     }
     m_bits = bits;
@@ -504,24 +581,30 @@ bool Inflater::codes(Table lengthTable, Table distanceTable) {
 
 bool Inflater::codesCarefully(Table lengthTable, Table distanceTable) {
     for (;;) {
+        // Enough for a length and a distance with their extra bits, while the input lasts.
         if (m_bitCount < 49) refill();
-        uint32_t entry;
-        if (!decodeSymbol(lengthTable, entry)) return false;
-        uint32_t kind = entryKind(entry);
-        if (kind == kLiteral) {
-            if (m_outPos >= m_outSize) return false;
+        uint32_t entry = lookUp(lengthTable.entries, lengthTable.rootBits, m_bits);
+        if (entry & kLiteralBits) {
+            // Of two literals only the first is taken here, so that a stream ends exactly where
+            // its input or the output room does.
+            const int codeBits = int(entryCodeBits(entry));
+            if (codeBits > m_bitCount || m_outPos >= m_outSize) return false;
+            takeBits(codeBits);
             m_out[m_outPos++] = uint8_t(entryValue(entry));
             continue;
         }
-        if (kind == kEnd) return true;
-        int extra = int(kind & 0x0F);
-        if (!needBits(extra)) return false;
-        const size_t length = entryValue(entry) + takeBits(extra);
+        if (entryKind(entry) == kInvalid || int(entryBits(entry)) > m_bitCount) return false;
+        if (entryKind(entry) == kEnd) {
+            takeBits(int(entryBits(entry)));
+            return true;
+        }
+        const size_t length = entryValue(entry) + entryExtra(entry, m_bits);
+        takeBits(int(entryBits(entry)));
 
-        if (!decodeSymbol(distanceTable, entry)) return false;
-        extra = int(entryKind(entry) & 0x0F);
-        if (!needBits(extra)) return false;
-        const size_t distance = entryValue(entry) + takeBits(extra);
+        entry = lookUp(distanceTable.entries, distanceTable.rootBits, m_bits);
+        if (entryKind(entry) == kInvalid || int(entryBits(entry)) > m_bitCount) return false;
+        const size_t distance = entryValue(entry) + entryExtra(entry, m_bits);
+        takeBits(int(entryBits(entry)));
         if (distance > m_outPos || length > m_outSize - m_outPos) return false;
         copyMatch(m_out + m_outPos, distance, length);
         m_outPos += length;

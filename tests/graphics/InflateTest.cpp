@@ -320,19 +320,18 @@ TEST(InflateTest, DistancesReachingBeforeTheStartFail) {
     EXPECT_FALSE(inflate(zlibWrap(w.bytes(), ""), 10).ok);
 }
 
+// A stored block that is not the last, of up to 65535 bytes.
+QByteArray storedBlock(const QByteArray& data) {
+    const int size = int(data.size());
+    return test::bytes(
+               {0, uint8_t(size), uint8_t(size >> 8), uint8_t(~size), uint8_t(~size >> 8)}) +
+           data;
+}
+
 TEST(InflateTest, DistanceCodes30And31ReachUpTo65536) {
     // 65536 bytes as stored blocks, then copies from 32769 and 65536 bytes back.
     const QByteArray data = sampleData("random", 65536);
-    BitWriter w;
-    w.bits(0, 1);
-    w.bits(0, 2);
-    w.alignToByte();
-    QByteArray deflate = w.bytes() + test::bytes({0xFF, 0xFF, 0, 0}) + data.left(65535);
-    BitWriter w2;
-    w2.bits(0, 1);
-    w2.bits(0, 2);
-    w2.alignToByte();
-    deflate += w2.bytes() + test::bytes({1, 0, 0xFE, 0xFF}) + data.right(1);
+    QByteArray deflate = storedBlock(data.left(65535)) + storedBlock(data.right(1));
     BitWriter w3;
     w3.bits(1, 1);
     w3.bits(1, 2);
@@ -342,6 +341,55 @@ TEST(InflateTest, DistanceCodes30And31ReachUpTo65536) {
     deflate += w3.bytes();
     const QByteArray expected = data + data.mid(65536 - 32769, 3) + data.mid(3, 3);
     const Inflated out = inflate(zlibWrap(deflate, expected), int(expected.size()));
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(out.bytes, expected);
+}
+
+TEST(InflateTest, MatchesOfTheLongestCodesFollowLiteralsAtEveryBitPosition) {
+    // A length code of 15 bits with 5 extra bits and a distance code of 15 bits with 14 extra
+    // bits take 49 bits, the most one match can. After one to nine literals of 8 bits each, and
+    // with every match moving the bit position by one, such matches come at every fill of the
+    // bit buffer.
+    const QByteArray history = sampleData("random", 40000);
+    const QByteArray head = storedBlock(history);
+
+    DynamicCodes codes;
+    codes.lengthLengths.assign(286, 0);
+    const char byLength[] = "bcdefghaijklmn"; // codes of 1 to 14 bits; 'a' has 8
+    for (int i = 0; i < 14; ++i)
+        codes.lengthLengths[uint8_t(byLength[i])] = i + 1;
+    codes.lengthLengths[256] = 15;
+    codes.lengthLengths[284] = 15; // lengths 227 to 258
+    codes.distanceLengths.assign(32, 0);
+    for (int i = 0; i < 14; ++i)
+        codes.distanceLengths[i] = i + 1;
+    codes.distanceLengths[30] = 15; // distances 32769 to 49152
+    codes.distanceLengths[31] = 15;
+    codes.lengthCodes = canonicalCodes(codes.lengthLengths);
+    codes.distanceCodes = canonicalCodes(codes.distanceLengths);
+
+    BitWriter w;
+    w.bits(1, 1);
+    w.bits(2, 2);
+    codes.writeHeader(w);
+    QByteArray expected = history;
+    for (int round = 0; round < 72; ++round) {
+        for (int i = 0; i <= round % 9; ++i) {
+            codes.literal(w, 'a');
+            expected += 'a';
+        }
+        const int lengthExtra = round % 32;
+        const int distanceExtra = round * 997 % 7000;
+        codes.literal(w, 284);
+        w.bits(uint32_t(lengthExtra), 5);
+        codes.distance(w, 30);
+        w.bits(uint32_t(distanceExtra), 14);
+        const int distance = 32769 + distanceExtra;
+        for (int i = 0; i < 227 + lengthExtra; ++i)
+            expected += expected[expected.size() - distance];
+    }
+    codes.literal(w, 256);
+    const Inflated out = inflate(zlibWrap(head + w.bytes(), expected), int(expected.size()));
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.bytes, expected);
 }
