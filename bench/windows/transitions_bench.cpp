@@ -2,6 +2,9 @@
 //  - One transition frame of a 1280 x 800 page for each effect, against a plain copy of the whole
 //    page in the same run (the ratio says how many page copies a frame costs). A 60 Hz effect
 //    has about 16 ms a frame; the aim is under 4 ms.
+//  - The same ratio in interleaved rounds (BM_FrameToCopyRatio/<effect>): each round times page
+//    copies and then one whole effect in the thread's processor time, so both meet the same load;
+//    min, median and max of the rounds' ratios. The target of the stretch ("sp") is 1.5 copies.
 //  - The time from starting a page movie (what the "movon" action does) to its first video frame,
 //    with a small MJPEG AVI made by the tests' video writer, against the time to open and start a
 //    WAV of the same length.
@@ -24,7 +27,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <vector>
 
 namespace korvane {
 namespace {
@@ -40,53 +46,101 @@ QImage page(QColor colour) {
     return image;
 }
 
+void copyPage(QImage& target, const QImage& next) {
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, next);
+    benchmark::DoNotOptimize(target.bits());
+}
+
 void BM_PageCopyReference(benchmark::State& state) {
     const QImage next = page(Qt::white);
     QImage target = page(Qt::black);
-    for (auto _ : state) {
-        QPainter painter(&target);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, next);
-        benchmark::DoNotOptimize(target.bits());
-    }
+    for (auto _ : state)
+        copyPage(target, next);
 }
 BENCHMARK(BM_PageCopyReference)->Unit(benchmark::kMillisecond);
 
-// One effect to its end with no pacing; the time per frame is the run's time over its refreshes.
+// One effect to its end with no pacing, as its page transition plays it; returns its frames
+// (refreshes).
+int64_t playEffect(TransitionEngine& engine, int effect, const QImage& old, const QImage& next) {
+    int64_t frames = 0;
+    QImage target = old;
+    const auto count = [&] { ++frames; };
+    switch (effect) {
+    case 0:
+        engine.wipe(target, next, 4, 8, count);
+        break;
+    case 1:
+        engine.wipeFromEdges(target, next, 1, 8, count);
+        break;
+    case 2:
+        engine.splitSlide(target, old, next, 1, 3, count);
+        break;
+    case 3:
+        engine.stretchPush(target, old, next, 1, 45, 0, 2, count);
+        break;
+    case 4:
+        engine.randomLines(target, next, 1, 0, count);
+        break;
+    }
+    benchmark::DoNotOptimize(target.bits());
+    return frames;
+}
+
+// The time per frame is the run's time over its refreshes.
 void runEffect(benchmark::State& state, int effect) {
     const QImage old = page(Qt::red);
     const QImage next = page(Qt::white);
     TransitionEngine engine;
     engine.setStepDelay(0);
     int64_t frames = 0;
-    for (auto _ : state) {
-        QImage target = old;
-        const auto count = [&] { ++frames; };
-        switch (effect) {
-        case 0:
-            engine.wipe(target, next, 4, 8, count);
-            break;
-        case 1:
-            engine.wipeFromEdges(target, next, 1, 8, count);
-            break;
-        case 2:
-            engine.splitSlide(target, old, next, 1, 3, count);
-            break;
-        case 3:
-            engine.stretchPush(target, old, next, 1, 45, 0, 2, count);
-            break;
-        case 4:
-            engine.randomLines(target, next, 1, 0, count);
-            break;
-        }
-        benchmark::DoNotOptimize(target.bits());
-    }
+    for (auto _ : state)
+        frames += playEffect(engine, effect, old, next);
     state.counters["frames"] =
         benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["time_per_frame"] = benchmark::Counter(
         double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
 }
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Each iteration is one round: copies, then the effect; the ratio is a frame's processor time
+// over a copy's.
+void BM_FrameToCopyRatio(benchmark::State& state) {
+    const int effect = int(state.range(0));
+    const char* const codes[] = {"wl", "wh", "su", "sp", "rlh"};
+    constexpr int kCopies = 40;
+    const QImage old = page(Qt::red);
+    const QImage next = page(Qt::white);
+    QImage copied = page(Qt::black);
+    TransitionEngine engine;
+    engine.setStepDelay(0);
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double copyStart = threadCpuSeconds();
+        for (int k = 0; k < kCopies; ++k)
+            copyPage(copied, next);
+        const double copy = (threadCpuSeconds() - copyStart) / kCopies;
+        const double effectStart = threadCpuSeconds();
+        const int64_t frames = playEffect(engine, effect, old, next);
+        const double frame =
+            (threadCpuSeconds() - effectStart) / double(std::max<int64_t>(frames, 1));
+        ratios.push_back(frame / copy);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["rounds"] = double(ratios.size());
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_max"] = ratios.back();
+    state.SetLabel(std::string("\"") + codes[effect] + "\": a frame in page copies");
+}
+BENCHMARK(BM_FrameToCopyRatio)->DenseRange(0, 4)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_Wipe(benchmark::State& state) {
     runEffect(state, 0);

@@ -1,5 +1,10 @@
 #include "controls/media/RowStretch.h"
 
+#include "controls/media/PremultipliedBlend.h"
+#include "controls/media/RowStretchAvx2.h"
+
+#include "graphics/BilinearFour.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,17 +17,6 @@
 namespace korvane {
 
 namespace {
-
-// The blend of two premultiplied pixels, each channel (a * (256 - weight) + b * weight) / 256,
-// weight 0 to 256.
-inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
-    const uint32_t keep = 256 - weight;
-    uint32_t redBlue = (a & 0xff00ffu) * keep + (b & 0xff00ffu) * weight;
-    redBlue = (redBlue >> 8) & 0xff00ffu;
-    uint32_t alphaGreen = ((a >> 8) & 0xff00ffu) * keep + ((b >> 8) & 0xff00ffu) * weight;
-    alphaGreen &= 0xff00ff00u;
-    return alphaGreen | redBlue;
-}
 
 // One row: target pixel i blends source pixels left[i] and left[i] + 1 by weight[i]. The pair
 // always lies inside the row, so two neighbouring pixels are read as one.
@@ -51,7 +45,7 @@ void stretchRow(uint32_t* to, const uint32_t* from, const int32_t* left, const u
     }
 #endif
     for (; i < count; ++i)
-        to[i] = blend(from[left[i]], from[left[i] + 1], weights[i * 8 + 4]);
+        to[i] = blendPremultiplied(from[left[i]], from[left[i] + 1], weights[i * 8 + 4]);
 }
 
 } // namespace
@@ -81,27 +75,39 @@ bool RowStretch::draw(QImage& target, int x, int y, int cx, int h, const QImage&
     // between the source pixels whose centres lie on either side, with an 8-bit weight, clamped
     // at the edges. The pattern is the same for every row.
     std::vector<int32_t> left(count);
-    std::vector<uint16_t> weights(count * 8);
+    std::vector<uint16_t> weight(count);
     for (size_t k = 0; k < count; ++k) {
         const int i = first + int(k);
         const int64_t position = int64_t(std::floor(((i + 0.5) * w / cx - 0.5) * 65536.0));
         int64_t pixel = position >> 16;
-        uint16_t weight = uint16_t((position & 0xffff) >> 8);
+        weight[k] = uint16_t((position & 0xffff) >> 8);
         if (pixel < 0) {
             pixel = 0;
-            weight = 0;
+            weight[k] = 0;
         } else if (pixel >= w - 1) {
             // The last pixel, read as the second of the pair before it.
             pixel = w - 2;
-            weight = 256;
+            weight[k] = 256;
         }
         left[k] = int32_t(pixel);
-        std::fill_n(weights.begin() + ptrdiff_t(k * 8), 4, uint16_t(256 - weight));
-        std::fill_n(weights.begin() + ptrdiff_t(k * 8 + 4), 4, weight);
+    }
+    const auto sourceRow = [&source](int row) {
+        return reinterpret_cast<const uint32_t*>(source.constScanLine(row));
+    };
+    if (vectorSamplingAvailable()) {
+        const RowStretchAvx2 rows(left.data(), weight.data(), count);
+        for (int row = top; row < bottom; ++row, targetBits += targetStride)
+            rows.stretchRow(reinterpret_cast<uint32_t*>(targetBits), sourceRow(row));
+        return true;
+    }
+    // Each weight four times as (256 - weight) then four times as weight, one per channel.
+    std::vector<uint16_t> weights(count * 8);
+    for (size_t k = 0; k < count; ++k) {
+        std::fill_n(weights.begin() + ptrdiff_t(k * 8), 4, uint16_t(256 - weight[k]));
+        std::fill_n(weights.begin() + ptrdiff_t(k * 8 + 4), 4, weight[k]);
     }
     for (int row = top; row < bottom; ++row, targetBits += targetStride) {
-        stretchRow(reinterpret_cast<uint32_t*>(targetBits),
-                   reinterpret_cast<const uint32_t*>(source.constScanLine(row)), left.data(),
+        stretchRow(reinterpret_cast<uint32_t*>(targetBits), sourceRow(row), left.data(),
                    weights.data(), count);
     }
     return true;

@@ -8,7 +8,8 @@ namespace korvane {
 // area at the source's top-left corner is drawn into (x, y, cx, h) of the target, each target
 // pixel a blend of the two source pixels nearest to it along its row, as a smoothed painter
 // draws it. The blend pattern of the columns is worked out once and used for every row, which
-// costs a small part of what the painter's general transform does.
+// costs a small part of what the painter's general transform does; rows go eight pixels at a
+// time with AVX2 where the processor has it, four at a time otherwise, with the same pixels.
 class RowStretch {
   public:
     // False, drawing nothing, when this case is not one it serves (heights that differ, a

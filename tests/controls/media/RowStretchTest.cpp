@@ -1,6 +1,10 @@
 #include "controls/media/RowStretch.h"
+#include "graphics/BilinearFour.h"
+
+#include "PlainStretch.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,34 @@ TEST(RowStretchTest, DrawsWhatASmoothedPainterDraws) {
         ASSERT_TRUE(RowStretch::draw(target, c.x, 0, c.cx, 6, source, 30));
         EXPECT_LE(largestDifference(target, painted(background, c.x, c.cx, source, 30)), 2)
             << "strip at " << c.x << " of width " << c.cx;
+    }
+}
+
+// Every processor path (eight pixels at a time with AVX2 where the processor has it, four at a
+// time otherwise) against the rule written out, byte for byte: strips whose widths leave every
+// remainder of a group of eight, scales that land exactly on source pixels (weights 0 and 256),
+// widening, and strips that reach past either edge of the target.
+TEST(RowStretchTest, EveryPathDrawsExactlyThePlainBlend) {
+    struct Case {
+        int w, x, cx;
+    };
+    const Case cases[] = {{37, 0, 1},   {37, 0, 7},  {37, 0, 8},  {37, 0, 9},  {37, 0, 15},
+                          {37, 0, 21},  {37, 0, 36}, {37, 0, 37}, {37, 2, 43}, {60, 0, 20},
+                          {60, 0, 12},  {60, 0, 59}, {60, 3, 45}, {2, 0, 50},  {1, 0, 9},
+                          {37, -9, 40}, {37, 30, 40}};
+    const QImage source = test::randomPremultiplied(64, 3, 7);
+    const QImage background = test::randomPremultiplied(64, 3, 8);
+    const auto restore = qScopeGuard([] { setVectorSamplingForTesting(true); });
+    for (const bool vector : {true, false}) {
+        setVectorSamplingForTesting(vector);
+        for (const Case& c : cases) {
+            QImage drawn = background.copy();
+            ASSERT_TRUE(RowStretch::draw(drawn, c.x, 0, c.cx, 3, source, c.w));
+            QImage expected = background.copy();
+            test::plainStretch(expected, c.x, c.cx, source, c.w);
+            EXPECT_EQ(drawn, expected) << "source width " << c.w << ", strip at " << c.x
+                                       << " of width " << c.cx << (vector ? ", vector" : "");
+        }
     }
 }
 

@@ -1,9 +1,13 @@
 #include "controls/media/TransitionEngine.h"
 #include "core/ProgramRandom.h"
 #include "core/TickClock.h"
+#include "graphics/BilinearFour.h"
+
+#include "PlainStretch.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,27 @@ TEST_F(TransitionEngineTest, StretchPushGrowsTheNewPictureFromTheLeft) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].pixelColor(99, 0), QColor(Qt::white));
     EXPECT_EQ(frames[1].pixelColor(10, 0), QColor(Qt::red));
+}
+
+// The page transition "sp" frame by frame, on every processor path: the new page squeezed into
+// the first p columns exactly as the plain stretch draws it, the old page untouched beyond.
+TEST_F(TransitionEngineTest, StretchPushFramesAreThePlainStretchOverTheOldPicture) {
+    const QImage old = test::randomPremultiplied(203, 3, 1);
+    const QImage next = test::randomPremultiplied(203, 3, 2);
+    const auto restore = qScopeGuard([] { setVectorSamplingForTesting(true); });
+    for (const bool vector : {true, false}) {
+        setVectorSamplingForTesting(vector);
+        frames.clear();
+        target = old;
+        engine.stretchPush(target, old, next, 1, 45, 0, 2, record());
+        ASSERT_EQ(frames.size(), 5u); // strips of 0, 45, 90, 135 and 180
+        for (size_t k = 0; k < frames.size(); ++k) {
+            QImage expected = old.copy();
+            test::plainStretch(expected, 0, int(k) * 45, next, 203);
+            EXPECT_EQ(frames[k], expected) << "frame " << k << (vector ? ", vector" : "");
+        }
+        EXPECT_EQ(target, next);
+    }
 }
 
 TEST_F(TransitionEngineTest, NestedCallsDrawNothingAndAFailureNeverLocksTheEngine) {
