@@ -1,7 +1,7 @@
 #pragma once
 
-// The project of the page benchmarks: pages of 200 labels and 50 images each, in an archive of a
-// temporary application folder.
+// The project of the page benchmarks: pages of 200 labels and 50 images each, or full pages of
+// 50 alpha pictures, in an archive of a temporary application folder.
 
 #include "core/PathResolver.h"
 #include "storage/ArchiveFile.h"
@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -21,25 +23,31 @@ inline QString field(const QString& text) {
     return u'"' + text + u'"';
 }
 
-// One page: its "Form" record with the back colour given (an OLE colour), 200 labels in ten rows
-// of twenty whose click runs `labelTag`, and 50 images below them.
+// The "Form" record of a borderless page of the size given (twips) in the back colour given (an
+// OLE colour).
+inline QString formRecord(int page, const QString& backColour, int height, int width) {
+    return QStringList{"\"Form\"",
+                       field(QStringLiteral("Page %1").arg(page)),
+                       field(backColour + QStringLiteral("**qk**255")),
+                       "\"0\"",
+                       "\"0\"",
+                       field(QString::number(height)),
+                       field(QString::number(width)),
+                       "\"\"",
+                       "\"\"",
+                       "\"0\"",
+                       "\"\"",
+                       "\"0\"",
+                       "\"1\"",
+                       "\"\""}
+        .join(u',');
+}
+
+// One page of 800 x 600 pixels: 200 labels in ten rows of twenty whose click runs `labelTag`,
+// and 50 images below them.
 inline QByteArray pageFile(int page, const QString& backColour, const QString& labelTag) {
     QStringList lines;
-    lines << QStringList{"\"Form\"",
-                         field(QStringLiteral("Page %1").arg(page)),
-                         field(backColour + QStringLiteral("**qk**255")),
-                         "\"0\"",
-                         "\"0\"",
-                         "\"9000\"",
-                         "\"12000\"",
-                         "\"\"",
-                         "\"\"",
-                         "\"0\"",
-                         "\"\"",
-                         "\"0\"",
-                         "\"1\"",
-                         "\"\""}
-                 .join(u',');
+    lines << formRecord(page, backColour, 9000, 12000);
     for (int i = 1; i <= 200; ++i) {
         lines << QStringList{"\"obj2\"",
                              field(QString::number(i)),
@@ -77,9 +85,97 @@ inline QByteArray pageFile(int page, const QString& backColour, const QString& l
     return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
 }
 
+// The grid of an alpha page: ten columns of 128 pixels and five rows of 160 fill 1280 x 800; each
+// picture leaves a margin of 4 pixels across and 5 down to the page's back colour.
+constexpr int kAlphaColumns = 10;
+constexpr int kAlphaCellWidth = 128;
+constexpr int kAlphaCellHeight = 160;
+constexpr int kAlphaMarginX = 4;
+constexpr int kAlphaMarginY = 5;
+
+// The pixel centre of alpha picture `index` (1 to 50) of an alpha page.
+inline QPoint alphaPictureCentre(int index) {
+    const int cell = index - 1;
+    return {(cell % kAlphaColumns) * kAlphaCellWidth + kAlphaCellWidth / 2,
+            (cell / kAlphaColumns) * kAlphaCellHeight + kAlphaCellHeight / 2};
+}
+
+// A full page of 1280 x 800 pixels: 50 alpha pictures, each with a caption and a drop shadow,
+// whose click runs `pictureTag`.
+inline QByteArray alphaPageFile(int page, const QString& backColour, const QString& pictureTag) {
+    QStringList lines;
+    lines << formRecord(page, backColour, 12000, 19200);
+    for (int i = 1; i <= 50; ++i) {
+        const QPoint centre = alphaPictureCentre(i);
+        const int width = kAlphaCellWidth - 2 * kAlphaMarginX;
+        const int height = kAlphaCellHeight - 2 * kAlphaMarginY;
+        const QString settings = QStringList{"0",
+                                             "0",
+                                             QStringLiteral("Item %1").arg(i),
+                                             "0",
+                                             "DejaVu Sans",
+                                             "9",
+                                             "False",
+                                             "False",
+                                             "False",
+                                             "True",
+                                             "4210752",
+                                             "2",
+                                             "2",
+                                             "2",
+                                             "50",
+                                             "0",
+                                             "0"}
+                                     .join(QStringLiteral("**qk**"));
+        lines << QStringList{"\"Aap\"",
+                             field(QString::number(i)),
+                             field(QStringLiteral("Picture %1").arg(i)),
+                             field(QString::number((centre.x() - width / 2) * 15)),
+                             field(QString::number((centre.y() - height / 2) * 15)),
+                             field(QString::number(height * 15)),
+                             field(QString::number(width * 15)),
+                             "\"False\"",
+                             "\"\"",
+                             "\"NULL\"",
+                             "\"\"",
+                             "\"\"",
+                             field(pictureTag),
+                             field(settings)}
+                     .join(u',');
+    }
+    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+inline QByteArray pngOf(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// The picture of an alpha page: 240 x 300 pixels, twice the size it is drawn at, a round shape
+// whose edge fades out over a transparent field.
+inline QByteArray alphaPicturePng() {
+    QImage picture(240, 300, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient glow(QPointF(120, 150), 120);
+    glow.setColorAt(0, QColor(250, 180, 40, 255));
+    glow.setColorAt(0.7, QColor(200, 60, 30, 230));
+    glow.setColorAt(1, QColor(120, 20, 90, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(QRectF(0, 30, 240, 240));
+    painter.end();
+    return pngOf(picture);
+}
+
 struct PageSpec {
     QString backColour;
-    QString labelTag;
+    QString labelTag; // the click of the page's labels, or of its alpha pictures
+    bool alphaPictures = false;
 };
 
 // The application folder with "Korvane.dat" holding the pages (numbered from 1) and each page's
@@ -102,12 +198,17 @@ class PageBenchProject {
         };
         QImage picture(32, 32, QImage::Format_ARGB32);
         picture.fill(QColor(30, 120, 200, 200));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const QByteArray png = pngOf(picture);
+        const QByteArray alphaPng = alphaPicturePng();
         for (int page = 1; page <= int(pages.size()); ++page) {
             const PageSpec& spec = pages[size_t(page - 1)];
+            if (spec.alphaPictures) {
+                add(QStringLiteral("sys%1 .esr").arg(page),
+                    alphaPageFile(page, spec.backColour, spec.labelTag));
+                for (int i = 1; i <= 50; ++i)
+                    add(QStringLiteral("%1aap%2.pic").arg(page).arg(i), alphaPng);
+                continue;
+            }
             add(QStringLiteral("sys%1 .esr").arg(page),
                 pageFile(page, spec.backColour, spec.labelTag));
             for (int i = 1; i <= 50; ++i)

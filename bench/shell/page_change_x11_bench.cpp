@@ -1,9 +1,16 @@
-// Click to painted page change on a real X display: two pages of 200 labels and 50 images whose
-// labels jump to each other. Each iteration sends a click to a label of the shown page through
-// the main window's platform window, then waits until the X server's screen shows the new
-// page's back colour; the time runs from the click to that frame. The benchmark starts its own
-// Xvfb (1280x800x24) unless KORVANE_BENCH_DISPLAY names a display to use. Target: under 33 ms
-// (two frames at 60 Hz), stretch 16 ms.
+// Click to painted page change on a real X display, in two cases: two pages of 200 labels and 50
+// images (250 objects) whose labels jump to each other, and two full pages (1280 x 800) of 50
+// alpha pictures whose pictures jump to each other. Each round sends a click to an object of the
+// shown page through the main window's platform window, then waits until the X server's screen
+// shows the new page's back colour; the time runs from the click to that frame.
+//
+// The reference of each round, taken in the same round: the time the same X server takes to show
+// a plain full-window image that this process puts, from the request to the frame, in a window
+// of the page window's size and place. That is the floor of any page change. Each case prints
+// its median, the reference's median, their ratio, and its ratio to its frame budget: 16 ms for
+// the 250 objects, 33 ms for the 50 alpha pictures (one and two frames at 60 Hz).
+//
+// The benchmark starts its own Xvfb (1280x800x24) unless KORVANE_BENCH_DISPLAY names a display.
 
 #include "../support/XvfbDisplay.h"
 #include "PageBenchProject.h"
@@ -12,13 +19,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace korvane;
 
@@ -29,15 +39,33 @@ const QString kFirstBack = QStringLiteral("16777215");  // white
 const QString kSecondBack = QStringLiteral("12648384"); // 0xC0FFC0: light green
 const QRgb kFirstRgb = qRgb(255, 255, 255);
 const QRgb kSecondRgb = qRgb(192, 255, 192);
+// The reference's two images, in colours no page shows.
+const QRgb kReferenceRgb[2] = {qRgb(40, 40, 160), qRgb(160, 40, 40)};
 
-// A point of the page that no label or image covers: between the first and second rows of
+const QString kJumpToSecond = QStringLiteral("jump***Sepa***Second");
+const QString kJumpToFirst = QStringLiteral("jump***Sepa***First");
+const QByteArray kPageNames = "First*#qk#*xxxx1\r\nSecond*#qk#*xxxx2\r\n";
+
+// One case: its pages, the points clicked on the first and on the second page, a point of the
+// page that no object covers, and the frame budget of its target.
+struct PageCase {
+    const char* name;
+    bool alphaPictures;
+    QPoint firstClick;
+    QPoint secondClick;
+    QPoint backgroundPoint;
+    double budgetMs;
+};
+
+// Labels: the centres of labels 1 and 2; the background between the first and second rows of
 // labels (twips 375 down, 75 across).
-const QPoint kBackgroundPoint(5, 25);
-// The centres of the labels clicked on the first and on the second page (labels 1 and 2).
-const QPoint kFirstClick(40 + 1, 10);
-const QPoint kSecondClick(80 + 1, 10);
+const PageCase kObjects{"250 objects",      false,         QPoint(40 + 1, 10),
+                        QPoint(80 + 1, 10), QPoint(5, 25), 16};
+// Alpha pictures: the centres of pictures 1 and 2; the margin left of the first picture.
+const PageCase kAlpha{"50 alpha pictures",          true,         bench::alphaPictureCentre(1),
+                      bench::alphaPictureCentre(2), QPoint(2, 2), 33};
 
-// The colour the X server shows at a point of the window: a round trip, so every drawing the
+// The colour the X server shows at a point of a window: a round trip, so every drawing the
 // program sent before has reached the screen.
 QRgb screenPixel(const QWidget& window, QPoint point) {
     const QPoint global = window.mapToGlobal(point);
@@ -45,11 +73,11 @@ QRgb screenPixel(const QWidget& window, QPoint point) {
     return grab.toImage().pixel(0, 0) | 0xFF000000u;
 }
 
-// Runs events until the screen shows `colour` at the background point; false after two seconds.
-bool waitForColour(const QWidget& window, QRgb colour) {
+// Runs events until the screen shows `colour` at the point; false after two seconds.
+bool waitForColour(const QWidget& window, QPoint point, QRgb colour) {
     QElapsedTimer waited;
     waited.start();
-    while (screenPixel(window, kBackgroundPoint) != (colour | 0xFF000000u)) {
+    while (screenPixel(window, point) != (colour | 0xFF000000u)) {
         if (waited.elapsed() > 2000) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -68,44 +96,147 @@ void click(QWidget& window, QPoint point) {
     QCoreApplication::sendEvent(platformWindow, &release);
 }
 
-void BM_ClickToPaintedPage(benchmark::State& state) {
-    bench::PageBenchProject project(
-        {{kFirstBack, QStringLiteral("jump***Sepa***Second")},
-         {kSecondBack, QStringLiteral("jump***Sepa***First")}},
-        {{QStringLiteral("pageslist.pge"), "First*#qk#*xxxx1\r\nSecond*#qk#*xxxx2\r\n"}});
+// Runs events for a while, as between two clicks of a user: the page's timers (transition, live
+// text) run.
+void settle(int ms) {
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The reference: a frameless window that paints one full-window image, white or green.
+class ImageWindow : public QWidget {
+  public:
+    explicit ImageWindow(const QRect& geometry)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(geometry);
+        m_images[0] = QImage(geometry.size(), QImage::Format_RGB32);
+        m_images[0].fill(kReferenceRgb[0]);
+        m_images[1] = QImage(geometry.size(), QImage::Format_RGB32);
+        m_images[1].fill(kReferenceRgb[1]);
+    }
+    void showImage(int which) {
+        m_shown = which;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_images[m_shown]);
+    }
+
+  private:
+    QImage m_images[2];
+    int m_shown = 0;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct CaseResult {
+    const PageCase* pageCase;
+    double pageMs;
+    double referenceMs;
+    double buildMs;
+};
+std::vector<CaseResult>& results() {
+    static std::vector<CaseResult> all;
+    return all;
+}
+
+// Times the reference in the window shown over the page window: from the request for the other
+// image to the frame that shows it. The page window shows again afterwards.
+bool timeReference(ImageWindow& reference, const QWidget& page, const PageCase& pageCase,
+                   QRgb pageColour, double& ms) {
+    reference.showImage(0);
+    // Above the page window, which the runtime raises.
+    reference.show();
+    reference.raise();
+    if (!waitForColour(reference, pageCase.backgroundPoint, kReferenceRgb[0])) return false;
+    settle(5);
+    QElapsedTimer timer;
+    timer.start();
+    reference.showImage(1);
+    if (!waitForColour(reference, pageCase.backgroundPoint, kReferenceRgb[1])) return false;
+    ms = double(timer.nsecsElapsed()) / 1e6;
+    reference.hide();
+    return waitForColour(page, pageCase.backgroundPoint, pageColour);
+}
+
+void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
+    bench::PageBenchProject project({{kFirstBack, kJumpToSecond, pageCase.alphaPictures},
+                                     {kSecondBack, kJumpToFirst, pageCase.alphaPictures}},
+                                    {{QStringLiteral("pageslist.pge"), kPageNames}});
     MainWindow window;
     window.Load();
-    if (!waitForColour(window, kFirstRgb)) {
+    if (!waitForColour(window, pageCase.backgroundPoint, kFirstRgb)) {
         state.SkipWithError("the first page never showed on the display");
         return;
     }
+    settle(30);
+    ImageWindow reference(window.geometry());
     bool onFirst = true;
-    double inClick = 0;
+    std::vector<double> pages, references, builds;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        click(window, onFirst ? kFirstClick : kSecondClick);
-        inClick += double(timer.nsecsElapsed());
+        click(window, onFirst ? pageCase.firstClick : pageCase.secondClick);
+        builds.push_back(double(timer.nsecsElapsed()) / 1e6);
         onFirst = !onFirst;
-        if (!waitForColour(window, onFirst ? kFirstRgb : kSecondRgb)) {
+        const QRgb pageColour = onFirst ? kFirstRgb : kSecondRgb;
+        if (!waitForColour(window, pageCase.backgroundPoint, pageColour)) {
             state.SkipWithError("the new page never showed on the display");
             return;
         }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        // The page's timers (transition, live text) run before the next click, as between two
-        // clicks of a user.
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        pages.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
         state.PauseTiming();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 30)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        settle(30);
+        double referenceMs = 0;
+        if (!timeReference(reference, window, pageCase, pageColour, referenceMs)) {
+            state.SkipWithError("the reference image never showed on the display");
+            return;
+        }
+        references.push_back(referenceMs);
+        settle(30);
         state.ResumeTiming();
     }
+    const CaseResult result{&pageCase, median(pages), median(references), median(builds)};
+    results().push_back(result);
+    state.counters["median_ms"] = result.pageMs;
+    state.counters["reference_ms"] = result.referenceMs;
     // The part of each change spent inside the click: the page build.
-    state.counters["build_ms"] = benchmark::Counter(inClick / 1e6 / double(state.iterations()),
-                                                    benchmark::Counter::kDefaults);
+    state.counters["build_ms"] = result.buildMs;
+    state.counters["x_reference"] = result.pageMs / result.referenceMs;
+    state.counters["x_budget"] = result.pageMs / pageCase.budgetMs;
 }
-BENCHMARK(BM_ClickToPaintedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_ClickToPaintedPage, objects250, kObjects)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_ClickToPaintedPage, alpha50, kAlpha)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+void printRatios() {
+    for (const CaseResult& result : results()) {
+        std::printf("%s: median %.2f ms (build %.2f ms), reference (full-window image) %.2f ms: "
+                    "%.2f x the reference; %.2f x the budget of %.0f ms\n",
+                    result.pageCase->name, result.pageMs, result.buildMs, result.referenceMs,
+                    result.pageMs / result.referenceMs, result.pageMs / result.pageCase->budgetMs,
+                    result.pageCase->budgetMs);
+    }
+}
 
 } // namespace
 
@@ -116,6 +247,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
+        printRatios();
     }
     return 0;
 }
