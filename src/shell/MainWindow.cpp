@@ -51,7 +51,10 @@ void MainWindow::buildPage() {
     m_media->keepOldPage();
     m_lastBuildSucceeded = PageBuilder::buildPage(*this);
     // A page that was not built starts no transition: what the window has shows again.
-    if (!m_lastBuildSucceeded) m_media->showPageAsIs();
+    if (!m_lastBuildSucceeded)
+        m_media->showPageAsIs();
+    else
+        m_media->pageBuilt(transitionCode.Text());
     m_liveText.pageBuilt();
 }
 

@@ -9,6 +9,7 @@
 #include "windows/MediaChooserWindow.h"
 #include "windows/MovieWindow.h"
 #include "windows/PageTransitionCanvas.h"
+#include "windows/WindowCapture.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -114,6 +115,10 @@ void PageMedia::playTransition(const QString& code) {
 
 void PageMedia::showPageAsIs() {
     m_canvas->uncover();
+}
+
+void PageMedia::pageBuilt(const QString& transitionCode) {
+    if (!WindowCapture::isPageTransition(transitionCode)) m_canvas->uncover();
 }
 
 void PageMedia::closeWindows() {

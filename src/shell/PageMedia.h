@@ -30,6 +30,9 @@ class PageMedia {
     // A page that shows without a transition (the first one, or one that failed to build):
     // the old page's cover goes.
     void showPageAsIs();
+    // A page just built: one whose code names no transition shows at once, since waiting for
+    // the transition timer would only keep the old page on the screen longer.
+    void pageBuilt(const QString& transitionCode);
     // At the exit: the intro movie, movie and media chooser windows close.
     void closeWindows();
     // The page movie's position in whole seconds, as its slider shows it.

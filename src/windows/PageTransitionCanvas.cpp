@@ -4,7 +4,10 @@
 #include "windows/WindowCapture.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -35,12 +38,14 @@ void PageTransitionCanvas::uncover() {
 }
 
 void PageTransitionCanvas::keepOnTop() {
-    const QObjectList& siblings = m_window->children();
-    for (auto it = siblings.crbegin(); it != siblings.crend(); ++it) {
-        const auto* widget = qobject_cast<const QWidget*>(*it);
-        if (widget == nullptr || widget->isWindow()) continue;
-        if (widget != this) raise();
-        return;
+    // The widgets above the cover go under it, in their order. Raising the cover instead would
+    // have it drawn whole again each time, where only the places of those widgets need drawing.
+    const QObjectList siblings = m_window->children();
+    const auto self = std::find(siblings.cbegin(), siblings.cend(), this);
+    if (self == siblings.cend()) return;
+    for (auto it = std::next(self); it != siblings.cend(); ++it) {
+        auto* widget = qobject_cast<QWidget*>(*it);
+        if (widget != nullptr && !widget->isWindow()) widget->stackUnder(this);
     }
 }
 
@@ -80,10 +85,13 @@ bool PageTransitionCanvas::play(const QString& code, TransitionEngine& engine) {
     return played;
 }
 
-void PageTransitionCanvas::paintEvent(QPaintEvent*) {
+void PageTransitionCanvas::paintEvent(QPaintEvent* event) {
+    // Only the parts asked for: the picture over black.
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.drawImage(0, 0, m_image);
+    for (const QRect& part : event->region()) {
+        painter.fillRect(part, Qt::black);
+        painter.drawImage(part.topLeft(), m_image, part);
+    }
 }
 
 } // namespace korvane

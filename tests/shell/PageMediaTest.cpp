@@ -266,6 +266,26 @@ TEST_F(PageMediaTest, LaterPagesChangeInWithTheirTransitionFromTheOldPage) {
     EXPECT_FALSE(window.media().canvas().newPage().isNull());
 }
 
+TEST_F(PageMediaTest, APageWithoutATransitionShowsAsSoonAsItIsBuilt) {
+    // Page 3 changes in with a transition: the old page covers it until the transition timer.
+    project.page("3", {formWithTransition("Three", "wl")});
+    open({formWithTransition("One", "")}, {formWithTransition("Two", "")});
+    window.show();
+    window.onTransitionTimer();
+    const PageTransitionCanvas& canvas = window.media().canvas();
+    struct Case {
+        const char* page;
+        bool coveredUntilTheTimer;
+    };
+    for (const Case& c : {Case{"2", false}, Case{"3", true}, Case{"1", false}}) {
+        window.pageNumber.setText(c.page);
+        EXPECT_EQ(canvas.isVisible(), c.coveredUntilTheTimer) << c.page;
+        EXPECT_EQ(canvas.covering(), c.coveredUntilTheTimer) << c.page;
+        window.onTransitionTimer();
+        EXPECT_FALSE(canvas.isVisible()) << c.page;
+    }
+}
+
 TEST_F(PageMediaTest, PlaceholdersOfMissingPlayersOpenTheirDownloadPages) {
     open({formRecord("Flash"),
           record({"picture2", "2", "", "300", "300", "600", "900", "movie.swf"}),

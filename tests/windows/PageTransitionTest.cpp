@@ -2,7 +2,9 @@
 #include "windows/PageTransitionCanvas.h"
 #include "windows/WindowCapture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,45 @@ TEST_F(PageTransitionTest, CanvasCoversThePageWithTheOldPageAndEndsOnTheNewOne) 
         EXPECT_FALSE(plain.play(code, engine)) << code;
     EXPECT_TRUE(plain.newPage().isNull());
     EXPECT_FALSE(plain.isVisible());
+}
+
+// The area of every paint of a widget.
+class PaintedArea : public QObject {
+  public:
+    explicit PaintedArea(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(PageTransitionTest, ObjectsMadeOrRaisedUnderTheCoverRedrawOnlyTheirPlaces) {
+    PageTransitionCanvas canvas(&window);
+    canvas.keepOldPage();
+    ASSERT_TRUE(canvas.covering());
+    QCoreApplication::processEvents();
+    const PaintedArea area(canvas);
+    // A new object of the page being built, and an old one raised: both stay under the cover,
+    // and only their places are drawn again, if anything.
+    auto* made = new QLabel;
+    made->setGeometry(60, 40, 20, 10);
+    made->setParent(&window);
+    made->show();
+    object->raise();
+    QCoreApplication::processEvents();
+    const QRegion places = QRegion(made->geometry()) + QRegion(object->geometry());
+    EXPECT_TRUE(area.painted.subtracted(places).isEmpty()) << "the whole cover was drawn again";
+    // The cover stays on top; the objects keep their order under it.
+    const QObjectList& children = window.children();
+    EXPECT_LT(children.indexOf(made), children.indexOf(object));
+    EXPECT_EQ(children.back(), &canvas);
+    // What the cover draws is the old page.
+    const QImage shown = canvas.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(65, 45), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(15, 25), QColor(Qt::blue));
 }
 
 TEST_F(PageTransitionTest, EveryPresetEndsOnTheNewPage) {
