@@ -470,13 +470,13 @@ bool Inflater::dynamicTables() {
 bool Inflater::codes(Table lengthTable, Table distanceTable) {
     // The hot loop keeps the bit buffer in locals (the output bytes may alias anything, so
     // members would be reloaded after every write) and refills a whole word at a time, to 56 bits
-    // or more. It runs while the input holds two refills and the output room for the most one
-    // turn writes (three literal entries of two bytes and a match of 258), so no step in it
-    // checks either end; the careful loop below finishes the block.
-    // A turn decodes up to three literal entries (at most 33 bits: a literal entry of the root)
-    // for one refill, or a length and a distance with their extra bits (at most 49 bits).
+    // or more. It runs while the input holds two refills and the output room for the literals of
+    // one turn, so no step in it checks the input's end and only a match checks the output's; the
+    // careful loop below finishes the block. A turn decodes up to three literal entries (at most
+    // 33 bits: literal entries are all in the root) for one refill, or a length and a distance
+    // with their extra bits (at most 49 bits).
     constexpr size_t kInputMargin = 16;
-    constexpr size_t kOutputMargin = 3 * 2 + 258;
+    constexpr size_t kOutputMargin = 3 * 2;
     const uint8_t* const in = m_in;
     const size_t inLength = m_inLength;
     uint8_t* const out = m_out;
@@ -510,9 +510,24 @@ bool Inflater::codes(Table lengthTable, Table distanceTable) {
         out[outPos + bytes - 1] = uint8_t(entryValue(entry) >> 8);
         outPos += bytes;
     };
-    while (inPos + kInputMargin <= inLength && outPos + kOutputMargin <= outSize) {
+    auto room = [&] {
+        return inPos + kInputMargin <= inLength && outPos + kOutputMargin <= outSize;
+    };
+    // Each turn starts refilled, with the entry of its first code looked up. A refill loads a
+    // whole word of input, so the bits past the count are the next input bits too, until they
+    // are shifted out: after at most 49 bits taken since a refill, 15 real bits are left, enough
+    // to look up the next code before refilling, which lets the look-up go ahead of the refill.
+    auto nextTurn = [&] {
+        const uint32_t next = lengthEntries[bits & lengthMask];
         refill();
-        uint32_t entry = lengthEntries[bits & lengthMask];
+        return next;
+    };
+    uint32_t entry = 0;
+    if (room()) {
+        refill();
+        entry = lengthEntries[bits & lengthMask];
+    }
+    while (room()) {
         if (entry & kLiteralBits) {
             take(entry);
             put(entry);
@@ -524,6 +539,7 @@ bool Inflater::codes(Table lengthTable, Table distanceTable) {
                 if (entry & kLiteralBits) {
                     take(entry);
                     put(entry);
+                    entry = nextTurn();
                     continue;
                 }
             }
@@ -536,6 +552,7 @@ bool Inflater::codes(Table lengthTable, Table distanceTable) {
                 // A literal with a code longer than the root.
                 take(entry);
                 put(entry);
+                entry = nextTurn();
                 continue;
             }
             if (entryKind(entry) == kEnd) {
@@ -560,10 +577,12 @@ bool Inflater::codes(Table lengthTable, Table distanceTable) {
         }
         const size_t distance = entryValue(entry) + entryExtra(entry, bits);
         take(entry);
-        if (distance > outPos) {
+        if (distance > outPos || length > outSize - outPos) {
             finished = true;
             break;
         }
+        // The next turn's look-up does not wait for the copy.
+        entry = nextTurn();
         uint8_t* const to = out + outPos;
         if (distance >= 16 && length - 4 <= 12)
             copyShortMatch(to, distance, length);
