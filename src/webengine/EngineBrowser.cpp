@@ -1,6 +1,9 @@
 #include "webengine/EngineBrowser.h"
 
+#include "webengine/RequestGate.h"
+
 #include <QOpenGLContext>
+#include <QWebEngineSettings>
 
 // The engine's own start-up step: it makes the OpenGL context that its views share with the
 // program and marks the application as sharing contexts. Linked into the program, the engine
@@ -20,12 +23,27 @@ void prepareEngine() {
 
 } // namespace
 
-EngineBrowser::EngineBrowser(QWidget* parent) : QWebEngineView(parent) {
+EngineBrowser::EngineBrowser(QWidget* parent)
+    : QWebEngineView(parent), m_gate(new RequestGate(this)) {
+    // The gate sees this view's requests only, so views of one page can differ.
+    page()->setUrlRequestInterceptor(m_gate);
     const auto changed = [this] {
         if (m_changed) m_changed();
     };
     connect(this, &QWebEngineView::urlChanged, this, changed);
     connect(this, &QWebEngineView::loadProgress, this, changed);
+}
+
+EngineBrowser::~EngineBrowser() {
+    // The page outlives this body; no request may reach the gate once it is going.
+    page()->setUrlRequestInterceptor(nullptr);
+}
+
+void EngineBrowser::setRequestRule(std::function<bool(const QUrl&)> allows) {
+    // Without a rule a local page may also embed and fetch web content, as any page may; with
+    // one the engine keeps its own refusal of that as well, so the rule is not the only guard.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !allows);
+    m_gate->setRule(std::move(allows));
 }
 
 void EngineBrowser::setChangeHandler(std::function<void()> handler) {

@@ -6,11 +6,14 @@
 
 namespace korvane {
 
+class RequestGate;
+
 // The web view's browser on Qt WebEngine. It is built into the web module only, the one target
 // that links the engine.
 class EngineBrowser : public QWebEngineView, public WebBrowser {
   public:
     explicit EngineBrowser(QWidget* parent);
+    ~EngineBrowser() override;
 
     QWidget* widget() override { return this; }
     void setUrl(const QUrl& url) override { QWebEngineView::setUrl(url); }
@@ -21,9 +24,11 @@ class EngineBrowser : public QWebEngineView, public WebBrowser {
     void reload() override { QWebEngineView::reload(); }
     void stop() override { QWebEngineView::stop(); }
     void setChangeHandler(std::function<void()> handler) override;
+    void setRequestRule(std::function<bool(const QUrl&)> allows) override;
 
   private:
     std::function<void()> m_changed;
+    RequestGate* m_gate; // a child of this view
 };
 
 } // namespace korvane

@@ -5,8 +5,10 @@
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
 #include "support/ui/WebDisplay.h"
+#include "windows/LoopbackHttpServer.h"
 
 #include <QComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,90 @@ TEST(WebPageDisplay, AWebRecordShowsItsLocalFileAndLoadWebNavigatesIt) {
     ASSERT_TRUE(waitUntil([&] { return view->currentAddress() != shown; }, 5000));
     EXPECT_FALSE(view->currentAddress().contains("one.html"))
         << view->currentAddress().toStdString();
+}
+
+// A local page of the disc that reaches for a server in every way a page can: a link over the
+// whole page, an image, a frame, a script, a fetch and a socket. Its title becomes "tried" once
+// the image, the frame, the fetch and the socket have each succeeded or failed.
+QByteArray reachingPage(const LoopbackHttpServer& server) {
+    QString page = QStringLiteral(R"html(<html><head><title>loading</title></head><body>
+<a href="SERVER/away.html" style="position:fixed;left:0;top:0;right:0;bottom:0;z-index:9">away</a>
+<script>
+let left = 4;
+function tried() { if (--left == 0) document.title = "tried"; }
+</script>
+<img src="SERVER/image.png" onload="tried()" onerror="tried()">
+<iframe src="SERVER/frame.html" onload="tried()"></iframe>
+<script src="SERVER/script.js"></script>
+<script>
+fetch("SERVER/data").then(tried, tried);
+const socket = new WebSocket("SERVER/socket".replace("http", "ws"));
+socket.onclose = tried;
+</script></body></html>)html");
+    page.replace(QStringLiteral("SERVER"), server.url(""));
+    return page.toUtf8();
+}
+
+// An offline view (as every web view starts) sends nothing to a server: not the page's
+// subresources, not a followed link, not an address it is sent to. Online, the same page reaches
+// the server every way, and offline again it stops.
+TEST(WebPageDisplay, AnOfflineViewSendsNoRequestAndAnOnlineViewDoes) {
+    if (!onWebDisplay()) GTEST_SKIP() << "runs under Xvfb only";
+    RecordingServices services;
+    ScopedServices installed(services);
+    LoopbackHttpServer server;
+    server.route("/away.html", {200, htmlPage("away"), true, -1, "text/html"});
+    server.route("/frame.html", {200, htmlPage("frame"), true, -1, "text/html"});
+    server.route("/script.js", {200, "let served = 1;", true, -1, "text/javascript"});
+    server.route("/data", {200, "data", true, -1, "text/plain"});
+    PageProject project;
+    project.dataFile("web/reach.html", reachingPage(server));
+    project.member("name.nme", "1#WEB#1#Site\r\n");
+    project.page("1", {formRecord("Web"), record({"web", "1", "0", "300", "300", "6000", "6000",
+                                                  "Data\\web\\reach.html", "0"})});
+    project.build();
+    RecordingMainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    window.show();
+    WebView* view = window.webViews().element(1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isOffline());
+    const auto run = [&](const QString& action) {
+        QString text = action;
+        window.MainWindow::runAction(text);
+    };
+    const auto clickTheLink = [&] {
+        QWidget* surface = view->browser()->focusProxy();
+        ASSERT_NE(surface, nullptr);
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, surface->rect().center());
+    };
+    const auto settle = [] { waitUntil([] { return false; }, 500); };
+
+    ASSERT_TRUE(showsPage(*view, "tried"));
+    clickTheLink();
+    ASSERT_TRUE(waitUntil([&] { return view->currentAddress().endsWith("/away.html"); }));
+    run("loadWEB***Sepa***Site***Sepa***URL#" + server.url("/away.html"));
+    settle();
+    EXPECT_TRUE(server.requestedPaths().isEmpty()) << server.requestedPaths().join(' ').data();
+    EXPECT_NE(view->pageTitle(), "away");
+
+    view->setOffline(false);
+    run("loadWEB***Sepa***Site***Sepa***Data\\web\\reach.html");
+    ASSERT_TRUE(showsPage(*view, "tried"));
+    for (const char* path : {"/image.png", "/frame.html", "/script.js", "/data", "/socket"})
+        EXPECT_TRUE(server.requestedPaths().contains(path)) << path;
+    clickTheLink();
+    ASSERT_TRUE(showsPage(*view, "away"));
+    settle(); // the page's own icon is still on its way
+
+    view->setOffline(true);
+    const qsizetype reached = server.requestedPaths().size();
+    run("loadWEB***Sepa***Site***Sepa***Data\\web\\reach.html");
+    ASSERT_TRUE(showsPage(*view, "tried"));
+    run("loadWEB***Sepa***Site***Sepa***URL#" + server.url("/away.html"));
+    settle();
+    EXPECT_EQ(server.requestedPaths().size(), reached) << server.requestedPaths().join(' ').data();
 }
 
 } // namespace

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "support/MediaFixtures.h"
+
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QByteArrayList>
 #include <QHostAddress>
 #include <QMap>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <functional>
-
 namespace korvane::test {
 
-// A small HTTP server on 127.0.0.1 for download tests. Each path answers with a status and a
-// body; a route may leave out the length (the connection's end marks the body's end) or send
-// only the first `holdAfter` bytes and then wait, so a test can stop a transfer that is running.
-// The server closes with the test.
+// A small HTTP server on 127.0.0.1 for download and web tests. Each path answers with a status and
+// a body; a route may leave out the length (the connection's end marks the body's end) or send only
+// the first `holdAfter` bytes and then wait, so a test can stop a transfer that is running. The
+// server closes with the test.
 class LoopbackHttpServer {
   public:
     struct Route {
@@ -24,6 +23,7 @@ class LoopbackHttpServer {
         QByteArray body;
         bool sendLength = true;
         qsizetype holdAfter = -1;
+        QByteArray contentType = "application/octet-stream";
     };
 
     LoopbackHttpServer() {
@@ -37,6 +37,8 @@ class LoopbackHttpServer {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
     }
     int requests() const { return m_requests; }
+    // The paths asked for, in the order the requests came, without their queries.
+    const QByteArrayList& requestedPaths() const { return m_paths; }
 
   private:
     void accept() {
@@ -55,13 +57,14 @@ class LoopbackHttpServer {
         const QByteArray target = request.split(' ').value(1);
         const qsizetype query = target.indexOf('?');
         const QByteArray path = query < 0 ? target : target.left(query);
+        m_paths.append(path);
         m_pending.remove(socket);
         const Route route = m_routes.value(path, Route{404, "not here"});
         QByteArray head =
             "HTTP/1.1 " + QByteArray::number(route.status) + " " + reason(route.status) + "\r\n";
         if (route.sendLength)
             head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
-        head += "Content-Type: application/octet-stream\r\n";
+        head += "Content-Type: " + route.contentType + "\r\n";
         head += route.holdAfter >= 0 ? "\r\n" : "Connection: close\r\n\r\n";
         socket->write(head);
         if (route.holdAfter >= 0) {
@@ -89,17 +92,7 @@ class LoopbackHttpServer {
     QMap<QByteArray, Route> m_routes;
     QMap<QTcpSocket*, QByteArray> m_pending;
     int m_requests = 0;
+    QByteArrayList m_paths;
 };
-
-// Runs events until the condition holds or the time (ten seconds unless given) has passed; true
-// when it holds.
-inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 } // namespace korvane::test

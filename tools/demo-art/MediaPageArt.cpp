@@ -140,7 +140,9 @@ h1 { margin: 0; padding: 10px 14px; background: #2857b8; color: white; font-size
 p { margin: 10px 14px; font-size: 13px; }
 </style></head>
 <body><h1>A local web page</h1>
-<p>This page lies in the disc's data folder and shows inside the project's own page.</p>
+<p>This page lies in the disc's data folder and shows inside the project's own page. The view
+is offline: it shows the disc's own files, and a web address such as
+<a href="https://www.example.org/">www.example.org</a> does not load.</p>
 </body></html>
 )";
 

@@ -15,7 +15,7 @@ namespace korvane {
 class WebBrowser {
   public:
     // Raised when the module and the runtime disagree on this interface: the module is refused.
-    static constexpr int kInterfaceVersion = 1;
+    static constexpr int kInterfaceVersion = 2;
 
     virtual ~WebBrowser() = default;
 
@@ -30,6 +30,11 @@ class WebBrowser {
     virtual void stop() = 0;
     // Called whenever the shown address changes or loading makes progress.
     virtual void setChangeHandler(std::function<void()> handler) = 0;
+    // The rule every request of this browser passes before it is sent: pages, frames, images,
+    // scripts, style sheets, fonts, media, fetches and sockets alike. A request the rule refuses
+    // is never made (a refused page shows the browser's own error page). An empty rule lets
+    // every request through, and local pages may then embed and fetch web content too.
+    virtual void setRequestRule(std::function<bool(const QUrl&)> allows) = 0;
 };
 
 } // namespace korvane

@@ -1,7 +1,9 @@
 #include "controls/media/WebView.h"
 
+#include "controls/media/OfflineRequestRule.h"
 #include "controls/media/WebAddressUrl.h"
 #include "controls/media/WebEngineModule.h"
+#include "core/PathResolver.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
 
@@ -72,6 +74,7 @@ WebView::WebView(QWidget* parent) : Control(parent), m_address(new QComboBox(thi
     m_buttons[2]->setGeometry(twipsRect(360, 0, kButtonSize, kButtonSize));
     m_buttons[1]->setGeometry(twipsRect(720, 0, kButtonSize, kButtonSize));
     m_buttons[0]->setGeometry(twipsRect(1080, 0, kButtonSize, kButtonSize));
+    setOffline(true);
     layoutBrowser();
     m_address->setEditText(currentAddress());
 }
@@ -100,6 +103,19 @@ void WebView::Refresh() {
 
 void WebView::Stopbrow() {
     if (m_engine != nullptr) m_engine->stop();
+}
+
+void WebView::setOffline(bool offline) {
+    m_offline = offline;
+    if (m_engine == nullptr) return;
+    if (!offline) {
+        m_engine->setRequestRule({});
+        return;
+    }
+    // The disc's folder is looked up at each request, so the rule always follows the program's.
+    m_engine->setRequestRule([](const QUrl& url) {
+        return OfflineRequestRule::allows(url, PathResolver::applicationFolder());
+    });
 }
 
 QString WebView::currentAddress() const {

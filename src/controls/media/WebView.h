@@ -43,6 +43,13 @@ class WebView : public Control {
     void Refresh();
     void Stopbrow();
 
+    // Offline, the view loads only what the disc holds: its own files and the pages' inline
+    // content; every other request (web addresses, files elsewhere) is refused before it is
+    // sent, and a refused page shows the browser's error page. Online, everything loads, and
+    // the disc's pages may embed web content too. A view starts offline.
+    bool isOffline() const { return m_offline; }
+    void setOffline(bool offline);
+
     // What the browser shows now (its address), "" without a browser.
     QString currentAddress() const;
     // The title of the shown page, "" without a browser.
@@ -72,6 +79,7 @@ class WebView : public Control {
     QComboBox* m_address;
     QToolButton* m_buttons[5];
     int16_t m_value = 0;
+    bool m_offline = false;
     float m_browserTop = kAddressHeight;
     float m_browserHeight = 0;
 };

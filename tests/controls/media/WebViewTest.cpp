@@ -1,6 +1,7 @@
 #include "controls/media/WebView.h"
 #include "controls/media/PlainWebView.h"
 #include "controls/media/WebAddressUrl.h"
+#include "core/PathResolver.h"
 #include "support/MediaFixtures.h"
 #include "support/ui/WebDisplay.h"
 #include "toolkit/Twips.h"
@@ -15,6 +16,7 @@ namespace korvane {
 namespace {
 
 using test::onWebDisplay;
+using test::waitUntil;
 
 TEST(WebAddress, TextsBecomeAddresses) {
     EXPECT_EQ(WebAddressUrl::fromText("").toString(), "about:blank");
@@ -61,9 +63,23 @@ TEST(WebViewDisplay, ToolbarSettingMovesTheBrowser) {
     EXPECT_EQ(view.browserHeight(), 3000 - WebView::kAddressHeight);
 }
 
+// The folder of the disc for the life of the object: where an offline view may read files.
+class DiscFolder {
+  public:
+    DiscFolder() : m_saved(PathResolver::applicationFolder()) {
+        PathResolver::setApplicationFolder(m_dir.path());
+    }
+    ~DiscFolder() { PathResolver::setApplicationFolder(m_saved); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+  private:
+    QTemporaryDir m_dir;
+    QString m_saved;
+};
+
 TEST(WebViewDisplay, NavigatesLocalFilesAndBack) {
     if (!onWebDisplay()) GTEST_SKIP() << "runs under Xvfb only";
-    QTemporaryDir dir;
+    DiscFolder dir;
     const QString one = writePage(dir.filePath("one.html"), "one");
     const QString two = writePage(dir.filePath("two.html"), "two");
     WebView view;
@@ -84,6 +100,25 @@ TEST(WebViewDisplay, NavigatesLocalFilesAndBack) {
     view.addressBox().setEditText(two);
     EXPECT_TRUE(view.callMethod("Navigate", {two}).has_value());
     ASSERT_TRUE(showsPage(view, "two"));
+
+    // Offline, a file outside the disc's folder is refused and the page stays; online it shows,
+    // and offline again it is refused again.
+    QTemporaryDir elsewhere;
+    const QString outside = writePage(elsewhere.filePath("outside.html"), "outside");
+    EXPECT_TRUE(view.isOffline());
+    const auto tryOutside = [&] {
+        view.Navigate(two);
+        if (!showsPage(view, "two")) return false;
+        view.Navigate(outside);
+        return waitUntil([&] { return view.currentAddress() == outside; }, 10000) &&
+               !waitUntil([&] { return view.pageTitle() == "outside"; }, 1000);
+    };
+    EXPECT_TRUE(tryOutside());
+    view.setOffline(false);
+    view.Navigate(outside);
+    EXPECT_TRUE(showsPage(view, "outside"));
+    view.setOffline(true);
+    EXPECT_TRUE(tryOutside());
 
     PlainWebView plain;
     plain.resize(200, 100);
