@@ -1,12 +1,11 @@
 #include "controls/media/RowStretch.h"
 
-#include "controls/media/PremultipliedBlend.h"
 #include "controls/media/RowStretchAvx2.h"
-
-#include "graphics/BilinearFour.h"
+#include "controls/media/RowStretchAvx512.h"
+#include "controls/media/StretchColumns.h"
 
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -18,10 +17,24 @@ namespace korvane {
 
 namespace {
 
+RowStretch::Path offeredPath() {
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+        return RowStretch::Path::Avx512;
+    if (__builtin_cpu_supports("avx2")) return RowStretch::Path::Avx2;
+    return RowStretch::Path::Sse2;
+}
+
+std::atomic<RowStretch::Path>& widestPath() {
+    static std::atomic<RowStretch::Path> widest{offeredPath()};
+    return widest;
+}
+
 // One row: target pixel i blends source pixels left[i] and left[i] + 1 by weight[i]. The pair
 // always lies inside the row, so two neighbouring pixels are read as one.
-void stretchRow(uint32_t* to, const uint32_t* from, const int32_t* left, const uint16_t* weights,
-                size_t count) {
+void stretchRow(uint32_t* to, const uint32_t* from, const StretchColumns& columns,
+                const uint16_t* weights) {
+    const int32_t* left = columns.left();
+    const size_t count = columns.count();
     size_t i = 0;
 #ifdef __SSE2__
     // Four target pixels at a time: each source pair is unpacked to 16-bit channels,
@@ -44,8 +57,7 @@ void stretchRow(uint32_t* to, const uint32_t* from, const int32_t* left, const u
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(s01, s23));
     }
 #endif
-    for (; i < count; ++i)
-        to[i] = blendPremultiplied(from[left[i]], from[left[i] + 1], weights[i * 8 + 4]);
+    columns.blendFrom(i, to, from);
 }
 
 } // namespace
@@ -55,6 +67,9 @@ bool RowStretch::draw(QImage& target, int x, int y, int cx, int h, const QImage&
     if (target.format() != kFormat || source.format() != kFormat) return false;
     if (w <= 0 || h <= 0 || source.width() < w || source.height() < h) return false;
     if (cx <= 0) return true;
+    // Wider strips than any picture has would overflow the column arithmetic.
+    constexpr int kWidest = 1 << 20;
+    if (w > kWidest || cx > kWidest) return false;
     const int first = std::max(0, -x);
     const int last = std::min(cx, target.width() - x);
     const int top = std::max(0, -y);
@@ -71,46 +86,45 @@ bool RowStretch::draw(QImage& target, int x, int y, int cx, int h, const QImage&
         return true;
     }
 
-    // Target pixel centre i + 0.5 maps to source position (i + 0.5) * w / cx; the blend is
-    // between the source pixels whose centres lie on either side, with an 8-bit weight, clamped
-    // at the edges. The pattern is the same for every row.
-    std::vector<int32_t> left(count);
-    std::vector<uint16_t> weight(count);
-    for (size_t k = 0; k < count; ++k) {
-        const int i = first + int(k);
-        const int64_t position = int64_t(std::floor(((i + 0.5) * w / cx - 0.5) * 65536.0));
-        int64_t pixel = position >> 16;
-        weight[k] = uint16_t((position & 0xffff) >> 8);
-        if (pixel < 0) {
-            pixel = 0;
-            weight[k] = 0;
-        } else if (pixel >= w - 1) {
-            // The last pixel, read as the second of the pair before it.
-            pixel = w - 2;
-            weight[k] = 256;
-        }
-        left[k] = int32_t(pixel);
-    }
+    const StretchColumns columns(first, count, w, cx);
     const auto sourceRow = [&source](int row) {
         return reinterpret_cast<const uint32_t*>(source.constScanLine(row));
     };
-    if (vectorSamplingAvailable()) {
-        const RowStretchAvx2 rows(left.data(), weight.data(), count);
+    switch (path()) {
+    case Path::Avx512: {
+        const RowStretchAvx512 rows(columns, source.width());
         for (int row = top; row < bottom; ++row, targetBits += targetStride)
             rows.stretchRow(reinterpret_cast<uint32_t*>(targetBits), sourceRow(row));
         return true;
     }
+    case Path::Avx2: {
+        const RowStretchAvx2 rows(columns);
+        for (int row = top; row < bottom; ++row, targetBits += targetStride)
+            rows.stretchRow(reinterpret_cast<uint32_t*>(targetBits), sourceRow(row));
+        return true;
+    }
+    case Path::Sse2:
+        break;
+    }
     // Each weight four times as (256 - weight) then four times as weight, one per channel.
     std::vector<uint16_t> weights(count * 8);
     for (size_t k = 0; k < count; ++k) {
-        std::fill_n(weights.begin() + ptrdiff_t(k * 8), 4, uint16_t(256 - weight[k]));
-        std::fill_n(weights.begin() + ptrdiff_t(k * 8 + 4), 4, weight[k]);
+        std::fill_n(weights.begin() + ptrdiff_t(k * 8), 4, uint16_t(256 - columns.weight()[k]));
+        std::fill_n(weights.begin() + ptrdiff_t(k * 8 + 4), 4, columns.weight()[k]);
     }
     for (int row = top; row < bottom; ++row, targetBits += targetStride) {
-        stretchRow(reinterpret_cast<uint32_t*>(targetBits), sourceRow(row), left.data(),
-                   weights.data(), count);
+        stretchRow(reinterpret_cast<uint32_t*>(targetBits), sourceRow(row), columns,
+                   weights.data());
     }
     return true;
+}
+
+RowStretch::Path RowStretch::path() {
+    return widestPath().load(std::memory_order_relaxed);
+}
+
+void RowStretch::setWidestPathForTesting(Path widest) {
+    widestPath().store(std::min(widest, offeredPath()));
 }
 
 } // namespace korvane

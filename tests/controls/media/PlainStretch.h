@@ -3,13 +3,31 @@
 // The stretch of the transitions written out one pixel and one channel at a time, for checking
 // the fast row code byte for byte, and random premultiplied pictures to check it on.
 
+#include "controls/media/RowStretch.h"
+
 #include <QImage>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <cstdint>
 #include <random>
 
 namespace korvane::test {
+
+// Every path of the row stretch, widest first; on a processor that lacks one, asking for it
+// takes the next narrower path.
+constexpr RowStretch::Path kStretchPaths[] = {RowStretch::Path::Avx512, RowStretch::Path::Avx2,
+                                              RowStretch::Path::Sse2};
+
+// Runs check once on each path, then leaves the widest path on however the check ends.
+template <typename Check> void onEveryStretchPath(const Check& check) {
+    const auto restore =
+        qScopeGuard([] { RowStretch::setWidestPathForTesting(RowStretch::Path::Avx512); });
+    for (const RowStretch::Path path : kStretchPaths) {
+        RowStretch::setWidestPathForTesting(path);
+        check();
+    }
+}
 
 // Random premultiplied pixels: every colour byte at most its alpha, some pixels transparent,
 // many opaque.

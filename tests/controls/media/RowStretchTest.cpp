@@ -1,10 +1,8 @@
 #include "controls/media/RowStretch.h"
-#include "graphics/BilinearFour.h"
 
 #include "PlainStretch.h"
 
 #include <QPainter>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -69,32 +67,32 @@ TEST(RowStretchTest, DrawsWhatASmoothedPainterDraws) {
     }
 }
 
-// Every processor path (eight pixels at a time with AVX2 where the processor has it, four at a
-// time otherwise) against the rule written out, byte for byte: strips whose widths leave every
-// remainder of a group of eight, scales that land exactly on source pixels (weights 0 and 256),
-// widening, and strips that reach past either edge of the target.
+// Every processor path against the rule written out, byte for byte: strips whose widths leave
+// every remainder of a group of eight, shrinking by less than four (whole groups taken from one
+// window of the source row, up to its right end) and by more, scales that land exactly on source
+// pixels (weights 0 and 256), widening, and strips that reach past either edge of the target.
 TEST(RowStretchTest, EveryPathDrawsExactlyThePlainBlend) {
     struct Case {
-        int w, x, cx;
+        int sourceWidth, w, x, cx;
     };
-    const Case cases[] = {{37, 0, 1},   {37, 0, 7},  {37, 0, 8},  {37, 0, 9},  {37, 0, 15},
-                          {37, 0, 21},  {37, 0, 36}, {37, 0, 37}, {37, 2, 43}, {60, 0, 20},
-                          {60, 0, 12},  {60, 0, 59}, {60, 3, 45}, {2, 0, 50},  {1, 0, 9},
-                          {37, -9, 40}, {37, 30, 40}};
-    const QImage source = test::randomPremultiplied(64, 3, 7);
-    const QImage background = test::randomPremultiplied(64, 3, 8);
-    const auto restore = qScopeGuard([] { setVectorSamplingForTesting(true); });
-    for (const bool vector : {true, false}) {
-        setVectorSamplingForTesting(vector);
+    const Case cases[] = {{37, 37, 0, 1},  {37, 37, 0, 7},     {37, 37, 0, 8},    {37, 37, 0, 9},
+                          {37, 37, 0, 15}, {37, 37, 0, 21},    {37, 37, 0, 36},   {37, 37, 0, 37},
+                          {64, 37, 2, 43}, {60, 60, 0, 20},    {60, 60, 0, 12},   {64, 60, 0, 59},
+                          {60, 60, 3, 45}, {200, 200, 0, 150}, {200, 200, 0, 51}, {200, 200, 0, 40},
+                          {2, 2, 0, 50},   {1, 1, 0, 9},       {37, 37, -9, 40},  {37, 37, 30, 40}};
+    const QImage wide = test::randomPremultiplied(200, 3, 7);
+    const QImage background = test::randomPremultiplied(160, 3, 8);
+    test::onEveryStretchPath([&] {
         for (const Case& c : cases) {
+            const QImage source = wide.copy(0, 0, c.sourceWidth, 3);
             QImage drawn = background.copy();
             ASSERT_TRUE(RowStretch::draw(drawn, c.x, 0, c.cx, 3, source, c.w));
             QImage expected = background.copy();
             test::plainStretch(expected, c.x, c.cx, source, c.w);
-            EXPECT_EQ(drawn, expected) << "source width " << c.w << ", strip at " << c.x
-                                       << " of width " << c.cx << (vector ? ", vector" : "");
+            EXPECT_EQ(drawn, expected) << "width " << c.w << ", strip at " << c.x << " of width "
+                                       << c.cx << ", path " << int(RowStretch::path());
         }
-    }
+    });
 }
 
 TEST(RowStretchTest, LeavesCasesItDoesNotServeToThePainter) {
@@ -104,6 +102,7 @@ TEST(RowStretchTest, LeavesCasesItDoesNotServeToThePainter) {
     EXPECT_FALSE(RowStretch::draw(target, 0, 0, 10, 4, textured(20, 3), 20)); // too short
     EXPECT_FALSE(RowStretch::draw(target, 0, 0, 10, 4,
                                   textured(20, 4).convertToFormat(QImage::Format_RGB888), 20));
+    EXPECT_FALSE(RowStretch::draw(target, 0, 0, (1 << 20) + 1, 4, textured(20, 4), 20));
     EXPECT_EQ(target, before);
 }
 

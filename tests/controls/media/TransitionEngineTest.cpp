@@ -1,13 +1,12 @@
 #include "controls/media/TransitionEngine.h"
+#include "controls/media/RowStretch.h"
 #include "core/ProgramRandom.h"
 #include "core/TickClock.h"
-#include "graphics/BilinearFour.h"
 
 #include "PlainStretch.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -175,9 +174,7 @@ TEST_F(TransitionEngineTest, StretchPushGrowsTheNewPictureFromTheLeft) {
 TEST_F(TransitionEngineTest, StretchPushFramesAreThePlainStretchOverTheOldPicture) {
     const QImage old = test::randomPremultiplied(203, 3, 1);
     const QImage next = test::randomPremultiplied(203, 3, 2);
-    const auto restore = qScopeGuard([] { setVectorSamplingForTesting(true); });
-    for (const bool vector : {true, false}) {
-        setVectorSamplingForTesting(vector);
+    test::onEveryStretchPath([&] {
         frames.clear();
         target = old;
         engine.stretchPush(target, old, next, 1, 45, 0, 2, record());
@@ -185,10 +182,10 @@ TEST_F(TransitionEngineTest, StretchPushFramesAreThePlainStretchOverTheOldPictur
         for (size_t k = 0; k < frames.size(); ++k) {
             QImage expected = old.copy();
             test::plainStretch(expected, 0, int(k) * 45, next, 203);
-            EXPECT_EQ(frames[k], expected) << "frame " << k << (vector ? ", vector" : "");
+            EXPECT_EQ(frames[k], expected) << "frame " << k << ", path " << int(RowStretch::path());
         }
         EXPECT_EQ(target, next);
-    }
+    });
 }
 
 TEST_F(TransitionEngineTest, NestedCallsDrawNothingAndAFailureNeverLocksTheEngine) {
