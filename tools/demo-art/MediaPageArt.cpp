@@ -136,13 +136,12 @@ const char* const kWebPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Korvane web view</title>
 <style>
 body { margin: 0; font-family: sans-serif; background: #eef3fb; color: #123; }
-h1 { margin: 0; padding: 10px 14px; background: #2857b8; color: white; font-size: 18px; }
-p { margin: 10px 14px; font-size: 13px; }
+h1 { margin: 0; padding: 6px 14px; background: #2857b8; color: white; font-size: 16px; }
+p { margin: 6px 14px; font-size: 13px; }
 </style></head>
 <body><h1>A local web page</h1>
-<p>This page lies in the disc's data folder and shows inside the project's own page. The view
-is offline: it shows the disc's own files, and a web address such as
-<a href="https://www.example.org/">www.example.org</a> does not load.</p>
+<p>The view is offline: this page of the disc shows, and
+<a href="https://www.example.org/">www.example.org</a> does not.</p>
 </body></html>
 )";
 
