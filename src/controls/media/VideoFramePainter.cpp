@@ -1,5 +1,6 @@
 #include "controls/media/VideoFramePainter.h"
 
+#include "controls/media/OpaquePixelTarget.h"
 #include "controls/media/YuvRowConverter.h"
 
 #include <QPainter>
@@ -23,7 +24,6 @@ bool planeFits(int width, int rows, int stride, int mapped) {
 } // namespace
 
 void VideoFramePainter::prepare(QSize source, QSize size) {
-    if (m_image.size() != size) m_image = QImage(size, QImage::Format_RGB32);
     if (m_source == source && int(m_columns.size()) == size.width() &&
         int(m_rows.size()) == size.height())
         return;
@@ -37,7 +37,8 @@ void VideoFramePainter::prepare(QSize source, QSize size) {
         m_rows[size_t(y)] = int((qint64(2 * y + 1) * source.height()) / (2 * size.height()));
 }
 
-bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QSize size) {
+bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QImage& into, const QRect& picture,
+                                      const QRegion& clip) {
     const auto format = frame.pixelFormat();
     const bool semiPlanar =
         format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
@@ -53,7 +54,7 @@ bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QSize size) {
                        frame.mappedBytes(plane)))
             return false;
 
-    prepare(frame.size(), size);
+    prepare(frame.size(), picture.size());
     const YuvRowConverter converter(frame.surfaceFormat());
     const uchar* lumaPlane = frame.bits(0);
     const int lumaStride = frame.bytesPerLine(0);
@@ -70,32 +71,41 @@ bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QSize size) {
         std::swap(uStride, vStride);
     }
 
-    // A picture as wide as the frame takes each converted row as it is; another width takes
-    // its columns from a row converted aside. A frame row that serves several picture rows in a
-    // row is converted once.
-    const int columns = size.width();
-    const bool sameWidth = columns == width;
-    if (!sameWidth) m_row.resize(size_t(width));
-    const int* columnOf = m_columns.data();
-    int previousRow = -1;
-    for (int y = 0; y < size.height(); ++y) {
-        const int row = m_rows[size_t(y)];
-        auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        if (row == previousRow) {
-            std::memcpy(out, m_image.constScanLine(y - 1), size_t(columns) * sizeof(QRgb));
-            continue;
+    // Whole rows of a picture as wide as the frame are converted in place; other rows take
+    // their columns from a frame row converted aside, once for all the rows and parts that use
+    // it. A picture row that repeats the frame row of the one above it is copied.
+    m_row.resize(size_t(width));
+    int rowAside = -1;
+    uchar* bits = into.bits();
+    const qsizetype stride = into.bytesPerLine();
+    for (const QRect& part : clip.intersected(picture)) {
+        const int first = part.left() - picture.left();
+        const int count = part.width();
+        const bool inPlace = first == 0 && count == width && picture.width() == width;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const int row = m_rows[size_t(y - picture.top())];
+            auto* out = reinterpret_cast<QRgb*>(bits + y * stride) + part.left();
+            if (y > part.top() && row == m_rows[size_t(y - 1 - picture.top())]) {
+                std::memcpy(out, reinterpret_cast<QRgb*>(bits + (y - 1) * stride) + part.left(),
+                            size_t(count) * sizeof(QRgb));
+                continue;
+            }
+            const uchar* luma = lumaPlane + qint64(row) * lumaStride;
+            const uchar* us = uPlane + qint64(row / 2) * uStride;
+            const uchar* vs = vPlane + qint64(row / 2) * vStride;
+            if (inPlace) {
+                converter.convert(luma, us, vs, step, out, width);
+                continue;
+            }
+            if (row != rowAside) {
+                converter.convert(luma, us, vs, step, m_row.data(), width);
+                rowAside = row;
+            }
+            const int* columnOf = m_columns.data() + first;
+            const QRgb* converted = m_row.data();
+            for (int x = 0; x < count; ++x)
+                out[x] = converted[columnOf[x]];
         }
-        previousRow = row;
-        const uchar* luma = lumaPlane + qint64(row) * lumaStride;
-        const uchar* us = uPlane + qint64(row / 2) * uStride;
-        const uchar* vs = vPlane + qint64(row / 2) * vStride;
-        if (sameWidth) {
-            converter.convert(luma, us, vs, step, out, width);
-            continue;
-        }
-        converter.convert(luma, us, vs, step, m_row.data(), width);
-        for (int x = 0; x < columns; ++x)
-            out[x] = m_row[size_t(columnOf[x])];
     }
     return true;
 }
@@ -116,8 +126,19 @@ bool VideoFramePainter::paint(QPainter& painter, QVideoFrame& frame, const QRect
     if (!frame.map(QVideoFrame::ReadOnly)) return false;
     bool drawn = false;
     if (yuv) {
-        drawn = convertYuv420(frame, target.size());
-        if (drawn) painter.drawImage(target.topLeft(), m_image);
+        // Straight into the painter's pixels where that draws the same, saving a copy of every
+        // frame; otherwise through the kept picture.
+        const OpaquePixelTarget direct(painter);
+        if (direct.isValid()) {
+            drawn = convertYuv420(frame, direct.image(), target.translated(direct.offset()),
+                                  direct.clip());
+            if (drawn) m_image = QImage();
+        } else {
+            if (m_image.size() != target.size())
+                m_image = QImage(target.size(), QImage::Format_RGB32);
+            drawn = convertYuv420(frame, m_image, m_image.rect(), QRegion(m_image.rect()));
+            if (drawn) painter.drawImage(target.topLeft(), m_image);
+        }
     } else if (planeFits(frame.width() * (QImage::toPixelFormat(rgb).bitsPerPixel() / 8),
                          frame.height(), frame.bytesPerLine(0), frame.mappedBytes(0))) {
         // The mapped pixels are drawn as they are; the image does not outlive the mapping.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QVideoFrame>
 
 #include <vector>
@@ -12,26 +13,30 @@ namespace korvane {
 
 // Draws video frames with as little work as a frame allows. A frame whose pixels are already
 // RGB is drawn straight from its mapped memory; a planar or semi-planar YCbCr frame (4:2:0) is
-// converted and scaled in one pass into a picture of the target's size, which is kept from frame
-// to frame so that playing allocates nothing per frame and scales on the CPU once.
+// converted and scaled in one pass, straight into the painter's picture (a window's backing
+// store) when writing there draws the same, otherwise into a picture of the target's size, which
+// is kept from frame to frame so that playing allocates nothing per frame.
 class VideoFramePainter {
   public:
     // Draws `frame` over `target`; false, having drawn nothing, when the frame is of a layout
     // this does not read (mirrored or turned frames, other pixel formats, short planes).
     bool paint(QPainter& painter, QVideoFrame& frame, const QRect& target);
 
-    // The picture the last YCbCr frame was converted into (null before the first).
+    // The picture the last YCbCr frame was converted into when it was not written straight
+    // into the painter's (null otherwise).
     const QImage& converted() const { return m_image; }
 
   private:
-    bool convertYuv420(const QVideoFrame& frame, QSize size);
+    // Converts the frame scaled over `picture` of `into`, writing only the pixels in `clip`.
+    bool convertYuv420(const QVideoFrame& frame, QImage& into, const QRect& picture,
+                       const QRegion& clip);
     void prepare(QSize source, QSize size);
 
     QImage m_image;
     // For each column and row of the picture, the column and row of the frame it samples.
     std::vector<int> m_columns;
     std::vector<int> m_rows;
-    // A frame row converted at the frame's width, when the picture's width differs.
+    // A frame row converted at the frame's width, when the picture's row is not a whole one.
     std::vector<QRgb> m_row;
     QSize m_source;
 };

@@ -2,7 +2,10 @@
 #include "controls/media/VideoArea.h"
 #include "controls/media/YuvRowConverter.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 
@@ -105,31 +108,52 @@ TEST(VideoFramePainterTest, EachPicturePixelIsTheNearestFramePixel) {
                                frame.bits(2) + (y / 2) * frame.bytesPerLine(2), 1,
                                plain.data() + y * width, width);
     frame.unmap();
+    // How the picture is reached: straight in a plain picture, the same within a clip, and
+    // through the kept picture where the painter scales or draws into a 24-bit picture.
+    enum class Way { Straight, Clipped, Scaled, Packed };
     // The frame's own size, narrower and shorter, and stretched to repeat rows and columns.
-    for (QSize size : {QSize(width, height), QSize(20, 9), QSize(100, 51), QSize(37, 60)}) {
-        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        VideoFramePainter painter;
-        QImage canvas(size, QImage::Format_RGB32);
-        QPainter p(&canvas);
-        ASSERT_TRUE(painter.paint(p, frame, canvas.rect()));
-        const QImage& picture = painter.converted();
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const int column = (2 * x + 1) * width / (2 * size.width());
-                const int row = (2 * y + 1) * height / (2 * size.height());
-                ASSERT_EQ(picture.pixel(x, y), plain[size_t(row * width + column)])
-                    << "at " << x << "," << y;
+    for (Way way : {Way::Straight, Way::Clipped, Way::Scaled, Way::Packed})
+        for (QSize size : {QSize(width, height), QSize(20, 9), QSize(100, 51), QSize(37, 60)}) {
+            SCOPED_TRACE(testing::Message()
+                         << "way " << int(way) << " size " << size.width() << "x" << size.height());
+            const int scale = way == Way::Scaled ? 2 : 1;
+            const QRect target(QPoint(3, 2), size);
+            const QRect clip = way == Way::Clipped ? QRect(10, 5, 11, 4) : QRect(0, 0, 200, 200);
+            QImage canvas(scale * (size + QSize(5, 4)),
+                          way == Way::Packed ? QImage::Format_RGB888 : QImage::Format_RGB32);
+            canvas.fill(Qt::green);
+            VideoFramePainter painter;
+            {
+                QPainter p(&canvas);
+                p.scale(scale, scale);
+                if (way == Way::Clipped) p.setClipRect(clip);
+                ASSERT_TRUE(painter.paint(p, frame, target));
             }
-    }
+            EXPECT_EQ(painter.converted().isNull(), way == Way::Straight || way == Way::Clipped);
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const QPoint at = QPoint(x / scale, y / scale) - target.topLeft();
+                    QRgb expected = qRgb(0, 255, 0);
+                    if (QRect(QPoint(), size).contains(at) &&
+                        clip.contains(at + target.topLeft())) {
+                        const int column = (2 * at.x() + 1) * width / (2 * size.width());
+                        const int row = (2 * at.y() + 1) * height / (2 * size.height());
+                        expected = plain[size_t(row * width + column)];
+                    }
+                    ASSERT_EQ(canvas.pixel(x, y), expected) << "at " << x << "," << y;
+                }
+        }
 }
 
 TEST(VideoFramePainterTest, ConvertsSuccessiveFramesIntoTheSamePicture) {
     VideoFramePainter painter;
-    QImage canvas(16, 8, QImage::Format_RGB32);
+    // A 24-bit picture is drawn through the kept picture.
+    QImage canvas(16, 8, QImage::Format_RGB888);
     QPainter p(&canvas);
     QVideoFrame first = halvesFrame(Format::Format_YUV420P, 16, 8);
     ASSERT_TRUE(painter.paint(p, first, canvas.rect()));
     const uchar* pixels = painter.converted().constBits();
+    ASSERT_NE(pixels, nullptr);
     QVideoFrame second = halvesFrame(Format::Format_NV12, 16, 8);
     ASSERT_TRUE(painter.paint(p, second, canvas.rect()));
     EXPECT_EQ(painter.converted().constBits(), pixels);
@@ -159,6 +183,42 @@ TEST(VideoFramePainterTest, VideoAreaKeepingTheShapeShowsBarsAroundTheFrame) {
     expectNear(shown.pixel(20, 37), qRgb(0, 0, 0), "bar below");
     expectNear(shown.pixel(2, 20), qRgb(255, 0, 0), "left half");
     expectNear(shown.pixel(37, 20), qRgb(0, 0, 255), "right half");
+}
+
+TEST(VideoFramePainterTest, AWidgetStackedAboveTheVideoStaysOverEveryFrameOnScreen) {
+    QWidget window;
+    window.resize(60, 40);
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
+    auto* area = new VideoArea(&window);
+    area->setGeometry(5, 5, 40, 20);
+    auto* above = new QWidget(&window);
+    QPalette green = above->palette();
+    green.setColor(QPalette::Window, Qt::green);
+    above->setPalette(green);
+    above->setAutoFillBackground(true);
+    above->setGeometry(35, 10, 20, 20);
+    window.show();
+    QCoreApplication::processEvents();
+    // Each frame repaints the video alone, as playing does; the screen shows the backing store.
+    for (Format format : {Format::Format_YUV420P, Format::Format_NV12}) {
+        SCOPED_TRACE(int(format));
+        area->videoSink()->setVideoFrame(halvesFrame(format, 8, 4));
+        QCoreApplication::processEvents();
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
+                                .toImage();
+        // The halves meet at x = 25.
+        expectNear(shot.pixel(5, 5), qRgb(255, 0, 0), "left half, top left corner");
+        expectNear(shot.pixel(23, 24), qRgb(255, 0, 0), "left half at the bottom");
+        expectNear(shot.pixel(27, 15), qRgb(0, 0, 255), "right half");
+        expectNear(shot.pixel(40, 15), qRgb(0, 255, 0), "the widget above, over the video");
+        expectNear(shot.pixel(50, 28), qRgb(0, 255, 0), "the widget above, beside it");
+        expectNear(shot.pixel(20, 30), qRgb(255, 255, 255), "the window below the video");
+        expectNear(shot.pixel(2, 15), qRgb(255, 255, 255), "the window left of it");
+    }
 }
 
 } // namespace
