@@ -245,6 +245,16 @@ uint64_t loadLittleEndian64(const uint8_t* bytes) {
     return value;
 }
 
+// Adds whole input bytes at in + pos to the bit buffer, up to 56..63 bits; at least 8 bytes must
+// be left. The bits loaded past the count are the next input bytes themselves, so loading them
+// again later changes nothing.
+[[gnu::always_inline]] inline void refillWord(const uint8_t* in, size_t& pos, uint64_t& bits,
+                                              int& count) {
+    bits |= loadLittleEndian64(in + pos) << count;
+    pos += size_t(63 - count) >> 3;
+    count |= 56;
+}
+
 // Copies length bytes (at least Size) in chunks of Size bytes from distance bytes back, where
 // distance is at least Size: the last chunk ends exactly at to + length, overlapping the one
 // before with the same bytes, so nothing past the match is written.
@@ -318,11 +328,7 @@ Inflater::Inflater() = default;
 
 bool Inflater::refill() {
     if (m_inPos + 8 <= m_inLength) {
-        // Whole bytes up to 56..63 bits; the bits loaded past the count are the next input
-        // bytes themselves, so loading them again later changes nothing.
-        m_bits |= loadLittleEndian64(m_in + m_inPos) << m_bitCount;
-        m_inPos += size_t(63 - m_bitCount) >> 3;
-        m_bitCount |= 56;
+        refillWord(m_in, m_inPos, m_bits, m_bitCount);
         return true;
     }
     while (m_bitCount <= 56 && m_inPos < m_inTotal) {
@@ -493,11 +499,9 @@ bool Inflater::codes(Table lengthTable, Table distanceTable) {
     size_t outPos = m_outPos;
     bool finished = false;
     bool ok = false;
-    auto refill = [&] {
-        bits |= loadLittleEndian64(in + inPos) << count;
-        inPos += size_t(63 - count) >> 3;
-        count |= 56;
-    };
+    // No closure here calls another: a closure that holds another one by reference made the
+    // compiler keep the bit buffer in memory.
+    auto refill = [&] { refillWord(in, inPos, bits, count); };
     auto take = [&](uint32_t entry) {
         bits >>= entryBits(entry);
         count -= int(entryBits(entry));
@@ -519,7 +523,7 @@ bool Inflater::codes(Table lengthTable, Table distanceTable) {
     // to look up the next code before refilling, which lets the look-up go ahead of the refill.
     auto nextTurn = [&] {
         const uint32_t next = lengthEntries[bits & lengthMask];
-        refill();
+        refillWord(in, inPos, bits, count);
         return next;
     };
     uint32_t entry = 0;
