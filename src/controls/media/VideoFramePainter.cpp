@@ -32,6 +32,12 @@ void VideoFramePainter::prepare(QSize source, QSize size) {
     m_columns.resize(size_t(size.width()));
     for (int x = 0; x < size.width(); ++x)
         m_columns[size_t(x)] = int((qint64(2 * x + 1) * source.width()) / (2 * size.width()));
+    m_runs.resize(m_columns.size());
+    for (int x = size.width() - 1; x >= 0; --x) {
+        const bool next =
+            x + 1 < size.width() && m_columns[size_t(x + 1)] == m_columns[size_t(x)] + 1;
+        m_runs[size_t(x)] = next ? m_runs[size_t(x + 1)] + 1 : 1;
+    }
     m_rows.resize(size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
         m_rows[size_t(y)] = int((qint64(2 * y + 1) * source.height()) / (2 * size.height()));
@@ -101,13 +107,29 @@ bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QImage& into, co
                 converter.convert(luma, us, vs, step, m_row.data(), width);
                 rowAside = row;
             }
-            const int* columnOf = m_columns.data() + first;
-            const QRgb* converted = m_row.data();
-            for (int x = 0; x < count; ++x)
-                out[x] = converted[columnOf[x]];
+            copyColumns(out, first, count);
         }
     }
     return true;
+}
+
+void VideoFramePainter::copyColumns(QRgb* out, int first, int count) const {
+    const QRgb* converted = m_row.data();
+    const int* columnOf = m_columns.data();
+    const int* runs = m_runs.data();
+    // A picture a little narrower or wider than the frame takes long runs of neighbouring
+    // frame columns, which are copied whole.
+    constexpr int kWholeRun = 8;
+    for (int x = 0; x < count;) {
+        const int column = first + x;
+        const int run = std::min(runs[column], count - x);
+        if (run >= kWholeRun) {
+            std::memcpy(out + x, converted + columnOf[column], size_t(run) * sizeof(QRgb));
+            x += run;
+        } else {
+            out[x++] = converted[columnOf[column]];
+        }
+    }
 }
 
 bool VideoFramePainter::paint(QPainter& painter, QVideoFrame& frame, const QRect& target) {

@@ -31,11 +31,16 @@ class VideoFramePainter {
     bool convertYuv420(const QVideoFrame& frame, QImage& into, const QRect& picture,
                        const QRegion& clip);
     void prepare(QSize source, QSize size);
+    // Columns first .. first + count - 1 of the picture from the frame row converted aside.
+    void copyColumns(QRgb* out, int first, int count) const;
 
     QImage m_image;
     // For each column and row of the picture, the column and row of the frame it samples.
     std::vector<int> m_columns;
     std::vector<int> m_rows;
+    // For each column of the picture, how many columns from it on take neighbouring frame
+    // columns, itself included.
+    std::vector<int> m_runs;
     // A frame row converted at the frame's width, when the picture's row is not a whole one.
     std::vector<QRgb> m_row;
     QSize m_source;

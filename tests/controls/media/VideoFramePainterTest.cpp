@@ -111,9 +111,11 @@ TEST(VideoFramePainterTest, EachPicturePixelIsTheNearestFramePixel) {
     // How the picture is reached: straight in a plain picture, the same within a clip, and
     // through the kept picture where the painter scales or draws into a 24-bit picture.
     enum class Way { Straight, Clipped, Scaled, Packed };
-    // The frame's own size, narrower and shorter, and stretched to repeat rows and columns.
+    // The frame's own size, a little narrower and wider (long runs of neighbouring columns),
+    // narrower and shorter, and stretched to repeat rows and columns.
     for (Way way : {Way::Straight, Way::Clipped, Way::Scaled, Way::Packed})
-        for (QSize size : {QSize(width, height), QSize(20, 9), QSize(100, 51), QSize(37, 60)}) {
+        for (QSize size : {QSize(width, height), QSize(35, 22), QSize(40, 21), QSize(20, 9),
+                           QSize(100, 51), QSize(37, 60)}) {
             SCOPED_TRACE(testing::Message()
                          << "way " << int(way) << " size " << size.width() << "x" << size.height());
             const int scale = way == Way::Scaled ? 2 : 1;
