@@ -1,13 +1,15 @@
 #pragma once
 
-// The project of the page benchmarks: pages of 200 labels and 50 images each, or full pages of
-// 50 alpha pictures, in an archive of a temporary application folder.
+// The project of the page benchmarks: pages of 200 labels and 50 images each, full pages of 50
+// alpha pictures, or pages of the benchmark's own, in an archive of a temporary application
+// folder.
 
 #include "core/PathResolver.h"
 #include "storage/ArchiveFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <utility>
 #include <vector>
 
 namespace korvane::bench {
@@ -178,41 +181,54 @@ struct PageSpec {
     bool alphaPictures = false;
 };
 
-// The application folder with "Korvane.dat" holding the pages (numbered from 1) and each page's
-// 50 pictures, plus the data files given.
+// A file of the project: its name and bytes.
+using ProjectFile = std::pair<QString, QByteArray>;
+
+// The members of the benchmark pages (numbered from 1): each page file and its 50 pictures.
+inline std::vector<ProjectFile> benchPageMembers(const std::vector<PageSpec>& pages) {
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(30, 120, 200, 200));
+    const QByteArray png = pngOf(picture);
+    const QByteArray alphaPng = alphaPicturePng();
+    std::vector<ProjectFile> members;
+    for (int page = 1; page <= int(pages.size()); ++page) {
+        const PageSpec& spec = pages[size_t(page - 1)];
+        if (spec.alphaPictures) {
+            members.emplace_back(QStringLiteral("sys%1 .esr").arg(page),
+                                 alphaPageFile(page, spec.backColour, spec.labelTag));
+            for (int i = 1; i <= 50; ++i)
+                members.emplace_back(QStringLiteral("%1aap%2.pic").arg(page).arg(i), alphaPng);
+            continue;
+        }
+        members.emplace_back(QStringLiteral("sys%1 .esr").arg(page),
+                             pageFile(page, spec.backColour, spec.labelTag));
+        for (int i = 1; i <= 50; ++i)
+            members.emplace_back(QStringLiteral("%1p%2.pic").arg(page).arg(i), png);
+    }
+    return members;
+}
+
+// The application folder with "Korvane.dat" holding the members given, plus the data files
+// given; by default the pages of the specs given.
 class PageBenchProject {
   public:
     explicit PageBenchProject(const std::vector<PageSpec>& pages,
-                              const std::vector<std::pair<QString, QByteArray>>& dataFiles = {}) {
+                              const std::vector<ProjectFile>& dataFiles = {})
+        : PageBenchProject(benchPageMembers(pages), dataFiles) {}
+
+    PageBenchProject(const std::vector<ProjectFile>& members,
+                     const std::vector<ProjectFile>& dataFiles) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         PathResolver::setApplicationFolder(app.path());
         ArchiveFile archive;
         archive.setFileName(app.filePath("Korvane.dat"));
         archive.CreateArchive();
-        auto add = [&](const QString& name, const QByteArray& bytes) {
+        for (const auto& [name, bytes] : members) {
             QFile file(stage.filePath(name));
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
             file.close();
             archive.AddFile(file.fileName());
-        };
-        QImage picture(32, 32, QImage::Format_ARGB32);
-        picture.fill(QColor(30, 120, 200, 200));
-        const QByteArray png = pngOf(picture);
-        const QByteArray alphaPng = alphaPicturePng();
-        for (int page = 1; page <= int(pages.size()); ++page) {
-            const PageSpec& spec = pages[size_t(page - 1)];
-            if (spec.alphaPictures) {
-                add(QStringLiteral("sys%1 .esr").arg(page),
-                    alphaPageFile(page, spec.backColour, spec.labelTag));
-                for (int i = 1; i <= 50; ++i)
-                    add(QStringLiteral("%1aap%2.pic").arg(page).arg(i), alphaPng);
-                continue;
-            }
-            add(QStringLiteral("sys%1 .esr").arg(page),
-                pageFile(page, spec.backColour, spec.labelTag));
-            for (int i = 1; i <= 50; ++i)
-                add(QStringLiteral("%1p%2.pic").arg(page).arg(i), png);
         }
         archive.UpdateHeader();
         archive.CloseArchive();

@@ -1,6 +1,7 @@
 // The live-text work of an idle page of 10,000 labels without placeholders, as a share of one
 // core: one second of the timer's ticks at the interval it keeps on such a page (target under
-// 1 %), against the same page with one live label, ticking every millisecond.
+// 1 %), against the same page with one live label, ticking when the label asks to. The second
+// goes by on a clock of the benchmark's own, so that it takes only the ticks' own time.
 
 #include "shell/LiveTextLabels.h"
 
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 
 using namespace korvane;
 
@@ -25,14 +27,16 @@ void idleSecond(benchmark::State& state, bool oneLive) {
         labels.load(i);
         labels(i)->setCaption(i == 5000 && oneLive ? "##showtime##" : "plain");
     }
-    LiveTextLabels live;
+    int64_t elapsed = 0;
+    LiveTextLabels live(SecondClock([&] { return QDateTime::currentDateTime().addMSecs(elapsed); },
+                                    [&] { return elapsed; }));
     double busy = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        int elapsed = 0;
-        while (elapsed < 1000) {
+        const int64_t end = elapsed + 1000;
+        while (elapsed < end) {
             const bool any = live.tick(labels, noRegistry, 0);
-            elapsed += any ? 1 : LiveTextLabels::kIdleInterval;
+            elapsed += any ? live.dueIn() : LiveTextLabels::kIdleInterval;
         }
         busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

@@ -8,20 +8,16 @@
 // process's own when it is ended at that moment.
 // Targets: the time's median ratio at most 1.2; the peak with the module at most 60 MB.
 
+#include "../support/Spread.h"
 #include "../support/XvfbDisplay.h"
 #include "PageBenchProject.h"
+#include "RuntimeDisc.h"
+#include "ScreenColourCount.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -42,42 +38,16 @@ struct Start {
     double peakMb = -1;
 };
 
-// A disc folder: the page project's archive and data folder, the runtime and, when asked, its
-// web module.
-bool makeDisc(const QString& from, const QString& to, bool withModule) {
-    const auto copy = [](const QString& source, const QString& target) {
-        return QFile::copy(source, target) &&
-               QFile::setPermissions(target, QFile::permissions(source));
-    };
-    if (!copy(QDir(from).filePath("Korvane.dat"), QDir(to).filePath("Korvane.dat"))) return false;
-    if (!QDir(to).mkpath("Data")) return false;
-    if (!copy(QStringLiteral(KORVANE_RUNTIME), QDir(to).filePath("korvane"))) return false;
-    return !withModule ||
-           copy(QStringLiteral(KORVANE_WEB_MODULE), QDir(to).filePath("libkorvane_webengine.so"));
-}
-
 bool pagePainted() {
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-        QImage::Format_RGB32);
-    int back = 0;
-    for (int y = 0; y < screen.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-        for (int x = 0; x < screen.width(); ++x)
-            back += (row[x] | 0xFF000000u) == (kBackRgb | 0xFF000000u);
-    }
-    return back > kPainted;
+    return bench::screenColourCount(kBackRgb) > kPainted;
 }
 
-Start startOnce(const QString& disc) {
+Start startOnce(const bench::RuntimeDisc& disc) {
     Start result;
-    const QByteArray program = QFile::encodeName(QDir(disc).filePath("korvane"));
-    const char* argv[] = {program.constData(), nullptr};
     QElapsedTimer timer;
     timer.start();
-    pid_t child = 0;
-    if (posix_spawn(&child, program.constData(), nullptr, nullptr, const_cast<char**>(argv),
-                    environ) != 0)
-        return result;
+    const pid_t child = disc.start();
+    if (child == 0) return result;
     while (timer.elapsed() < 10000) {
         if (pagePainted()) {
             result.ms = double(timer.nsecsElapsed()) / 1e6;
@@ -96,15 +66,6 @@ Start startOnce(const QString& disc) {
     return result;
 }
 
-struct Spread {
-    double min, median, max;
-};
-
-Spread spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,20 +75,21 @@ int main(int argc, char** argv) {
     {
         QApplication app(argc, argv);
         bench::PageBenchProject project({{kBack, QString()}});
-        QTemporaryDir withModule;
-        QTemporaryDir withoutModule;
-        if (!makeDisc(project.folder(), withModule.path(), true) ||
-            !makeDisc(project.folder(), withoutModule.path(), false)) {
+        bench::RuntimeDisc withModule;
+        bench::RuntimeDisc withoutModule;
+        const QString runtime = QStringLiteral(KORVANE_RUNTIME);
+        if (!withModule.make(project.folder(), runtime, {QStringLiteral(KORVANE_WEB_MODULE)}) ||
+            !withoutModule.make(project.folder(), runtime)) {
             std::fprintf(stderr, "The disc folders could not be made\n");
             return 1;
         }
         // One start of each first, so that both read their libraries from the cache.
-        startOnce(withModule.path());
-        startOnce(withoutModule.path());
+        startOnce(withModule);
+        startOnce(withoutModule);
         std::vector<double> ms[2], peak[2], ratio;
         for (int round = 0; round < kRounds; ++round) {
-            const Start with = startOnce(withModule.path());
-            const Start without = startOnce(withoutModule.path());
+            const Start with = startOnce(withModule);
+            const Start without = startOnce(withoutModule);
             if (with.ms < 0 || without.ms < 0) {
                 std::fprintf(stderr, "round %d: the first page never showed\n", round + 1);
                 ++failed;
@@ -141,8 +103,7 @@ int main(int argc, char** argv) {
         }
         if (ratio.empty()) return 1;
         const auto line = [](const char* what, const std::vector<double>& values) {
-            const Spread s = spread(values);
-            std::printf("%-36s min %8.2f  median %8.2f  max %8.2f\n", what, s.min, s.median, s.max);
+            bench::Spread::print(what, values);
         };
         std::printf("%zu rounds, 250 objects on the first page, no splash\n", ratio.size());
         line("painted, with the web module (ms)", ms[0]);
@@ -150,8 +111,8 @@ int main(int argc, char** argv) {
         line("ratio with / without", ratio);
         line("peak RSS, with the web module (MB)", peak[0]);
         line("peak RSS, without it (MB)", peak[1]);
-        const double medianRatio = spread(ratio).median;
-        const double medianPeak = spread(peak[0]).median;
+        const double medianRatio = bench::Spread::of(ratio).median;
+        const double medianPeak = bench::Spread::of(peak[0]).median;
         std::printf("target ratio <= 1.2: %s; target peak <= 60 MB: %s\n",
                     medianRatio <= 1.2 ? "met" : "missed", medianPeak <= 60 ? "met" : "missed");
     }

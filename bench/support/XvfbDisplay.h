@@ -59,6 +59,9 @@ class XvfbDisplay {
         return true;
     }
 
+    // The X server's process id; 0 when the display is not one this object started.
+    pid_t serverPid() const { return m_server; }
+
     void stop() {
         if (m_server <= 0) return;
         kill(m_server, SIGTERM);

@@ -11,7 +11,6 @@ void LiveTextLabels::scan(ControlArray<Label>& labels) {
         Label* label = labels(index);
         if (label != nullptr && LiveText::isLive(*label)) m_live.emplace_back(label);
     }
-    m_ticksToScan = kScanTicks;
 }
 
 bool LiveTextLabels::tick(ControlArray<Label>& labels, const LiveText::RegistryReader& readRegistry,
@@ -20,15 +19,24 @@ bool LiveTextLabels::tick(ControlArray<Label>& labels, const LiveText::RegistryR
     // on the stack.
     const auto gone = [](const QPointer<Label>& l) { return !l || l->isUnloading(); };
     const bool labelGone = std::any_of(m_live.begin(), m_live.end(), gone);
-    const bool scanned = --m_ticksToScan <= 0 || labelGone;
-    if (scanned) scan(labels);
+    const bool looked = m_lookDue || labelGone || Label::textChanges() != m_textChangesSeen;
+    if (looked) scan(labels);
+    m_lookDue = false;
     const bool newSecond = m_clock.advance();
-    if (!scanned && !newSecond && playerSeconds == m_playerSeconds) return !m_live.empty();
-    m_playerSeconds = playerSeconds;
-    for (const QPointer<Label>& label : m_live)
-        if (!gone(label))
-            LiveText::refreshLabel(*label, readRegistry, playerSeconds, m_clock.now());
+    if (looked || newSecond || playerSeconds != m_playerSeconds) {
+        m_playerSeconds = playerSeconds;
+        for (const QPointer<Label>& label : m_live)
+            if (!gone(label))
+                LiveText::refreshLabel(*label, readRegistry, playerSeconds, m_clock.now());
+    }
+    // What the live labels were given is no news for the next tick: it makes no label live.
+    m_textChangesSeen = Label::textChanges();
     return !m_live.empty();
+}
+
+int LiveTextLabels::dueIn() const {
+    const int64_t left = m_clock.secondEndsAt() - m_clock.monotonicNow();
+    return int(std::clamp<int64_t>(left, 1, kLookMs));
 }
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,13 +13,20 @@ namespace korvane {
 
 // The labels of the page that show live texts, kept between the live-text timer's ticks so that
 // a tick touches only them: a page of thousands of plain labels costs nothing while it stands.
-// The page's labels are looked over again every kScanTicks ticks and whenever a kept label has
-// gone or a page was built, so a label that takes a placeholder later is found too.
+// The page's labels are looked over again when a page was built, a kept label has gone, or some
+// label's caption or tooltip has changed since the last look, so a label that takes a
+// placeholder later is found at the next tick.
+//
+// What a live label shows changes only when the second ends, the movie position changes, or a
+// label's text is written: the timer sleeps until the second's end, looking for written labels
+// every kLookMs at least (dueIn), and the movie position's changes wake it at once; so the
+// program wakes a few times a second instead of a thousand, and each change shows as before.
 class LiveTextLabels {
   public:
-    static constexpr int kScanTicks = 250;
-    // The timer's interval while no label is live: the look-overs are all that is left to do.
-    static constexpr int kIdleInterval = 250;
+    // The longest sleep of the timer, with or without live labels.
+    static constexpr int kLookMs = 250;
+    // The timer's interval while no label is live.
+    static constexpr int kIdleInterval = kLookMs;
 
     LiveTextLabels() = default;
     // For tests: the clock the time and date are taken from.
@@ -26,19 +34,23 @@ class LiveTextLabels {
 
     // One tick; true while some label of the page is live. The live labels are written again
     // only when what they show can have changed: a new second, another movie position, or
-    // labels newly found live.
+    // labels looked over.
     bool tick(ControlArray<Label>& labels, const LiveText::RegistryReader& readRegistry,
               int playerSeconds);
+    // Milliseconds from now until the next tick while labels are live: the end of the second
+    // shown, at least 1 and at most kLookMs.
+    int dueIn() const;
 
     // A new page was built: the next tick looks its labels over.
-    void pageBuilt() { m_ticksToScan = 0; }
+    void pageBuilt() { m_lookDue = true; }
 
   private:
     void scan(ControlArray<Label>& labels);
 
     SecondClock m_clock;
     std::vector<QPointer<Label>> m_live;
-    int m_ticksToScan = 0;
+    bool m_lookDue = true;
+    uint64_t m_textChangesSeen = 0;
     int m_playerSeconds = -1;
 };
 

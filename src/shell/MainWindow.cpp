@@ -56,6 +56,7 @@ void MainWindow::buildPage() {
     else
         m_media->pageBuilt(transitionCode.Text());
     m_liveText.pageBuilt();
+    liveTextDue();
 }
 
 void MainWindow::runAction(QString& action) {
@@ -107,9 +108,14 @@ void MainWindow::onLiveTextTimer() {
     const bool live = m_liveText.tick(
         labels, [this](const QString& key) { return readRegistryValue(key); },
         m_media->playerSeconds());
-    // A page without live texts needs only the timer's look-overs for labels that become live.
-    const int interval = live ? 1 : LiveTextLabels::kIdleInterval;
-    if (liveTextTimer.Interval() != interval) liveTextTimer.setInterval(interval);
+    // A page without live texts needs only the timer's look-overs for labels that become live;
+    // one with live texts, a tick when what they show can change next.
+    const int interval = live ? m_liveText.dueIn() : LiveTextLabels::kIdleInterval;
+    if (live || liveTextTimer.Interval() != interval) liveTextTimer.setInterval(interval);
+}
+
+void MainWindow::liveTextDue() {
+    liveTextTimer.setInterval(1);
 }
 
 void MainWindow::onTransitionTimer() {

@@ -72,6 +72,9 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     void onPageOpenTimer();
     void onLiveTextTimer();
     void onTransitionTimer();
+    // Something a live text shows has changed (the movie position, the page): the live-text
+    // timer ticks within a millisecond.
+    void liveTextDue();
 
     // Window events.
     void Form_Load() override;
@@ -79,7 +82,8 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     void Form_Click() override;
     void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
-    Timer liveTextTimer; // 1 ms while the window is loaded: the live texts
+    // While the window is loaded: the live texts, each change within a millisecond.
+    Timer liveTextTimer;
     // 1 once the first page has shown.
     int16_t transitionCount() const { return m_transitionCount; }
     // The music, page movie, transitions and media windows at work.

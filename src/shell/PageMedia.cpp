@@ -85,6 +85,8 @@ void PageMedia::wireMovie() {
     events.Click = [this] { seekToSlider(); };
     events.MouseDown = [this](int16_t) { seekToSlider(); };
     events.MouseUp = [this](int16_t) { seekToSlider(); };
+    // A label may show the position.
+    events.Change = [this] { m_window.liveTextDue(); };
 }
 
 void PageMedia::startMusic() {

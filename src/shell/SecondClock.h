@@ -26,6 +26,10 @@ class SecondClock {
     bool advance();
     // The local time as last read.
     const QDateTime& now() const { return m_now; }
+    // The monotonic clock now, and the moment by it when the second last read ends, in
+    // milliseconds.
+    int64_t monotonicNow() const { return m_monotonic(); }
+    int64_t secondEndsAt() const { return m_secondEndsAt; }
 
   private:
     WallClock m_wall;

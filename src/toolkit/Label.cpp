@@ -4,6 +4,7 @@
 #include "toolkit/OleColor.h"
 #include "toolkit/Twips.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace korvane {
@@ -12,8 +13,14 @@ Label::Label(QWidget* parent) : Control(parent) {}
 
 void Label::setCaption(const QString& caption) {
     m_caption = caption;
+    ++s_textChanges;
     fitToCaption();
     update();
+}
+
+bool Label::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTipChange) ++s_textChanges;
+    return Control::event(event);
 }
 
 bool Label::setAlignment(int16_t alignment) {

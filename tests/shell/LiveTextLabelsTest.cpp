@@ -4,9 +4,12 @@
 #include "ShellProject.h"
 #include "support/RecordingServices.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -19,11 +22,6 @@ QString noRegistry(const QString&) {
     return {};
 }
 
-// A clock that stands at kNow.
-SecondClock standingClock() {
-    return SecondClock([] { return kNow; }, [] { return int64_t(0); });
-}
-
 } // namespace
 
 TEST(LiveTextLabels, TouchesOnlyLiveLabelsAndFindsNewOnes) {
@@ -31,22 +29,57 @@ TEST(LiveTextLabels, TouchesOnlyLiveLabelsAndFindsNewOnes) {
     ControlArray<Label> labels(new Label(&page));
     for (int i = 1; i <= 2000; ++i) {
         ASSERT_TRUE(labels.load(i));
-        labels(i)->setCaption(i == 1000 ? "##showtime##" : "plain");
+        labels(i)->setCaption("plain");
     }
-    LiveTextLabels live(standingClock());
+    LiveTextLabels live(SecondClock([] { return kNow; }, [] { return int64_t(0); }));
+    EXPECT_FALSE(live.tick(labels, noRegistry, 0));
+    EXPECT_FALSE(live.tick(labels, noRegistry, 0));
+
+    // A label that takes a placeholder later is found at the next tick, also on a page that had
+    // no live texts, whose timer ticks slowly.
+    labels(1000)->setCaption("##showtime##");
     EXPECT_TRUE(live.tick(labels, noRegistry, 0));
     EXPECT_EQ(labels(1000)->Caption(), "3:07:09 PM");
 
-    // A label that takes a placeholder later is found at the next look-over.
-    labels(7)->setCaption("##showday##");
-    for (int tick = 0; tick < LiveTextLabels::kScanTicks; ++tick)
-        live.tick(labels, noRegistry, 0);
+    // A tooltip marker makes a label live as well.
+    labels(7)->setToolTipText("The Day is");
+    live.tick(labels, noRegistry, 0);
     EXPECT_EQ(labels(7)->Caption(), "4/5/2024");
+
+    // A live label whose caption a script overwrote shows its live text again at the next tick.
+    labels(1000)->setCaption("overwritten");
+    live.tick(labels, noRegistry, 0);
+    EXPECT_EQ(labels(1000)->Caption(), "3:07:09 PM");
 
     // Unloading a live label (a page change) makes the next tick look the page over again.
     labels.unload(1000);
     labels.unload(7);
     EXPECT_FALSE(live.tick(labels, noRegistry, 0));
+}
+
+TEST(LiveTextLabels, TicksOnlyWhenWhatTheLabelsShowCanChange) {
+    QWidget page;
+    ControlArray<Label> labels(new Label(&page));
+    ASSERT_TRUE(labels.load(1));
+    labels(1)->setCaption("##showtime##");
+    // The page opens 400 ms into a second; the timer waits as long as the labels ask.
+    int64_t elapsed = 0;
+    const QDateTime opened = kNow.addMSecs(400);
+    LiveTextLabels live(
+        SecondClock([&] { return opened.addMSecs(elapsed); }, [&] { return elapsed; }));
+    std::vector<int64_t> ticks;
+    QStringList shown;
+    for (; elapsed < 2000; elapsed += live.dueIn()) {
+        EXPECT_TRUE(live.tick(labels, noRegistry, 0));
+        ticks.push_back(elapsed);
+        shown << labels(1)->Caption();
+    }
+    // The ends of the seconds, at 600 and 1600 ms, and a look for written labels at least
+    // every 250 ms.
+    EXPECT_EQ(ticks, (std::vector<int64_t>{0, 250, 500, 600, 850, 1100, 1350, 1600, 1850}));
+    EXPECT_EQ(shown,
+              (QStringList{"3:07:09 PM", "3:07:09 PM", "3:07:09 PM", "3:07:10 PM", "3:07:10 PM",
+                           "3:07:10 PM", "3:07:10 PM", "3:07:11 PM", "3:07:11 PM"}));
 }
 
 TEST(LiveTextLabels, ReadsTheTimeOnceASecondAndTheMoviePositionAtEveryChange) {
@@ -90,21 +123,33 @@ TEST(LiveTextLabels, ReadsTheTimeOnceASecondAndTheMoviePositionAtEveryChange) {
     }
 }
 
-TEST(LiveTextLabels, APageWithoutLiveTextsSlowsTheTimerDown) {
+TEST(LiveTextLabels, TheTimerWakesWhenAPageIsBuiltAndWhenTheMovieMoves) {
     RecordingServices services;
     ScopedServices installed(services);
     PageProject project;
     project.page("1", {formRecord("Plain"), labelRecord(1, "", "")});
     project.page(
-        "2", {formRecord("Live"), record({"obj2", "1", "##showtime##", "300", "150", "300", "1500",
-                                          "", "1", "", "16777215", "0", "0**qk**0", ""})});
+        "2", {formRecord("Live"), record({"obj2", "1", "##playertime##", "300", "150", "300",
+                                          "1500", "", "1", "", "16777215", "0", "0**qk**0", ""})});
     project.build();
     MainWindow window;
     window.Load();
     window.onLiveTextTimer();
     EXPECT_EQ(window.liveTextTimer.Interval(), LiveTextLabels::kIdleInterval);
 
+    // The new page's live texts show at the next millisecond's tick, not a look-over later.
     window.pageNumber.setText("2");
+    EXPECT_EQ(window.liveTextTimer.Interval(), 1);
     window.onLiveTextTimer();
-    EXPECT_EQ(window.liveTextTimer.Interval(), 1) << "a live text is written every millisecond";
+    EXPECT_EQ(window.labels(1)->Caption(), "00:00");
+    EXPECT_GE(window.liveTextTimer.Interval(), 1);
+    EXPECT_LE(window.liveTextTimer.Interval(), LiveTextLabels::kLookMs);
+
+    // The movie's position wakes the timer at once.
+    window.pageMovie();
+    window.movieSlider().setMax(100);
+    window.movieSlider().setValue(7);
+    EXPECT_EQ(window.liveTextTimer.Interval(), 1);
+    window.onLiveTextTimer();
+    EXPECT_EQ(window.labels(1)->Caption(), "00:7");
 }
