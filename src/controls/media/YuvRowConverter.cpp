@@ -1,6 +1,9 @@
 #include "controls/media/YuvRowConverter.h"
 
+#include "controls/media/YuvRowConverterAvx2.h"
+
 #include <algorithm>
+#include <atomic>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -8,26 +11,38 @@
 
 namespace korvane {
 
+namespace {
+
+YuvRowConverter::Path offeredPath() {
+    return __builtin_cpu_supports("avx2") ? YuvRowConverter::Path::Avx2
+                                          : YuvRowConverter::Path::Sse2;
+}
+
+std::atomic<YuvRowConverter::Path>& widestPath() {
+    static std::atomic<YuvRowConverter::Path> widest{offeredPath()};
+    return widest;
+}
+
+} // namespace
+
+YuvRowConverter::Path YuvRowConverter::path() {
+    return widestPath().load(std::memory_order_relaxed);
+}
+
+void YuvRowConverter::setWidestPathForTesting(Path widest) {
+    widestPath().store(std::min(widest, offeredPath()));
+}
+
 YuvRowConverter::YuvRowConverter(const QVideoFrameFormat& format) {
     const bool full = format.colorRange() == QVideoFrameFormat::ColorRange_Full;
     // High-definition frames are BT.709; frames that say nothing or BT.601 use BT.601.
     const bool hd = format.colorSpace() == QVideoFrameFormat::ColorSpace_BT709;
-    struct Factors {
-        int luma, black, redV, greenU, greenV, blueU;
-    };
-    Factors f;
     if (hd)
-        f = full ? Factors{4096, 0, 6450, 767, 1917, 7601}
-                 : Factors{4769, 16, 7344, 873, 2183, 8652};
+        m_f = full ? YuvFactors{4096, 0, 6450, 767, 1917, 7601}
+                   : YuvFactors{4769, 16, 7344, 873, 2183, 8652};
     else
-        f = full ? Factors{4096, 0, 5743, 1410, 2925, 7258}
-                 : Factors{4769, 16, 6537, 1605, 3330, 8263};
-    m_luma = f.luma;
-    m_black = f.black;
-    m_redV = f.redV;
-    m_greenU = f.greenU;
-    m_greenV = f.greenV;
-    m_blueU = f.blueU;
+        m_f = full ? YuvFactors{4096, 0, 5743, 1410, 2925, 7258}
+                   : YuvFactors{4769, 16, 6537, 1605, 3330, 8263};
 }
 
 namespace {
@@ -39,12 +54,12 @@ inline uint32_t clampByte(int value) {
 } // namespace
 
 QRgb YuvRowConverter::pixel(int y, int u, int v) const {
-    const int l = (y - m_black) * m_luma + 2048;
+    const int l = (y - m_f.black) * m_f.luma + 2048;
     u -= 128;
     v -= 128;
-    const int r = (l + m_redV * v) >> 12;
-    const int g = (l - m_greenU * u - m_greenV * v) >> 12;
-    const int b = (l + m_blueU * u) >> 12;
+    const int r = (l + m_f.redV * v) >> 12;
+    const int g = (l - m_f.greenU * u - m_f.greenV * v) >> 12;
+    const int b = (l + m_f.blueU * u) >> 12;
     return 0xFF000000u | (clampByte(r) << 16) | (clampByte(g) << 8) | clampByte(b);
 }
 
@@ -59,18 +74,19 @@ void YuvRowConverter::convertPlain(const uint8_t* luma, const uint8_t* u, const 
 void YuvRowConverter::convert(const uint8_t* luma, const uint8_t* u, const uint8_t* v, int step,
                               QRgb* out, int width) const {
     int x = 0;
+    if (path() == Path::Avx2) x = YuvRowConverterAvx2(m_f).convert(luma, u, v, step, out, width);
 #ifdef __SSE2__
     // Sixteen pixels at a time in 32-bit lanes, the plain formula term for term:
     // channel = (Y * luma + chroma terms + 2048 - black * luma) >> 12, saturated to a byte. The
     // chroma terms are worked out once per sample and then doubled for its two pixels.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lumaFactor = _mm_set1_epi16(int16_t(m_luma));
-    const __m128i redV = _mm_set1_epi16(int16_t(m_redV));
-    const __m128i blueU = _mm_set1_epi16(int16_t(m_blueU));
+    const __m128i lumaFactor = _mm_set1_epi16(int16_t(m_f.luma));
+    const __m128i redV = _mm_set1_epi16(int16_t(m_f.redV));
+    const __m128i blueU = _mm_set1_epi16(int16_t(m_f.blueU));
     // (u, v) pairs times (-greenU, -greenV).
     const __m128i greenUV = _mm_set1_epi32(
-        int32_t((uint32_t(uint16_t(-m_greenV)) << 16) | uint32_t(uint16_t(-m_greenU))));
-    const __m128i offset = _mm_set1_epi32(2048 - m_black * m_luma);
+        int32_t((uint32_t(uint16_t(-m_f.greenV)) << 16) | uint32_t(uint16_t(-m_f.greenU))));
+    const __m128i offset = _mm_set1_epi32(2048 - m_f.black * m_f.luma);
     const __m128i half = _mm_set1_epi16(128);
     const __m128i lowBytes = _mm_set1_epi16(0xFF);
     const __m128i opaque = _mm_set1_epi8(char(0xFF));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/media/YuvFactors.h"
+
 #include <QRgb>
 #include <QVideoFrameFormat>
 
@@ -11,7 +13,7 @@ namespace korvane {
 // of the frame's colour space and range. A chroma sample serves two neighbouring pixels of a row;
 // the U and V samples of a row lie `step` bytes apart: 1 in planes of their own, 2 where they
 // alternate in one plane (either may come first). Every pixel is the same whole-number formula,
-// so the sixteen-pixels-at-a-time path and the plain one give identical pixels.
+// so the paths of sixteen or thirty-two pixels at a time and the plain one give identical pixels.
 class YuvRowConverter {
   public:
     explicit YuvRowConverter(const QVideoFrameFormat& format);
@@ -25,14 +27,14 @@ class YuvRowConverter {
 
     QRgb pixel(int y, int u, int v) const;
 
+    // The instructions the fast path uses: the widest this processor offers, or narrower if a
+    // test asks.
+    enum class Path { Sse2, Avx2 };
+    static Path path();
+    static void setWidestPathForTesting(Path widest);
+
   private:
-    // Factors in units of 1/4096.
-    int m_luma;   // Y scale (after the black offset)
-    int m_black;  // Y of black
-    int m_redV;   // V to R
-    int m_greenU; // U to G (subtracted)
-    int m_greenV; // V to G (subtracted)
-    int m_blueU;  // U to B
+    YuvFactors m_f;
 };
 
 } // namespace korvane

@@ -49,40 +49,51 @@ TEST(YuvRowConverterTest, FastRowsEqualThePlainConversionForEveryLayoutAndSize) 
     struct Case {
         int width, height, padding;
     };
-    // Widths below, at and around the sixteen-pixel step, odd heights and widths, padded rows.
-    const Case cases[] = {{1, 1, 0},   {3, 5, 7},   {15, 2, 1},   {16, 3, 0},   {17, 7, 5},
-                          {33, 9, 31}, {64, 4, 64}, {101, 11, 3}, {1280, 3, 0}, {1279, 5, 33}};
+    // Widths below, at and around the sixteen- and thirty-two-pixel steps, odd heights and
+    // widths, padded rows.
+    const Case cases[] = {{1, 1, 0},   {3, 5, 7},    {15, 2, 1},   {16, 3, 0},   {17, 7, 5},
+                          {31, 3, 2},  {32, 2, 0},   {33, 9, 31},  {48, 3, 1},   {63, 5, 0},
+                          {64, 4, 64}, {101, 11, 3}, {1280, 3, 0}, {1279, 5, 33}};
     const QVideoFrameFormat formats[] = {formatOf(Space::ColorSpace_BT601, Range::ColorRange_Video),
                                          formatOf(Space::ColorSpace_BT601, Range::ColorRange_Full),
                                          formatOf(Space::ColorSpace_BT709, Range::ColorRange_Video),
                                          formatOf(Space::ColorSpace_BT709, Range::ColorRange_Full)};
     enum class Layout { Planar, UFirst, VFirst };
     uint32_t seed = 1;
-    for (const QVideoFrameFormat& format : formats) {
-        const YuvRowConverter converter(format);
-        for (const Case& c : cases)
-            for (Layout layout : {Layout::Planar, Layout::UFirst, Layout::VFirst}) {
-                SCOPED_TRACE(testing::Message()
-                             << c.width << "x" << c.height << " padding " << c.padding << " layout "
-                             << int(layout) << " space " << format.colorSpace() << " range "
-                             << format.colorRange());
-                const bool semi = layout != Layout::Planar;
-                const Planes p = randomPlanes(c.width, c.height, c.padding, semi, seed++);
-                const int chromaStride = (semi ? 2 : 1) * ((c.width + 1) / 2) + c.padding;
-                std::vector<QRgb> fast(size_t(c.width)), plain(size_t(c.width));
-                for (int y = 0; y < c.height; ++y) {
-                    const uint8_t* luma = p.luma.data() + y * p.stride;
-                    const uint8_t* first = p.chroma1.data() + (y / 2) * chromaStride;
-                    const uint8_t* u = first;
-                    const uint8_t* v = semi ? first + 1 : p.chroma2.data() + (y / 2) * chromaStride;
-                    if (layout == Layout::VFirst) std::swap(u, v);
-                    const int step = semi ? 2 : 1;
-                    converter.convert(luma, u, v, step, fast.data(), c.width);
-                    converter.convertPlain(luma, u, v, step, plain.data(), c.width);
-                    ASSERT_EQ(fast, plain) << "row " << y;
+    // Each path the processor offers; a narrower one is asked for by the test, and the widest
+    // is given back however the test ends.
+    struct WidestPathBack {
+        ~WidestPathBack() { YuvRowConverter::setWidestPathForTesting(YuvRowConverter::Path::Avx2); }
+    } back;
+    for (YuvRowConverter::Path path : {YuvRowConverter::Path::Sse2, YuvRowConverter::Path::Avx2})
+        for (const QVideoFrameFormat& format : formats) {
+            YuvRowConverter::setWidestPathForTesting(path);
+            const YuvRowConverter converter(format);
+            for (const Case& c : cases)
+                for (Layout layout : {Layout::Planar, Layout::UFirst, Layout::VFirst}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << c.width << "x" << c.height << " padding " << c.padding
+                                 << " layout " << int(layout) << " space " << format.colorSpace()
+                                 << " range " << format.colorRange() << " path "
+                                 << int(YuvRowConverter::path()));
+                    const bool semi = layout != Layout::Planar;
+                    const Planes p = randomPlanes(c.width, c.height, c.padding, semi, seed++);
+                    const int chromaStride = (semi ? 2 : 1) * ((c.width + 1) / 2) + c.padding;
+                    std::vector<QRgb> fast(size_t(c.width)), plain(size_t(c.width));
+                    for (int y = 0; y < c.height; ++y) {
+                        const uint8_t* luma = p.luma.data() + y * p.stride;
+                        const uint8_t* first = p.chroma1.data() + (y / 2) * chromaStride;
+                        const uint8_t* u = first;
+                        const uint8_t* v =
+                            semi ? first + 1 : p.chroma2.data() + (y / 2) * chromaStride;
+                        if (layout == Layout::VFirst) std::swap(u, v);
+                        const int step = semi ? 2 : 1;
+                        converter.convert(luma, u, v, step, fast.data(), c.width);
+                        converter.convertPlain(luma, u, v, step, plain.data(), c.width);
+                        ASSERT_EQ(fast, plain) << "row " << y;
+                    }
                 }
-            }
-    }
+        }
 }
 
 TEST(YuvRowConverterTest, KnownColoursComeOutRightInEachSpaceAndRange) {
