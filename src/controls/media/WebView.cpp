@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
@@ -52,7 +51,9 @@ WebView::WebView(QWidget* parent) : Control(parent), m_address(new QComboBox(thi
     QFont tahoma("Tahoma");
     tahoma.setPointSizeF(9.75);
     m_address->setFont(tahoma);
-    m_address->lineEdit()->installEventFilter(this);
+    // The combo box takes the key first and hands it to its edit field directly, past any
+    // event filter of the field, so Enter is taken from the field's own signal.
+    connect(m_address->lineEdit(), &QLineEdit::returnPressed, this, &WebView::goFromAddressBox);
 
     const struct {
         QStyle::StandardPixmap icon;
@@ -172,11 +173,6 @@ void WebView::resizeEvent(QResizeEvent* event) {
 }
 
 bool WebView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_address->lineEdit() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
-        goFromAddressBox();
-        return true;
-    }
     if (watched == m_browser && event->type() == QEvent::FocusIn) followBrowser();
     return Control::eventFilter(watched, event);
 }

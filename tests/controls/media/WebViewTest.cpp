@@ -6,8 +6,10 @@
 #include "support/ui/WebDisplay.h"
 #include "toolkit/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,18 @@ TEST(WebViewDisplay, NavigatesLocalFilesAndBack) {
     view.addressBox().setEditText(two);
     EXPECT_TRUE(view.callMethod("Navigate", {two}).has_value());
     ASSERT_TRUE(showsPage(view, "two"));
+
+    // Enter typed in the address box goes to its text and keeps it in the list, as Go does; the
+    // keys reach the combo box, which holds the focus, as the keyboard sends them.
+    view.addressBox().setEditText(one);
+    const int kept = view.addressBox().count();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&view.addressBox(), &key);
+    }
+    EXPECT_TRUE(showsPage(view, "one"));
+    EXPECT_EQ(view.addressBox().count(), kept + 1);
+    EXPECT_EQ(view.addressBox().itemText(kept), one);
 
     // Offline, a file outside the disc's folder is refused and the page stays; online it shows,
     // and offline again it is refused again.
