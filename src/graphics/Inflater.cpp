@@ -19,8 +19,9 @@ namespace {
 // - bits 8-11: the length of its (first) code, where extra bits start; for a link, the bits
 //   that index its sub-table;
 // - bits 12-15: its kind;
-// - bits 16-31: its value: a length or distance base, a code-length symbol, a sub-table's
-//   offset, or literal bytes (low byte first; a single literal is held in both bytes).
+// - bits 16-31: its value: a length (its base, marked, while extra bits are still to be read),
+//   a distance base, a code-length symbol, a sub-table's offset, or literal bytes (low byte
+//   first; a single literal is held in both bytes).
 constexpr int kLengthRoot = 11;
 constexpr int kDistanceRoot = 8;
 constexpr int kCodeLengthRoot = 7;
@@ -56,6 +57,16 @@ constexpr uint32_t entryValue(uint32_t entry) {
 inline uint32_t entryExtra(uint32_t entry, uint64_t bits) {
     return uint32_t((bits & ((uint64_t(1) << entryBits(entry)) - 1)) >> entryCodeBits(entry));
 }
+// Marks the value of a length entry whose extra bits are still to be read: where a length code
+// and its extra bits fit in the root's bits, each root entry holds its whole length instead, and
+// so do the lengths without extra bits, the common ones in picture data.
+constexpr uint32_t kLengthExtraToRead = 0x8000;
+// The length of a length entry looked up with bits.
+[[gnu::always_inline]] inline uint32_t entryLength(uint32_t entry, uint64_t bits) {
+    if (!(entry & kLengthExtraToRead << 16)) [[likely]]
+        return entryValue(entry);
+    return (entryValue(entry) & ~kLengthExtraToRead) + entryExtra(entry, bits);
+}
 
 // Length symbols 257..287; the last two are outside the format and give length 0.
 constexpr std::array<uint16_t, 31> kLengthBase = {3,  4,   5,   6,   7,   8,   9,   10, 11, 13, 15,
@@ -84,8 +95,9 @@ uint32_t symbolEntry(CodeKind kind, int symbol, uint32_t length) {
     case CodeKind::Lengths:
         if (symbol < 256) return makeEntry(uint32_t(symbol) * 0x101, kOneLiteral, length, length);
         if (symbol == 256) return makeEntry(0, kEnd, length, length);
-        return makeEntry(kLengthBase[symbol - 257], kPlain, length,
-                         length + kLengthExtra[symbol - 257]);
+        return makeEntry(kLengthBase[symbol - 257] |
+                             (kLengthExtra[symbol - 257] > 0 ? kLengthExtraToRead : 0),
+                         kPlain, length, length + kLengthExtra[symbol - 257]);
     case CodeKind::Distances:
         return makeEntry(kDistanceBase[symbol], kPlain, length, length + kDistanceExtra[symbol]);
     }
@@ -199,7 +211,15 @@ bool buildTable(const uint8_t* lengths, int count, int& rootBits, CodeKind kind,
         const int length = lengths[symbol];
         if (length == 0) continue;
         const uint32_t entry = symbolEntry(kind, symbol, uint32_t(length));
-        if (length <= rootBits) {
+        if (kind == CodeKind::Lengths && symbol > 256 && (entry & kLengthExtraToRead << 16) &&
+            int(entryBits(entry)) <= rootBits) {
+            // The bits after the code in each index are the extra bits.
+            const uint32_t base = entryValue(entry) & ~kLengthExtraToRead;
+            const uint32_t extraMask = (1u << (entryBits(entry) - uint32_t(length))) - 1;
+            for (uint32_t index = reversed[symbol]; index < rootSize; index += 1u << length)
+                entries[index] = makeEntry(base + (index >> length & extraMask), kPlain,
+                                           entryBits(entry), entryBits(entry));
+        } else if (length <= rootBits) {
             for (uint32_t index = reversed[symbol]; index < rootSize; index += 1u << length)
                 entries[index] = entry;
         } else {
@@ -569,7 +589,7 @@ bool Inflater::codes(Table lengthTable, Table distanceTable) {
                 break;
             }
         }
-        const size_t length = entryValue(entry) + entryExtra(entry, bits);
+        const size_t length = entryLength(entry, bits);
         take(entry);
         entry = distanceEntries[bits & distanceMask];
         if (entry & kSpecialBits) [[unlikely]] {
@@ -621,7 +641,7 @@ bool Inflater::codesCarefully(Table lengthTable, Table distanceTable) {
             takeBits(int(entryBits(entry)));
             return true;
         }
-        const size_t length = entryValue(entry) + entryExtra(entry, m_bits);
+        const size_t length = entryLength(entry, m_bits);
         takeBits(int(entryBits(entry)));
 
         entry = lookUp(distanceTable.entries, distanceTable.rootBits, m_bits);

@@ -150,6 +150,8 @@ QByteArray sampleData(const char* kind, int size) {
             data[i] = char(random());
         else if (std::string_view(kind) == "text")
             data[i] = "the quick brown fox jumps over the lazy dog "[(i * 7 + i / 13) % 44];
+        else if (std::string_view(kind) == "shades") // every byte value, as pictures have
+            data[i] = char(i % 251 + random() % 5);
         else
             data[i] = char((i / 300) % 3 + (random() % 50 == 0 ? 1 : 0));
     }
@@ -159,7 +161,7 @@ QByteArray sampleData(const char* kind, int size) {
 TEST(InflateTest, DecodesWhatZlibWrites) {
     ASSERT_TRUE(ZlibLibrary::instance().available());
     bool seen[3] = {};
-    for (const char* kind : {"random", "text", "runs"}) {
+    for (const char* kind : {"random", "text", "runs", "shades"}) {
         for (const int size : {0, 1, 100, 5000, 70000, 300000}) {
             for (const int level : {0, 1, 6, 9}) {
                 SCOPED_TRACE(testing::Message() << kind << " " << size << " level " << level);
