@@ -138,11 +138,7 @@ bool AlphaPicture::SetImageBytes(const QByteArray& bytes, bool isBgr, bool botto
 bool AlphaPicture::finishLoad(bool decoded) {
     // A reader may accept the data as its format and still produce no image.
     if (!decoded || !m_image->hasImage()) {
-        if (!m_image->hasImage()) {
-            m_frame = {};
-            m_shadow = {};
-            update();
-        }
+        if (!m_image->hasImage()) redraw();
         return false;
     }
     applyImageEffects();
@@ -172,8 +168,7 @@ void AlphaPicture::applyImageEffects() {
 
 void AlphaPicture::ClearImage() {
     m_image->clear();
-    m_frame = {};
-    m_shadow = {};
+    m_frameStale = true;
     if (m_designMode) {
         m_image->create(std::max(1, width()), std::max(1, height()));
         m_image->paintCheckerboard(12, 0xFFFFFF, 0xC0C0C0);
@@ -425,11 +420,18 @@ void AlphaPicture::relayout() {
 }
 
 void AlphaPicture::redraw() {
-    rebuildFrame();
+    // The frame is composed when it is next needed, once for any number of changes before.
+    m_frameStale = true;
     update();
 }
 
-void AlphaPicture::rebuildFrame() {
+void AlphaPicture::ensureFrame() const {
+    if (m_frameStale) rebuildFrame();
+}
+
+void AlphaPicture::rebuildFrame() const {
+    m_frameStale = false;
+    ++m_framesComposed;
     m_frame = {};
     RasterImage buffer;
     if (m_image->hasImage() && !m_layout.drawn.isEmpty() && width() > 0 && height() > 0 &&
@@ -483,7 +485,9 @@ void AlphaPicture::centreCaption() {
 }
 
 void AlphaPicture::paintEvent(QPaintEvent*) {
-    if (m_resizing || m_frame.isNull() || m_opacity == 0) return;
+    if (m_resizing || m_opacity == 0) return;
+    ensureFrame();
+    if (m_frame.isNull()) return;
     QPainter painter(this);
     if (m_shadowEnabled && !m_shadow.isNull()) {
         const int32_t shadowOpacity = m_shadowOpacity * m_opacity / 100;
@@ -522,6 +526,7 @@ void AlphaPicture::OffsetImage(bool setOffsets, int32_t& x, int32_t& y, int32_t&
     if (shadowX != 0) m_shadowX = shadowX;
     if (shadowY != 0) m_shadowY = shadowY;
     if (m_shadowEnabled && shadowBefore != QPoint(m_shadowX, m_shadowY)) relayout();
+    ensureFrame();
     if (!m_useRegion) {
         centreCaption();
         if (x == 1 && y == 1)
@@ -544,6 +549,7 @@ void AlphaPicture::OffsetShadow(int32_t x, int32_t y) {
 }
 
 bool AlphaPicture::hitContains(QPoint local) const {
+    ensureFrame();
     const QPoint p = local - m_imageOffset;
     return m_useRegion ? m_hitRegion.contains(p) : m_hitRect.contains(p);
 }
@@ -652,7 +658,9 @@ void AlphaPicture::onFadeTimer() {
 void AlphaPicture::showEvent(QShowEvent* event) {
     Control::showEvent(event);
     if (isEnabled()) hub().addRef(this);
-    if (m_frame.isNull() && m_image->hasImage()) relayout();
+    if (!m_image->hasImage()) return;
+    ensureFrame();
+    if (m_frame.isNull()) relayout();
 }
 
 void AlphaPicture::hideEvent(QHideEvent* event) {

@@ -135,6 +135,9 @@ class AlphaPicture : public Control {
     // For tests and the page: the layout, the hit area and the drawn frame.
     const PictureGeometry::Layout& layoutState() const { return m_layout; }
     bool hitContains(QPoint local) const;
+    // How often the picture as drawn was composed: once per look asked for, however many
+    // settings changed before.
+    int framesComposed() const { return m_framesComposed; }
     // The hover's area: the hit area and the caption, whose mouse events are the picture's own.
     bool hoverContains(QPoint local) const;
     QImage grabPicture();
@@ -162,8 +165,10 @@ class AlphaPicture : public Control {
     void revertMask();
     int32_t keyColourInPixels() const;
     void relayout();
-    // Composes the picture as drawn (through the engine), its hit area and its shadow.
-    void rebuildFrame();
+    // Composes the picture as drawn (through the engine), its hit area and its shadow; the
+    // first when the frame is out of date.
+    void rebuildFrame() const;
+    void ensureFrame() const;
     // Stores a changed value and runs the rebuild it needs; false when nothing changed.
     template <class T> bool change(T& field, T value, void (AlphaPicture::*then)());
     void redraw();
@@ -209,11 +214,14 @@ class AlphaPicture : public Control {
     QSize m_customSize;
     QPoint m_imageOffset;
     bool m_resizing = false;
-    QImage m_frame;  // the picture as drawn at offset 0, control-sized
-    QImage m_shadow; // its drop shadow, larger by twice the depth each way
-    QRegion m_hitRegion;
-    QRect m_hitRect;
-    bool m_useRegion = false;
+    // Composed from the settings above when first needed after a change.
+    mutable bool m_frameStale = true;
+    mutable QImage m_frame;  // the picture as drawn at offset 0, control-sized
+    mutable QImage m_shadow; // its drop shadow, larger by twice the depth each way
+    mutable QRegion m_hitRegion;
+    mutable QRect m_hitRect;
+    mutable bool m_useRegion = false;
+    mutable int m_framesComposed = 0;
 
     QTimer m_exitPoll;
     QTimer m_fadeTimer;

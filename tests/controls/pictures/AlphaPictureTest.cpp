@@ -143,6 +143,37 @@ TEST_F(AlphaPictureTest, DrawsWithAlphaOverThePageAndItsShadow) {
     EXPECT_EQ(pixel(faded, 10 + 17, 10 + 17), QColor(200, 200, 200));
 }
 
+TEST_F(AlphaPictureTest, SettingsMadeBeforeTheFirstLookAreComposedOnce) {
+    // A picture of a page being built: loaded and set up hidden, as a page record does.
+    auto* p = new AlphaPicture(&page);
+    p->setAutoSize(false);
+    p->Move(0, 0, 40 * 15, 40 * 15);
+    ASSERT_TRUE(p->LoadImage_FromArray(encode(threeSquares(), "PNG")));
+    p->setScaleMethod(PictureGeometry::ActualSize);
+    p->setShadowColor(0);
+    p->setShadowDepth(0);
+    p->OffsetShadow(3, 3);
+    p->setShadowOpacity(100);
+    p->setShadowEnabled(true);
+    p->setHitTest(3);
+    p->Move(0, 0, 50 * 15, 50 * 15);
+    const int before = p->framesComposed();
+    // The first look composes it, with every setting made so far; the hit area comes with it.
+    p->show();
+    const QImage shown = page.grab().toImage();
+    EXPECT_TRUE(p->hitContains({30, 30}));
+    EXPECT_FALSE(p->hitContains({20, 10}));
+    EXPECT_EQ(p->framesComposed(), before + 1);
+    // At its own size in the larger control, with the shadow's room: C at 28..37, its shadow
+    // 3 further.
+    EXPECT_EQ(pixel(shown, 12, 12), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(shown, 39, 39), QColor(0, 0, 0));
+    EXPECT_EQ(pixel(shown, 45, 45), QColor(200, 200, 200));
+    // A change after the look was composed is seen at once.
+    p->setHitTest(0);
+    EXPECT_TRUE(p->hitContains({20, 10}));
+}
+
 TEST_F(AlphaPictureTest, MirrorMaskAndInversionApplyInOrder) {
     // An opaque bitmap: white background, a red pixel top left, a blue one bottom right.
     QImage image(8, 8, QImage::Format_RGB32);
