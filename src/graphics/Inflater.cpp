@@ -26,6 +26,8 @@ constexpr int kLengthRoot = 11;
 constexpr int kDistanceRoot = 8;
 constexpr int kCodeLengthRoot = 7;
 constexpr int kMaxCodeLength = 15;
+// The input a dynamic block needs left for its literals to be paired.
+constexpr size_t kPairingInput = 4096;
 
 constexpr uint32_t kPlain = 0x0;       // length or distance base, or code-length symbol
 constexpr uint32_t kOneLiteral = 0x1;  // one literal byte
@@ -232,7 +234,6 @@ bool buildTable(const uint8_t* lengths, int count, int& rootBits, CodeKind kind,
                 sub[index] = entry;
         }
     }
-    if (kind == CodeKind::Lengths) pairLiterals(entries, rootBits);
     return true;
 }
 
@@ -487,10 +488,15 @@ bool Inflater::dynamicTables() {
     if (lengths[256] == 0) return false;
     m_lengthRoot = kLengthRoot;
     m_distanceRoot = kDistanceRoot;
-    return buildTable(lengths.data(), lengthCount, m_lengthRoot, CodeKind::Lengths,
-                      m_lengthTable) &&
-           buildTable(lengths.data() + lengthCount, distanceCount, m_distanceRoot,
-                      CodeKind::Distances, m_distanceTable);
+    if (!buildTable(lengths.data(), lengthCount, m_lengthRoot, CodeKind::Lengths, m_lengthTable) ||
+        !buildTable(lengths.data() + lengthCount, distanceCount, m_distanceRoot,
+                    CodeKind::Distances, m_distanceTable))
+        return false;
+    // Pairing literals takes a pass over the whole root, which pays only in a block of many
+    // symbols: one with little input left has few, as the blocks of small pictures do.
+    if (m_inPos < m_inLength && m_inLength - m_inPos >= kPairingInput)
+        pairLiterals(m_lengthTable.data(), m_lengthRoot);
+    return true;
 }
 
 bool Inflater::codes(Table lengthTable, Table distanceTable) {
