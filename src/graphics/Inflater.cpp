@@ -178,35 +178,33 @@ bool buildTable(const uint8_t* lengths, int count, int& rootBits, CodeKind kind,
     const uint32_t rootSize = 1u << rootBits;
     const uint32_t rootMask = rootSize - 1;
     std::array<uint8_t, 1u << kLengthRoot> subBits;
-    bool anyLong = false;
+    // The prefixes with long codes, in the order first seen: only they are visited again.
+    std::array<uint16_t, 320> longPrefixes;
+    int longCount = 0;
     for (int symbol = 0; symbol < count; ++symbol) {
         const int length = lengths[symbol];
         if (length == 0) continue;
         reversed[symbol] = uint16_t(reverseBits(next[length]++, length));
         if (length > rootBits) {
-            if (!anyLong) std::fill_n(subBits.begin(), rootSize, uint8_t(0));
-            anyLong = true;
-            uint8_t& bits = subBits[reversed[symbol] & rootMask];
-            bits = uint8_t(std::max<int>(bits, length - rootBits));
+            if (longCount == 0) std::fill_n(subBits.begin(), rootSize, uint8_t(0));
+            const uint32_t prefix = reversed[symbol] & rootMask;
+            if (subBits[prefix] == 0) longPrefixes[longCount++] = uint16_t(prefix);
+            subBits[prefix] = uint8_t(std::max<int>(subBits[prefix], length - rootBits));
         }
     }
     uint32_t size = rootSize;
     std::array<uint32_t, 1u << kLengthRoot> subOffset;
-    if (anyLong) {
-        for (uint32_t prefix = 0; prefix < rootSize; ++prefix) {
-            if (subBits[prefix] == 0) continue;
-            subOffset[prefix] = size;
-            size += 1u << subBits[prefix];
-        }
+    for (int i = 0; i < longCount; ++i) {
+        subOffset[longPrefixes[i]] = size;
+        size += 1u << subBits[longPrefixes[i]];
     }
     if (table.size() < size) table.resize(size);
     uint32_t* const entries = table.data();
     // Only the incomplete codes leave entries that no code reaches.
     if (left > 0) std::fill_n(entries, size, makeEntry(0, kInvalid, 0, 0));
-    if (anyLong) {
-        for (uint32_t prefix = 0; prefix < rootSize; ++prefix)
-            if (subBits[prefix] != 0)
-                entries[prefix] = makeEntry(subOffset[prefix], kLink, subBits[prefix], 0);
+    for (int i = 0; i < longCount; ++i) {
+        const uint32_t prefix = longPrefixes[i];
+        entries[prefix] = makeEntry(subOffset[prefix], kLink, subBits[prefix], 0);
     }
 
     for (int symbol = 0; symbol < count; ++symbol) {
