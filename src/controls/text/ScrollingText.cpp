@@ -22,9 +22,13 @@ const QString ScrollingText::kWriteDefaultCaption =
 
 namespace {
 const QString kEndMarker = QStringLiteral("</var>");
+// The largest drawing of the text that is kept: 4 MB, a line of 16,000 x 64 pixels.
+constexpr double kMaxShownTextPixels = 1 << 20;
 } // namespace
 
 ScrollingText::ScrollingText(QWidget* parent) : Control(parent) {
+    // The paint fills the whole area with the back colour: what lies under it needs no paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_timer, &QTimer::timeout, this, &ScrollingText::onStepTimer);
     measure();
 }
@@ -48,13 +52,23 @@ bool ScrollingText::setInterval(int32_t ms) {
 }
 
 void ScrollingText::setCaption(const QString& caption) {
+    // A template's expansion is written at every step; the same text needs nothing new.
+    if (caption == m_caption) return;
     m_caption = caption;
+    m_captionIsTemplate = TextSearch::ContainsText(kEndMarker, m_caption, false);
+    m_shownText = QImage();
     measure();
     update();
 }
 
+void ScrollingText::setTemplate(const QString& text) {
+    m_template = text;
+    m_templateExpands = TextSearch::ContainsText(kEndMarker, m_template, false);
+}
+
 void ScrollingText::setForeColor(int32_t colour) {
     m_foreColor = colour;
+    m_shownText = QImage();
     update();
 }
 
@@ -65,6 +79,7 @@ void ScrollingText::setBackPicture(const Picture& picture) {
 
 void ScrollingText::setBackColor(int32_t colour) {
     m_backColor = colour;
+    m_shownText = QImage();
     update();
 }
 
@@ -84,10 +99,11 @@ void ScrollingText::measure() {
 }
 
 void ScrollingText::onStepTimer() {
-    if (TextSearch::ContainsText(kEndMarker, m_caption, false)) m_template = m_caption;
-    if (TextSearch::ContainsText(kEndMarker, m_template, false) && m_expand)
-        setCaption(m_expand(m_template));
+    if (m_captionIsTemplate) setTemplate(m_caption);
+    if (m_templateExpands && m_expand) setCaption(m_expand(m_template));
 
+    // Only the text's old and new places change on the screen.
+    const QRect before = textBox().toAlignedRect();
     const double areaWidth = Twips::fromPixels(width());
     const double areaHeight = Twips::fromPixels(height());
     // Moving right or down the text wraps once its leading edge is more than 100 twips short
@@ -103,20 +119,65 @@ void ScrollingText::onStepTimer() {
     } else {
         return;
     }
-    update();
+    // Over a picture the whole area is drawn again, as the text uncovers the picture.
+    if (m_picture.image().isNull())
+        update(QRegion(before) | textBox().toAlignedRect());
+    else
+        update();
+}
+
+QRectF ScrollingText::textBox() const {
+    return QRectF(m_left / Twips::kPerPixel, m_top / Twips::kPerPixel,
+                  m_textWidth / Twips::kPerPixel + 1, m_textHeight / Twips::kPerPixel + 1);
+}
+
+void ScrollingText::drawCaption(QPainter& painter, const QRectF& box) const {
+    painter.setFont(font());
+    painter.setPen(OleColor::toQColor(m_foreColor));
+    // The caption as the text's font shows it: read again in its character set's code page.
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
+                     CharsetText::asShown(m_caption, FontCharset()));
+}
+
+const QImage* ScrollingText::shownText(const QColor& back) {
+    const qreal ratio = devicePixelRatioF();
+    // The picture's resolution is the screen's, so that the font's points give the same pixels.
+    const int dotsPerMetreX = qRound(logicalDpiX() / 0.0254);
+    const int dotsPerMetreY = qRound(logicalDpiY() / 0.0254);
+    if (!m_shownText.isNull() && m_shownText.devicePixelRatio() == ratio &&
+        m_shownText.dotsPerMeterX() == dotsPerMetreX &&
+        m_shownText.dotsPerMeterY() == dotsPerMetreY)
+        return &m_shownText;
+    const QSizeF size = textBox().size();
+    // A text of a size no page shows is drawn in place at every step instead of kept.
+    if (size.width() * ratio * size.height() * ratio > kMaxShownTextPixels) return nullptr;
+    m_shownText = QImage((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (m_shownText.isNull()) return nullptr;
+    m_shownText.setDevicePixelRatio(ratio);
+    m_shownText.setDotsPerMeterX(dotsPerMetreX);
+    m_shownText.setDotsPerMeterY(dotsPerMetreY);
+    m_shownText.fill(back);
+    QPainter painter(&m_shownText);
+    drawCaption(painter, QRectF(QPointF(0, 0), size));
+    return &m_shownText;
 }
 
 void ScrollingText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), OleColor::toQColor(m_backColor));
+    const QColor back = OleColor::toQColor(m_backColor);
+    painter.fillRect(rect(), back);
+    const QRectF box = textBox();
+    // Over a plain colour, at a whole pixel (as every step of 30 twips lands), the text is
+    // copied from its drawing made once: the same pixels, without laying the text out again at
+    // every step.
+    if (m_picture.image().isNull() && box.topLeft() == box.toAlignedRect().topLeft()) {
+        if (const QImage* text = shownText(back)) {
+            painter.drawImage(box.topLeft(), *text);
+            return;
+        }
+    }
     if (!m_picture.image().isNull()) painter.drawImage(0, 0, m_picture.image());
-    painter.setFont(font());
-    painter.setPen(OleColor::toQColor(m_foreColor));
-    const QRectF box(m_left / Twips::kPerPixel, m_top / Twips::kPerPixel,
-                     m_textWidth / Twips::kPerPixel + 1, m_textHeight / Twips::kPerPixel + 1);
-    // The caption as the text's font shows it: read again in its character set's code page.
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
-                     CharsetText::asShown(m_caption, FontCharset()));
+    drawCaption(painter, box);
 }
 
 bool ScrollingText::overText(const QPointF& p) const {
@@ -159,6 +220,7 @@ void ScrollingText::readProperties(const PropertyBag& bag) {
     const QVariant font = bag.ReadProperty("Font");
     if (font.canConvert<StdFont>()) f = font.value<StdFont>();
     m_caption = bag.ReadProperty("Caption", kReadDefaultCaption).toString();
+    m_captionIsTemplate = TextSearch::ContainsText(kEndMarker, m_caption, false);
     m_foreColor = bag.ReadProperty("ForeColor", 0xFF).toInt();
     f.setUnderline(bag.ReadProperty("FontUnderline", false).toBool());
     m_fontTransparent = bag.ReadProperty("FontTransparent", false).toBool();
@@ -171,6 +233,7 @@ void ScrollingText::readProperties(const PropertyBag& bag) {
     const QVariant picture = bag.ReadProperty("Picture");
     m_picture = picture.canConvert<Picture>() ? picture.value<Picture>() : Picture();
     m_backColor = bag.ReadProperty("BackColor", int32_t(0x8000000F)).toInt();
+    m_shownText = QImage();
     measure();
 }
 

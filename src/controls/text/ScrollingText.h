@@ -2,6 +2,7 @@
 
 #include "toolkit/Control.h"
 
+#include <QImage>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -74,11 +75,21 @@ class ScrollingText : public Control {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void fontChanged() override { measure(); }
+    void fontChanged() override {
+        measure();
+        m_shownText = QImage();
+    }
 
   private:
     void measure();
     bool overText(const QPointF& pixels) const;
+    // The text's box in pixels: the caption is drawn in it and clipped to it.
+    QRectF textBox() const;
+    void drawCaption(QPainter& painter, const QRectF& box) const;
+    // The caption drawn once on the back colour, for a text that moves over a plain colour;
+    // null for a text too large to keep.
+    const QImage* shownText(const QColor& back);
+    void setTemplate(const QString& text);
 
     bool m_enabled = false;
     int16_t m_backStyle = 0;
@@ -87,6 +98,10 @@ class ScrollingText : public Control {
     int32_t m_interval = 0;
     QString m_caption;
     QString m_template;
+    // Whether the caption and the template hold the end marker, looked for once per text.
+    bool m_captionIsTemplate = false;
+    bool m_templateExpands = false;
+    QImage m_shownText;
     int32_t m_foreColor = 0xFF;
     bool m_fontTransparent = false;
     Picture m_picture;

@@ -1,7 +1,15 @@
 #include "controls/text/ScrollingText.h"
+#include "support/MediaFixtures.h"
+#include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/Twips.h"
+
+#include <QPaintEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace korvane {
 namespace {
@@ -104,6 +112,85 @@ TEST(ScrollingTextTest, BagCaptionDefaultsDiffer) {
     EXPECT_EQ(fromEmpty.FontSize(), 8.0f);
     EXPECT_EQ(fromEmpty.FontName(), "Arial");
     EXPECT_EQ(fromEmpty.Text(), "0");
+}
+
+// The area as the text shows it when its caption is drawn in place, on the back colour.
+QImage drawnInPlace(const ScrollingText& text) {
+    QImage image(text.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(OleColor::toQColor(text.BackColor()));
+    QPainter painter(&image);
+    painter.setFont(text.font());
+    painter.setPen(OleColor::toQColor(text.ForeColor()));
+    const double pixel = Twips::kPerPixel;
+    painter.drawText(QRectF(text.textLeft() / pixel, text.textTop() / pixel,
+                            text.textWidth() / pixel + 1, text.textHeight() / pixel + 1),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text.Caption());
+    return image;
+}
+
+QImage shown(ScrollingText& text) {
+    return text.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The moving text is drawn once and copied at each step: what shows is still the caption as it
+// is drawn in place, whatever changed since.
+TEST(ScrollingTextTest, ShowsItsCaptionAsDrawnInPlaceAfterEveryChange) {
+    ScrollingText text;
+    text.Move(0, 0, 4500, 450);
+    text.setBackColor(0xFFF0E0);
+    text.setForeColor(0x404040);
+    text.setCaption("The news goes by");
+    text.setText("1");
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"first showing", [] {}},
+        {"a step", [&] { text.onStepTimer(); }},
+        {"another caption", [&] { text.setCaption("Other news, a longer line"); }},
+        {"another text colour", [&] { text.setForeColor(0x0000C0); }},
+        {"another back colour", [&] { text.setBackColor(0xC0FFC0); }},
+        {"a bold font", [&] { text.setFontBold(true); }},
+        {"a step half out at the left edge",
+         [&] {
+             text.setTextPosition(-600, 0);
+             text.onStepTimer();
+         }},
+        {"a place between pixels", [&] { text.setTextPosition(1007, 0); }},
+        {"a caption too long to keep drawn", [&] { text.setCaption(QString(20000, u'W')); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_TRUE(shown(text) == drawnInPlace(text)) << change.what;
+    }
+}
+
+// A step draws again only the text's old and new places, not the whole area.
+TEST(ScrollingTextTest, AStepRepaintsOnlyWhereTheTextWasAndIs) {
+    ScrollingText text;
+    text.Move(0, 0, 9000, 450);
+    text.setCaption("Short");
+    text.setText("1");
+    text.setTextPosition(3000, 0);
+    struct PaintedRegion : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    text.installEventFilter(&painted);
+    text.show();
+    ASSERT_TRUE(test::waitUntil([&] { return !painted.region.isEmpty(); }, 5000));
+    painted.region = QRegion();
+
+    const QRect before(200, 0, int(text.textWidth() / Twips::kPerPixel) + 1,
+                       int(text.textHeight() / Twips::kPerPixel) + 1);
+    text.onStepTimer();
+    ASSERT_TRUE(test::waitUntil([&] { return !painted.region.isEmpty(); }, 5000));
+    EXPECT_EQ(painted.region, QRegion(before) | before.translated(-2, 0));
 }
 
 } // namespace
