@@ -174,6 +174,27 @@ TEST_F(AnimatedGifTest, PlaysFramesWithTheirDelaysAndStops) {
     EXPECT_FALSE(gif.TimerStatus());
 }
 
+// The control covers its whole area with its frame and its own back colour, so the page under it
+// is not drawn again when a frame changes, and never shows through.
+TEST_F(AnimatedGifTest, ThePageUnderTheControlNeverShows) {
+    page.resize(10, 10);
+    QPalette colours = page.palette();
+    colours.setColor(QPalette::Window, Qt::magenta);
+    page.setPalette(colours);
+    page.setAutoFillBackground(true);
+    AnimatedGif gif(&page);
+    gif.move(3, 3);
+    gif.setBackColor(0x00FFFF); // yellow as an OLE colour
+    gif.LoadFile(file(threeFrames()), true);
+    EXPECT_TRUE(gif.testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage first = page.grab().toImage();
+    EXPECT_EQ(first.pixel(1, 1), 0xFFFF00FFu) << "the page beside the control";
+    EXPECT_EQ(first.pixel(3, 3), kRed);
+    gif.NextFrame();
+    gif.NextFrame(); // the blue square is cleared: the control's back colour shows there
+    EXPECT_EQ(page.grab().toImage().pixel(5, 5), 0xFFFFFF00u);
+}
+
 TEST_F(AnimatedGifTest, OneFrameEmptyAndBadFiles) {
     AnimatedGif gif(&page);
     gif.Move(0, 0, 300, 300);
