@@ -61,7 +61,11 @@ void MainWindow::buildPage() {
 
 void MainWindow::runAction(QString& action) {
     if (!m_actions) m_actions = std::make_unique<ActionInterpreter>(*this);
+    const uint64_t labelTexts = Label::textChanges();
     m_actions->runAction(action);
+    // A script that wrote a label's text may have given it a live placeholder, which shows its
+    // live text at the next tick of the timer's short interval, not after a long sleep.
+    if (Label::textChanges() != labelTexts) liveTextDue();
 }
 
 void MainWindow::runAction(const QString& action) {

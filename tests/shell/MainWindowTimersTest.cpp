@@ -106,6 +106,29 @@ TEST_F(MainWindowTimersTest, TheLiveTextTimerRunsWhileTheWindowIsLoaded) {
     EXPECT_EQ(window.labels(1)->Caption(), DateTimeText::shortDate(QDate::currentDate()));
 }
 
+TEST(LiveTextTimerTest, AScriptThatWritesAPlaceholderShowsItsLiveTextAtTheNextShortTick) {
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    project.page("1", {formRecord("Page one"), labelRecord(1, "")});
+    project.member("name.nme", "1#lbl#1#Clock\r\n");
+    project.build();
+    MainWindow window;
+    window.Load();
+    window.onLiveTextTimer();
+    ASSERT_EQ(window.liveTextTimer.Interval(), LiveTextLabels::kIdleInterval)
+        << "no label is live yet";
+
+    window.runAction("ver***Sepa***unrelated***Sepa***1");
+    EXPECT_EQ(window.liveTextTimer.Interval(), LiveTextLabels::kIdleInterval)
+        << "a script that writes no label leaves the timer asleep";
+    window.runAction("loadlbl***Sepa***Clock***Sepa***##showday##");
+    EXPECT_EQ(window.liveTextTimer.Interval(), 1);
+    window.onLiveTextTimer();
+    EXPECT_EQ(window.labels(1)->ToolTipText(), "The Day is");
+    EXPECT_EQ(window.labels(1)->Caption(), DateTimeText::shortDate(QDate::currentDate()));
+}
+
 TEST(LiveTextTest, PlaceholdersAndMarkers) {
     QWidget page;
     ControlArray<Label> labels(new Label(&page));
