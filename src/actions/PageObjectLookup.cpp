@@ -8,8 +8,9 @@
 
 namespace korvane {
 
-std::optional<int> PageObjectLookup::find(const PageSurface& window, QStringView typeCode,
+std::optional<int> PageObjectLookup::find(PageSurface& window, QStringView typeCode,
                                           QStringView name) {
+    window.startAfterFirstPaint.runNow();
     const int place = window.objectDirectoryIndex.find(window.pageNumber.Text(), typeCode, name);
     std::array<QStringView, 4> fields;
     if (place < 0 ||

@@ -59,6 +59,10 @@ void BinaryFile::adviseRandomAccess() const {
     if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_RANDOM);
 }
 
+void BinaryFile::adviseSequentialAccess() const {
+    if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
 void BinaryFile::close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;

@@ -34,6 +34,9 @@ class BinaryFile {
     // Tells the system that reads jump around the file, so that it reads only what is asked
     // for instead of reading ahead.
     void adviseRandomAccess() const;
+    // Tells the system that reads go on through the file, so that it reads ahead of them while
+    // the caller works on what it has.
+    void adviseSequentialAccess() const;
     // Reads up to length bytes at offset; fewer at the end of the file, -1 on an error.
     int64_t readAt(int64_t offset, char* buffer, int64_t length) const;
     // Reads exactly length bytes at offset; false when the file ends before them.

@@ -22,6 +22,7 @@
 #include "runtime/TextListTemplates.h"
 #include "runtime/TileArray.h"
 #include "storage/ProjectStorage.h"
+#include "toolkit/AfterFirstPaint.h"
 #include "toolkit/ControlArray.h"
 #include "toolkit/FileListBox.h"
 #include "toolkit/Form.h"
@@ -123,6 +124,9 @@ class PageSurface : public Form {
     void setFrameMetrics(int32_t borderWidth, int32_t captionHeight);
     bool hasTitleBar() const { return m_hasTitleBar; }
     void setHasTitleBar(bool has) { m_hasTitleBar = has; }
+    // The start's steps that wait until the first page is on the screen (the object directory
+    // and the title bar of a large archive); whatever uses their result runs them first.
+    AfterFirstPaint startAfterFirstPaint{*this};
 
     // The old page as the start of the running build photographed it for the transition; the
     // build's snapshot takes it instead of drawing every object of the old page again.

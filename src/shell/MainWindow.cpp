@@ -48,6 +48,8 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildPage() {
+    // A later page finds the start complete, as it would without the wait for the first paint.
+    startAfterFirstPaint.runNow();
     m_media->keepOldPage();
     m_lastBuildSucceeded = PageBuilder::buildPage(*this);
     // A page that was not built starts no transition: what the window has shows again.
@@ -101,6 +103,9 @@ void MainWindow::playSound(const QString& name) {
 }
 
 void MainWindow::onPageOpenTimer() {
+    // The first page's actions may name objects of the directory, whether or not the window has
+    // been painted by now (it may be hidden behind an intro movie).
+    startAfterFirstPaint.runNow();
     // Once the first page's actions have run, every build runs its page's actions itself, also
     // a new build of page 1; the timer that build started must not run them a second time.
     if (firstPageOpened.Text() != u"1") PageFinishing::runScript(*this, openingScript());
@@ -173,6 +178,7 @@ void MainWindow::Form_Load() {
 }
 
 void MainWindow::Form_Unload(int& /*Cancel*/) {
+    startAfterFirstPaint.drop();
     liveTextTimer.setEnabled(false);
     m_media->closeWindows();
     PresentationEvents::closePictureWindows();

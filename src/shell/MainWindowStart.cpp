@@ -35,6 +35,16 @@ void loadBackdropPicture(MainWindow& window) {
     }
 }
 
+// The start's look-ups of members that the first page does not use: the object directory and
+// the title-bar skin. When the project lacks one, finding that out walks every member header,
+// which on a slow disc takes long for a large archive: that archive's first page shows first.
+void loadArchiveExtras(MainWindow& window) {
+    ElementSteps::withMember(window, QStringLiteral("name.nme"), [&](const QString& path) {
+        ListFileReader::LoadLineListFile(path, window.objectDirectory);
+    });
+    WindowDecorations::of(window).startTitleBar();
+}
+
 } // namespace
 
 void run(MainWindow& window) {
@@ -69,16 +79,16 @@ void run(MainWindow& window) {
         WindowIcon::SetWindowIconFromFile(&window, PathResolver::resolve(icon), true);
 
     PageNames::loadPageNames(window);
-    ElementSteps::withMember(window, QStringLiteral("name.nme"), [&](const QString& path) {
-        ListFileReader::LoadLineListFile(path, window.objectDirectory);
-    });
     window.loadMouseIcon(
         PathResolver::resolve(window.appFolder.Text() + QStringLiteral("data\\pagecur.ico")));
     loadBackdropPicture(window);
     window.hoverPicture().setVisibleValue(false);
     window.statusLine().setCaption(QString());
     window.statusLine().setVisibleValue(false);
-    WindowDecorations::of(window).startTitleBar();
+    if (window.storage.isSmallProjectArchive())
+        loadArchiveExtras(window);
+    else
+        window.startAfterFirstPaint.set([&window] { loadArchiveExtras(window); });
 }
 
 } // namespace korvane::MainWindowStart

@@ -7,8 +7,10 @@ class MainWindow;
 namespace MainWindowStart {
 
 // The main window's start: variables, project archive, fonts, the first page, then the page
-// names, the object directory, the cursor and the background. A project whose first page
-// cannot be built ends with a message instead of leaving an invisible window behind.
+// names, the cursor, the backdrop picture, the object directory and the title bar; a project
+// archive larger than a single read has its object directory and title bar read right after
+// the first page shows. A project whose first page cannot be built ends with a message instead
+// of leaving an invisible window behind.
 void run(MainWindow& window);
 
 } // namespace MainWindowStart

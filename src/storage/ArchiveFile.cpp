@@ -60,6 +60,7 @@ ArchiveFile::~ArchiveFile() {
 void ArchiveFile::setFileName(const QString& projectPath) {
     if (projectPath != m_fileName) {
         m_entries.clear();
+        dropReadWindow();
         m_stampSize = -1;
         m_resolvedPath.clear();
     }
@@ -106,6 +107,7 @@ bool ArchiveFile::OpenArchive() {
         m_resolvedPath.clear();
         // A missing archive reads as one without entries; it is never created by reading.
         m_entries.clear();
+        dropReadWindow();
         m_stampSize = -1;
         m_isOpen = true;
         return true;
@@ -113,6 +115,8 @@ bool ArchiveFile::OpenArchive() {
     // The member headers of a large archive lie far apart: reading ahead of each would read
     // much of the file on a slow disc.
     m_file.adviseRandomAccess();
+    m_sequential = false;
+    m_windowsInARow = 0;
     if (!readHeader()) {
         m_file.close();
         return false;
@@ -121,6 +125,7 @@ bool ArchiveFile::OpenArchive() {
     const int64_t stamp = m_file.modificationTime();
     if (size != m_stampSize || stamp != m_stampTime) {
         m_entries.clear();
+        dropReadWindow();
         m_walkOffset = int64_t(m_dataStart) - 1;
         m_walkFailed = m_dataStart < 1;
         m_stampSize = size;
@@ -134,7 +139,9 @@ bool ArchiveFile::OpenArchive() {
 void ArchiveFile::CloseArchive() {
     if (!m_isOpen) return;
     m_file.close();
-    dropReadWindow();
+    // The read window stays for the next opening of the unchanged file: the look-ups of one page
+    // each open the archive, and their headers mostly lie in the window the first one read.
+    if (m_writable) dropReadWindow();
     resetHeader();
     m_isOpen = false;
     m_writable = false;
@@ -146,6 +153,7 @@ QByteArrayView ArchiveFile::bytesAt(int64_t at, int64_t length, bool readAhead) 
     const bool held = !m_writable && m_windowStart >= 0 && at >= m_windowStart && at <= windowEnd &&
                       (at + length <= windowEnd || windowEnd >= m_windowFileSize);
     if (!held) {
+        if (readAhead && ++m_windowsInARow >= 2) adviseSequential(true);
         m_window.resize(qsizetype(std::max(length, readAhead ? kReadWindow : int64_t(0))));
         const int64_t got = m_file.readAt(at, m_window.data(), int64_t(m_window.size()));
         m_window.resize(qsizetype(std::max(got, int64_t(0))));
@@ -155,6 +163,15 @@ QByteArrayView ArchiveFile::bytesAt(int64_t at, int64_t length, bool readAhead) 
     const int64_t offset = at - m_windowStart;
     return QByteArrayView(m_window).sliced(
         qsizetype(offset), qsizetype(std::min(length, int64_t(m_window.size()) - offset)));
+}
+
+void ArchiveFile::adviseSequential(bool sequential) {
+    if (sequential == m_sequential) return;
+    m_sequential = sequential;
+    if (sequential)
+        m_file.adviseSequentialAccess();
+    else
+        m_file.adviseRandomAccess();
 }
 
 void ArchiveFile::dropReadWindow() {
@@ -173,6 +190,10 @@ bool ArchiveFile::walkTo(int32_t Index) {
         // The headers after a small member lie close together, so the read takes those that
         // follow too; after a large one it takes only the header.
         const bool readAhead = m_entries.empty() || m_entries.back().dataLength < kSmallMember;
+        if (!readAhead) {
+            adviseSequential(false);
+            m_windowsInARow = 0;
+        }
         QByteArrayView header = bytesAt(at, kShortHeader, readAhead);
         const int16_t nameLength = header.size() >= 2 ? readInt16(header.data()) : int16_t(-1);
         if (nameLength < 0) {

@@ -35,6 +35,10 @@ class ArchiveFile {
     // The entry headers of small members are read kReadWindow bytes at a time: on a cold disc
     // one read of a quarter megabyte costs little more than one of a single header, and takes
     // the next dozens of headers with it. A member of kSmallMember bytes or more ends that.
+    // From the second window in a row on, the walk goes through a long run of small members
+    // (a look-up of a name far down the archive or of one it does not hold): the system is told
+    // to read ahead of it, so the disc works while the headers read so far are taken apart. A
+    // header after a large member tells it to stop, so that it does not read the large data.
     static constexpr int64_t kReadWindow = 256 * 1024;
     static constexpr int32_t kSmallMember = 64 * 1024;
 
@@ -50,6 +54,8 @@ class ArchiveFile {
     bool IsOpen() const { return m_isOpen; }
     int32_t FileLength() const { return m_fileLength; }
     int32_t DataStart() const { return m_dataStart; }
+    // The size of the open file in bytes; 0 when none is open (a missing archive, too).
+    int64_t openFileSize() const { return m_file.isOpen() ? m_file.size() : 0; }
 
     // Reading. Failures are reported as false or no value; the caller decides what survives.
     bool OpenArchive();
@@ -78,6 +84,7 @@ class ArchiveFile {
     // the window is read again from at, kReadWindow bytes when readAhead says so.
     QByteArrayView bytesAt(int64_t at, int64_t length, bool readAhead);
     void dropReadWindow();
+    void adviseSequential(bool sequential);
     QString nativePath() const;
 
     QString m_fileName;
@@ -101,6 +108,9 @@ class ArchiveFile {
     int64_t m_windowStart = -1;
     int64_t m_windowFileSize = 0;
     int64_t m_stampTime = -1;
+    // How the system was last told the file is read, and the windows read one after another.
+    bool m_sequential = false;
+    int m_windowsInARow = 0;
 };
 
 // A member name is written into a folder only when it is a plain file name: no separators, no

@@ -34,6 +34,7 @@ bool ProjectStorage::OpenProjectArchive() {
     pageFiles.Clear();
     m_keptName.clear();
     m_projectListed = m_project.FileCount() <= 0;
+    m_projectSize = m_project.openFileSize();
     m_project.CloseArchive();
     return !m_projectListed;
 }

@@ -25,6 +25,11 @@ class ProjectStorage {
     // when a look-up needs them, so that the first page of a large archive on a slow disc reads a
     // few kilobytes, not a header of every member.
     bool OpenProjectArchive();
+    // Whether "Korvane.dat" is small enough that walking all of its member headers costs about
+    // what a single look-up costs on a slow disc (one read); the start then need not put the
+    // look-ups that may walk them all off until the first page shows.
+    static constexpr int64_t kSmallArchive = 1024 * 1024;
+    bool isSmallProjectArchive() const { return m_projectSize <= kSmallArchive; }
     // Walks the rest of the member headers, so that projectMembers and pageFiles list them all.
     void listAllProjectMembers();
     // Extracts the project member of that name (compared without regard to case); returns the
@@ -77,6 +82,7 @@ class ProjectStorage {
     NameIndex m_buttonIndex;
     NameIndex m_resourceIndex;
     bool m_projectListed = true; // every member header of the project archive was walked
+    int64_t m_projectSize = 0;   // bytes of "Korvane.dat" when it was opened
     QString m_keptName;          // the member whose copy serves its next request
     QString m_keptPath;
 };

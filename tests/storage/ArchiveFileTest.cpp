@@ -234,6 +234,10 @@ TEST(ArchiveFile, EntriesAreFoundAgainAfterReopeningAndRereadWhenTheFileChanges)
     ArchiveFile archive;
     archive.setFileName(path);
     ASSERT_TRUE(archive.OpenArchive());
+    EXPECT_EQ(archive.GetFileInfo(0)->FileName(), "a");
+    archive.CloseArchive();
+    // The walk goes on where it stopped, from the bytes the first opening read.
+    ASSERT_TRUE(archive.OpenArchive());
     EXPECT_EQ(archive.GetFileInfo(1)->FileName(), "b");
     archive.CloseArchive();
 

@@ -1,0 +1,177 @@
+#include "ShellProject.h"
+#include "runtime/WindowDecorations.h"
+#include "shell/MainWindow.h"
+#include "support/RecordingServices.h"
+#include "windows/TitleBarWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+// A black band with a red frame colour.
+const QByteArray kSkin = "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,True,"
+                         "False,False,255\r\n";
+
+// What the main window held when it first showed on the screen.
+class FirstPaint : public QObject {
+  public:
+    explicit FirstPaint(MainWindow& window) : m_window(window) { window.installEventFilter(this); }
+
+    bool seen = false;
+    QStringList membersRead;
+    int directoryEntries = -1;
+    bool hasTitleBar = false;
+    bool frameVisible = false;
+    QRect geometry;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!seen && watched == &m_window && event->type() == QEvent::Paint &&
+            m_window.isVisible()) {
+            seen = true;
+            membersRead = m_window.storage.projectMembers.items();
+            directoryEntries = m_window.objectDirectory.ListCount();
+            hasTitleBar = m_window.hasTitleBar();
+            frameVisible = m_window.titleBarFrame().isVisible();
+            geometry = m_window.geometry();
+        }
+        return false;
+    }
+
+  private:
+    MainWindow& m_window;
+};
+
+class LargeArchiveStartTest : public ::testing::Test {
+  protected:
+    LargeArchiveStartTest() : installed(services) {}
+    ~LargeArchiveStartTest() override {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget != &window) widget->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Page 1 with everything it shows, then page 2; an archive larger than a single read holds
+    // fillers after them; the object directory and the title-bar skin come last.
+    void build(bool large, bool extras) {
+        project.page("1", {formRecord("Cold"), labelRecord(1, "")});
+        QImage background(16, 16, QImage::Format_RGB32);
+        background.fill(QColor(200, 220, 240));
+        project.memberImage("bg1.bmp", background, "BMP");
+        project.member("1psnt.xmz", "\"Label1\",\"1\",\"0\"\r\n");
+        project.page("2", {formRecord("Second")});
+        if (large) {
+            for (int i = 0; i < 5; ++i)
+                project.member(QStringLiteral("fill%1.bin").arg(i), QByteArray(300 * 1024, 'x'));
+        }
+        if (extras) {
+            project.member("name.nme", "1#lbl#1#Greeting\r\n");
+            project.member("TbRsG.tib", kSkin);
+        }
+        project.build();
+    }
+
+    // Runs the event loop until the condition holds or two seconds have passed.
+    static bool runEventsUntil(const std::function<bool()>& condition) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!condition() && waited.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return condition();
+    }
+
+    void expectTitleBarAboveTheWindow() {
+        EXPECT_TRUE(window.hasTitleBar());
+        TitleBarWindow* bar = WindowDecorations::of(window).titleBarWindow();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        const QRect outer = window.frameGeometry();
+        EXPECT_EQ(bar->geometry(),
+                  QRect(outer.left(), outer.top() - bar->height(), outer.width(), bar->height()));
+        EXPECT_TRUE(window.titleBarFrame().isVisible());
+        EXPECT_EQ(window.titleBarFrame().BorderColor(), 255);
+    }
+
+    RecordingServices services;
+    ScopedServices installed;
+    PageProject project;
+    MainWindow window;
+};
+
+TEST_F(LargeArchiveStartTest, TheFirstPageShowsBeforeTheDirectoryAndTitleBarAreLookedFor) {
+    build(true, true);
+    FirstPaint first(window);
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(
+        runEventsUntil([&] { return first.seen && !window.startAfterFirstPaint.pending(); }));
+
+    // On the screen first: the page, read from the members at the start of the archive only.
+    EXPECT_TRUE(first.membersRead.contains("bg1.bmp"));
+    EXPECT_FALSE(first.membersRead.contains("fill4.bin"));
+    EXPECT_EQ(first.directoryEntries, 0);
+    EXPECT_FALSE(first.hasTitleBar);
+    EXPECT_FALSE(first.frameVisible);
+
+    // Right after: the directory, and the title bar above the window, which has not moved.
+    EXPECT_EQ(window.objectDirectory.items(), QStringList{"1#lbl#1#Greeting"});
+    expectTitleBarAboveTheWindow();
+    EXPECT_EQ(window.geometry(), first.geometry);
+}
+
+TEST_F(LargeArchiveStartTest, WithoutDirectoryOrSkinEveryHeaderIsReadAfterTheFirstPaint) {
+    build(true, false);
+    FirstPaint first(window);
+    window.Load();
+    ASSERT_TRUE(
+        runEventsUntil([&] { return first.seen && !window.startAfterFirstPaint.pending(); }));
+    EXPECT_LT(first.membersRead.size(), 9);
+    EXPECT_EQ(window.storage.projectMembers.ListCount(), 9);
+    EXPECT_EQ(window.objectDirectory.ListCount(), 0);
+    EXPECT_FALSE(window.hasTitleBar());
+    EXPECT_FALSE(window.titleBarFrame().isVisible());
+}
+
+TEST_F(LargeArchiveStartTest, ASmallArchiveShowsItsTitleBarWithTheFirstPage) {
+    build(false, true);
+    FirstPaint first(window);
+    window.Load();
+    EXPECT_FALSE(window.startAfterFirstPaint.pending());
+    ASSERT_TRUE(runEventsUntil([&] { return first.seen; }));
+    EXPECT_EQ(first.directoryEntries, 1);
+    EXPECT_TRUE(first.hasTitleBar);
+    EXPECT_TRUE(first.frameVisible);
+    expectTitleBarAboveTheWindow();
+}
+
+// The first page's opening actions and a next page may come before the window has painted (an
+// intro movie hides it, or the machine is slow): they find the start complete.
+TEST_F(LargeArchiveStartTest, WhatComesBeforeTheFirstPaintFindsTheStartComplete) {
+    const std::vector<std::pair<const char*, std::function<void(MainWindow&)>>> cases = {
+        {"page-open timer", [](MainWindow& w) { w.onPageOpenTimer(); }},
+        {"next page", [](MainWindow& w) { w.pageNumber.setText(QStringLiteral("2")); }},
+    };
+    build(true, true);
+    for (const auto& [name, before] : cases) {
+        SCOPED_TRACE(name);
+        MainWindow started;
+        started.Load();
+        ASSERT_TRUE(started.startAfterFirstPaint.pending());
+        before(started);
+        EXPECT_FALSE(started.startAfterFirstPaint.pending());
+        EXPECT_EQ(started.objectDirectory.items(), QStringList{"1#lbl#1#Greeting"});
+        EXPECT_TRUE(started.hasTitleBar());
+        started.close();
+    }
+}
+
+} // namespace
