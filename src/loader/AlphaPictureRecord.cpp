@@ -50,11 +50,13 @@ void loadPicture(PageSurface& window, AlphaPicture& element, const QString& name
     if (element.ImageMode() == kPackMode) {
         ButtonPackPicture::load(window, element, member, QStringLiteral("normal.png"), false);
     } else {
-        ElementSteps::withMember(window, member,
-                                 [&](const QString& path) { element.LoadImage_FromFile(path); });
+        ElementSteps::withMemberBytes(
+            window, member, [&](const QByteArray& bytes) { element.LoadImage_FromArray(bytes); },
+            [&](const QString& path) { element.LoadImage_FromFile(path); });
     }
     // The default member's copy never stays behind, also when another member was shown.
-    ElementSteps::withMember(window, defaultMember, [](const QString&) {});
+    ElementSteps::withMemberBytes(
+        window, defaultMember, [](const QByteArray&) {}, [](const QString&) {});
 }
 
 void applySettings(PageSurface& window, AlphaPicture& element, const QString& list) {

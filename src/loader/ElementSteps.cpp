@@ -67,6 +67,18 @@ void withMember(PageSurface& window, const QString& member,
     QFile::remove(path);
 }
 
+void withMemberBytes(PageSurface& window, const QString& member,
+                     const std::function<void(const QByteArray&)>& use,
+                     const std::function<void(const QString&)>& useFile) {
+    // Larger pictures go through a copy on disc, so that a build never holds them twice.
+    constexpr int64_t kMaxBytesInMemory = int64_t(32) * 1024 * 1024;
+    if (auto bytes = window.storage.readProjectMember(member, kMaxBytesInMemory)) {
+        use(*bytes);
+        return;
+    }
+    withMember(window, member, useFile);
+}
+
 QString pageText(const PageSurface& window) {
     return window.pageNumber.Text();
 }

@@ -44,6 +44,14 @@ void fontSpec(const PageSurface& window, Control& control, const QString& field)
 void withMember(PageSurface& window, const QString& member,
                 const std::function<void(const QString&)>& use);
 
+// As withMember for a picture used at once: `use` gets the member's bytes, read straight from the
+// archive without a copy written to disc and deleted. A member that is not read so (longer than
+// the bytes kept in memory, or one whose kept copy waits) goes through withMember and
+// `useFile`.
+void withMemberBytes(PageSurface& window, const QString& member,
+                     const std::function<void(const QByteArray&)>& use,
+                     const std::function<void(const QString&)>& useFile);
+
 // The text of the page number field.
 QString pageText(const PageSurface& window);
 

@@ -20,9 +20,15 @@ void loadPageNames(PageSurface& window) {
 void loadObjectPicture(PageSurface& window, Image& element) {
     const QString member = ElementSteps::pageText(window) + u'p' +
                            QString::number(element.Index()) + QStringLiteral(".pic");
-    ElementSteps::withMember(window, member, [&](const QString& path) {
-        if (const auto picture = PictureLoader::LoadPicture(path)) element.setPicture(*picture);
-    });
+    ElementSteps::withMemberBytes(
+        window, member,
+        [&](const QByteArray& bytes) {
+            if (const auto picture = PictureLoader::LoadPictureData(bytes))
+                element.setPicture(*picture);
+        },
+        [&](const QString& path) {
+            if (const auto picture = PictureLoader::LoadPicture(path)) element.setPicture(*picture);
+        });
 }
 
 } // namespace korvane::PageNames

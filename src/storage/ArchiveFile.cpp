@@ -257,6 +257,17 @@ bool ArchiveFile::extractToNativePath(int32_t Index, const QString& target) {
     return true;
 }
 
+std::optional<QByteArray> ArchiveFile::readMember(int32_t Index, int64_t maxBytes) {
+    const Entry* entry = entryAt(Index);
+    if (entry == nullptr || entry->dataLength < 0 || entry->dataLength > maxBytes ||
+        entry->dataOffset + entry->dataLength > m_file.size())
+        return std::nullopt;
+    QByteArray bytes(qsizetype(entry->dataLength), Qt::Uninitialized);
+    if (m_file.readAt(entry->dataOffset, bytes.data(), entry->dataLength) != entry->dataLength)
+        return std::nullopt;
+    return bytes;
+}
+
 void ArchiveFile::ExtractAll(const QString& Destination) {
     if (!m_isOpen) return;
     for (int32_t i = 0; i < m_fileCount; ++i) {

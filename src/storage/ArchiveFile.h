@@ -63,6 +63,9 @@ class ArchiveFile {
     bool ExtractFile(int32_t Index, const QString& Destination);
     // As ExtractFile, to a path that is already native (no resolving of its components).
     bool extractToNativePath(int32_t Index, const QString& nativeDestination);
+    // The data of entry Index, read into memory; nullopt when there is no such entry, its data
+    // lies past the end of the file, or it is longer than maxBytes.
+    std::optional<QByteArray> readMember(int32_t Index, int64_t maxBytes);
     void ExtractAll(const QString& Destination);
     void CloseArchive();
     // The entry at Index with its place in the file, walking only as far as needed.

@@ -122,6 +122,23 @@ QString ProjectStorage::extractProjectMember(const QString& name) {
     return result;
 }
 
+std::optional<QByteArray> ProjectStorage::readProjectMember(const QString& name, int64_t maxBytes) {
+    const QString keptName = m_keptName;
+    if (!keptName.isEmpty() && keptName.compare(name, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    m_keptName.clear();
+    if (!m_project.OpenArchive()) return std::nullopt;
+    const int place = findProjectMember(name);
+    const auto info = place < 0 ? std::nullopt : m_project.GetFileInfo(place);
+    std::optional<QByteArray> bytes;
+    if (info && isSafeMemberName(info->FileName())) {
+        bytes = m_project.readMember(place, maxBytes);
+        if (bytes) QFile::remove(ExtractionFolder::path() + info->FileName());
+    }
+    m_project.CloseArchive();
+    return bytes;
+}
+
 QString ProjectStorage::extractProjectMemberKept(const QString& name) {
     const QString path = extractProjectMember(name);
     if (path != kMissingMember) {

@@ -35,6 +35,13 @@ class ProjectStorage {
     // Extracts the project member of that name (compared without regard to case); returns the
     // copy's path, or kMissingMember when there is no such member.
     QString extractProjectMember(const QString& name);
+    // The bytes of the project member of that name (compared without regard to case), read
+    // straight from the archive: no copy is written and deleted for a member that is used at
+    // once. A copy of the member left in the extraction folder goes, as that extraction and
+    // deletion would take it. Nullopt when there is no such member, its name is not a safe file
+    // name, it is longer than maxBytes or a copy kept for it waits (extractProjectMember then
+    // serves it).
+    std::optional<QByteArray> readProjectMember(const QString& name, int64_t maxBytes);
     // As extractProjectMember, and the copy serves the next request of the same member, which
     // then needs no second extraction (a page checked before it is shown, then built).
     QString extractProjectMemberKept(const QString& name);

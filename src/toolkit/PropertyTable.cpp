@@ -5,6 +5,7 @@
 namespace korvane {
 
 void PropertyTable::insertProperty(Property property) {
+    m_listed.clear();
     const QString key = property.name.toLower();
     const auto found = m_propertyIndex.constFind(key);
     if (found != m_propertyIndex.constEnd()) {
@@ -27,8 +28,9 @@ const PropertyTable::Method* PropertyTable::findMethod(const QString& name) cons
     return m_base != nullptr ? m_base->findMethod(name) : nullptr;
 }
 
-std::vector<const PropertyTable::Property*> PropertyTable::properties() const {
-    std::vector<const Property*> all;
+const std::vector<const PropertyTable::Property*>& PropertyTable::properties() const {
+    if (!m_listed.empty()) return m_listed;
+    std::vector<const Property*>& all = m_listed;
     if (m_base != nullptr) all = m_base->properties();
     for (const Property& property : m_properties) {
         // A class may redefine a member of its base: the redefinition replaces it in place.

@@ -48,8 +48,9 @@ class PropertyTable {
 
     const Property* findProperty(const QString& name) const;
     const Method* findMethod(const QString& name) const;
-    // Every property, those of the base tables first, in the order they were added.
-    std::vector<const Property*> properties() const;
+    // Every property, those of the base tables first, in the order they were added. Listed
+    // once per table: every new array element copies its template through this list.
+    const std::vector<const Property*>& properties() const;
 
   private:
     void insertProperty(Property property);
@@ -58,6 +59,7 @@ class PropertyTable {
     std::vector<Property> m_properties;
     QHash<QString, size_t> m_propertyIndex;
     QHash<QString, Method> m_methods;
+    mutable std::vector<const Property*> m_listed; // properties(), empty until first asked for
 };
 
 namespace detail {

@@ -326,3 +326,26 @@ TEST_F(PageBuildTest, IndexZeroSetsUpTheTemplateWhichOutlivesThePage) {
     ASSERT_NE(window.labels(0), nullptr) << "element 0 is never unloaded";
     EXPECT_EQ(window.labels(0)->Caption(), "template");
 }
+
+TEST_F(PageBuildTest, PicturesAreReadStraightFromTheArchiveAndShowWhereNoCopyCanBeWritten) {
+    QImage square(8, 8, QImage::Format_ARGB32);
+    square.fill(QColor(20, 140, 60, 200));
+    project.memberImage("1p1.pic", square);
+    project.memberImage("1aap1.pic", square);
+    project.page("1", {windowRecord("1"),
+                       record({"Image", "1", "", "150", "150", "120", "120", "True", "", "", "",
+                               "True", "", "0"}),
+                       record({"Aap", "1", "Logo", "600", "150", "120", "120", "False", "", "NULL",
+                               "", "", "", "3"})});
+    open();
+    // Where a copy of each picture would go, a folder of its name stands: no copy can be made.
+    const QString folder = ExtractionFolder::ensure();
+    ASSERT_FALSE(folder.isEmpty());
+    for (const char* name : {"1p1.pic", "1aap1.pic"})
+        ASSERT_TRUE(QDir(folder).mkpath(name));
+    ASSERT_TRUE(build("1"));
+    ASSERT_NE(window.pictures(1), nullptr);
+    EXPECT_EQ(window.pictures(1)->picture().pixelWidth(), 8);
+    ASSERT_NE(window.alphaPictures(1), nullptr);
+    EXPECT_NE(window.alphaPictures(1)->ImageType(), 0);
+}

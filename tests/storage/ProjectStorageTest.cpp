@@ -156,3 +156,27 @@ TEST_F(ProjectStorageTest, UnsafeMemberNamesBehaveAsMissing) {
     ASSERT_TRUE(storage.OpenResourcePack("r.pak"));
     EXPECT_EQ(storage.extractResourcePackMember("/tmp/evil2.txt"), QString());
 }
+
+TEST_F(ProjectStorageTest, MembersAreReadIntoMemoryWithoutACopyAndWhatTheirCopyWouldDoStays) {
+    project({{"sys1 .esr", "page one"}, {"Pic.PNG", "picture bytes"}, {"big.pic", "0123456789"}});
+    ASSERT_TRUE(storage.OpenProjectArchive());
+    const QString folder = runtime.extractionFolder();
+    QDir().mkpath(folder);
+    // A copy an earlier action left goes, as extracting and deleting the member would take it.
+    QFile old(folder + "/Pic.PNG");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old copy");
+    old.close();
+    EXPECT_EQ(storage.readProjectMember("pic.png", 100), QByteArray("picture bytes"));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    EXPECT_EQ(storage.readProjectMember("missing.pic", 100), std::nullopt);
+    EXPECT_EQ(storage.readProjectMember("big.pic", 9), std::nullopt) << "longer than asked for";
+    EXPECT_EQ(storage.readProjectMember("big.pic", 10), QByteArray("0123456789"));
+
+    // A page copy kept for its next request is served by that request, not read again.
+    const QString kept = storage.extractProjectMemberKept("sys1 .esr");
+    EXPECT_EQ(storage.readProjectMember("SYS1 .ESR", 100), std::nullopt);
+    EXPECT_EQ(storage.extractProjectMember("sys1 .esr"), kept);
+    EXPECT_EQ(readFile(kept), "page one");
+}
