@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "ManagedPageTest.h"
 #include "ShellProject.h"
 #include "controls/media/TransitionEngine.h"
 #include "core/TickClock.h"
@@ -93,15 +94,7 @@ class UsedClock {
     UsedClock& operator=(const UsedClock&) = delete;
 };
 
-class PageTransitionScreenWithManager : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
-    }
-    RecordingServices services;
-    ScopedServices installed{services};
-    PageProject project;
-};
+class PageTransitionScreenWithManager : public ManagedPageTest {};
 
 } // namespace
 
