@@ -38,14 +38,18 @@ void PageTransitionCanvas::uncover() {
 }
 
 void PageTransitionCanvas::keepOnTop() {
-    // The widgets above the cover go under it, in their order. Raising the cover instead would
-    // have it drawn whole again each time, where only the places of those widgets need drawing.
+    // The shown widgets above the cover go under it, in their order. Raising the cover instead
+    // would have it drawn whole again each time, where only the places of those widgets need
+    // drawing. A hidden widget stays where it is: it draws nothing, and moving it would draw
+    // the cover again over its place. Once shown, it asks the window for an update, and that
+    // request puts it under the cover before anything is drawn.
     const QObjectList siblings = m_window->children();
     const auto self = std::find(siblings.cbegin(), siblings.cend(), this);
     if (self == siblings.cend()) return;
     for (auto it = std::next(self); it != siblings.cend(); ++it) {
         auto* widget = qobject_cast<QWidget*>(*it);
-        if (widget != nullptr && !widget->isWindow()) widget->stackUnder(this);
+        if (widget != nullptr && !widget->isWindow() && !widget->isHidden())
+            widget->stackUnder(this);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace korvane {
 namespace {
 
@@ -120,6 +122,32 @@ TEST_F(PageTransitionTest, ObjectsMadeOrRaisedUnderTheCoverRedrawOnlyTheirPlaces
     const QImage shown = canvas.grab().toImage();
     EXPECT_EQ(shown.pixelColor(65, 45), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(15, 25), QColor(Qt::blue));
+}
+
+TEST_F(PageTransitionTest, HiddenObjectsMadeUnderTheCoverDrawNothingUntilShown) {
+    PageTransitionCanvas canvas(&window);
+    canvas.keepOldPage();
+    QCoreApplication::processEvents();
+    const PaintedArea area(canvas);
+    // Objects of the page being built, made hidden, placed and raised as the records do: the
+    // cover is not drawn again for any of them.
+    std::vector<QLabel*> made;
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(&window);
+        label->setGeometry(10 + 25 * i, 50, 20, 10);
+        label->raise();
+        made.push_back(label);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(area.painted.isEmpty());
+    // One shown and drawn at once goes under the cover before it is drawn.
+    made[2]->show();
+    made[2]->repaint();
+    const QObjectList& children = window.children();
+    EXPECT_LT(children.indexOf(made[2]), children.indexOf(&canvas));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.painted.subtracted(QRegion(made[2]->geometry())).isEmpty());
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(65, 55), QColor(Qt::red));
 }
 
 TEST_F(PageTransitionTest, EveryPresetEndsOnTheNewPage) {
