@@ -22,7 +22,7 @@ PageTransitionCanvas::PageTransitionCanvas(QWidget* window) : QWidget(window), m
 void PageTransitionCanvas::keepOldPage() {
     hide();
     m_covering = false;
-    m_oldPage = WindowCapture::captureFormClient(m_window);
+    m_oldPage = WindowCapture::captureShownClient(m_window);
     if (!m_window->isVisible() || m_oldPage.isNull()) return;
     m_image = m_oldPage;
     setGeometry(QRect(QPoint(0, 0), m_image.size()));

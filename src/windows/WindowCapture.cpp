@@ -2,9 +2,44 @@
 
 #include "controls/media/TransitionPresets.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPixmap>
 #include <QWidget>
+#include <QWindow>
 
 namespace korvane {
+
+namespace {
+
+// Widgets whose pixels reach the screen apart from their window's image: Qt composes them
+// over it when the window is flushed (a web view draws through one of these).
+bool composedApart(const QWidget& widget) {
+    return widget.inherits("QQuickWidget") || widget.inherits("QOpenGLWidget");
+}
+
+bool hasContentComposedApart(const QWidget& window) {
+    const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    for (const QWidget* widget : widgets) {
+        if (widget->isVisible() && !widget->isWindow() && composedApart(*widget)) return true;
+    }
+    return false;
+}
+
+// The image of the window's backing store, null when it is not one the window's client area
+// can be read from as it is.
+QImage backingStoreImage(QWidget& window) {
+    QBackingStore* store = window.backingStore();
+    if (store == nullptr || store->handle() == nullptr) return {};
+    QPaintDevice* device = store->paintDevice();
+    if (device == nullptr) return {};
+    if (device->devType() == QInternal::Image) return *static_cast<QImage*>(device);
+    if (device->devType() == QInternal::Pixmap) return static_cast<QPixmap*>(device)->toImage();
+    return {};
+}
+
+} // namespace
 
 QImage WindowCapture::captureWindowArea(const QWidget* window, int left, int top, int width,
                                         int height) {
@@ -18,6 +53,27 @@ QImage WindowCapture::captureWindowArea(const QWidget* window, int left, int top
 QImage WindowCapture::captureFormClient(const QWidget* window) {
     if (!window) return {};
     return captureWindowArea(window, 0, 0, window->width(), window->height());
+}
+
+QImage WindowCapture::captureShownClient(QWidget* window) {
+    if (!window) return {};
+    const QWindow* platformWindow = window->windowHandle();
+    if (!window->isWindow() || !window->isVisible() || platformWindow == nullptr ||
+        !platformWindow->isExposed() || window->devicePixelRatio() != 1.0 ||
+        hasContentComposedApart(*window))
+        return captureFormClient(window);
+    // The drawing the window still owes (objects changed since its last frame) is done first,
+    // so the image is the window as it stands.
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+    const QImage shown = backingStoreImage(*window);
+    if (shown.isNull() || shown.size() != window->size() || shown.devicePixelRatio() != 1.0 ||
+        (shown.format() != QImage::Format_RGB32 &&
+         shown.format() != QImage::Format_ARGB32_Premultiplied))
+        return captureFormClient(window);
+    // A copy of its own: the backing store is drawn over by the next frame, and its pixels may
+    // lie in memory shared with the display, which a shared image would split from.
+    if (shown.format() == QImage::Format_ARGB32_Premultiplied) return shown.copy();
+    return shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 bool WindowCapture::isPageTransition(const QString& code) {

@@ -19,6 +19,12 @@ class WindowCapture {
                                     int height);
     // The window's whole client area.
     static QImage captureFormClient(const QWidget* window);
+    // The window's whole client area as the screen shows it, for the old page of a page change:
+    // the image the window last put on the screen, after any drawing it still owes, instead of
+    // drawing every object again. Where that image cannot stand for the window (not a shown
+    // top-level window, content composed apart from it such as a web view, another pixel
+    // ratio), the client area is drawn as captureFormClient draws it. Both give the same pixels.
+    static QImage captureShownClient(QWidget* window);
 
     // Whether the text names one of the ten page transitions ("wl", "wr", "wu", "wd", "wh",
     // "wv", "sp", "su", "rlh", "rlv"); letter case counts.

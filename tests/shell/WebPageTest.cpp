@@ -6,6 +6,7 @@
 #include "support/RecordingServices.h"
 #include "support/ui/WebDisplay.h"
 #include "windows/LoopbackHttpServer.h"
+#include "windows/WindowCapture.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -104,6 +105,41 @@ TEST(WebPageDisplay, AWebRecordShowsItsLocalFileAndLoadWebNavigatesIt) {
         << view->currentAddress().toStdString();
 }
 
+// Builds the project and shows its first page in the window; the page's web view 1, if any.
+WebView* shownWebView(PageProject& project, RecordingMainWindow& window) {
+    project.build();
+    window.Load();
+    EXPECT_TRUE(window.lastBuildSucceeded());
+    window.show();
+    return window.webViews().element(1);
+}
+
+// The old page of a page change is photographed as the screen shows it. A web view's page
+// reaches the screen apart from the window's own image, and is in the photograph all the same.
+TEST(WebPageDisplay, ThePhotographOfTheShownPageHoldsTheWebViewsPage) {
+    if (!onWebDisplay()) GTEST_SKIP() << "runs under Xvfb only";
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    project.dataFile("web/red.html", "<html><head><title>red</title></head>"
+                                     "<body style=\"background:#ff0000\"></body></html>");
+    project.page("1", {formRecord("Web"), record({"web", "1", "0", "300", "300", "3000", "4000",
+                                                  "Data\\web\\red.html", "0"})});
+    RecordingMainWindow window;
+    WebView* view = shownWebView(project, window);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(showsPage(*view, "red"));
+    const QWidget* browser = view->browser();
+    const QPoint centre = browser->mapTo(&window, browser->rect().center());
+    // The page is drawn a moment after its title comes.
+    ASSERT_TRUE(waitUntil([&] {
+        return WindowCapture::captureFormClient(&window).pixelColor(centre) == QColor(Qt::red);
+    }));
+    const QImage shown = WindowCapture::captureShownClient(&window);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(centre), QColor(Qt::red));
+}
+
 // A local page of the disc that reaches for a server in every way a page can: a link over the
 // whole page, an image, a frame, a script, a fetch and a socket. Its title becomes "tried" once
 // the image, the frame, the fetch and the socket have each succeeded or failed.
@@ -143,12 +179,8 @@ TEST(WebPageDisplay, AnOfflineViewSendsNoRequestAndAnOnlineViewDoes) {
     project.member("name.nme", "1#WEB#1#Site\r\n");
     project.page("1", {formRecord("Web"), record({"web", "1", "0", "300", "300", "6000", "6000",
                                                   "Data\\web\\reach.html", "0"})});
-    project.build();
     RecordingMainWindow window;
-    window.Load();
-    ASSERT_TRUE(window.lastBuildSucceeded());
-    window.show();
-    WebView* view = window.webViews().element(1);
+    WebView* view = shownWebView(project, window);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isOffline());
     const auto run = [&](const QString& action) {

@@ -50,6 +50,46 @@ TEST_F(PageTransitionTest, CaptureEqualsTheClientAreaWithItsObjects) {
     EXPECT_TRUE(WindowCapture::captureFormClient(nullptr).isNull());
 }
 
+// What the screen shows stands for the old page: the same pixels as the page drawn anew, also
+// when an object changed since the last frame, when the cover of an earlier change is still up,
+// and for a window that is not on the screen.
+TEST_F(PageTransitionTest, TheShownPageIsThePageDrawnAnew) {
+    QCoreApplication::processEvents();
+    const auto sameAsDrawn = [&](const char* state) {
+        const QImage shown = WindowCapture::captureShownClient(&window);
+        const QImage drawn = WindowCapture::captureFormClient(&window);
+        ASSERT_EQ(shown.format(), QImage::Format_ARGB32_Premultiplied) << state;
+        EXPECT_EQ(shown, drawn) << state;
+    };
+    sameAsDrawn("as shown");
+    EXPECT_EQ(WindowCapture::captureShownClient(&window).pixelColor(15, 25), QColor(Qt::blue));
+
+    // Changed, not yet drawn.
+    object->move(70, 40);
+    setPage(Qt::yellow);
+    sameAsDrawn("changed");
+    EXPECT_EQ(WindowCapture::captureShownClient(&window).pixelColor(75, 45), QColor(Qt::blue));
+
+    // The cover of a change shows the old page; the next change photographs the page under it.
+    PageTransitionCanvas canvas(&window);
+    canvas.keepOldPage();
+    setPage(Qt::green);
+    QCoreApplication::processEvents();
+    canvas.keepOldPage();
+    EXPECT_EQ(canvas.oldPage().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(canvas.oldPage(), WindowCapture::captureFormClient(&window));
+
+    // The copy is the window's own: the next frame does not change it.
+    const QImage kept = WindowCapture::captureShownClient(&window);
+    setPage(Qt::red);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kept.pixelColor(0, 0), QColor(Qt::green));
+
+    window.hide();
+    sameAsDrawn("hidden");
+    EXPECT_TRUE(WindowCapture::captureShownClient(nullptr).isNull());
+}
+
 TEST_F(PageTransitionTest, CodesAreExactAndUnknownOnesPlayNothing) {
     for (const char* code : {"wl", "wr", "wu", "wd", "wh", "wv", "sp", "su", "rlh", "rlv"}) {
         EXPECT_TRUE(WindowCapture::isPageTransition(code)) << code;
