@@ -71,3 +71,49 @@ TEST(CreateDropShadow, BoxBlurOfAnOpaqueSquare) {
     for (const uint32_t pixel : pixelsOf(*dot))
         EXPECT_EQ(pixel, 10u << 24); // 255 / 25, black
 }
+
+// The shadow of pictures with every alpha value, at every blur depth, equals the plain box mean
+// of the alpha (the pixels outside the picture counting as transparent) filled with the colour,
+// to the byte.
+TEST(CreateDropShadow, EqualsThePlainBoxMeanAtEveryDepth) {
+    const struct {
+        int32_t width, height, color;
+    } pictures[] = {{1, 1, 0x000000}, {3, 17, 0x4080FF}, {25, 2, 0xFFFFFF}, {31, 23, 0x123456}};
+    uint32_t seed = 12345;
+    for (const auto& picture : pictures) {
+        std::vector<uint32_t> pixels(size_t(picture.width) * size_t(picture.height));
+        for (uint32_t& pixel : pixels) {
+            seed = seed * 1103515245u + 12345u;
+            // Runs of transparent and opaque pixels as well as every value between.
+            const uint32_t pick = (seed >> 16) % 4;
+            const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : (seed >> 8) & 255;
+            pixel = alpha << 24;
+        }
+        const auto raster = imageFromPixels(picture.width, picture.height, pixels);
+        for (int32_t depth = 0; depth <= 10; ++depth) {
+            SCOPED_TRACE(testing::Message()
+                         << picture.width << "x" << picture.height << " depth " << depth);
+            const auto shadow = raster->createDropShadow(depth, picture.color);
+            ASSERT_NE(shadow, nullptr);
+            const int32_t box = 2 * depth;
+            const uint32_t area = uint32_t(box + 1) * uint32_t(box + 1);
+            const std::vector<uint32_t> got = pixelsOf(*shadow);
+            for (int32_t y = 0; y < shadow->height(); ++y)
+                for (int32_t x = 0; x < shadow->width(); ++x) {
+                    uint32_t sum = 0;
+                    for (int32_t sy = y - box; sy <= y; ++sy)
+                        for (int32_t sx = x - box; sx <= x; ++sx)
+                            if (sx >= 0 && sx < picture.width && sy >= 0 && sy < picture.height)
+                                sum +=
+                                    pixels[size_t(sy) * size_t(picture.width) + size_t(sx)] >> 24;
+                    const uint32_t a = sum / area;
+                    const uint32_t red = (picture.color & 255) * a / 255;
+                    const uint32_t green = ((picture.color >> 8) & 255) * a / 255;
+                    const uint32_t blue = ((picture.color >> 16) & 255) * a / 255;
+                    const uint32_t expected = a << 24 | red << 16 | green << 8 | blue;
+                    ASSERT_EQ(got[size_t(y) * size_t(shadow->width()) + size_t(x)], expected)
+                        << x << ", " << y;
+                }
+        }
+    }
+}
