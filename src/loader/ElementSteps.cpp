@@ -4,6 +4,7 @@
 #include "core/Conversions.h"
 #include "loader/RecordFields.h"
 #include "runtime/PageSurface.h"
+#include "toolkit/FontChangeHold.h"
 
 #include <QFile>
 
@@ -46,12 +47,14 @@ void foreColorAndAlignment(Control& control, const QString& field) {
 
 void fontStyle(Control& control, const QString& code) {
     if (const auto style = fields::fontStyle(code)) {
+        const FontChangeHold oneFont(control);
         control.setFontBold(style->bold);
         control.setFontItalic(style->italic);
     }
 }
 
 void fontSpec(const PageSurface& window, Control& control, const QString& field) {
+    const FontChangeHold oneFont(control);
     applyPropertyPart(control, "FontSize", fields::part(field, fields::kProps, 0));
     const auto name = fields::part(field, fields::kProps, 1);
     if (name && window.isFontInstalled(*name)) control.setFontName(*name);

@@ -2,6 +2,7 @@
 #include "loader/ElementSteps.h"
 #include "loader/RecordKinds.h"
 #include "runtime/PageSurface.h"
+#include "toolkit/FontChangeHold.h"
 
 namespace korvane::RecordKinds {
 
@@ -18,9 +19,13 @@ void label(PageSurface& window, PageObjectRecord& record) {
     applyProperty(*element, "BackStyle", record.param(9));
     element->setToolTipText(record.param(10));
     applyProperty(*element, "BackColor", record.param(11));
-    fontStyle(*element, record.param(12));
-    foreColorAndAlignment(*element, record.param(13));
-    fontSpec(window, *element, record.param(14));
+    {
+        // The style and the font spec make one font.
+        const FontChangeHold oneFont(*element);
+        fontStyle(*element, record.param(12));
+        foreColorAndAlignment(*element, record.param(13));
+        fontSpec(window, *element, record.param(14));
+    }
     element->ZOrder(0);
     // The label's own cursor lies in the data folder: <page>P<index>lecur.ico.
     const QString cursor = DataFolderFiles::find(

@@ -201,11 +201,7 @@ QString PageSurface::expandInlineReference(QString& text) const {
 }
 
 bool PageSurface::isFontInstalled(const QString& name) const {
-    const QString wanted = name.toLower();
-    for (const QString& font : installedFonts.items()) {
-        if (font.toLower() == wanted) return true;
-    }
-    return false;
+    return m_installedFontNames.contains(installedFonts.items(), name);
 }
 
 const std::vector<const char16_t*>& PageSurface::clearingOrder() {

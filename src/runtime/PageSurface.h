@@ -15,6 +15,7 @@
 #include "controls/presentation/SlideShow.h"
 #include "controls/presentation/ThumbnailGallery.h"
 #include "core/ListModel.h"
+#include "core/LowerCaseLookup.h"
 #include "runtime/AlphaPictureArray.h"
 #include "runtime/ButtonArray.h"
 #include "runtime/ObjectDirectoryIndex.h"
@@ -234,6 +235,7 @@ class PageSurface : public Form {
     bool m_pageHasPdf = false;
     bool m_hasTitleBar = false;
     int16_t m_previousPage = 0;
+    LowerCaseLookup m_installedFontNames;
 
     Label* m_statusLine = nullptr;
     Label* m_movieFrame = nullptr;

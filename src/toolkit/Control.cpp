@@ -1,5 +1,6 @@
 #include "toolkit/Control.h"
 
+#include "toolkit/FontChangeHold.h"
 #include "toolkit/MouseArguments.h"
 #include "toolkit/Twips.h"
 
@@ -126,9 +127,23 @@ template <class Change> void Control::editFont(Change change) {
 
 void Control::setFont(const StdFont& font) {
     m_font = font;
+    if (m_fontHolds > 0) {
+        m_fontPending = true;
+        return;
+    }
+    applyFont();
+}
+
+void Control::applyFont() {
     QWidget::setFont(m_font.toQFont());
     fontChanged();
     update();
+}
+
+void Control::releaseFontChanges() {
+    if (m_fontHolds == 0 || --m_fontHolds > 0 || !m_fontPending) return;
+    m_fontPending = false;
+    applyFont();
 }
 
 void Control::setFontName(const QString& name) {
@@ -217,6 +232,9 @@ void Control::addFontProperties(PropertyTable& table) {
         .add<Control>("FontUnderline", &Control::FontUnderline, &Control::setFontUnderline)
         .add<Control>("FontStrikethru", &Control::FontStrikethru, &Control::setFontStrikethru)
         .add<Control>("FontCharset", &Control::FontCharset, &Control::setFontCharset);
+    for (const char* part : {"FontName", "FontSize", "FontBold", "FontItalic", "FontUnderline",
+                             "FontStrikethru", "FontCharset"})
+        table.markFontPart(QString::fromLatin1(part));
 }
 
 const PropertyTable& Control::propertyTable() const {
@@ -243,9 +261,17 @@ std::optional<QVariant> Control::callMethod(const QString& name, const QVariantL
 
 void Control::copySettingsFrom(const Control& source) {
     if (&source.propertyTable() != &propertyTable()) return;
+    // A run of font parts reaches the widget as one font, before the next other setting.
+    std::optional<FontChangeHold> fontParts;
     for (const PropertyTable::Property* property : propertyTable().properties()) {
-        if (property->designTime && property->let) property->let(*this, property->get(source));
+        if (!property->designTime || !property->let) continue;
+        if (!property->fontPart)
+            fontParts.reset();
+        else if (!fontParts)
+            fontParts.emplace(*this);
+        property->let(*this, property->get(source));
     }
+    fontParts.reset();
     m_name = source.m_name;
 }
 

@@ -78,6 +78,11 @@ class Control : public QWidget {
     void setFontStrikethru(bool on);
     int16_t FontCharset() const { return m_font.Charset(); }
     void setFontCharset(int16_t charset);
+    // While a hold is on, font changes are kept in Font() and reach the widget once, when the
+    // last hold ends: a control set up part by part (size, name, bold ...) resolves and lays out
+    // its font once instead of once a part. FontChangeHold takes and ends a hold.
+    void holdFontChanges() { ++m_fontHolds; }
+    void releaseFontChanges();
 
     // Late binding. Unknown names and values that do not convert or that the control refuses
     // fail that one step and change nothing.
@@ -130,6 +135,7 @@ class Control : public QWidget {
 
   private:
     void applyGeometry();
+    void applyFont();
     // Takes into the twips what the widget's geometry no longer matches.
     void followWidget() const;
     template <class Change> void editFont(Change change);
@@ -145,6 +151,8 @@ class Control : public QWidget {
     QString m_name;
     MouseCursor m_cursor;
     StdFont m_font;
+    int m_fontHolds = 0;
+    bool m_fontPending = false; // a font change waits for the end of the holds
     ControlEvents m_events;
     bool m_unloadPending = false;
     bool m_releaseEndsDoubleClick = false; // the next left release ends a double-click

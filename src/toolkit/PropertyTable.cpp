@@ -16,10 +16,19 @@ void PropertyTable::insertProperty(Property property) {
     m_properties.push_back(std::move(property));
 }
 
-const PropertyTable::Property* PropertyTable::findProperty(const QString& name) const {
+void PropertyTable::markFontPart(const QString& name) {
     const auto found = m_propertyIndex.constFind(name.toLower());
-    if (found != m_propertyIndex.constEnd()) return &m_properties[*found];
-    return m_base != nullptr ? m_base->findProperty(name) : nullptr;
+    if (found != m_propertyIndex.constEnd()) m_properties[*found].fontPart = true;
+}
+
+const PropertyTable::Property* PropertyTable::findProperty(const QString& name) const {
+    // The name is turned to lower case once for the whole chain of tables.
+    const QString key = name.toLower();
+    for (const PropertyTable* table = this; table != nullptr; table = table->m_base) {
+        const auto found = table->m_propertyIndex.constFind(key);
+        if (found != table->m_propertyIndex.constEnd()) return &table->m_properties[*found];
+    }
+    return nullptr;
 }
 
 const PropertyTable::Method* PropertyTable::findMethod(const QString& name) const {

@@ -32,6 +32,9 @@ class PropertyTable {
         Getter get;
         Setter let;      // empty for a read-only member
         bool designTime; // copied from element 0 when an array element is loaded
+        // One part of the control's font (Control's setters of Font()), which a copy of many
+        // parts applies as one font.
+        bool fontPart = false;
     };
 
     explicit PropertyTable(const PropertyTable* base = nullptr) : m_base(base) {}
@@ -45,6 +48,9 @@ class PropertyTable {
     template <class T>
     PropertyTable& addMethod(const QString& name,
                              std::function<std::optional<QVariant>(T&, const QVariantList&)> call);
+
+    // Marks this table's property of that name as a part of the control's font.
+    void markFontPart(const QString& name);
 
     const Property* findProperty(const QString& name) const;
     const Method* findMethod(const QString& name) const;

@@ -14,6 +14,25 @@ TEST(PageSurfaceTest, FontCheckIgnoresCaseButNotBlanks) {
     EXPECT_FALSE(window.isFontInstalled(""));
 }
 
+// The answer follows every change of the list made after a question.
+TEST(PageSurfaceTest, FontCheckFollowsTheListOfFonts) {
+    PageSurface window;
+    EXPECT_FALSE(window.isFontInstalled("arial"));
+    window.installedFonts.AddItem("Arial");
+    EXPECT_TRUE(window.isFontInstalled("ARIAL"));
+    window.installedFonts.AddItem("DejaVu Sans", 0);
+    EXPECT_TRUE(window.isFontInstalled("dejavu sans"));
+    window.installedFonts.setItem(1, "Liberation Serif");
+    EXPECT_FALSE(window.isFontInstalled("arial"));
+    EXPECT_TRUE(window.isFontInstalled("liberation serif"));
+    window.installedFonts.RemoveItem(0);
+    EXPECT_FALSE(window.isFontInstalled("DejaVu Sans"));
+    window.installedFonts.Clear();
+    EXPECT_FALSE(window.isFontInstalled("Liberation Serif"));
+    window.installedFonts.AddItem("Arial");
+    EXPECT_TRUE(window.isFontInstalled("Arial"));
+}
+
 TEST(PageSurfaceTest, ControlArraysKeepTheNamesScriptsUse) {
     PageSurface window;
     EXPECT_EQ(window.controlArray("Label1"), &window.labels);
