@@ -6,6 +6,7 @@ namespace korvane {
 
 void PropertyTable::insertProperty(Property property) {
     m_listed.clear();
+    m_byAddedName.clear();
     const QString key = property.name.toLower();
     const auto found = m_propertyIndex.constFind(key);
     if (found != m_propertyIndex.constEnd()) {
@@ -22,7 +23,15 @@ void PropertyTable::markFontPart(const QString& name) {
 }
 
 const PropertyTable::Property* PropertyTable::findProperty(const QString& name) const {
-    // The name is turned to lower case once for the whole chain of tables.
+    // The property a name spelled as added finds is the one the look-up without regard to case
+    // finds: properties() holds, for each name, the redefinition of the most derived table.
+    if (m_byAddedName.isEmpty()) {
+        for (const Property* property : properties())
+            m_byAddedName.insert(property->name, property);
+    }
+    const auto added = m_byAddedName.constFind(name);
+    if (added != m_byAddedName.constEnd()) return *added;
+    // Other spellings: the name is turned to lower case once for the whole chain of tables.
     const QString key = name.toLower();
     for (const PropertyTable* table = this; table != nullptr; table = table->m_base) {
         const auto found = table->m_propertyIndex.constFind(key);

@@ -66,6 +66,9 @@ class PropertyTable {
     QHash<QString, size_t> m_propertyIndex;
     QHash<QString, Method> m_methods;
     mutable std::vector<const Property*> m_listed; // properties(), empty until first asked for
+    // properties() by the names as they were added, made with it: the usual spelling of a name
+    // is found without turning it to lower case.
+    mutable QHash<QString, const Property*> m_byAddedName;
 };
 
 namespace detail {

@@ -56,9 +56,16 @@ void PageTransitionCanvas::keepOnTop() {
 bool PageTransitionCanvas::eventFilter(QObject* watched, QEvent* event) {
     // Objects made or raised while a page is built would come above the cover; it goes back on
     // top before anything of them is drawn.
-    if (m_covering && watched == m_window &&
-        (event->type() == QEvent::ChildAdded || event->type() == QEvent::UpdateRequest))
+    if (!m_covering || watched != m_window) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::UpdateRequest) {
         keepOnTop();
+    } else if (event->type() == QEvent::ChildAdded) {
+        // Only the object added is looked at, not every object made before it: a page of many
+        // objects would otherwise look at them all again for each one.
+        auto* widget = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+        if (widget != nullptr && !widget->isWindow() && !widget->isHidden())
+            widget->stackUnder(this);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -106,6 +106,24 @@ TEST(LateBinding, MethodsByName) {
     EXPECT_FALSE(list.letProperty("ListIndex", 2));
 }
 
+// A class's redefinition of a base member wins for every spelling of the name, the base's
+// spelling included; names match without regard to case, but whole.
+TEST(LateBinding, ARedefinitionWinsForEverySpelling) {
+    PropertyTable base;
+    base.add<Control>("Tag", &Control::Tag, &Control::setTag);
+    PropertyTable derived(&base);
+    derived.add<Control>("TAG", &Control::ToolTipText, &Control::setToolTipText);
+    for (const char* name : {"Tag", "TAG", "tag", "tAg"}) {
+        const PropertyTable::Property* found = derived.findProperty(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->name, "TAG") << name;
+        ASSERT_NE(base.findProperty(name), nullptr) << name;
+        EXPECT_EQ(base.findProperty(name)->name, "Tag") << name;
+    }
+    for (const char* name : {"Tag ", "Ta", ""})
+        EXPECT_EQ(derived.findProperty(name), nullptr) << name;
+}
+
 TEST(LateBinding, EachClassPublishesItsOwnMembers) {
     Shape shape;
     EXPECT_TRUE(shape.letProperty("Shape", 3));
