@@ -7,8 +7,9 @@
 // the process's CPU clock over the measured seconds; the X server's share over the same seconds
 // is given too. Target: the live page at most 1 % of a core.
 //
-// Options: --rounds=N (5), --seconds=S (10); --disc=<folder> writes the live page's disc folder
-// there and ends, for a look with a profiler.
+// Options: --rounds=N (5), --seconds=S (10); --page=clock, --page=gif or --page=scroll measures a
+// live page with that one element only; --disc=<folder> writes the live page's disc folder there
+// and ends, for a look with a profiler.
 
 #include "../../tests/controls/pictures/GifMaker.h"
 #include "../support/Spread.h"
@@ -83,17 +84,19 @@ bench::ProjectFile firstPage(const QStringList& objects) {
     return {"sys1 .esr", (QStringList(formRecord()) + objects).join("\r\n").toLatin1() + "\r\n"};
 }
 
-std::vector<bench::ProjectFile> livePage() {
-    return {
-        firstPage({
-            labelRecord(1, "##showtime##", 300),
-            record({"gif", "1", "", "450", "1200", "960", "960", "16777215", "", "", "", "True", "",
-                    ""}),
-            record({"Scroll1", "1", "The news of the day goes by, step by step, from right to left",
-                    "450", "2700", "360", "6000", "", "40", "", "16576744", "False**qk**False",
-                    "4210752**qk**1", "11**qk**DejaVu Sans**qk**0"}),
-        }),
-        {"1P1.gif", walkingBarGif()}};
+// The live page, or with `only` one of its elements ("clock", "gif", "scroll") alone.
+std::vector<bench::ProjectFile> livePage(const QString& only = {}) {
+    QStringList objects;
+    if (only.isEmpty() || only == "clock") objects << labelRecord(1, "##showtime##", 300);
+    if (only.isEmpty() || only == "gif")
+        objects << record(
+            {"gif", "1", "", "450", "1200", "960", "960", "16777215", "", "", "", "True", "", ""});
+    if (only.isEmpty() || only == "scroll")
+        objects << record({"Scroll1", "1",
+                           "The news of the day goes by, step by step, from right to left", "450",
+                           "2700", "360", "6000", "", "40", "", "16576744", "False**qk**False",
+                           "4210752**qk**1", "11**qk**DejaVu Sans**qk**0"});
+    return {firstPage(objects), {"1P1.gif", walkingBarGif()}};
 }
 
 std::vector<bench::ProjectFile> plainPage() {
@@ -183,9 +186,15 @@ int main(int argc, char** argv) {
     const int rounds = option(argc, argv, "--rounds=", 5);
     const int seconds = option(argc, argv, "--seconds=", 10);
     const QString runtime = QStringLiteral(KORVANE_RUNTIME);
+    const char* onlyOption = textOption(argc, argv, "--page=");
+    const QString only = onlyOption != nullptr ? QString::fromLatin1(onlyOption) : QString();
+    if (!only.isEmpty() && only != "clock" && only != "gif" && only != "scroll") {
+        std::fprintf(stderr, "--page= takes clock, gif or scroll\n");
+        return 1;
+    }
     if (const char* folder = textOption(argc, argv, "--disc=")) {
         QCoreApplication app(argc, argv);
-        bench::PageBenchProject live(livePage(), {});
+        bench::PageBenchProject live(livePage(only), {});
         bench::RuntimeDisc disc;
         if (!disc.make(live.folder(), runtime)) return 1;
         const QString target = QString::fromLocal8Bit(folder);
@@ -202,7 +211,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     {
         QApplication app(argc, argv);
-        bench::PageBenchProject liveProject(livePage(), {});
+        bench::PageBenchProject liveProject(livePage(only), {});
         bench::PageBenchProject plainProject(plainPage(), {});
         bench::RuntimeDisc live;
         bench::RuntimeDisc plain;

@@ -1,6 +1,7 @@
 #include "controls/pictures/AnimatedGif.h"
 
 #include "core/PathResolver.h"
+#include "toolkit/DirectPaint.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/Twips.h"
 
@@ -67,7 +68,9 @@ void AnimatedGif::onAnimationTimer() {
     // The animation plays round and round, whatever number of repetitions the file asks for:
     // stored pages were made with animations that never stop by themselves.
     if (++m_current > count) m_current = 1;
-    update();
+    // The frame is drawn at once where nothing covers the control, else by a paint event.
+    if (!DirectPaint::show(*this, rect(), [this](QPainter& painter) { paintArea(painter); }))
+        update();
     m_timer.setInterval(m_finishFast ? 1 : m_animation.frames()[size_t(m_current - 1)].delayMs);
     if (m_stopAtFirst && m_current == 1) {
         stop();
@@ -119,6 +122,10 @@ void AnimatedGif::setBackColor(int32_t oleColour) {
 
 void AnimatedGif::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paintArea(painter);
+}
+
+void AnimatedGif::paintArea(QPainter& painter) const {
     painter.fillRect(rect(), OleColor::toQColor(m_backColor));
     if (m_current < 1 || m_current > int32_t(frameCount())) return;
     painter.drawImage(QPoint(0, 0), m_animation.frames()[size_t(m_current - 1)].image);

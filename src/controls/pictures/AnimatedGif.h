@@ -52,6 +52,8 @@ class AnimatedGif : public Control {
     void clearFlags() { m_stopAtFirst = m_finishFast = false; }
     void start();
     void stop();
+    // Draws the whole control: the back colour and the current frame.
+    void paintArea(QPainter& painter) const;
 
     GifAnimation m_animation;
     QTimer m_timer;

@@ -2,6 +2,7 @@
 
 #include "core/CharsetText.h"
 #include "services/TextSearch.h"
+#include "toolkit/DirectPaint.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
@@ -119,11 +120,12 @@ void ScrollingText::onStepTimer() {
     } else {
         return;
     }
-    // Over a picture the whole area is drawn again, as the text uncovers the picture.
-    if (m_picture.image().isNull())
-        update(QRegion(before) | textBox().toAlignedRect());
-    else
-        update();
+    // Over a picture the whole area is drawn again, as the text uncovers the picture. The step
+    // is drawn at once where nothing covers the area, else by a paint event.
+    const QRegion changed =
+        m_picture.image().isNull() ? QRegion(before) | textBox().toAlignedRect() : QRegion(rect());
+    if (!DirectPaint::show(*this, changed, [this](QPainter& painter) { paintArea(painter); }))
+        update(changed);
 }
 
 QRectF ScrollingText::textBox() const {
@@ -164,6 +166,10 @@ const QImage* ScrollingText::shownText(const QColor& back) {
 
 void ScrollingText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paintArea(painter);
+}
+
+void ScrollingText::paintArea(QPainter& painter) {
     const QColor back = OleColor::toQColor(m_backColor);
     painter.fillRect(rect(), back);
     const QRectF box = textBox();

@@ -82,6 +82,8 @@ class ScrollingText : public Control {
 
   private:
     void measure();
+    // Draws the whole area: the back colour or picture and the text at its place.
+    void paintArea(QPainter& painter);
     bool overText(const QPointF& pixels) const;
     // The text's box in pixels: the caption is drawn in it and clipped to it.
     QRectF textBox() const;

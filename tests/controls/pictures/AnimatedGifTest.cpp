@@ -2,8 +2,10 @@
 #include "controls/pictures/GifAnimation.h"
 
 #include "GifMaker.h"
+#include "support/MediaFixtures.h"
 #include "support/PeakMemory.h"
 
+#include <QBackingStore>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,35 @@ TEST_F(AnimatedGifTest, ThePageUnderTheControlNeverShows) {
     gif.NextFrame();
     gif.NextFrame(); // the blue square is cleared: the control's back colour shows there
     EXPECT_EQ(page.grab().toImage().pixel(5, 5), 0xFFFFFF00u);
+}
+
+// On a shown page a frame is drawn at once into the window where nothing covers the control: no
+// paint event runs for it, and the window holds what a paint event of the control draws.
+TEST_F(AnimatedGifTest, AFrameOnAPageIsDrawnAtOnceAsAPaintEventDrawsIt) {
+    page.resize(40, 40);
+    AnimatedGif gif(&page);
+    gif.move(7, 9);
+    gif.setBackColor(0x00FFFF);
+    gif.LoadFile(file(threeFrames()), false);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    gif.installEventFilter(&count);
+    page.show();
+    ASSERT_TRUE(test::waitUntil([&] { return count.paints > 0; }));
+    for (int frame = 1; frame <= 4; ++frame) {
+        const int paints = count.paints;
+        gif.onAnimationTimer();
+        EXPECT_EQ(count.paints, paints) << "frame " << frame;
+        const QImage* stored = static_cast<QImage*>(page.backingStore()->paintDevice());
+        EXPECT_TRUE(stored->copy(gif.geometry()).convertToFormat(QImage::Format_ARGB32) ==
+                    gif.grab().toImage().convertToFormat(QImage::Format_ARGB32))
+            << "frame " << frame;
+    }
 }
 
 TEST_F(AnimatedGifTest, OneFrameEmptyAndBadFiles) {

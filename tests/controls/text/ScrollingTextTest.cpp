@@ -1,11 +1,15 @@
 #include "controls/text/ScrollingText.h"
+#include "graphics/Picture.h"
 #include "support/MediaFixtures.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
 
+#include <QApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +195,62 @@ TEST(ScrollingTextTest, AStepRepaintsOnlyWhereTheTextWasAndIs) {
     text.onStepTimer();
     ASSERT_TRUE(test::waitUntil([&] { return !painted.region.isEmpty(); }, 5000));
     EXPECT_EQ(painted.region, QRegion(before) | before.translated(-2, 0));
+}
+
+// Counts the paint events of a widget.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// On a page, a step is drawn at once into the window where nothing covers the text: no paint
+// event runs for it, and the window holds what a paint event of the text draws.
+TEST(ScrollingTextTest, AStepOnAPageIsDrawnAtOnceAsAPaintEventDrawsIt) {
+    QWidget page;
+    page.resize(400, 120);
+    ScrollingText text(&page);
+    text.Move(300, 150, 4500, 600);
+    text.setBackColor(0xFFF0E0);
+    text.setForeColor(0x404040);
+    text.setCaption("The news goes by");
+    PaintCount count;
+    text.installEventFilter(&count);
+    page.show();
+    ASSERT_TRUE(test::waitUntil([&] { return count.paints > 0; }));
+    const auto windowHolds = [&] {
+        const QImage* stored = static_cast<QImage*>(page.backingStore()->paintDevice());
+        return stored->copy(text.geometry()).convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+               shown(text);
+    };
+    QImage picture(300, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Step steps[] = {
+        {"to the left", [&] { text.setText("1"); }},
+        {"to the right", [&] { text.setText("0"); }},
+        {"upwards", [&] { text.setText("3"); }},
+        {"a wrap at the left edge",
+         [&] {
+             text.setText("1");
+             text.setTextPosition(-text.textWidth() - 30, 0);
+         }},
+        {"over a picture", [&] { text.setBackPicture(Picture::fromBitmap(picture)); }},
+    };
+    for (const Step& step : steps) {
+        step.before();
+        QApplication::processEvents();
+        const int paints = count.paints;
+        for (int i = 0; i < 3; ++i)
+            text.onStepTimer();
+        EXPECT_EQ(count.paints, paints) << step.what;
+        EXPECT_TRUE(windowHolds()) << step.what;
+    }
 }
 
 } // namespace
