@@ -22,6 +22,8 @@
 #include "shell/TextListEvents.h"
 #include "toolkit/TrayIcon.h"
 
+#include <QCoreApplication>
+
 namespace korvane {
 
 MainWindow::MainWindow(QWidget* parent)
@@ -79,6 +81,12 @@ void MainWindow::onPageNumberChange() {
     m_pageChanges.run([this] {
         m_media->leavePage();
         buildPage();
+        // The new page reaches the screen before the old page's objects are destroyed: what the
+        // change left pending runs now, the drawing last, as it would right after the change,
+        // while the destruction of the old objects waits for the event loop (a deferred delete
+        // never runs inside the event that asked for it). Destroying a page of 250 objects
+        // would otherwise delay the new page by a millisecond.
+        QCoreApplication::sendPostedEvents();
     });
 }
 

@@ -27,9 +27,9 @@ bool hasContentComposedApart(const QWidget& window) {
     return false;
 }
 
-// The image of the window's backing store, null when it is not one the window's client area
-// can be read from as it is.
-QImage backingStoreImage(QWidget& window) {
+} // namespace
+
+QImage WindowCapture::lastFrame(QWidget& window) {
     QBackingStore* store = window.backingStore();
     if (store == nullptr || store->handle() == nullptr) return {};
     QPaintDevice* device = store->paintDevice();
@@ -38,8 +38,6 @@ QImage backingStoreImage(QWidget& window) {
     if (device->devType() == QInternal::Pixmap) return static_cast<QPixmap*>(device)->toImage();
     return {};
 }
-
-} // namespace
 
 QImage WindowCapture::captureWindowArea(const QWidget* window, int left, int top, int width,
                                         int height) {
@@ -65,7 +63,7 @@ QImage WindowCapture::captureShownClient(QWidget* window) {
     // The drawing the window still owes (objects changed since its last frame) is done first,
     // so the image is the window as it stands.
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
-    const QImage shown = backingStoreImage(*window);
+    const QImage shown = lastFrame(*window);
     if (shown.isNull() || shown.size() != window->size() || shown.devicePixelRatio() != 1.0 ||
         (shown.format() != QImage::Format_RGB32 &&
          shown.format() != QImage::Format_ARGB32_Premultiplied))

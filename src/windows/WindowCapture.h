@@ -25,6 +25,9 @@ class WindowCapture {
     // top-level window, content composed apart from it such as a web view, another pixel
     // ratio), the client area is drawn as captureFormClient draws it. Both give the same pixels.
     static QImage captureShownClient(QWidget* window);
+    // The image a top-level window last put on the screen (its backing store) as it stands, shared
+    // with the window: copy it before the window draws again. Null where it cannot be read.
+    static QImage lastFrame(QWidget& window);
 
     // Whether the text names one of the ten page transitions ("wl", "wr", "wu", "wd", "wh",
     // "wv", "sp", "su", "rlh", "rlv"); letter case counts.

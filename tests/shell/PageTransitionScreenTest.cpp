@@ -7,6 +7,7 @@
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
 #include "support/ui/WindowManagerRun.h"
+#include "windows/WindowCapture.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -169,4 +170,24 @@ TEST_F(PageTransitionScreenWithManager, EveryTransitionIsSeenStepByStepFromTheOl
         settle(100);
         ASSERT_TRUE(mixOf(onScreen(window)).allRed());
     }
+}
+
+// The old page a page change keeps is the page as the screen shows it: the pixels of the
+// display's own photograph of the window, and of the page drawn anew.
+TEST_F(PageTransitionScreenWithManager, TheKeptOldPageIsThePageAsTheScreenShowsIt) {
+    project.page("1", {colouredPage("Old", kRed, ""), labelRecord(1, ""), labelRecord(2, ""),
+                       labelRecord(3, "")});
+    project.build();
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    settleUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
+    settle(300);
+    const QImage shown = WindowCapture::captureShownClient(&window);
+    ASSERT_EQ(shown.size(), window.size());
+    EXPECT_EQ(shown, WindowCapture::captureFormClient(&window));
+    EXPECT_EQ(shown, onScreen(window).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const Mix mix = mixOf(shown);
+    EXPECT_GT(mix.red, 0) << "the page is in it";
+    EXPECT_GT(mix.other, 0) << "the labels are in it";
 }
