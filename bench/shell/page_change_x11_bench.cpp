@@ -10,6 +10,12 @@
 // its median, the reference's median, their ratio, and its ratio to its frame budget: 16 ms for
 // the 250 objects, 33 ms for the 50 alpha pictures (one and two frames at 60 Hz).
 //
+// The runtime keeps the pictures it decoded, so after the first visit of each page the alpha
+// case's changes decode nothing. Two more alpha cases show what that leaves out: the first visit
+// of a page (the kept pictures are emptied before every click; the pictures are decoded ahead of
+// the build on worker threads), and the pictures decoded in the build's own steps, neither ahead
+// nor kept, as a page change did before.
+//
 // The benchmark starts its own Xvfb (1280x800x24) unless KORVANE_BENCH_DISPLAY names a display.
 
 #include "../support/XvfbDisplay.h"
@@ -55,6 +61,7 @@ struct PageCase {
     QPoint secondClick;
     QPoint backgroundPoint;
     double budgetMs;
+    enum Pictures { Kept, FirstVisit, InSteps } pictures = Kept;
 };
 
 // Labels: the centres of labels 1 and 2; the background between the first and second rows of
@@ -64,6 +71,20 @@ const PageCase kObjects{"250 objects",      false,         QPoint(40 + 1, 10),
 // Alpha pictures: the centres of pictures 1 and 2; the margin left of the first picture.
 const PageCase kAlpha{"50 alpha pictures",          true,         bench::alphaPictureCentre(1),
                       bench::alphaPictureCentre(2), QPoint(2, 2), 33};
+const PageCase kAlphaFirstVisit{"50 alpha pictures, first visit",
+                                true,
+                                bench::alphaPictureCentre(1),
+                                bench::alphaPictureCentre(2),
+                                QPoint(2, 2),
+                                33,
+                                PageCase::FirstVisit};
+const PageCase kAlphaInSteps{"50 alpha pictures, decoded in the steps",
+                             true,
+                             bench::alphaPictureCentre(1),
+                             bench::alphaPictureCentre(2),
+                             QPoint(2, 2),
+                             33,
+                             PageCase::InSteps};
 
 // The colour the X server shows at a point of a window: a round trip, so every drawing the
 // program sent before has reached the screen.
@@ -176,6 +197,7 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
                                      {kSecondBack, kJumpToFirst, pageCase.alphaPictures}},
                                     {{QStringLiteral("pageslist.pge"), kPageNames}});
     MainWindow window;
+    window.pagePictures.setEnabled(pageCase.pictures != PageCase::InSteps);
     window.Load();
     if (!waitForColour(window, pageCase.backgroundPoint, kFirstRgb)) {
         state.SkipWithError("the first page never showed on the display");
@@ -186,6 +208,7 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
     bool onFirst = true;
     std::vector<double> pages, references, builds;
     for (auto _ : state) {
+        if (pageCase.pictures == PageCase::FirstVisit) window.pagePictures.cache().clear();
         QElapsedTimer timer;
         timer.start();
         click(window, onFirst ? pageCase.firstClick : pageCase.secondClick);
@@ -218,6 +241,10 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
     state.counters["build_ms"] = result.buildMs;
     state.counters["x_reference"] = result.pageMs / result.referenceMs;
     state.counters["x_budget"] = result.pageMs / pageCase.budgetMs;
+    if (pageCase.pictures == PageCase::FirstVisit) {
+        state.counters["first_visit_ms"] = result.pageMs;
+        state.counters["x_budget_first"] = result.pageMs / pageCase.budgetMs;
+    }
 }
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, objects250, kObjects)
     ->UseManualTime()
@@ -227,6 +254,14 @@ BENCHMARK_CAPTURE(BM_ClickToPaintedPage, alpha50, kAlpha)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
+BENCHMARK_CAPTURE(BM_ClickToPaintedPage, alpha50_first_visit, kAlphaFirstVisit)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_ClickToPaintedPage, alpha50_in_steps, kAlphaInSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void printRatios() {
     for (const CaseResult& result : results()) {

@@ -80,6 +80,13 @@ int64_t BinaryFile::modificationTime() const {
     return int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+BinaryFile::Stamp BinaryFile::stamp() const {
+    struct stat info {};
+    if (m_fd < 0 || fstat(m_fd, &info) != 0) return {};
+    return {uint64_t(info.st_dev), uint64_t(info.st_ino), int64_t(info.st_size),
+            int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 int64_t BinaryFile::readAt(int64_t offset, char* buffer, int64_t length) const {
     if (m_fd < 0 || offset < 0 || length < 0) return -1;
     int64_t done = 0;

@@ -29,6 +29,16 @@ class BinaryFile {
     int64_t size() const;
     // Nanoseconds since the epoch of the last change of the content; -1 on an error.
     int64_t modificationTime() const;
+    // What tells this file from another and from an earlier state of itself: the device and
+    // inode, the size and the modification time (nanoseconds); sizes of -1 on an error.
+    struct Stamp {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = -1;
+        int64_t modificationTime = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp() const;
     // True when the last open failed because the file does not exist.
     bool lastOpenFoundNothing() const { return m_missing; }
     // Tells the system that reads jump around the file, so that it reads only what is asked

@@ -17,6 +17,7 @@ class QMimeData;
 
 namespace korvane {
 
+class DecodedPicture;
 class DeviceContext;
 class ImageLoad;
 class PixelBlock;
@@ -100,6 +101,11 @@ class RasterImage {
     bool loadStream(QByteArray& bytes, int32_t iconWidth = 0, int32_t iconHeight = 0,
                     int32_t start = 0, int32_t length = 0, bool keepSourceBytes = false,
                     int32_t iconBitDepth = 32);
+    // Takes a picture decoded elsewhere from bytes (DecodedPicture::decode): the image becomes
+    // what loadStream(bytes) with keepSourceBytes would make of them. False, leaving the image
+    // as it was, when the picture has no pixels or the bridge made it and this image's bridge
+    // is off; the caller then loads the bytes itself.
+    bool loadDecoded(const DecodedPicture& picture, const QByteArray& bytes, bool keepSourceBytes);
     // Converts a picture object (bitmap or icon); none or an empty one leaves the image empty.
     bool loadPicture(const Picture* picture);
     // Loads the bitmap the clipboard offers; without one the image is left as it was.

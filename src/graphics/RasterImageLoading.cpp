@@ -6,6 +6,7 @@
 #include "core/PathResolver.h"
 #include "graphics/BmpReader.h"
 #include "graphics/ByteView.h"
+#include "graphics/DecodedPicture.h"
 #include "graphics/IconReader.h"
 #include "graphics/ImageFormatReader.h"
 #include "graphics/ImageLoad.h"
@@ -95,6 +96,20 @@ bool RasterImage::loadFrom(ImageLoad& load, bool keepSourceBytes) {
 
     if (!hasImage()) return false;
     if (keepSourceBytes) m_originalBytes = load.bytes();
+    return true;
+}
+
+bool RasterImage::loadDecoded(const DecodedPicture& picture, const QByteArray& bytes,
+                              bool keepSourceBytes) {
+    const RasterImage& source = picture.image();
+    if (!source.hasImage() || (picture.madeByBridge() && !bridgeEnabled())) return false;
+    // Made as a reader makes its image, so that the image's own settings (its kept drawing
+    // context) apply as after a load.
+    if (!createUnfilled(source.m_width, source.m_height)) return false;
+    std::copy(source.m_pixels.begin(), source.m_pixels.end(), m_pixels.begin());
+    m_hasAlpha = source.m_hasAlpha;
+    m_imageType = source.m_imageType;
+    if (keepSourceBytes) m_originalBytes = bytes;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "core/Conversions.h"
 #include "loader/ElementSteps.h"
 #include "loader/HandCursor.h"
+#include "loader/PictureMembers.h"
 #include "loader/PointerHold.h"
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
@@ -13,7 +14,6 @@ namespace korvane::RecordKinds {
 
 namespace {
 
-const QString kMemberMarker = QStringLiteral("#<File name>=# :");
 constexpr int kPackMode = 5;
 constexpr int kLightMode = 1;
 
@@ -31,17 +31,12 @@ class BuildingFlag {
     PageSurface& m_window;
 };
 
-// The member name after the marker (up to a second one); the text before it stays the tooltip.
-// The marker is found in any letter case but cut only where it is written exactly, so a marker
-// in other letters names no member and the whole text stays the tooltip.
+// The member name after the marker; the text before it stays the tooltip.
 QString takeMemberName(AlphaPicture& element) {
-    const QString text = element.ToolTipText();
-    if (!text.contains(kMemberMarker, Qt::CaseInsensitive)) return QString();
-    const auto member = fields::part(text, kMemberMarker, 1);
-    const auto tip = fields::part(text, kMemberMarker, 0);
-    if (!member) return QString();
-    element.setToolTipText(*tip);
-    return *member;
+    const auto named = PictureMembers::alphaPictureNamed(element.ToolTipText());
+    if (!named) return QString();
+    element.setToolTipText(named->tip);
+    return named->member;
 }
 
 void loadPicture(PageSurface& window, AlphaPicture& element, const QString& named,
@@ -50,8 +45,14 @@ void loadPicture(PageSurface& window, AlphaPicture& element, const QString& name
     if (element.ImageMode() == kPackMode) {
         ButtonPackPicture::load(window, element, member, QStringLiteral("normal.png"), false);
     } else {
-        ElementSteps::withMemberBytes(
-            window, member, [&](const QByteArray& bytes) { element.LoadImage_FromArray(bytes); },
+        ElementSteps::withMemberPicture(
+            window, member,
+            [&](const QByteArray& bytes, const DecodedPicture* decoded) {
+                if (decoded != nullptr)
+                    element.LoadImage_FromDecoded(bytes, *decoded);
+                else
+                    element.LoadImage_FromArray(bytes);
+            },
             [&](const QString& path) { element.LoadImage_FromFile(path); });
     }
     // The default member's copy never stays behind, also when another member was shown.

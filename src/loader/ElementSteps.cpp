@@ -4,6 +4,7 @@
 #include "core/Conversions.h"
 #include "loader/RecordFields.h"
 #include "runtime/PageSurface.h"
+#include "runtime/PictureDecodeBatch.h"
 #include "toolkit/FontChangeHold.h"
 
 #include <QFile>
@@ -70,13 +71,30 @@ void withMember(PageSurface& window, const QString& member,
     QFile::remove(path);
 }
 
+namespace {
+
+// Larger pictures go through a copy on disc, so that a build never holds them twice.
+constexpr int64_t kMaxBytesInMemory = PictureDecodeBatch::kMaxMemberBytes;
+
+} // namespace
+
 void withMemberBytes(PageSurface& window, const QString& member,
                      const std::function<void(const QByteArray&)>& use,
                      const std::function<void(const QString&)>& useFile) {
-    // Larger pictures go through a copy on disc, so that a build never holds them twice.
-    constexpr int64_t kMaxBytesInMemory = int64_t(32) * 1024 * 1024;
     if (auto bytes = window.storage.readProjectMember(member, kMaxBytesInMemory)) {
         use(*bytes);
+        return;
+    }
+    withMember(window, member, useFile);
+}
+
+void withMemberPicture(PageSurface& window, const QString& member,
+                       const std::function<void(const QByteArray&, const DecodedPicture*)>& use,
+                       const std::function<void(const QString&)>& useFile) {
+    std::optional<ArchiveMemberIdentity> identity;
+    if (auto bytes = window.storage.readProjectMember(member, kMaxBytesInMemory, &identity)) {
+        const auto decoded = identity ? window.pagePictures.decoded(*identity, *bytes) : nullptr;
+        use(*bytes, decoded.get());
         return;
     }
     withMember(window, member, useFile);

@@ -10,6 +10,7 @@
 
 namespace korvane {
 
+class DecodedPicture;
 class PageSurface;
 
 // The steps every object kind's record shares. Each setting is a step of its own: a value that
@@ -51,6 +52,12 @@ void withMember(PageSurface& window, const QString& member,
 void withMemberBytes(PageSurface& window, const QString& member,
                      const std::function<void(const QByteArray&)>& use,
                      const std::function<void(const QString&)>& useFile);
+
+// As withMemberBytes for a picture: `use` also gets the picture decoded from the bytes when one
+// is at hand (decoded ahead of the step, or kept from an earlier page), else null.
+void withMemberPicture(PageSurface& window, const QString& member,
+                       const std::function<void(const QByteArray&, const DecodedPicture*)>& use,
+                       const std::function<void(const QString&)>& useFile);
 
 // The text of the page number field.
 QString pageText(const PageSurface& window);

@@ -9,6 +9,7 @@
 #include "loader/PageFileReader.h"
 #include "loader/PageFinishing.h"
 #include "loader/PageMovie.h"
+#include "loader/PagePicturePrefetch.h"
 #include "loader/PageZOrder.h"
 #include "loader/PointerHold.h"
 #include "loader/RecordFields.h"
@@ -61,6 +62,8 @@ void readRecords(PageSurface& window, const QString& path, BusyPointer& busy) {
 void buildObjects(PageSurface& window, const QString& path) {
     BusyPointer busy;
     readRecords(window, path, busy);
+    // Pictures decoded ahead that no record took are not waited for.
+    window.pagePictures.dropPrefetch();
     QFile::remove(path);
     PageZOrder::apply(window);
     busy.poll();
@@ -103,6 +106,8 @@ bool buildPage(PageHost& host) {
         QStringLiteral("sys") + window.pageNumber.Text() + QStringLiteral(" .esr");
     const QString path = window.storage.extractProjectMember(member);
     if (refuseTooLarge(window, path)) return false;
+    // The pictures decode while the old page goes and the new one's objects are made.
+    if (path != ProjectStorage::kMissingMember) PagePicturePrefetch::start(window, path);
 
     PageBackground::coverWithSnapshot(window, window.buildSnapshot());
     clearOldPage(window);

@@ -2,6 +2,7 @@
 
 #include "core/PathResolver.h"
 #include "loader/ElementSteps.h"
+#include "loader/PictureMembers.h"
 #include "runtime/PageSurface.h"
 #include "storage/ListFileReader.h"
 #include "toolkit/PictureLoader.h"
@@ -18,12 +19,11 @@ void loadPageNames(PageSurface& window) {
 }
 
 void loadObjectPicture(PageSurface& window, Image& element) {
-    const QString member = ElementSteps::pageText(window) + u'p' +
-                           QString::number(element.Index()) + QStringLiteral(".pic");
-    ElementSteps::withMemberBytes(
+    const QString member = PictureMembers::objectPicture(window, element.Index());
+    ElementSteps::withMemberPicture(
         window, member,
-        [&](const QByteArray& bytes) {
-            if (const auto picture = PictureLoader::LoadPictureData(bytes))
+        [&](const QByteArray& bytes, const DecodedPicture* decoded) {
+            if (const auto picture = PictureLoader::LoadPictureData(bytes, decoded))
                 element.setPicture(*picture);
         },
         [&](const QString& path) {

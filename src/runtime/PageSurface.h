@@ -19,6 +19,7 @@
 #include "runtime/AlphaPictureArray.h"
 #include "runtime/ButtonArray.h"
 #include "runtime/ObjectDirectoryIndex.h"
+#include "runtime/PagePictures.h"
 #include "runtime/RuntimeVariables.h"
 #include "runtime/TextListTemplates.h"
 #include "runtime/TileArray.h"
@@ -76,6 +77,8 @@ class PageSurface : public Form {
 
     // The project's archives and its runtime variables (items of variableList).
     ProjectStorage storage;
+    // The pictures of the pages' records, decoded ahead of their steps and kept.
+    PagePictures pagePictures;
     ListModel variableList;    // runtime variables, "name#ver#value"
     ListModel objectDirectory; // "page#type#index#name" of every named page object
     ObjectDirectoryIndex objectDirectoryIndex{objectDirectory};

@@ -268,6 +268,14 @@ std::optional<QByteArray> ArchiveFile::readMember(int32_t Index, int64_t maxByte
     return bytes;
 }
 
+std::optional<ArchiveMemberIdentity> ArchiveFile::memberIdentity(int32_t Index) {
+    const Entry* entry = entryAt(Index);
+    if (entry == nullptr || !m_file.isOpen()) return std::nullopt;
+    const BinaryFile::Stamp stamp = m_file.stamp();
+    if (stamp.size < 0) return std::nullopt;
+    return ArchiveMemberIdentity{nativePath(), stamp, entry->dataOffset, entry->dataLength};
+}
+
 void ArchiveFile::ExtractAll(const QString& Destination) {
     if (!m_isOpen) return;
     for (int32_t i = 0; i < m_fileCount; ++i) {

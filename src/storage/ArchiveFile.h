@@ -2,6 +2,7 @@
 
 #include "core/BinaryFile.h"
 #include "storage/ArchiveEntryInfo.h"
+#include "storage/ArchiveMemberIdentity.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -66,6 +67,9 @@ class ArchiveFile {
     // The data of entry Index, read into memory; nullopt when there is no such entry, its data
     // lies past the end of the file, or it is longer than maxBytes.
     std::optional<QByteArray> readMember(int32_t Index, int64_t maxBytes);
+    // Where the data of entry Index lies in the file as it is open now, with the file's path and
+    // stamp; none when no file is open or there is no such entry.
+    std::optional<ArchiveMemberIdentity> memberIdentity(int32_t Index);
     void ExtractAll(const QString& Destination);
     void CloseArchive();
     // The entry at Index with its place in the file, walking only as far as needed.

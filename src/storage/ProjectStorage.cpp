@@ -122,7 +122,10 @@ QString ProjectStorage::extractProjectMember(const QString& name) {
     return result;
 }
 
-std::optional<QByteArray> ProjectStorage::readProjectMember(const QString& name, int64_t maxBytes) {
+std::optional<QByteArray>
+ProjectStorage::readProjectMember(const QString& name, int64_t maxBytes,
+                                  std::optional<ArchiveMemberIdentity>* identity) {
+    if (identity != nullptr) identity->reset();
     const QString keptName = m_keptName;
     if (!keptName.isEmpty() && keptName.compare(name, Qt::CaseInsensitive) == 0)
         return std::nullopt;
@@ -134,9 +137,20 @@ std::optional<QByteArray> ProjectStorage::readProjectMember(const QString& name,
     if (info && isSafeMemberName(info->FileName())) {
         bytes = m_project.readMember(place, maxBytes);
         if (bytes) QFile::remove(ExtractionFolder::path() + info->FileName());
+        if (bytes && identity != nullptr) *identity = m_project.memberIdentity(place);
     }
     m_project.CloseArchive();
     return bytes;
+}
+
+std::optional<ArchiveMemberIdentity> ProjectStorage::projectMemberIdentity(const QString& name) {
+    if (!m_project.OpenArchive()) return std::nullopt;
+    const int place = findProjectMember(name);
+    const auto info = place < 0 ? std::nullopt : m_project.GetFileInfo(place);
+    std::optional<ArchiveMemberIdentity> identity;
+    if (info && isSafeMemberName(info->FileName())) identity = m_project.memberIdentity(place);
+    m_project.CloseArchive();
+    return identity;
 }
 
 QString ProjectStorage::extractProjectMemberKept(const QString& name) {

@@ -41,7 +41,15 @@ class ProjectStorage {
     // deletion would take it. Nullopt when there is no such member, its name is not a safe file
     // name, it is longer than maxBytes or a copy kept for it waits (extractProjectMember then
     // serves it).
-    std::optional<QByteArray> readProjectMember(const QString& name, int64_t maxBytes);
+    // With identity, the member's identity comes with its bytes (none when its file cannot
+    // tell it).
+    std::optional<QByteArray>
+    readProjectMember(const QString& name, int64_t maxBytes,
+                      std::optional<ArchiveMemberIdentity>* identity = nullptr);
+    // The identity of the project member of that name (compared without regard to case), found
+    // as readProjectMember finds it, without reading its data or touching any copy; none when
+    // there is no such member or its name is not a safe file name.
+    std::optional<ArchiveMemberIdentity> projectMemberIdentity(const QString& name);
     // As extractProjectMember, and the copy serves the next request of the same member, which
     // then needs no second extraction (a page checked before it is shown, then built).
     QString extractProjectMemberKept(const QString& name);

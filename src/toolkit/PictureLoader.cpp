@@ -24,10 +24,13 @@ std::optional<Picture> PictureLoader::LoadPicture(const QString& path) {
     return LoadPictureData(file.readAll());
 }
 
-std::optional<Picture> PictureLoader::LoadPictureData(const QByteArray& bytes) {
+std::optional<Picture> PictureLoader::LoadPictureData(const QByteArray& bytes,
+                                                      const DecodedPicture* decoded) {
     QByteArray stream = bytes;
     RasterImage raster;
-    if (!raster.loadStream(stream, kIconSize, kIconSize)) return std::nullopt;
+    if ((decoded == nullptr || !raster.loadDecoded(*decoded, bytes, false)) &&
+        !raster.loadStream(stream, kIconSize, kIconSize))
+        return std::nullopt;
     QImage image = imageFromRaster(raster);
     if (image.isNull()) return std::nullopt;
     IconReader directory;

@@ -10,6 +10,8 @@
 
 namespace korvane {
 
+class DecodedPicture;
+
 // The platform's picture loading: files in any format the image engine reads (BMP, GIF, PNG,
 // icons and cursors itself, other formats through its bridge) become picture objects. Icon and
 // cursor files give icon pictures, everything else bitmaps.
@@ -21,7 +23,10 @@ class PictureLoader {
     // No value when the file is missing or is not a picture. The empty path gives the empty
     // picture, which is how a script clears a picture.
     static std::optional<Picture> LoadPicture(const QString& path);
-    static std::optional<Picture> LoadPictureData(const QByteArray& bytes);
+    // With decoded (DecodedPicture::decode of the same bytes), its pixels are taken instead of
+    // decoding the bytes again.
+    static std::optional<Picture> LoadPictureData(const QByteArray& bytes,
+                                                  const DecodedPicture* decoded = nullptr);
 
     // The pixels of a picture ready to draw (premultiplied ARGB, transparent where an icon's
     // mask says so); a null image for the empty picture.

@@ -1,5 +1,7 @@
 #include "ImageFixtures.h"
 
+#include <QBuffer>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -39,6 +41,14 @@ QByteArray bmp32(int32_t width, int32_t height, const std::vector<uint32_t>& arg
         for (int32_t x = 0; x < width; ++x)
             putU32(bytes, argbTopDown[size_t(row * width + x)]);
     }
+    return bytes;
+}
+
+QByteArray encodedImage(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
     return bytes;
 }
 

@@ -19,6 +19,9 @@ void putU32(QByteArray& bytes, uint32_t value);
 QByteArray bmp32(int32_t width, int32_t height, const std::vector<uint32_t>& argbTopDown,
                  bool topDown = false, uint32_t compression = 0);
 
+// The image in a file format Qt writes ("png", "jpg", "bmp" ...).
+QByteArray encodedImage(const QImage& image, const char* format);
+
 // The image's pixels as an ARGB32 premultiplied picture, top row first, for comparisons.
 QImage toQImage(const RasterImage& raster);
 

@@ -27,14 +27,6 @@ void fillSample(RasterImage& raster) {
     std::memcpy(p + 8, top, 8);
 }
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 class ProfileGuard {
   public:
     explicit ProfileGuard(const ImagingCapabilities& profile) {
@@ -301,7 +293,7 @@ TEST(RasterImage, FileLoads) {
     const TempFolder folder;
     QImage picture(4, 3, QImage::Format_ARGB32);
     picture.fill(qRgba(200, 100, 50, 128));
-    const QByteArray png = encoded(picture, "png");
+    const QByteArray png = encodedImage(picture, "png");
     const QString pngPath = folder.write("Pictures/Logo.png", png);
     RasterImage raster;
     // The path goes through the resolver: separators and letter case as a project writes them.
@@ -331,7 +323,7 @@ TEST(RasterImage, FileLoads) {
 TEST(RasterImage, OtherFormatsGoThroughTheBridge) {
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(qRgb(250, 10, 10));
-    const QByteArray jpeg = encoded(picture, "jpg");
+    const QByteArray jpeg = encodedImage(picture, "jpg");
     ASSERT_FALSE(jpeg.isEmpty());
     QByteArray bytes = QByteArray(3, '\0') + jpeg;
     RasterImage raster;

@@ -1,8 +1,10 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace korvane::test {
 
@@ -20,6 +22,19 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
+}
+
+bool threadsNamed(const QByteArray& name, bool some, int withinMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        bool found = false;
+        const QString tasks = QStringLiteral("/proc/self/task/");
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            found = found || readFile(tasks + task + QStringLiteral("/comm")).trimmed() == name;
+        if (found == some || waited.elapsed() >= withinMs) return found;
+        QThread::msleep(5);
+    }
 }
 
 } // namespace korvane::test

@@ -115,6 +115,11 @@ bool AlphaPicture::LoadImage_FromArray(QByteArray bytes, int32_t* iconWidth, int
     return finishLoad(m_image->loadStream(bytes, w, h, 0, 0, m_keepOriginal, d));
 }
 
+bool AlphaPicture::LoadImage_FromDecoded(const QByteArray& bytes, const DecodedPicture& decoded) {
+    if (m_image->loadDecoded(decoded, bytes, m_keepOriginal)) return finishLoad(true);
+    return LoadImage_FromArray(bytes);
+}
+
 bool AlphaPicture::LoadImage_FromOrignalBytes() {
     return finishLoad(m_image->reloadOriginalBytes(width(), height(), 32));
 }

@@ -16,6 +16,7 @@
 namespace korvane {
 
 class AlphaPictureHub;
+class DecodedPicture;
 class Label;
 class PropertyBag;
 class RasterImage;
@@ -49,6 +50,9 @@ class AlphaPicture : public Control {
                             int32_t* iconHeight = nullptr, int32_t* iconDepth = nullptr);
     bool LoadImage_FromArray(QByteArray bytes, int32_t* iconWidth = nullptr,
                              int32_t* iconHeight = nullptr, int32_t* iconDepth = nullptr);
+    // As LoadImage_FromArray(bytes) for bytes whose picture was decoded already (decoded is
+    // DecodedPicture::decode of the same bytes): takes its pixels instead of decoding again.
+    bool LoadImage_FromDecoded(const QByteArray& bytes, const DecodedPicture& decoded);
     bool LoadImage_FromOrignalBytes();
     // A picture object; with KeepOriginalFormat its pixels are kept as a BMP file image. No
     // picture, or one that does not convert, leaves the control empty.

@@ -30,9 +30,7 @@ void PageProject::member(const QString& name, const QByteArray& bytes) {
     m_members.emplace_back(name, bytes);
 }
 
-namespace {
-
-QByteArray encoded(const QImage& image, const char* format) {
+QByteArray encodedImage(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -40,14 +38,12 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
-} // namespace
-
 void PageProject::memberImage(const QString& name, const QImage& image, const char* format) {
-    member(name, encoded(image, format));
+    member(name, encodedImage(image, format));
 }
 
 void PageProject::dataImage(const QString& relative, const QImage& image, const char* format) {
-    dataFile(relative, encoded(image, format));
+    dataFile(relative, encodedImage(image, format));
 }
 
 void PageProject::dataFile(const QString& relative, const QByteArray& bytes) {

@@ -9,6 +9,9 @@
 
 namespace korvane::test {
 
+// The image in a file format Qt writes ("PNG", "JPG", "BMP" ...).
+QByteArray encodedImage(const QImage& image, const char* format);
+
 // One page record as a page file holds it: fourteen quoted fields (missing ones are empty).
 QString record(const QStringList& fields);
 

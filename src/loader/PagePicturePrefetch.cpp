@@ -1,0 +1,56 @@
+#include "loader/PagePicturePrefetch.h"
+
+#include "core/Conversions.h"
+#include "loader/PageFileReader.h"
+#include "loader/PictureMembers.h"
+#include "loader/RecordFields.h"
+#include "runtime/ButtonPackPicture.h"
+#include "runtime/PageSurface.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace korvane::PagePicturePrefetch {
+
+namespace {
+
+// Alpha pictures in this mode take their picture from a pack, which is not decoded ahead.
+constexpr int kPackMode = 5;
+
+// The member whose picture the record's step loads, as far as it can be told before the step;
+// empty for a record that loads none from the archive.
+QString pictureMember(const PageSurface& window, const PageObjectRecord& record) {
+    if (record.typeCode() == u"Image") {
+        const auto index = conv::toInteger(record.index());
+        return index ? PictureMembers::objectPicture(window, int(*index)) : QString();
+    }
+    if (record.typeCode() != u"Aap") return QString();
+    const auto mode = fields::part(record.param(14), fields::kProps, 1);
+    if (mode && conv::toInteger(*mode) == kPackMode) return QString();
+    const auto named =
+        PictureMembers::alphaPictureNamed(window.resolveWholeReference(record.text()));
+    if (named && !named->member.isEmpty()) return named->member;
+    return ButtonPackPicture::defaultMember(window, record.index());
+}
+
+} // namespace
+
+void start(PageSurface& window, const QString& pageFilePath) {
+    if (!window.pagePictures.enabled()) return;
+    PageFileReader reader;
+    if (!reader.open(pageFilePath)) return;
+    std::vector<ArchiveMemberIdentity> members;
+    QSet<QString> named;
+    PageObjectRecord record;
+    while (reader.next(record)) {
+        const QString member = pictureMember(window, record);
+        if (member.isEmpty() || named.contains(member.toUpper())) continue;
+        named.insert(member.toUpper());
+        if (const auto identity = window.storage.projectMemberIdentity(member))
+            members.push_back(*identity);
+    }
+    window.pagePictures.prefetch(members);
+}
+
+} // namespace korvane::PagePicturePrefetch
