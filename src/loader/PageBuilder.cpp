@@ -28,19 +28,30 @@ namespace korvane::PageBuilder {
 
 namespace {
 
+// Unloads every element above 0, also past a gap in the indices, so that no element of the old
+// page stays behind. The elements leave without each marking its own place for drawing again
+// (a region of hundreds of pieces, grown piece by piece); the caller draws the window again
+// whole.
+void unloadElements(AnyControlArray& array) {
+    for (const int index : array.indices()) {
+        if (Control* element = index != 0 ? array.control(index) : nullptr)
+            element->setUpdatesEnabled(false);
+    }
+    array.unloadAll();
+}
+
 void clearOldPage(PageSurface& window) {
     window.oldPagePicture().Cls();
     window.pdfPlaceholder().setVisibleValue(false);
     for (const char16_t* name : PageSurface::clearingOrder()) {
-        // Every element above 0 goes, also past a gap in the indices, so that no element of the
-        // old page stays behind.
         if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name)))
-            array->unloadAll();
+            unloadElements(*array);
         if (QStringView(name) == u"Command1") {
             window.setPageHasPdf(false);
             if (PdfView* viewer = window.pdfViewer()) viewer->setVisibleValue(false);
         }
     }
+    window.update();
 }
 
 void readRecords(PageSurface& window, const QString& path, BusyPointer& busy) {

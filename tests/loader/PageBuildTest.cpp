@@ -8,7 +8,9 @@
 
 #include "support/RecordingServices.h"
 #include "support/ui/ProjectPageTest.h"
+#include "windows/WindowCapture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,25 @@ TEST_F(PageBuildTest, PagesReplaceEachOtherAndUnknownCodesArePassedOver) {
     EXPECT_EQ(window.labels.count(), 1);
     EXPECT_TRUE(QDir(ExtractionFolder::path()).entryList(QDir::Files).isEmpty())
         << "the page file's copy is deleted after the build";
+}
+
+// The screen shows no trace of the old page's objects once the next page is drawn: what the
+// window put on the screen is the new page drawn anew.
+TEST_F(PageBuildTest, NothingOfTheOldPageStaysOnTheScreen) {
+    project.page("1", {windowRecord("0"), label(1, "one"), label(2, "two", 1800, 900),
+                       label(3, "three", 3000, 2400)});
+    project.page("2", {windowRecord("0"), label(1, "moved", 600, 3000)});
+    open();
+    window.show();
+    for (const char* page : {"1", "2", "1"}) {
+        ASSERT_TRUE(build(page));
+        QCoreApplication::processEvents();
+        const QImage shown = WindowCapture::lastFrame(window).copy();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+                  WindowCapture::captureFormClient(&window).convertToFormat(QImage::Format_RGB32))
+            << page;
+    }
 }
 
 // A page file too large to read is refused with a message before the old page goes, so the
