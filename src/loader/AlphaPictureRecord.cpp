@@ -55,9 +55,11 @@ void loadPicture(PageSurface& window, AlphaPicture& element, const QString& name
             },
             [&](const QString& path) { element.LoadImage_FromFile(path); });
     }
-    // The default member's copy never stays behind, also when another member was shown.
-    ElementSteps::withMemberBytes(
-        window, defaultMember, [](const QByteArray&) {}, [](const QString&) {});
+    // The default member's copy never stays behind, also when another member was shown. A
+    // picture read from the default member itself left none; a pack's copy stays until here.
+    if (element.ImageMode() == kPackMode || member != defaultMember)
+        ElementSteps::withMemberBytes(
+            window, defaultMember, [](const QByteArray&) {}, [](const QString&) {});
 }
 
 void applySettings(PageSurface& window, AlphaPicture& element, const QString& list) {
