@@ -18,6 +18,7 @@
 //
 // The benchmark starts its own Xvfb (1280x800x24) unless KORVANE_BENCH_DISPLAY names a display.
 
+#include "../support/Spread.h"
 #include "../support/XvfbDisplay.h"
 #include "PageBenchProject.h"
 #include "shell/MainWindow.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace korvane;
@@ -270,6 +272,21 @@ void printRatios() {
                     result.pageCase->name, result.pageMs, result.buildMs, result.referenceMs,
                     result.pageMs / result.referenceMs, result.pageMs / result.pageCase->budgetMs,
                     result.pageCase->budgetMs);
+    }
+    // With --benchmark_repetitions, each case's rounds: the spread of its medians' ratio to the
+    // budget.
+    std::vector<const PageCase*> cases;
+    for (const CaseResult& result : results())
+        if (std::find(cases.begin(), cases.end(), result.pageCase) == cases.end())
+            cases.push_back(result.pageCase);
+    for (const PageCase* pageCase : cases) {
+        std::vector<double> budgets;
+        for (const CaseResult& result : results())
+            if (result.pageCase == pageCase) budgets.push_back(result.pageMs / pageCase->budgetMs);
+        if (budgets.size() < 2) continue;
+        const std::string what = std::string(pageCase->name) + ", x the budget (" +
+                                 std::to_string(budgets.size()) + " rounds):";
+        bench::Spread::print(what.c_str(), budgets, 66);
     }
 }
 
