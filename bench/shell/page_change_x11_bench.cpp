@@ -239,7 +239,8 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
     results().push_back(result);
     state.counters["median_ms"] = result.pageMs;
     state.counters["reference_ms"] = result.referenceMs;
-    // The part of each change spent inside the click: the page build.
+    // The part of each change spent inside the click: the page build, and the drawing of the new
+    // page, which the change does before it returns.
     state.counters["build_ms"] = result.buildMs;
     state.counters["x_reference"] = result.pageMs / result.referenceMs;
     state.counters["x_budget"] = result.pageMs / pageCase.budgetMs;
