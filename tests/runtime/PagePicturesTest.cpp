@@ -30,11 +30,14 @@ QByteArray picturePng(int seed, int side) {
 // A project whose members "<i>.pic" are pictures, looked up as a page build looks them up.
 class PagePicturesTest : public ::testing::Test {
   protected:
-    void makeProject(int count, int side) {
+    // With `alike`, every member holds the same picture (still one member each).
+    void makeProject(int count, int side, bool alike = false) {
         PathResolver::setApplicationFolder(app.path());
         Members members;
+        const QByteArray same = picturePng(1, side);
         for (int i = 0; i < count; ++i)
-            members.emplace_back(QString::number(i) + ".pic", picturePng(i + 1, side));
+            members.emplace_back(QString::number(i) + ".pic",
+                                 alike ? same : picturePng(i + 1, side));
         members.emplace_back("broken.pic", picturePng(1, side).left(70));
         ASSERT_TRUE(buildArchive(app.file("Korvane.dat"), members));
         ASSERT_TRUE(storage.OpenProjectArchive());
@@ -107,11 +110,12 @@ TEST_F(PagePicturesTest, HandsOutThePicturesTheirBytesDecodeTo) {
 // worker has begun, the new page's pictures come right, and once the pictures object goes no
 // thread of it is left.
 TEST_F(PagePicturesTest, ADroppedPrefetchDecodesNoMoreAndLeavesNoThread) {
-    makeProject(122, 160);
+    // Pictures that take a while each, so that most of the first page's are not begun when it
+    // is left.
+    makeProject(122, 400, true);
     {
         PagePictures pictures;
         pictures.prefetch(identities(0, 120));
-        EXPECT_TRUE(threadsNamed(PagePictures::kThreadName, true, 2000));
         pictures.prefetch(identities(120, 122));
         for (int i = 120; i < 122; ++i) {
             std::optional<ArchiveMemberIdentity> identity;
@@ -120,6 +124,7 @@ TEST_F(PagePicturesTest, ADroppedPrefetchDecodesNoMoreAndLeavesNoThread) {
             ASSERT_TRUE(picture);
             EXPECT_TRUE(samePixels(*picture, *DecodedPicture::decode(bytes)));
         }
+        EXPECT_TRUE(threadsNamed(PagePictures::kThreadName, true, 2000));
         pictures.waitForWorkers();
         EXPECT_LT(pictures.cache().keptCount(), 122) << "the first page's jobs were dropped";
         pictures.prefetch(identities(0, 120));
