@@ -4,9 +4,16 @@
 #include "loader/RecordFields.h"
 #include "runtime/PageSurface.h"
 
+#include <vector>
+
 namespace korvane::PictureReveal {
 
 void reveal(PageSurface& window) {
+    // The pictures' looks are composed together before the first of them shows.
+    std::vector<AlphaPicture*> pictures;
+    for (const int index : window.alphaPictures.indices())
+        if (index != 0) pictures.push_back(window.alphaPictures(index));
+    AlphaPicture::composeLooks(pictures);
     for (const int index : window.alphaPictures.indices()) {
         if (index == 0) continue;
         AlphaPicture* picture = window.alphaPictures(index);

@@ -2,8 +2,6 @@
 
 #include "controls/pictures/AlphaPictureHub.h"
 #include "graphics/RasterImage.h"
-#include "graphics/RenderRequest.h"
-#include "toolkit/ImageFromRaster.h"
 #include "toolkit/Label.h"
 #include "toolkit/MouseArguments.h"
 #include "toolkit/OleColor.h"
@@ -14,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -24,18 +23,6 @@ namespace {
 constexpr int kExitPollMs = 100;
 constexpr int kMinimumFadeMs = 10;
 constexpr int32_t kCheckerType = 64;
-
-// One drawing of `source` into `target`'s pixels through the engine.
-void renderInto(RasterImage& source, RasterImage& target, QRect dest, int32_t grayCode,
-                float lightness, int32_t angle, bool centred) {
-    RenderRequest request;
-    request.target = {dest.x(), dest.y(), dest.width(), dest.height()};
-    request.greyScale = grayCode;
-    request.lightness = lightness;
-    request.angle = float(angle);
-    request.centreOnTarget = centred;
-    source.renderInto(target, request);
-}
 
 } // namespace
 
@@ -421,6 +408,7 @@ void AlphaPicture::relayout() {
             m_resizing = false;
         }
     }
+    m_laidOutSize = size();
     redraw();
 }
 
@@ -431,50 +419,52 @@ void AlphaPicture::redraw() {
 }
 
 void AlphaPicture::ensureFrame() const {
-    if (m_frameStale) rebuildFrame();
+    if (m_frameStale) takeLook(AlphaPictureLook::compose(lookRecipe()));
 }
 
-void AlphaPicture::rebuildFrame() const {
+AlphaPictureLook::Recipe AlphaPicture::lookRecipe() const {
+    AlphaPictureLook::Recipe recipe;
+    recipe.image = m_image.get();
+    recipe.control = size();
+    recipe.layout = m_layout;
+    recipe.rotate = m_rotateEnabled;
+    recipe.rotation = m_rotation;
+    recipe.grayCode = m_grayCode;
+    recipe.intensity = m_intensity;
+    recipe.hitStyle = m_hitTest != 0 && isEnabled() && !m_designMode ? m_hitTest - 1 : -1;
+    recipe.shadow = m_shadowEnabled;
+    recipe.shadowDepth = m_shadowDepth;
+    recipe.shadowColour = OleColor::translate(m_shadowColor);
+    return recipe;
+}
+
+void AlphaPicture::takeLook(AlphaPictureLook look) const {
     m_frameStale = false;
     ++m_framesComposed;
-    m_frame = {};
-    RasterImage buffer;
-    if (m_image->hasImage() && !m_layout.drawn.isEmpty() && width() > 0 && height() > 0 &&
-        buffer.create(width(), height())) {
-        if (m_rotateEnabled) {
-            // Turned about the middle of the control less the shadow's room.
-            const QMargins& room = m_layout.room;
-            const QPoint centre((width() - room.left() - room.right()) / 2 + room.left(),
-                                (height() - room.top() - room.bottom()) / 2 + room.top());
-            renderInto(*m_image, buffer, QRect(centre, m_layout.drawn), m_grayCode, m_intensity,
-                       m_rotation, true);
-            buffer.setHasAlpha(true);
-        } else {
-            renderInto(*m_image, buffer, QRect(m_layout.origin, m_layout.drawn), m_grayCode,
-                       m_intensity, 0, false);
-            buffer.setHasAlpha(m_image->hasAlpha());
-        }
-        m_frame = imageFromRaster(buffer);
+    m_look = std::move(look);
+}
+
+void AlphaPicture::composeLooks(const std::vector<AlphaPicture*>& pictures) {
+    // The recipes are taken and the looks kept here, on the interface thread; only the
+    // composing runs elsewhere, reading each picture's own image.
+    std::vector<AlphaPicture*> stale;
+    std::vector<AlphaPictureLook::Recipe> recipes;
+    int64_t largest = 1;
+    for (AlphaPicture* picture : pictures) {
+        if (picture == nullptr) continue;
+        // Laid out for the size it has now, before it hears of that size when shown.
+        if (picture->size() != picture->m_laidOutSize) picture->relayout();
+        if (!picture->m_frameStale) continue;
+        stale.push_back(picture);
+        recipes.push_back(picture->lookRecipe());
+        largest = std::max(largest, int64_t(picture->width()) * picture->height());
     }
-    // The hit area and the shadow follow the pixels as drawn.
-    m_useRegion = false;
-    m_hitRegion = {};
-    m_hitRect = rect();
-    if (!m_frame.isNull() && m_hitTest != 0 && isEnabled() && !m_designMode) {
-        const QRegion region = buffer.createRegion(m_hitTest - 1);
-        if (m_hitTest == 1) {
-            m_hitRect = region.boundingRect();
-        } else {
-            m_hitRegion = region;
-            m_useRegion = true;
-        }
-    }
-    m_shadow = {};
-    if (m_shadowEnabled && !m_frame.isNull()) {
-        if (auto shadow =
-                buffer.createDropShadow(m_shadowDepth, OleColor::translate(m_shadowColor)))
-            m_shadow = imageFromRaster(*shadow);
-    }
+    std::vector<AlphaPictureLook> looks(stale.size());
+    AlphaPictureLook::composeEach(int(stale.size()), largest, [&](int i) {
+        looks[size_t(i)] = AlphaPictureLook::compose(recipes[size_t(i)]);
+    });
+    for (size_t i = 0; i < stale.size(); ++i)
+        stale[i]->takeLook(std::move(looks[i]));
 }
 
 void AlphaPicture::fontChanged() {
@@ -492,18 +482,18 @@ void AlphaPicture::centreCaption() {
 void AlphaPicture::paintEvent(QPaintEvent*) {
     if (m_resizing || m_opacity == 0) return;
     ensureFrame();
-    if (m_frame.isNull()) return;
+    if (m_look.frame().isNull()) return;
     QPainter painter(this);
-    if (m_shadowEnabled && !m_shadow.isNull()) {
+    if (m_shadowEnabled && !m_look.shadow().isNull()) {
         const int32_t shadowOpacity = m_shadowOpacity * m_opacity / 100;
         if (shadowOpacity > 0) {
             painter.setOpacity(shadowOpacity / 100.0);
             painter.drawImage(QPoint(m_shadowX - m_shadowDepth, m_shadowY - m_shadowDepth),
-                              m_shadow);
+                              m_look.shadow());
         }
     }
     painter.setOpacity(m_opacity / 100.0);
-    painter.drawImage(m_imageOffset, m_frame);
+    painter.drawImage(m_imageOffset, m_look.frame());
 }
 
 QImage AlphaPicture::grabPicture() {
@@ -512,7 +502,9 @@ QImage AlphaPicture::grabPicture() {
 
 void AlphaPicture::resizeEvent(QResizeEvent* event) {
     Control::resizeEvent(event);
-    relayout();
+    // A control resized while hidden hears of it when shown; a size it was laid out for
+    // already changes nothing, and its look stays composed.
+    if (size() != m_laidOutSize) relayout();
 }
 
 void AlphaPicture::OffsetImage(bool setOffsets, int32_t& x, int32_t& y, int32_t& shadowX,
@@ -532,7 +524,7 @@ void AlphaPicture::OffsetImage(bool setOffsets, int32_t& x, int32_t& y, int32_t&
     if (shadowY != 0) m_shadowY = shadowY;
     if (m_shadowEnabled && shadowBefore != QPoint(m_shadowX, m_shadowY)) relayout();
     ensureFrame();
-    if (!m_useRegion) {
+    if (!m_look.hitFollowsPixels()) {
         centreCaption();
         if (x == 1 && y == 1)
             m_caption->Move(m_caption->Left() + float(Twips::kPerPixel),
@@ -556,7 +548,7 @@ void AlphaPicture::OffsetShadow(int32_t x, int32_t y) {
 bool AlphaPicture::hitContains(QPoint local) const {
     ensureFrame();
     const QPoint p = local - m_imageOffset;
-    return m_useRegion ? m_hitRegion.contains(p) : m_hitRect.contains(p);
+    return m_look.hitContains(p);
 }
 
 bool AlphaPicture::hoverContains(QPoint local) const {
@@ -665,7 +657,7 @@ void AlphaPicture::showEvent(QShowEvent* event) {
     if (isEnabled()) hub().addRef(this);
     if (!m_image->hasImage()) return;
     ensureFrame();
-    if (m_frame.isNull()) relayout();
+    if (m_look.frame().isNull()) relayout();
 }
 
 void AlphaPicture::hideEvent(QHideEvent* event) {

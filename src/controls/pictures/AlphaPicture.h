@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/pictures/AlphaPictureLook.h"
 #include "controls/pictures/MousePassThrough.h"
 #include "controls/pictures/PictureGeometry.h"
 #include "toolkit/Control.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korvane {
 
@@ -142,6 +144,10 @@ class AlphaPicture : public Control {
     // How often the picture as drawn was composed: once per look asked for, however many
     // settings changed before.
     int framesComposed() const { return m_framesComposed; }
+    // Composes the looks of the pictures given that changed since they were last composed, side
+    // by side on the shared threads: a page shows its pictures together, and each look is work
+    // of its own. Drawing them afterwards composes nothing more.
+    static void composeLooks(const std::vector<AlphaPicture*>& pictures);
     // The hover's area: the hit area and the caption, whose mouse events are the picture's own.
     bool hoverContains(QPoint local) const;
     QImage grabPicture();
@@ -170,8 +176,9 @@ class AlphaPicture : public Control {
     int32_t keyColourInPixels() const;
     void relayout();
     // Composes the picture as drawn (through the engine), its hit area and its shadow; the
-    // first when the frame is out of date.
-    void rebuildFrame() const;
+    // second only when the look is out of date.
+    AlphaPictureLook::Recipe lookRecipe() const;
+    void takeLook(AlphaPictureLook look) const;
     void ensureFrame() const;
     // Stores a changed value and runs the rebuild it needs; false when nothing changed.
     template <class T> bool change(T& field, T value, void (AlphaPicture::*then)());
@@ -218,13 +225,10 @@ class AlphaPicture : public Control {
     QSize m_customSize;
     QPoint m_imageOffset;
     bool m_resizing = false;
+    QSize m_laidOutSize{-1, -1}; // the control's size at the last layout
     // Composed from the settings above when first needed after a change.
     mutable bool m_frameStale = true;
-    mutable QImage m_frame;  // the picture as drawn at offset 0, control-sized
-    mutable QImage m_shadow; // its drop shadow, larger by twice the depth each way
-    mutable QRegion m_hitRegion;
-    mutable QRect m_hitRect;
-    mutable bool m_useRegion = false;
+    mutable AlphaPictureLook m_look; // drawn at offset 0, control-sized
     mutable int m_framesComposed = 0;
 
     QTimer m_exitPoll;

@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace korvane {
 namespace {
@@ -86,7 +88,9 @@ void PrintTo(const LookCase& c, std::ostream* out) {
 
 class AlphaPictureLookTest : public ::testing::TestWithParam<LookCase> {
   protected:
-    void SetUp() override {
+    void SetUp() override { paint(page); }
+
+    static void paint(QWidget& page) {
         page.resize(300, 300);
         page.setAutoFillBackground(true);
         QPalette palette;
@@ -94,8 +98,8 @@ class AlphaPictureLookTest : public ::testing::TestWithParam<LookCase> {
         page.setPalette(palette);
     }
 
-    // The picture of the case, set up as a page record sets one up: hidden, then shown.
-    AlphaPicture* build(const LookCase& c) {
+    // The picture of the case, set up hidden as a page record sets one up.
+    static AlphaPicture* build(const LookCase& c, QWidget& page) {
         auto* p = new AlphaPicture(&page);
         p->setAutoSize(false);
         p->Move(10 * 15, 10 * 15, float(c.control.width() * 15), float(c.control.height() * 15));
@@ -178,9 +182,9 @@ class AlphaPictureLookTest : public ::testing::TestWithParam<LookCase> {
         return look.convertToFormat(QImage::Format_RGB32);
     }
 
-    // The part of the page under the picture, as the page shows it.
-    QImage shown(AlphaPicture& p) {
-        return page.grab(p.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    // The part of the picture's page under it, as the page shows it.
+    static QImage shown(AlphaPicture& p) {
+        return p.parentWidget()->grab(p.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     static void expectSamePixels(const QImage& got, const QImage& expected) {
@@ -199,7 +203,7 @@ class AlphaPictureLookTest : public ::testing::TestWithParam<LookCase> {
 
 TEST_P(AlphaPictureLookTest, ShowsItsPixelsAtItsPlaceOverItsShadow) {
     const LookCase& c = GetParam();
-    AlphaPicture* p = build(c);
+    AlphaPicture* p = build(c, page);
     p->show();
     const QImage look = shown(*p);
     expectSamePixels(look, plainLook(*p));
@@ -209,6 +213,27 @@ TEST_P(AlphaPictureLookTest, ShowsItsPixelsAtItsPlaceOverItsShadow) {
         for (int x = 0; x < look.width(); ++x)
             drawn += look.pixel(x, y) != kPage.rgb() ? 1 : 0;
     EXPECT_GT(drawn, 200);
+}
+
+// A page's pictures are composed together, on several threads, before they show: they show
+// exactly the same, and showing them composes nothing more.
+TEST_P(AlphaPictureLookTest, ComposedTogetherBeforeShowingShowsTheSame) {
+    const LookCase& c = GetParam();
+    std::vector<std::unique_ptr<QWidget>> pages;
+    std::vector<AlphaPicture*> pictures;
+    for (int i = 0; i < 24; ++i) {
+        pages.push_back(std::make_unique<QWidget>());
+        paint(*pages.back());
+        pages.back()->show();
+        pictures.push_back(build(c, *pages.back()));
+    }
+    AlphaPicture::composeLooks(pictures);
+    for (AlphaPicture* p : pictures) {
+        const int composed = p->framesComposed();
+        p->show();
+        expectSamePixels(shown(*p), plainLook(*p));
+        EXPECT_EQ(p->framesComposed(), composed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, AlphaPictureLookTest,
