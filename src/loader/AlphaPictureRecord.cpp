@@ -7,6 +7,7 @@
 #include "loader/RecordKinds.h"
 #include "runtime/ButtonPackPicture.h"
 #include "runtime/PageSurface.h"
+#include "toolkit/FontChangeHold.h"
 
 #include <QCoreApplication>
 
@@ -64,12 +65,17 @@ void loadPicture(PageSurface& window, AlphaPicture& element, const QString& name
 
 void applySettings(PageSurface& window, AlphaPicture& element, const QString& list) {
     using ElementSteps::applyPropertyPart;
-    const auto part = [&](int n) { return fields::part(list, fields::kProps, n); };
+    const QStringList parts = list.split(fields::kProps);
+    const auto part = [&](int n) { return fields::part(parts, n); };
+    // The caption's font parts reach it as one font, once the list is applied.
+    const FontChangeHold oneFont(element);
     applyPropertyPart(element, "ScaleMethod", part(0));
     applyPropertyPart(element, "ImageMode", part(1));
     if (applyPropertyPart(element, "Caption", part(2))) {
         QString caption = element.Caption();
-        element.setCaption(window.expandInlineReference(caption));
+        const QString written = caption;
+        const QString expanded = window.expandInlineReference(caption);
+        if (expanded != written) element.setCaption(expanded);
     }
     applyPropertyPart(element, "ForeColor", part(3));
     if (const auto font = part(4); font && window.isFontInstalled(*font))

@@ -7,7 +7,10 @@
 namespace korvane::fields {
 
 std::optional<QString> part(const QString& field, const QString& separator, int n) {
-    const QStringList parts = field.split(separator);
+    return part(field.split(separator), n);
+}
+
+std::optional<QString> part(const QStringList& parts, int n) {
     if (n < 0 || n >= parts.size()) return std::nullopt;
     return parts.at(n);
 }

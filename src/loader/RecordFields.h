@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +17,8 @@ inline const QString kFileList = QStringLiteral("**Qk**");
 // Part n (0-based) of a field split at a separator; no value when the split has fewer parts, so
 // the step that needs the part fails.
 std::optional<QString> part(const QString& field, const QString& separator, int n);
+// The same from a field already split, for a step that reads many parts of one field.
+std::optional<QString> part(const QStringList& parts, int n);
 
 // Bold and italic of a FontStyleCode: "1" neither, "2" italic, "3" bold, "4" both, compared as
 // text; any other text leaves them as they are (no value).

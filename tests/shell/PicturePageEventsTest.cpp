@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -154,6 +156,49 @@ TEST_F(PicturePageEventsTest, RecordsBuildPicturesShapesAndAnAnimationRevealedBy
     EXPECT_TRUE(QDir(ExtractionFolder::path()).entryList(QDir::Files).isEmpty())
         << "no extracted copy stays behind";
     EXPECT_FALSE(window.buildingAlphaPicture());
+}
+
+// Counts the font changes that reach each alpha picture's caption, by the picture.
+class CaptionFontChanges : public QObject {
+  public:
+    CaptionFontChanges() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CaptionFontChanges() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::map<const QObject*, int> byPicture;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange && qobject_cast<Label*>(watched) &&
+            qobject_cast<AlphaPicture*>(watched->parent()))
+            ++byPicture[watched->parent()];
+        return false;
+    }
+};
+
+TEST_F(PicturePageEventsTest, ACaptionTakesTheRecordsFontPartsAsOneFont) {
+    const CaptionFontChanges changes;
+    open({alphaRecord(1, "Plain", 300, 300, 600, "", "0"),
+          alphaRecord(2, "Styled", 1200, 300, 600, "",
+                      "0**qk**0**qk**Hello World**qk**255**qk**No Such Font**qk**14**qk**"
+                      "True**qk**True**qk**True**qk**False**qk**0**qk**2**qk**2**qk**2**qk**50**"
+                      "qk**0**qk**0")});
+    AlphaPicture* plain = window.alphaPictures(1);
+    AlphaPicture* styled = window.alphaPictures(2);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(styled, nullptr);
+    // Made alike from the template; the list's five font parts then reach the caption as one.
+    EXPECT_EQ(changes.byPicture.at(styled) - changes.byPicture.at(plain), 1);
+    EXPECT_EQ(styled->FontSize(), 14);
+    EXPECT_TRUE(styled->FontBold());
+    EXPECT_TRUE(styled->FontUnderline());
+    EXPECT_TRUE(styled->FontItalic());
+    EXPECT_EQ(styled->Caption(), "Hello World");
+    const auto* caption = styled->findChild<Label*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->font(), styled->Font().toQFont());
+    // Sized to its text in that font and centred on the picture.
+    EXPECT_EQ(caption->size(),
+              QFontMetrics(caption->font()).size(Qt::TextShowMnemonic, "Hello World"));
+    EXPECT_EQ(caption->geometry().center(), styled->rect().center());
 }
 
 TEST_F(PicturePageEventsTest, AClickOnATransparentCornerReachesTheObjectBelow) {
