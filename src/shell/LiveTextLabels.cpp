@@ -36,7 +36,7 @@ bool LiveTextLabels::tick(ControlArray<Label>& labels, const LiveText::RegistryR
 
 int LiveTextLabels::dueIn() const {
     const int64_t left = m_clock.secondEndsAt() - m_clock.monotonicNow();
-    return int(std::clamp<int64_t>(left, 1, kLookMs));
+    return int(std::clamp<int64_t>(left, 1, 1000));
 }
 
 } // namespace korvane

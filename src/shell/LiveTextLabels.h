@@ -18,15 +18,14 @@ namespace korvane {
 // placeholder later is found at the next tick.
 //
 // What a live label shows changes only when the second ends, the movie position changes, or a
-// label's text is written: the timer sleeps until the second's end, looking for written labels
-// every kLookMs at least (dueIn), and the movie position's changes wake it at once; so the
-// program wakes a few times a second instead of a thousand, and each change shows as before.
+// label's text is written: the timer sleeps until the second's end (dueIn), and the movie
+// position, a new page and every label text written wake it at once; so the program wakes once a
+// second for a clock instead of a thousand times, and each change shows as before.
 class LiveTextLabels {
   public:
-    // The longest sleep of the timer, with or without live labels.
-    static constexpr int kLookMs = 250;
-    // The timer's interval while no label is live.
-    static constexpr int kIdleInterval = kLookMs;
+    // The timer's interval while no label is live, the longest it takes: a label that becomes
+    // live wakes it by the writing of its text.
+    static constexpr int kIdleInterval = 65535;
 
     LiveTextLabels() = default;
     // For tests: the clock the time and date are taken from.
@@ -38,7 +37,7 @@ class LiveTextLabels {
     bool tick(ControlArray<Label>& labels, const LiveText::RegistryReader& readRegistry,
               int playerSeconds);
     // Milliseconds from now until the next tick while labels are live: the end of the second
-    // shown, at least 1 and at most kLookMs.
+    // shown, at least 1.
     int dueIn() const;
 
     // A new page was built: the next tick looks its labels over.

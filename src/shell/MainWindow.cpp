@@ -20,6 +20,7 @@
 #include "shell/RuntimeExit.h"
 #include "shell/ShellWindows.h"
 #include "shell/TextListEvents.h"
+#include "toolkit/LabelTexts.h"
 #include "toolkit/TrayIcon.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,12 @@ MainWindow::MainWindow(QWidget* parent)
     liveTextTimer.setEnabled(false);
     liveTextTimer.setInterval(1);
     liveTextTimer.setHandler([this] { onLiveTextTimer(); });
+    // A label's text written by anything (a script, a control, the page build) may make it live:
+    // the timer wakes, and the label shows its live text at the next short tick. The live texts'
+    // own writes during a tick are no news.
+    connect(&LabelTexts::instance(), &LabelTexts::changed, this, [this] {
+        if (!m_liveTextTicking) liveTextDue();
+    });
     transitionTimer.setHandler([this] { onTransitionTimer(); });
     m_objectEvents = std::make_unique<PageObjectEvents>(*this);
     m_textListEvents = std::make_unique<TextListEvents>(*this);
@@ -65,11 +72,7 @@ void MainWindow::buildPage() {
 
 void MainWindow::runAction(QString& action) {
     if (!m_actions) m_actions = std::make_unique<ActionInterpreter>(*this);
-    const uint64_t labelTexts = Label::textChanges();
     m_actions->runAction(action);
-    // A script that wrote a label's text may have given it a live placeholder, which shows its
-    // live text at the next tick of the timer's short interval, not after a long sleep.
-    if (Label::textChanges() != labelTexts) liveTextDue();
 }
 
 void MainWindow::runAction(const QString& action) {
@@ -122,17 +125,20 @@ void MainWindow::onPageOpenTimer() {
 }
 
 void MainWindow::onLiveTextTimer() {
+    m_liveTextTicking = true;
     const bool live = m_liveText.tick(
         labels, [this](const QString& key) { return readRegistryValue(key); },
         m_media->playerSeconds());
-    // A page without live texts needs only the timer's look-overs for labels that become live;
-    // one with live texts, a tick when what they show can change next.
+    m_liveTextTicking = false;
+    // A page without live texts sleeps until a label's text is written; one with live texts,
+    // until what they show can change next.
     const int interval = live ? m_liveText.dueIn() : LiveTextLabels::kIdleInterval;
     if (live || liveTextTimer.Interval() != interval) liveTextTimer.setInterval(interval);
 }
 
 void MainWindow::liveTextDue() {
-    liveTextTimer.setInterval(1);
+    // A timer already due keeps its count: a burst of changes is one tick.
+    if (liveTextTimer.Interval() != 1) liveTextTimer.setInterval(1);
 }
 
 void MainWindow::onTransitionTimer() {

@@ -72,8 +72,8 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     void onPageOpenTimer();
     void onLiveTextTimer();
     void onTransitionTimer();
-    // Something a live text shows has changed (the movie position, the page): the live-text
-    // timer ticks within a millisecond.
+    // Something a live text shows has changed (the movie position, the page, a label's text):
+    // the live-text timer ticks within a millisecond.
     void liveTextDue();
 
     // Window events.
@@ -97,6 +97,7 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     bool m_lastBuildSucceeded = false;
     PageChanges m_pageChanges{this};
     LiveTextLabels m_liveText;
+    bool m_liveTextTicking = false;
     bool m_exitStarted = false;
     int16_t m_transitionCount = 0;
     std::unique_ptr<ActionInterpreter> m_actions;

@@ -13,13 +13,13 @@ Label::Label(QWidget* parent) : Control(parent) {}
 
 void Label::setCaption(const QString& caption) {
     m_caption = caption;
-    ++s_textChanges;
+    LabelTexts::instance().noteChange();
     fitToCaption();
     update();
 }
 
 bool Label::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTipChange) ++s_textChanges;
+    if (event->type() == QEvent::ToolTipChange) LabelTexts::instance().noteChange();
     return Control::event(event);
 }
 

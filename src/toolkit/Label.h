@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/Control.h"
+#include "toolkit/LabelTexts.h"
 
 #include <cstdint>
 
@@ -36,9 +37,8 @@ class Label : public Control {
 
     const PropertyTable& propertyTable() const override;
 
-    // Counts the changes of any label's caption or tooltip, so that a reader of many labels can
-    // tell that none has changed without looking at each.
-    static uint64_t textChanges() { return s_textChanges; }
+    // Counts the changes of any label's caption or tooltip (LabelTexts tells of each).
+    static uint64_t textChanges() { return LabelTexts::instance().changes(); }
 
   protected:
     bool event(QEvent* event) override;
@@ -57,7 +57,6 @@ class Label : public Control {
     int32_t m_backColor = int32_t(0x8000000F);
     int32_t m_foreColor = int32_t(0x80000012);
     int16_t m_borderStyle = 0;
-    static inline uint64_t s_textChanges = 0;
 };
 
 } // namespace korvane

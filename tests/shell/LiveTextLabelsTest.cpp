@@ -74,12 +74,10 @@ TEST(LiveTextLabels, TicksOnlyWhenWhatTheLabelsShowCanChange) {
         ticks.push_back(elapsed);
         shown << labels(1)->Caption();
     }
-    // The ends of the seconds, at 600 and 1600 ms, and a look for written labels at least
-    // every 250 ms.
-    EXPECT_EQ(ticks, (std::vector<int64_t>{0, 250, 500, 600, 850, 1100, 1350, 1600, 1850}));
-    EXPECT_EQ(shown,
-              (QStringList{"3:07:09 PM", "3:07:09 PM", "3:07:09 PM", "3:07:10 PM", "3:07:10 PM",
-                           "3:07:10 PM", "3:07:10 PM", "3:07:11 PM", "3:07:11 PM"}));
+    // The ends of the seconds, at 600 and 1600 ms, and nothing between them: a label written
+    // between them wakes the timer by itself.
+    EXPECT_EQ(ticks, (std::vector<int64_t>{0, 600, 1600}));
+    EXPECT_EQ(shown, (QStringList{"3:07:09 PM", "3:07:10 PM", "3:07:11 PM"}));
 }
 
 TEST(LiveTextLabels, ReadsTheTimeOnceASecondAndTheMoviePositionAtEveryChange) {
@@ -143,7 +141,7 @@ TEST(LiveTextLabels, TheTimerWakesWhenAPageIsBuiltAndWhenTheMovieMoves) {
     window.onLiveTextTimer();
     EXPECT_EQ(window.labels(1)->Caption(), "00:00");
     EXPECT_GE(window.liveTextTimer.Interval(), 1);
-    EXPECT_LE(window.liveTextTimer.Interval(), LiveTextLabels::kLookMs);
+    EXPECT_LE(window.liveTextTimer.Interval(), 1000);
 
     // The movie's position wakes the timer at once.
     window.pageMovie();

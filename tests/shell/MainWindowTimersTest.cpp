@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -106,7 +108,16 @@ TEST_F(MainWindowTimersTest, TheLiveTextTimerRunsWhileTheWindowIsLoaded) {
     EXPECT_EQ(window.labels(1)->Caption(), DateTimeText::shortDate(QDate::currentDate()));
 }
 
-TEST(LiveTextTimerTest, AScriptThatWritesAPlaceholderShowsItsLiveTextAtTheNextShortTick) {
+struct LabelWriter {
+    const char* name;
+    std::function<void(MainWindow&)> write;
+};
+
+class LiveTextTimerWakes : public ::testing::TestWithParam<LabelWriter> {};
+
+// A label that takes a placeholder shows its live text at the next short tick, whoever wrote it;
+// until then the timer of a page without live texts sleeps.
+TEST_P(LiveTextTimerWakes, WhenALabelTakesAPlaceholder) {
     RecordingServices services;
     ScopedServices installed(services);
     PageProject project;
@@ -122,12 +133,22 @@ TEST(LiveTextTimerTest, AScriptThatWritesAPlaceholderShowsItsLiveTextAtTheNextSh
     window.runAction("ver***Sepa***unrelated***Sepa***1");
     EXPECT_EQ(window.liveTextTimer.Interval(), LiveTextLabels::kIdleInterval)
         << "a script that writes no label leaves the timer asleep";
-    window.runAction("loadlbl***Sepa***Clock***Sepa***##showday##");
+    GetParam().write(window);
     EXPECT_EQ(window.liveTextTimer.Interval(), 1);
     window.onLiveTextTimer();
     EXPECT_EQ(window.labels(1)->ToolTipText(), "The Day is");
     EXPECT_EQ(window.labels(1)->Caption(), DateTimeText::shortDate(QDate::currentDate()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, LiveTextTimerWakes,
+    ::testing::Values(
+        LabelWriter{
+            "Script",
+            [](MainWindow& w) { w.runAction("loadlbl***Sepa***Clock***Sepa***##showday##"); }},
+        LabelWriter{"Caption", [](MainWindow& w) { w.labels(1)->setCaption("##showday##"); }},
+        LabelWriter{"Tooltip", [](MainWindow& w) { w.labels(1)->setToolTipText("The Day is"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LiveTextTest, PlaceholdersAndMarkers) {
     QWidget page;
