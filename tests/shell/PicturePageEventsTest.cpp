@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -199,6 +201,55 @@ TEST_F(PicturePageEventsTest, ACaptionTakesTheRecordsFontPartsAsOneFont) {
     EXPECT_EQ(caption->size(),
               QFontMetrics(caption->font()).size(Qt::TextShowMnemonic, "Hello World"));
     EXPECT_EQ(caption->geometry().center(), styled->rect().center());
+}
+
+// A page of alpha pictures lets pending events run after each picture, so a click and a timer
+// that are due while it is built run then, before the build ends.
+TEST_F(PicturePageEventsTest, AClickAndATimerRunWhileAPageOfPicturesIsBuilt) {
+    project.page("3", {formRecord("Many"), alphaRecord(1, "One", 300, 300, 600, "", "0"),
+                       alphaRecord(2, "Two", 1200, 300, 600, "", "0"),
+                       alphaRecord(3, "Three", 2100, 300, 600, "", "0")});
+    open({labelAt(1, 300, 300, 600, "")});
+    // What each event saw when it ran: whether a picture was being built, and how many were.
+    struct Seen {
+        bool ran = false;
+        bool building = false;
+        int pictures = 0;
+    };
+    Seen clicked, timed;
+    const auto note = [&](Seen& seen) {
+        seen = {true, window.buildingAlphaPicture(), window.alphaPictures.count() - 1};
+    };
+    QWidget other;
+    other.resize(40, 40);
+    other.show();
+    class ClickTarget : public QObject {
+      public:
+        explicit ClickTarget(std::function<void()> pressed) : m_pressed(std::move(pressed)) {}
+
+      protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonRelease) m_pressed();
+            return false;
+        }
+
+      private:
+        std::function<void()> m_pressed;
+    } target([&] { note(clicked); });
+    other.installEventFilter(&target);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(&other, new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5),
+                                                            Qt::LeftButton, Qt::LeftButton,
+                                                            Qt::NoModifier));
+    QTimer::singleShot(0, &other, [&] { note(timed); });
+    window.pageNumber.setText("3");
+
+    for (const Seen* seen : {&clicked, &timed}) {
+        EXPECT_TRUE(seen->ran);
+        EXPECT_TRUE(seen->building) << "it ran inside a picture's record";
+        EXPECT_LT(seen->pictures, 3) << "before the last picture was made";
+    }
+    EXPECT_EQ(window.alphaPictures.count() - 1, 3);
 }
 
 TEST_F(PicturePageEventsTest, AClickOnATransparentCornerReachesTheObjectBelow) {
