@@ -1,7 +1,10 @@
 #include "toolkit/DirectPaint.h"
 
+#include "toolkit/BackingStoreSharing.h"
+
 #include <QBackingStore>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -73,15 +76,57 @@ bool DirectPaint::show(QWidget& widget, const QRegion& region, const Painter& pa
     if (device == nullptr || device->devType() != QInternal::Image ||
         !QRect(QPoint(), store->size()).contains(area->boundingRect()))
         return false;
-    store->beginPaint(*area);
-    {
+    const QPoint origin = widget.mapTo(window, QPoint());
+    const auto draw = [&] {
         QPainter painter(device);
         painter.setClipRegion(*area);
-        painter.translate(widget.mapTo(window, QPoint()));
+        painter.translate(origin);
         paint(painter);
+    };
+    const auto drawAnnounced = [&] {
+        store->beginPaint(*area);
+        draw();
+        store->endPaint();
+        store->flush(*area, handle);
+    };
+    auto* image = static_cast<QImage*>(device);
+    BackingStoreSharing& record = BackingStoreSharing::of(*handle);
+    switch (record.sharing(image->size())) {
+    case BackingStoreSharing::Sharing::Shared:
+        draw();
+        store->flush(*area, handle);
+        return true;
+    case BackingStoreSharing::Sharing::Copied:
+        drawAnnounced();
+        return true;
+    case BackingStoreSharing::Sharing::Unknown:
+        break;
     }
-    store->endPaint();
+    // The screen is read back once, where one pixel is one pixel of the store.
+    if (image->devicePixelRatio() != 1) {
+        record.learn(image->size(), BackingStoreSharing::Sharing::Copied);
+        drawAnnounced();
+        return true;
+    }
+    const QRect bounds = area->boundingRect();
+    const QImage before = image->copy(bounds);
+    draw();
     store->flush(*area, handle);
+    const QImage after = image->copy(bounds);
+    // A write that changed nothing tells nothing, and the screen is right either way.
+    if (after == before) return true;
+    const QImage onScreen = handle->screen() == nullptr
+                                ? QImage()
+                                : handle->screen()
+                                      ->grabWindow(window->winId(), bounds.x(), bounds.y(),
+                                                   bounds.width(), bounds.height())
+                                      .toImage();
+    const BackingStoreSharing::Sharing verdict =
+        BackingStoreSharing::judge(before, after, onScreen);
+    if (verdict == BackingStoreSharing::Sharing::Unknown) return true;
+    record.learn(image->size(), verdict);
+    // The server showed its own copy: the write is sent again, announced.
+    if (verdict == BackingStoreSharing::Sharing::Copied) drawAnnounced();
     return true;
 }
 

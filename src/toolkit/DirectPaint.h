@@ -16,12 +16,14 @@ namespace korvane {
 // the window's widgets and a painter made for a paint event; an idle page with such areas keeps
 // the processor nearly asleep.
 //
-// It draws only where the result is the same as a paint event's: the widget paints every pixel
-// of its area itself (Qt::WA_OpaquePaintEvent), nothing lies over the area (no visible sibling
-// above the widget or any of its parents, no visible child), no mask or graphics effect shapes
-// it or a parent, and it is painted into its top-level window's own raster backing store, which
-// is on the screen. Anywhere else it does nothing and says so, and the caller asks for a paint
-// event instead.
+// Where the window's backing store shares its pixels with the display server, the draw needs no
+// paint's begin, and so no wait until the server has read the last send (BackingStoreSharing
+// finds that out once per window). It draws only where the result is the same as a paint event's:
+// the widget paints every pixel of its area itself (Qt::WA_OpaquePaintEvent), nothing lies over the
+// area (no visible sibling above the widget or any of its parents, no visible child), no mask or
+// graphics effect shapes it or a parent, and it is painted into its top-level window's own raster
+// backing store, which is on the screen. Anywhere else it does nothing and says so, and the caller
+// asks for a paint event instead.
 namespace DirectPaint {
 
 using Painter = std::function<void(QPainter&)>;

@@ -1,12 +1,15 @@
 #include "toolkit/DirectPaint.h"
 
 #include "support/MediaFixtures.h"
+#include "support/ui/WindowManagerRun.h"
+#include "toolkit/BackingStoreSharing.h"
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -15,6 +18,7 @@
 #include <functional>
 
 namespace korvane {
+using namespace korvane::test;
 namespace {
 
 // An opaque widget of one colour with a mark at a fixed place, so that a shifted or clipped
@@ -187,6 +191,91 @@ TEST(DirectPaintTest, NeedsAChildOfAShownWindow) {
     alone.show();
     ASSERT_TRUE(test::waitUntil([&] { return alone.paints > 0; }));
     EXPECT_FALSE(DirectPaint::show(alone, alone.rect(), paint)) << "a window";
+}
+
+using Sharing = BackingStoreSharing::Sharing;
+
+QImage filled(QRgb colour, QRgb corner = 0) {
+    QImage image(4, 3, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    if (corner != 0) image.setPixel(0, 0, corner);
+    return image;
+}
+
+struct Verdict {
+    const char* name;
+    QImage before;
+    QImage after;
+    QImage onScreen;
+    Sharing sharing;
+};
+
+class BackingStoreSharingJudges : public ::testing::TestWithParam<Verdict> {};
+
+// A write sent without a paint's begin tells whether the store shares its pixels with the server
+// only where it changed an opaque pixel.
+TEST_P(BackingStoreSharingJudges, AWriteByWhatTheScreenShows) {
+    const Verdict& v = GetParam();
+    EXPECT_EQ(BackingStoreSharing::judge(v.before, v.after, v.onScreen), v.sharing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, BackingStoreSharingJudges,
+    ::testing::Values(
+        Verdict{"ScreenShowsTheWrite", filled(0xFF0000FF), filled(0xFF00FF00),
+                filled(0xFF00FF00).convertToFormat(QImage::Format_RGB32), Sharing::Shared},
+        Verdict{"ScreenShowsTheOldPixels", filled(0xFF0000FF), filled(0xFF00FF00),
+                filled(0xFF0000FF).convertToFormat(QImage::Format_RGB32), Sharing::Copied},
+        Verdict{"OnePixelOfTheWriteMissing", filled(0xFF0000FF), filled(0xFF00FF00),
+                filled(0xFF00FF00, 0xFF0000FF), Sharing::Copied},
+        Verdict{"ScreenNotRead", filled(0xFF0000FF), filled(0xFF00FF00), QImage(), Sharing::Copied},
+        Verdict{"ScreenOfAnotherSize", filled(0xFF0000FF), filled(0xFF00FF00),
+                QImage(2, 2, QImage::Format_RGB32), Sharing::Copied},
+        Verdict{"NothingChanged", filled(0xFF0000FF), filled(0xFF0000FF), QImage(),
+                Sharing::Unknown},
+        Verdict{"OnlyTranslucentPixelsChanged", filled(0x80000080), filled(0x80008000), QImage(),
+                Sharing::Unknown}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackingStoreSharingTest, KeepsOneVerdictPerWindowAndSize) {
+    QWindow window;
+    BackingStoreSharing& record = BackingStoreSharing::of(window);
+    EXPECT_EQ(&BackingStoreSharing::of(window), &record);
+    EXPECT_EQ(record.sharing(QSize(10, 10)), Sharing::Unknown);
+    record.learn(QSize(10, 10), Sharing::Shared);
+    EXPECT_EQ(record.sharing(QSize(10, 10)), Sharing::Shared);
+    EXPECT_EQ(record.sharing(QSize(10, 11)), Sharing::Unknown) << "a resized store is new";
+}
+
+// On a real display, with and without shared memory, every direct draw reaches the screen.
+TEST(DirectPaintOnDisplay, RunsTheDisplayCases) {
+    if (underWindowManager()) GTEST_SKIP() << "already on the display";
+    runUnderWindowManager("DirectPaintWithManager.*");
+}
+
+TEST(DirectPaintOnDisplay, RunsTheDisplayCasesWithoutSharedMemory) {
+    if (underWindowManager()) GTEST_SKIP() << "already on the display";
+    runUnderWindowManager("DirectPaintWithManager.*", DesktopParts{false, false});
+}
+
+TEST(DirectPaintWithManager, EveryDrawReachesTheScreen) {
+    if (!underWindowManager()) GTEST_SKIP() << "needs a display";
+    Page page;
+    ASSERT_TRUE(page.show());
+    settle(300);
+    const QRect area(page.swatch->mapTo(&page.window, QPoint()), page.swatch->size());
+    const QColor colours[] = {Qt::green, Qt::red, Qt::cyan, Qt::magenta};
+    for (const QColor& colour : colours) {
+        page.swatch->colour = colour;
+        ASSERT_TRUE(page.draw(page.swatch->rect()));
+        const QImage screen =
+            page.window.screen()
+                ->grabWindow(page.window.winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = page.swatch->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(screen == drawn) << colour.name().toStdString();
+    }
 }
 
 } // namespace

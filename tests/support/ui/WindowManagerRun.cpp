@@ -83,6 +83,7 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     env.insert("QT_QPA_PLATFORM", "xcb");
     // The icon docks into the display's notification area, not into a session bus's.
     if (parts.notificationArea) env.remove("DBUS_SESSION_BUS_ADDRESS");
+    if (!parts.sharedMemory) env.insert("QT_XCB_NO_MITSHM", "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});

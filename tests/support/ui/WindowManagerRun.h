@@ -15,6 +15,9 @@ bool underWindowManager();
 struct DesktopParts {
     // A notification area (trayer) along the top edge, which the tray icon docks into.
     bool notificationArea = false;
+    // Windows share their pixels with the display server (X11's shared memory); without it the
+    // server keeps a copy of each window's pixels.
+    bool sharedMemory = true;
 };
 
 // Runs the cases matching `filter` in the child copy and fails the calling test when the child
