@@ -40,17 +40,16 @@ void start(PageSurface& window, const QString& pageFilePath) {
     if (!window.pagePictures.enabled()) return;
     PageFileReader reader;
     if (!reader.open(pageFilePath)) return;
-    std::vector<ArchiveMemberIdentity> members;
+    QStringList members;
     QSet<QString> named;
     PageObjectRecord record;
     while (reader.next(record)) {
         const QString member = pictureMember(window, record);
         if (member.isEmpty() || named.contains(member.toUpper())) continue;
         named.insert(member.toUpper());
-        if (const auto identity = window.storage.projectMemberIdentity(member))
-            members.push_back(*identity);
+        members << member;
     }
-    window.pagePictures.prefetch(members);
+    window.pagePictures.prefetch(window.storage.projectMemberIdentities(members));
 }
 
 } // namespace korvane::PagePicturePrefetch

@@ -144,13 +144,23 @@ ProjectStorage::readProjectMember(const QString& name, int64_t maxBytes,
 }
 
 std::optional<ArchiveMemberIdentity> ProjectStorage::projectMemberIdentity(const QString& name) {
-    if (!m_project.OpenArchive()) return std::nullopt;
-    const int place = findProjectMember(name);
-    const auto info = place < 0 ? std::nullopt : m_project.GetFileInfo(place);
-    std::optional<ArchiveMemberIdentity> identity;
-    if (info && isSafeMemberName(info->FileName())) identity = m_project.memberIdentity(place);
+    const std::vector<ArchiveMemberIdentity> found = projectMemberIdentities({name});
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::vector<ArchiveMemberIdentity>
+ProjectStorage::projectMemberIdentities(const QStringList& names) {
+    std::vector<ArchiveMemberIdentity> found;
+    if (!m_project.OpenArchive()) return found;
+    for (const QString& name : names) {
+        const int place = findProjectMember(name);
+        const auto info = place < 0 ? std::nullopt : m_project.GetFileInfo(place);
+        if (!info || !isSafeMemberName(info->FileName())) continue;
+        if (auto identity = m_project.memberIdentity(place)) found.push_back(std::move(*identity));
+    }
     m_project.CloseArchive();
-    return identity;
+    return found;
 }
 
 QString ProjectStorage::extractProjectMemberKept(const QString& name) {

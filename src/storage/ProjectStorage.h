@@ -5,6 +5,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace korvane {
 
@@ -50,6 +53,9 @@ class ProjectStorage {
     // as readProjectMember finds it, without reading its data or touching any copy; none when
     // there is no such member or its name is not a safe file name.
     std::optional<ArchiveMemberIdentity> projectMemberIdentity(const QString& name);
+    // The identities of those of the named project members that exist, in the order of the
+    // names, found with the archive opened once.
+    std::vector<ArchiveMemberIdentity> projectMemberIdentities(const QStringList& names);
     // As extractProjectMember, and the copy serves the next request of the same member, which
     // then needs no second extraction (a page checked before it is shown, then built).
     QString extractProjectMemberKept(const QString& name);
