@@ -15,7 +15,7 @@ namespace korvane::RecordKinds {
 
 namespace {
 
-constexpr int kPackMode = 5;
+using PictureMembers::kPackMode;
 constexpr int kLightMode = 1;
 
 // Navigation waits while a picture is built, also when a step leaves early.

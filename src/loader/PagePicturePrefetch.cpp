@@ -15,9 +15,6 @@ namespace korvane::PagePicturePrefetch {
 
 namespace {
 
-// Alpha pictures in this mode take their picture from a pack, which is not decoded ahead.
-constexpr int kPackMode = 5;
-
 // The member whose picture the record's step loads, as far as it can be told before the step;
 // empty for a record that loads none from the archive.
 QString pictureMember(const PageSurface& window, const PageObjectRecord& record) {
@@ -26,8 +23,9 @@ QString pictureMember(const PageSurface& window, const PageObjectRecord& record)
         return index ? PictureMembers::objectPicture(window, int(*index)) : QString();
     }
     if (record.typeCode() != u"Aap") return QString();
+    // A pack's picture is not decoded ahead.
     const auto mode = fields::part(record.param(14), fields::kProps, 1);
-    if (mode && conv::toInteger(*mode) == kPackMode) return QString();
+    if (mode && conv::toInteger(*mode) == PictureMembers::kPackMode) return QString();
     const auto named =
         PictureMembers::alphaPictureNamed(window.resolveWholeReference(record.text()));
     if (named && !named->member.isEmpty()) return named->member;

@@ -22,6 +22,10 @@ struct NamedMember {
 };
 std::optional<NamedMember> alphaPictureNamed(const QString& text);
 
+// The image mode of an alpha picture that takes its picture from a button pack instead of a
+// member of its own.
+constexpr int kPackMode = 5;
+
 // The member of a picture object: <page> "p" <index> ".pic".
 QString objectPicture(const PageSurface& window, int index);
 

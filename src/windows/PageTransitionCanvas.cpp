@@ -46,11 +46,13 @@ void PageTransitionCanvas::keepOnTop() {
     const QObjectList siblings = m_window->children();
     const auto self = std::find(siblings.cbegin(), siblings.cend(), this);
     if (self == siblings.cend()) return;
-    for (auto it = std::next(self); it != siblings.cend(); ++it) {
-        auto* widget = qobject_cast<QWidget*>(*it);
-        if (widget != nullptr && !widget->isWindow() && !widget->isHidden())
-            widget->stackUnder(this);
-    }
+    for (auto it = std::next(self); it != siblings.cend(); ++it)
+        putUnder(*it);
+}
+
+void PageTransitionCanvas::putUnder(QObject* child) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget != nullptr && !widget->isWindow() && !widget->isHidden()) widget->stackUnder(this);
 }
 
 bool PageTransitionCanvas::eventFilter(QObject* watched, QEvent* event) {
@@ -62,9 +64,7 @@ bool PageTransitionCanvas::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::ChildAdded) {
         // Only the object added is looked at, not every object made before it: a page of many
         // objects would otherwise look at them all again for each one.
-        auto* widget = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
-        if (widget != nullptr && !widget->isWindow() && !widget->isHidden())
-            widget->stackUnder(this);
+        putUnder(static_cast<QChildEvent*>(event)->child());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -41,6 +41,8 @@ class PageTransitionCanvas : public QWidget {
 
   private:
     void keepOnTop();
+    // Puts a shown child widget of the window under the cover; windows and hidden widgets stay.
+    void putUnder(QObject* child);
 
     QWidget* m_window;
     QImage m_oldPage;
