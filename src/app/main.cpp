@@ -3,6 +3,7 @@
 #include "services/DisplayResolution.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupWindow.h"
+#include "toolkit/UserInterfaceThread.h"
 #include "toolkit/WidgetPlatformServices.h"
 
 #include <QApplication>
@@ -10,18 +11,21 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvane"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    korvane::WidgetPlatformServices::install();
+    // The windows live on a thread whose stack holds the paint of the largest page.
+    korvane::UserInterfaceThread::runAndExit([&argc, argv] {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Korvane"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        korvane::WidgetPlatformServices::install();
 
-    std::unique_ptr<korvane::MainWindow> mainWindow;
-    korvane::StartupWindow startup([&mainWindow] {
-        mainWindow = std::make_unique<korvane::MainWindow>();
-        mainWindow->Load();
+        std::unique_ptr<korvane::MainWindow> mainWindow;
+        korvane::StartupWindow startup([&mainWindow] {
+            mainWindow = std::make_unique<korvane::MainWindow>();
+            mainWindow->Load();
+        });
+        startup.Load();
+        const int result = QApplication::exec();
+        korvane::DisplayResolution::RestoreDisplayMode();
+        return result;
     });
-    startup.Load();
-    const int result = QApplication::exec();
-    korvane::DisplayResolution::RestoreDisplayMode();
-    return result;
 }

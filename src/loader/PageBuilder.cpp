@@ -2,6 +2,7 @@
 
 #include "core/PlatformServices.h"
 #include "core/SequentialReader.h"
+#include "loader/BuildYield.h"
 #include "loader/BusyPointer.h"
 #include "loader/DataFolderFiles.h"
 #include "loader/ElementSteps.h"
@@ -54,32 +55,50 @@ void clearOldPage(PageSurface& window) {
     window.update();
 }
 
-void readRecords(PageSurface& window, const QString& path, BusyPointer& busy) {
+// Whether the file holds nothing but blanks and line ends: an empty page.
+bool isBlank(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    for (const char c : file.readAll()) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+    return true;
+}
+
+// Builds the objects of the page file's records. False when the file holds no record of a kind
+// this program knows and is not blank: bytes of something else, such as a damaged member, are no
+// page, and a file without records is an empty page only when it is blank.
+bool readRecords(PageSurface& window, const QString& path, BusyPointer& busy, BuildYield& yield) {
     const DataFolderFiles::BuildScope dataFolder;
     const PointerHold hold(window);
     PageFileReader reader;
-    if (!reader.open(path)) return;
+    if (!reader.open(path)) return false;
     PageObjectRecord record;
+    bool anyKnown = false;
     while (reader.next(record)) {
         record.text() = window.resolveWholeReference(record.text());
-        RecordKinds::dispatch(window, record);
+        if (RecordKinds::dispatch(window, record)) anyKnown = true;
         busy.poll();
+        if (!yield.poll()) break;
     }
+    return anyKnown || isBlank(path);
 }
 
 // The records with their z-order and lists: the part of a build that may take long, so the user
 // sees the busy pointer once it does. It ends before the page-open actions, whose message boxes
-// want the ordinary pointer.
-void buildObjects(PageSurface& window, const QString& path) {
+// want the ordinary pointer. False when the page file is no page, or the window was closed.
+bool buildObjects(PageSurface& window, const QString& path, BuildYield& yield) {
     BusyPointer busy;
-    readRecords(window, path, busy);
+    const bool readable = readRecords(window, path, busy, yield);
     // Pictures decoded ahead that no record took are not waited for.
     window.pagePictures.dropPrefetch();
     QFile::remove(path);
+    if (!readable || yield.windowClosed()) return false;
     PageZOrder::apply(window);
     busy.poll();
     RecordKinds::fillComboLists(window);
     RecordKinds::fillSlideShowLists(window);
+    return true;
 }
 
 // A page file larger than the reader takes is refused before the old page goes: the user is
@@ -124,7 +143,9 @@ bool buildPage(PageHost& host) {
     clearOldPage(window);
     window.windowStateCode.setText(QStringLiteral("0"));
     if (path == ProjectStorage::kMissingMember || !QFile::exists(path)) return false;
-    buildObjects(window, path);
+    // A window closed while the build let events run ends the build: the exit has begun.
+    BuildYield yield(window);
+    if (!buildObjects(window, path, yield)) return false;
     if (fields::numberEquals(window.pageNumber.Text(), 1)) window.pageOpenTimer.setEnabled(true);
     PageFinishing::applyWindowKind(window);
     PageFinishing::runPageOpenActions(host);

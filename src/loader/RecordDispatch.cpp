@@ -4,7 +4,7 @@
 
 namespace korvane::RecordKinds {
 
-void dispatch(PageSurface& window, PageObjectRecord& record) {
+bool dispatch(PageSurface& window, PageObjectRecord& record) {
     // The codes in the order they are tested. Kinds without a builder yet are recognised
     // and pass over their record, as an unknown code does.
     using Step = void (*)(PageSurface&, PageObjectRecord&);
@@ -43,9 +43,10 @@ void dispatch(PageSurface& window, PageObjectRecord& record) {
     for (const Kind& kind : kinds) {
         if (record.typeCode() == QStringView(kind.code)) {
             if (kind.step != nullptr) kind.step(window, record);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 } // namespace korvane::RecordKinds

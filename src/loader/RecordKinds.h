@@ -52,8 +52,9 @@ void statusLine(PageSurface& window, const PageObjectRecord& record);   // "Labe
 void windowRecord(PageSurface& window, const PageObjectRecord& record); // "Form"
 
 // Runs the steps of the record's kind; codes are compared exactly, in the documented order.
-// Kinds whose control does not exist in this build, and unknown codes, build nothing.
-void dispatch(PageSurface& window, PageObjectRecord& record);
+// Kinds whose control does not exist in this build, and unknown codes, build nothing. False for
+// an unknown code.
+bool dispatch(PageSurface& window, PageObjectRecord& record);
 
 } // namespace RecordKinds
 } // namespace korvane

@@ -188,7 +188,8 @@ void MainWindow::endProgram() {
 void MainWindow::Form_Load() {
     liveTextTimer.setEnabled(true);
     MainWindowStart::run(*this);
-    m_media->startMusic();
+    // A window closed during its first page has begun the exit: no music starts.
+    if (isLoaded()) m_media->startMusic();
 }
 
 void MainWindow::Form_Unload(int& /*Cancel*/) {

@@ -1,7 +1,6 @@
 #include "shell/MainWindowStart.h"
 
 #include "core/PathResolver.h"
-#include "core/PlatformServices.h"
 #include "loader/ElementSteps.h"
 #include "loader/PageNames.h"
 #include "runtime/WindowDecorations.h"
@@ -60,17 +59,16 @@ void run(MainWindow& window) {
     window.setWindowPlaced(false);
     WindowDecorations::of(window).attachShadow();
     if (!window.storage.OpenProjectArchive()) {
-        RuntimeExit::endProgram(0);
+        RuntimeExit::endWithProjectError(RuntimeExit::kArchiveUnreadable);
         return;
     }
     listInstalledFonts(window);
 
     window.appFolder.setText(app);
+    // A window closed while its first page was built has begun the exit.
+    if (!window.isLoaded()) return;
     if (!window.lastBuildSucceeded()) {
-        PlatformServices& services = PlatformServices::current();
-        services.messageBox(QStringLiteral("The first page of this project cannot be shown."),
-                            MsgBox::Critical, services.applicationTitle());
-        RuntimeExit::endProgram(1);
+        RuntimeExit::endWithProjectError(RuntimeExit::kArchiveUnreadable);
         return;
     }
 

@@ -17,6 +17,12 @@ void endProgram(int exitCode) {
     PlatformServices::current().endProcess(exitCode);
 }
 
+void endWithProjectError(const QString& message) {
+    PlatformServices& services = PlatformServices::current();
+    services.messageBox(message, MsgBox::Critical, services.applicationTitle());
+    endProgram(1);
+}
+
 void leaveMainWindow(MainWindow& window) {
     window.Hide();
     ExtractionFolder::deleteAllFiles();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace korvane {
 
 class MainWindow;
@@ -8,6 +10,14 @@ class MainWindow;
 namespace RuntimeExit {
 
 void endProgram(int exitCode);
+// The project cannot be used (its archive is missing or cannot be read): the user is told so in
+// a critical message under the program's title, and the program ends with a failure status.
+void endWithProjectError(const QString& message);
+// The texts of that message.
+inline const QString kArchiveMissing =
+    QStringLiteral("Warning: Could not find data file \"Korvane.dat\"");
+inline const QString kArchiveUnreadable =
+    QStringLiteral("Warning: Could not read data file \"Korvane.dat\"");
 // The main window closes: it hides, the extraction folder is emptied, the backdrop is hidden
 // and the exit window takes over, which ends the program.
 void leaveMainWindow(MainWindow& window);

@@ -61,9 +61,7 @@ void StartupWindow::Form_Load() {
 
     if (!PathText::FileExists(dataPath(QStringLiteral("Korvane.dat")))) {
         splashTimer.setEnabled(false);
-        services.messageBox(QStringLiteral("Warning: Could not find data file \"Korvane.dat\""),
-                            MsgBox::Critical, services.applicationTitle());
-        RuntimeExit::endProgram(1);
+        RuntimeExit::endWithProjectError(RuntimeExit::kArchiveMissing);
         return;
     }
 

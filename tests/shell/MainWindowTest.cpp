@@ -1,10 +1,17 @@
 #include "shell/MainWindow.h"
 #include "shell/StartupWindow.h"
 
+#include "ShellProject.h"
 #include "support/RecordingServices.h"
 #include "support/ui/PageProject.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -98,12 +105,104 @@ TEST_F(MainWindowTest, AFirstPageThatCannotBeBuiltEndsWithAMessage) {
     EXPECT_EQ(services.endedWith, std::vector<int>{1});
 }
 
-TEST_F(MainWindowTest, AnArchiveWithoutEntriesEndsAtOnce) {
+// A damaged archive is reported as the missing one is, and the program ends with a failure:
+// it used to end silently with success, or build an empty page from what it could read.
+TEST_F(MainWindowTest, ADamagedArchiveSaysItCannotBeReadAndEndsWithAFailure) {
+    // The archive's header is 14 bytes; the first member's header follows: a 16-bit name length,
+    // the name "sys1 .esr" and a 32-bit data length, then the page file.
+    constexpr int kNameLength = 14;
+    constexpr int kDataLength = kNameLength + 2 + 9;
+    constexpr int kPageData = kDataLength + 4;
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+    };
+    const auto put32 = [](QByteArray& bytes, int at, qint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((quint32(value) >> (8 * i)) & 0xFF);
+    };
+    const Case cases[] = {
+        {"empty file", [](QByteArray& bytes) { bytes.clear(); }},
+        {"no entries", [&](QByteArray& bytes) { put32(bytes, 4, 0); }},
+        {"absurd name length",
+         [](QByteArray& bytes) {
+             bytes[kNameLength] = char(0x30);
+             bytes[kNameLength + 1] = char(0x75);
+         }},
+        {"page data past the end", [&](QByteArray& bytes) { put32(bytes, kDataLength, 1 << 30); }},
+        {"negative page length", [&](QByteArray& bytes) { put32(bytes, kDataLength, -5); }},
+        {"cut inside the first page", [](QByteArray& bytes) { bytes.truncate(kPageData + 20); }},
+        {"first page overwritten",
+         [](QByteArray& bytes) {
+             for (int i = kPageData; i < bytes.size(); ++i)
+                 bytes[i] = char((i * 151 + 7) & 0xFF);
+         }},
+        {"first page of records of no known kind",
+         [](QByteArray& bytes) {
+             for (int i = kPageData; i < bytes.size(); ++i)
+                 if (bytes[i] != ',' && bytes[i] != '"' && bytes[i] != '\r' && bytes[i] != '\n')
+                     bytes[i] = 'x';
+         }},
+    };
+    for (const Case& c : cases) {
+        RecordingServices local;
+        ScopedServices use(local);
+        PageProject disc;
+        disc.page("1", {record({"Form", "Page one", "16777215**qk**255", "0", "0", "3000", "4500",
+                                "", "", "0", "", "0", "0"}),
+                        record({"obj2", "1", "Hello", "300", "150", "300", "2400"})});
+        disc.build();
+        QFile archive(disc.folder() + "/Korvane.dat");
+        ASSERT_TRUE(archive.open(QIODevice::ReadWrite)) << c.what;
+        QByteArray bytes = archive.readAll();
+        c.damage(bytes);
+        archive.resize(0);
+        archive.seek(0);
+        archive.write(bytes);
+        archive.close();
+
+        // As the executable starts: the start-up window opens the main window.
+        std::unique_ptr<MainWindow> window;
+        StartupWindow startup([&window] {
+            window = std::make_unique<MainWindow>();
+            window->Load();
+        });
+        startup.Load();
+        ASSERT_NE(window, nullptr) << c.what;
+        EXPECT_FALSE(window->isVisible()) << c.what;
+        ASSERT_EQ(local.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(local.boxes[0].prompt, "Warning: Could not read data file \"Korvane.dat\"")
+            << c.what;
+        EXPECT_EQ(local.boxes[0].style, MsgBox::Critical) << c.what;
+        EXPECT_EQ(local.boxes[0].title, "Korvane") << c.what;
+        EXPECT_EQ(local.endedWith, std::vector<int>{1}) << c.what;
+    }
+}
+
+// A close request of the window manager during a long page build ends the build and the
+// program at the build's next turn of the events, instead of after the whole page is made.
+TEST_F(MainWindowTest, AWindowClosedWhileAPageIsBuiltEndsTheBuildAndTheProgram) {
+    constexpr int kLabels = 20000;
+    QStringList big = {formRecord("Big")};
+    for (int i = 1; i <= kLabels; ++i)
+        big << record({"obj2", QString::number(i), "L", "300", "300", "300", "900"});
+    project.page("1", {formRecord("Small"), labelRecord(1, "")});
+    project.page("2", big);
     project.build();
     MainWindow window;
     window.Load();
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_NE(window.windowHandle(), nullptr);
+
+    // The request reaches the program as the window system's close of its platform window, when
+    // the build next lets events run.
+    QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
+    window.pageNumber.setText("2");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(services.endedWith, std::vector<int>{0}) << "the exit ends the program";
     EXPECT_TRUE(services.boxes.empty());
-    EXPECT_EQ(services.endedWith, std::vector<int>{0});
+    EXPECT_LT(window.labels.indices().size(), size_t(kLabels)) << "the build stopped";
 }
 
 TEST_F(MainWindowTest, StartupWindowChecksBeforeAnythingShows) {

@@ -1,18 +1,22 @@
 // main() of the test programs that need windows: one QApplication for the whole run, on the
-// offscreen platform unless the environment chose another.
+// offscreen platform unless the environment chose another, on the user-interface thread the
+// runtime's windows live on.
 
 #include "controls/media/WebEngineModule.h"
+#include "toolkit/UserInterfaceThread.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    korvane::UserInterfaceThread::runAndExit([&argc, argv] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
 #ifdef KORVANE_WEB_MODULE_DIR
-    korvane::WebEngineModule::addSearchFolder(QStringLiteral(KORVANE_WEB_MODULE_DIR));
+        korvane::WebEngineModule::addSearchFolder(QStringLiteral(KORVANE_WEB_MODULE_DIR));
 #endif
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    });
 }
