@@ -67,11 +67,9 @@ void VideoArea::paintEvent(QPaintEvent*) {
         for (const QRect& bar : bars)
             painter.fillRect(bar, Qt::black);
     }
-    if (m_painter.paint(painter, frame, picture)) return;
-    QVideoFrame::PaintOptions options;
-    options.backgroundColor = Qt::black;
-    options.aspectRatioMode = m_aspect;
-    frame.paint(&painter, QRectF(rect()), options);
+    // A frame the painter cannot read shows black: the video library's own drawing renders
+    // through OpenGL, drawn in software where there is no graphics processor.
+    if (!m_painter.paint(painter, frame, picture)) painter.fillRect(picture, Qt::black);
 }
 
 } // namespace korvane

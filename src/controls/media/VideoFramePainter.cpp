@@ -1,7 +1,6 @@
 #include "controls/media/VideoFramePainter.h"
 
 #include "controls/media/OpaquePixelTarget.h"
-#include "controls/media/YuvRowConverter.h"
 
 #include <QPainter>
 #include <QVideoFrameFormat>
@@ -11,17 +10,6 @@
 #include <cstring>
 
 namespace korvane {
-
-namespace {
-
-// Whether a plane of `rows` rows of `width` bytes each, `stride` bytes apart, lies within
-// `mapped` bytes.
-bool planeFits(int width, int rows, int stride, int mapped) {
-    if (stride < width || rows <= 0) return false;
-    return qint64(stride) * (rows - 1) + width <= qint64(mapped);
-}
-
-} // namespace
 
 void VideoFramePainter::prepare(QSize source, QSize size) {
     if (m_source == source && int(m_columns.size()) == size.width() &&
@@ -43,40 +31,10 @@ void VideoFramePainter::prepare(QSize source, QSize size) {
         m_rows[size_t(y)] = int((qint64(2 * y + 1) * source.height()) / (2 * size.height()));
 }
 
-bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QImage& into, const QRect& picture,
-                                      const QRegion& clip) {
-    const auto format = frame.pixelFormat();
-    const bool semiPlanar =
-        format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
-    const int width = frame.width();
-    const int height = frame.height();
-    const int chromaWidth = (width + 1) / 2;
-    const int chromaHeight = (height + 1) / 2;
-    if (frame.planeCount() < (semiPlanar ? 2 : 3)) return false;
-    if (!planeFits(width, height, frame.bytesPerLine(0), frame.mappedBytes(0))) return false;
-    const int chromaBytes = semiPlanar ? 2 * chromaWidth : chromaWidth;
-    for (int plane = 1; plane < (semiPlanar ? 2 : 3); ++plane)
-        if (!planeFits(chromaBytes, chromaHeight, frame.bytesPerLine(plane),
-                       frame.mappedBytes(plane)))
-            return false;
-
-    prepare(frame.size(), picture.size());
-    const YuvRowConverter converter(frame.surfaceFormat());
-    const uchar* lumaPlane = frame.bits(0);
-    const int lumaStride = frame.bytesPerLine(0);
-    // Where U and V sit: their planes, the step between two samples of a row, and row strides.
-    const uchar* uPlane = frame.bits(1);
-    const uchar* vPlane = semiPlanar ? frame.bits(1) : frame.bits(2);
-    int uStride = frame.bytesPerLine(1);
-    int vStride = semiPlanar ? uStride : frame.bytesPerLine(2);
-    const int step = semiPlanar ? 2 : 1;
-    if (format == QVideoFrameFormat::Format_NV12) vPlane += 1;
-    if (format == QVideoFrameFormat::Format_NV21) uPlane += 1;
-    if (format == QVideoFrameFormat::Format_YV12) {
-        std::swap(uPlane, vPlane);
-        std::swap(uStride, vStride);
-    }
-
+void VideoFramePainter::convertRows(QSize source, QImage& into, const QRect& picture,
+                                    const QRegion& clip) {
+    prepare(source, picture.size());
+    const int width = source.width();
     // Whole rows of a picture as wide as the frame are converted in place; other rows take
     // their columns from a frame row converted aside, once for all the rows and parts that use
     // it. A picture row that repeats the frame row of the one above it is copied.
@@ -96,21 +54,17 @@ bool VideoFramePainter::convertYuv420(const QVideoFrame& frame, QImage& into, co
                             size_t(count) * sizeof(QRgb));
                 continue;
             }
-            const uchar* luma = lumaPlane + qint64(row) * lumaStride;
-            const uchar* us = uPlane + qint64(row / 2) * uStride;
-            const uchar* vs = vPlane + qint64(row / 2) * vStride;
             if (inPlace) {
-                converter.convert(luma, us, vs, step, out, width);
+                m_frameRows.convert(row, out);
                 continue;
             }
             if (row != rowAside) {
-                converter.convert(luma, us, vs, step, m_row.data(), width);
+                m_frameRows.convert(row, m_row.data());
                 rowAside = row;
             }
             copyColumns(out, first, count);
         }
     }
-    return true;
 }
 
 void VideoFramePainter::copyColumns(QRgb* out, int first, int count) const {
@@ -133,44 +87,48 @@ void VideoFramePainter::copyColumns(QRgb* out, int first, int count) const {
 }
 
 bool VideoFramePainter::paint(QPainter& painter, QVideoFrame& frame, const QRect& target) {
-    if (target.isEmpty() || !frame.isValid()) return false;
-    const QVideoFrameFormat surface = frame.surfaceFormat();
-    if (frame.mirrored() || surface.isMirrored() ||
-        frame.rotationAngle() != QVideoFrame::Rotation0 ||
-        surface.scanLineDirection() != QVideoFrameFormat::TopToBottom)
+    if (target.isEmpty() || !frame.isValid() || !VideoFrameRows::reads(frame.pixelFormat()))
         return false;
-    const auto format = frame.pixelFormat();
-    const QImage::Format rgb = QVideoFrameFormat::imageFormatFromPixelFormat(format);
-    const bool yuv =
-        format == QVideoFrameFormat::Format_YUV420P || format == QVideoFrameFormat::Format_YV12 ||
-        format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
-    if (rgb == QImage::Format_Invalid && !yuv) return false;
     if (!frame.map(QVideoFrame::ReadOnly)) return false;
-    bool drawn = false;
-    if (yuv) {
-        // Straight into the painter's pixels where that draws the same, saving a copy of every
-        // frame; otherwise through the kept picture.
-        const OpaquePixelTarget direct(painter);
-        if (direct.isValid()) {
-            drawn = convertYuv420(frame, direct.image(), target.translated(direct.offset()),
-                                  direct.clip());
-            if (drawn) m_image = QImage();
+    const bool read = m_frameRows.open(frame);
+    if (read) {
+        const QVideoFrameFormat surface = frame.surfaceFormat();
+        const bool flipped = surface.scanLineDirection() == QVideoFrameFormat::BottomToTop;
+        const bool mirrored = frame.mirrored() || surface.isMirrored();
+        const int angle = int(frame.rotationAngle());
+        if (!flipped && !mirrored && angle == 0) {
+            // Straight into the painter's pixels where that draws the same, saving a copy of
+            // every frame; otherwise through the kept picture.
+            const OpaquePixelTarget direct(painter);
+            if (direct.isValid()) {
+                convertRows(frame.size(), direct.image(), target.translated(direct.offset()),
+                            direct.clip());
+                m_image = QImage();
+            } else {
+                keepPicture(target.size());
+                convertRows(frame.size(), m_image, m_image.rect(), QRegion(m_image.rect()));
+                painter.drawImage(target.topLeft(), m_image);
+            }
         } else {
-            if (m_image.size() != target.size())
-                m_image = QImage(target.size(), QImage::Format_RGB32);
-            drawn = convertYuv420(frame, m_image, m_image.rect(), QRegion(m_image.rect()));
-            if (drawn) painter.drawImage(target.topLeft(), m_image);
+            // The frame as it lies, at the size it takes before it is turned, then drawn turned
+            // and mirrored about the target's centre.
+            const QSize upright = angle % 180 != 0 ? target.size().transposed() : target.size();
+            keepPicture(upright);
+            convertRows(frame.size(), m_image, m_image.rect(), QRegion(m_image.rect()));
+            painter.save();
+            painter.translate(QRectF(target).center());
+            painter.rotate(angle);
+            painter.scale(mirrored ? -1 : 1, flipped ? -1 : 1);
+            painter.drawImage(QPointF(-upright.width() / 2.0, -upright.height() / 2.0), m_image);
+            painter.restore();
         }
-    } else if (planeFits(frame.width() * (QImage::toPixelFormat(rgb).bitsPerPixel() / 8),
-                         frame.height(), frame.bytesPerLine(0), frame.mappedBytes(0))) {
-        // The mapped pixels are drawn as they are; the image does not outlive the mapping.
-        const QImage pixels(frame.bits(0), frame.width(), frame.height(), frame.bytesPerLine(0),
-                            rgb);
-        painter.drawImage(target, pixels);
-        drawn = true;
     }
     frame.unmap();
-    return drawn;
+    return read;
+}
+
+void VideoFramePainter::keepPicture(QSize size) {
+    if (m_image.size() != size) m_image = QImage(size, QImage::Format_RGB32);
 }
 
 } // namespace korvane
