@@ -6,6 +6,7 @@
 
 #include <QAudioOutput>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStyle>
@@ -44,7 +45,7 @@ EmbeddedMediaPlayer::EmbeddedMediaPlayer(QWidget* parent)
     row->addStretch(1);
     connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &EmbeddedMediaPlayer::onStatus);
     connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError) m_openFailed = true;
+        if (error != QMediaPlayer::NoError) entryFailed();
     });
     placeChildren();
 }
@@ -54,9 +55,12 @@ EmbeddedMediaPlayer::~EmbeddedMediaPlayer() {
 }
 
 void EmbeddedMediaPlayer::setURL(const QString& url) {
+    ++m_loads;
     m_url = url;
     m_timesPlayed = 0;
     m_openFailed = false;
+    m_failedInRow = 0;
+    m_wantsPlay = false;
     m_player.stop();
     m_tracks.clear();
     m_track = 0;
@@ -70,21 +74,86 @@ void EmbeddedMediaPlayer::setURL(const QString& url) {
         m_player.setSource(QUrl());
         return;
     }
-    loadTrack(0, m_autoStart);
+    // Entries that cannot be played are passed over: as played through when the list plays,
+    // else on to the first that can be loaded.
+    loadTrack(0, m_autoStart, m_autoStart ? 0 : 1);
 }
 
-void EmbeddedMediaPlayer::loadTrack(int track, bool playIt) {
+void EmbeddedMediaPlayer::loadTrack(int track, bool playIt, int by) {
+    ++m_loads;
     m_track = track;
+    m_walk = by;
+    m_wantsPlay = playIt;
+    m_loadFailed = false;
     m_player.stop();
-    // Loading runs in the background: a missing file or address only fails the player.
-    m_player.setSource(WebAddressUrl::fromText(m_tracks.at(track)));
+    const QUrl source = WebAddressUrl::fromText(m_tracks.at(track));
+    // A file that is not there is known at once; anything else that cannot be played is known
+    // when loading, which runs in the background, fails.
+    if (source.isLocalFile() && !QFileInfo(source.toLocalFile()).isFile()) {
+        m_player.setSource(QUrl());
+        entryFailed();
+        return;
+    }
+    m_player.setSource(source);
     if (playIt) play();
+}
+
+void EmbeddedMediaPlayer::entryFailed() {
+    if (m_loadFailed) return;
+    m_loadFailed = true;
+    // Passed over from the event loop, once the player has told all it has to tell of this
+    // load, and only while no other load has begun; a long list of missing entries is so
+    // walked without nesting.
+    QMetaObject::invokeMethod(
+        this,
+        [this, load = m_loads] {
+            if (load == m_loads) passOver();
+        },
+        Qt::QueuedConnection);
 }
 
 void EmbeddedMediaPlayer::step(int by) {
     const auto count = int(m_tracks.size());
     if (count < 2) return;
-    loadTrack((m_track + by + count) % count, isPlaying());
+    m_failedInRow = 0;
+    m_openFailed = false;
+    loadTrack((m_track + by + count) % count, m_wantsPlay, by);
+}
+
+void EmbeddedMediaPlayer::passOver() {
+    if (m_tracks.isEmpty()) return;
+    const auto count = int(m_tracks.size());
+    if (++m_failedInRow >= count) {
+        // No entry of the list can be played.
+        m_openFailed = true;
+        m_wantsPlay = false;
+        m_player.stop();
+        return;
+    }
+    if (m_walk == 0) {
+        playOn();
+        return;
+    }
+    loadTrack((m_track + m_walk + count) % count, m_wantsPlay, m_walk);
+}
+
+void EmbeddedMediaPlayer::playOn() {
+    // The next entry follows; after the last the list starts again while plays remain.
+    if (m_track + 1 < m_tracks.size()) {
+        loadTrack(m_track + 1, true);
+        return;
+    }
+    ++m_timesPlayed;
+    if (m_timesPlayed >= std::max(m_playCount, 1)) {
+        m_wantsPlay = false;
+        return;
+    }
+    if (m_tracks.size() > 1) {
+        loadTrack(0, true);
+        return;
+    }
+    m_player.setPosition(0);
+    m_player.play();
 }
 
 void EmbeddedMediaPlayer::next() {
@@ -111,15 +180,18 @@ void EmbeddedMediaPlayer::setFullScreen(bool on) {
 }
 
 void EmbeddedMediaPlayer::play() {
-    if (m_player.source().isEmpty()) return;
-    m_player.play();
+    if (m_tracks.isEmpty()) return;
+    m_wantsPlay = true;
+    if (!m_player.source().isEmpty()) m_player.play();
 }
 
 void EmbeddedMediaPlayer::pause() {
+    m_wantsPlay = false;
     m_player.pause();
 }
 
 void EmbeddedMediaPlayer::stop() {
+    m_wantsPlay = false;
     m_player.stop();
 }
 
@@ -128,21 +200,20 @@ bool EmbeddedMediaPlayer::isPlaying() const {
 }
 
 void EmbeddedMediaPlayer::onStatus(QMediaPlayer::MediaStatus status) {
-    if (status == QMediaPlayer::InvalidMedia) m_openFailed = true;
-    if (status != QMediaPlayer::EndOfMedia) return;
-    // The next entry follows; after the last the list starts again while plays remain.
-    if (m_track + 1 < m_tracks.size()) {
-        loadTrack(m_track + 1, true);
-        return;
+    switch (status) {
+    case QMediaPlayer::InvalidMedia:
+        entryFailed();
+        break;
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+        m_failedInRow = 0;
+        break;
+    case QMediaPlayer::EndOfMedia:
+        playOn();
+        break;
+    default:
+        break;
     }
-    ++m_timesPlayed;
-    if (m_timesPlayed >= std::max(m_playCount, 1)) return;
-    if (m_tracks.size() > 1) {
-        loadTrack(0, true);
-        return;
-    }
-    m_player.setPosition(0);
-    m_player.play();
 }
 
 void EmbeddedMediaPlayer::placeChildren() {

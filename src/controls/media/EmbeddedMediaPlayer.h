@@ -50,7 +50,9 @@ class EmbeddedMediaPlayer : public Control {
     // The play list is the entries of a play-list file given as the address, or the address
     // alone. These make the following or the preceding entry current (the first after the last,
     // the last before the first) and play it when the player was playing; with one entry there
-    // is no other track and nothing changes.
+    // is no other track and nothing changes. An entry that cannot be played (a missing file, one
+    // no decoder reads) is passed over in the same direction, and so on until one plays; when
+    // none can, the player stops on the last one tried.
     void next();
     void previous();
     // The entries of the play list and the current one (0-based).
@@ -62,6 +64,7 @@ class EmbeddedMediaPlayer : public Control {
 
     bool isPlaying() const;
     int timesPlayed() const { return m_timesPlayed; }
+    // True once no entry of the play list could be opened (missing, unreadable or no decoder).
     bool openFailed() const { return m_openFailed; }
     QWidget* transportBar() const { return m_bar; }
     VideoArea* videoArea() const { return m_video; }
@@ -75,9 +78,18 @@ class EmbeddedMediaPlayer : public Control {
   private:
     void placeChildren();
     void onStatus(QMediaPlayer::MediaStatus status);
-    // Loads entry `track` of the play list and plays it when asked to.
-    void loadTrack(int track, bool playIt);
+    // Loads entry `track` of the play list and plays it when asked to; an entry that cannot be
+    // opened is passed over in the direction of `by` (the list's own order when 0: the entry is
+    // taken as played through).
+    void loadTrack(int track, bool playIt, int by = 0);
     void step(int by);
+    // What follows the end of the current entry: the next one, or the list again while plays
+    // remain.
+    void playOn();
+    // The current entry cannot be played: noted once per load, and passed over.
+    void entryFailed();
+    // The entry after the current one in the walk's direction is tried.
+    void passOver();
 
     QMediaPlayer m_player;
     QAudioOutput* m_audio;
@@ -94,6 +106,17 @@ class EmbeddedMediaPlayer : public Control {
     bool m_openFailed = false;
     int32_t m_playCount = 1;
     int m_timesPlayed = 0;
+    // Whether the player is to play: set by play and by a load that plays, cleared by pause,
+    // stop and the list's last end. A step plays the entry it lands on when it is set.
+    bool m_wantsPlay = false;
+    // The walk through the list that loaded the current entry: its direction (0 for the list's
+    // own order) and how many entries in a row it has found that cannot be played. A failure is
+    // taken once per load.
+    int m_walk = 0;
+    int m_failedInRow = 0;
+    bool m_loadFailed = false;
+    // Counts loads, so that a failure noticed for one load is not taken for a later one.
+    quint64 m_loads = 0;
 };
 
 } // namespace korvane
