@@ -4,12 +4,17 @@
 #include "ShellProject.h"
 #include "controls/media/MediaPlayer.h"
 #include "controls/media/PositionSlider.h"
+#include "controls/media/VideoArea.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
 #include "support/avi/MjpegAvi.h"
+#include "support/ui/RampMovie.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -96,3 +101,92 @@ TEST_F(PageMovieSeekTest, APressOnTheSliderAfterASeekGoesToThePressedPlace) {
     EXPECT_EQ(movie().state(), MediaPlayer::State::Playing);
     EXPECT_EQ(ends(), "0");
 }
+
+namespace {
+
+// A page that plays the ramp movie, made at test time by GStreamer's own encoders, whose end
+// script counts its ends; each second of the movie shows its number as its grey level.
+class RampMovieSeekTest : public ::testing::TestWithParam<RampMovie::Kind> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(project.folder() + "/Data"));
+        const QString path = RampMovie::write(GetParam(), project.folder() + "/Data");
+        ASSERT_FALSE(path.isEmpty()) << "gst-launch-1.0 could not make the ramp movie";
+        file = "Data\\" + QFileInfo(path).fileName();
+        project.page("1",
+                     {record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300", "0",
+                              "8421504", "0**qk**9"}),
+                      record({"Form", "Movie", "16777215**qk**255", "0", "0", "3000", "4500",
+                              "1200", "", "0", "ver***Sepa***ends***Sepa***=++##qk##", "0", "0"})});
+        project.dataFile("Variable.ver", "ends#ver#0\r\n");
+        project.build();
+        window.Load();
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        window.show();
+    }
+    void run(const QString& action) {
+        QString text = action;
+        window.runAction(text);
+    }
+    MediaPlayer& movie() { return window.pageMovie(); }
+    int shown() { return RampMovie::secondShown(movie().videoArea()->currentFrame()); }
+    QString ends() const { return window.resolveWholeReference("{var}ends"); }
+    // Plays until the movie has reached `seconds`.
+    bool playTo(double seconds) {
+        return waitUntil([&] { return movie().CurrentPosition() >= seconds; }, 30000);
+    }
+
+    RecordingServices services;
+    ScopedServices installed{services};
+    PageProject project;
+    MainWindow window;
+    QString file;
+};
+
+} // namespace
+
+// Forward and back, as a user presses the buttons while the movie plays: each seek lands where
+// it asks, from the position the movie has reached, the picture shows the second sought and
+// moves on from there, and the end script waits for the movie's real end.
+TEST_P(RampMovieSeekTest, EverySeekShowsTheSecondItAsksForAndOnlyTheRealEndRunsTheEndScript) {
+    run("movon***Sepa***" + file);
+    ASSERT_TRUE(playTo(2.5)) << "the movie did not play (GStreamer plug-ins missing?)";
+    const struct {
+        const char* action;
+        double by;
+        double playTo; // how far the movie plays before the next seek
+    } seeks[] = {
+        {"forw***Sepa***5", 5, 10}, {"bac***Sepa***5", -5, 7.5}, {"bac***Sepa***5", -5, 5}};
+    for (const auto& seek : seeks) {
+        SCOPED_TRACE(seek.action);
+        const double from = movie().CurrentPosition();
+        const double target = from + seek.by;
+        run(seek.action);
+        // The position read back at once is the one asked for.
+        EXPECT_NEAR(movie().heldPosition(), target, 0.3) << "from " << from;
+        // The first second the picture shows after the seek, and the one it shows a moment on.
+        const int expected = int(std::floor(target));
+        EXPECT_TRUE(waitUntil([&] { return std::abs(shown() - expected) <= 1; }, 10000))
+            << "from " << from << " to " << target << " the picture shows second " << shown();
+        EXPECT_NEAR(movie().CurrentPosition(), target, 1.5);
+        EXPECT_EQ(movie().state(), MediaPlayer::State::Playing);
+        EXPECT_EQ(ends(), "0") << "the end script ran";
+        ASSERT_TRUE(playTo(seek.playTo)) << "the movie stopped moving after the seek";
+        const int later = shown();
+        EXPECT_GE(later, int(std::floor(seek.playTo)) - 1) << "the picture froze at " << later;
+        EXPECT_EQ(ends(), "0") << "the end script ran";
+    }
+    // The real end runs the end script once.
+    const double length = movie().FileLength();
+    ASSERT_GT(length, 15);
+    run("forw***Sepa***" + QString::number(length - movie().CurrentPosition() - 1.5));
+    EXPECT_TRUE(waitUntil([&] { return ends() == "1"; }, 20000)) << "the end script did not run";
+    EXPECT_FALSE(movie().isVisibleTo(&window));
+}
+
+INSTANTIATE_TEST_SUITE_P(, RampMovieSeekTest,
+                         ::testing::Values(RampMovie::Kind::MjpegAvi, RampMovie::Kind::H264Mp4),
+                         [](const ::testing::TestParamInfo<RampMovie::Kind>& info) {
+                             return info.param == RampMovie::Kind::MjpegAvi ? "MjpegAvi"
+                                                                            : "H264Mp4";
+                         });
