@@ -5,6 +5,7 @@
 // folder.
 
 #include "core/PathResolver.h"
+#include "loader/RecordKinds.h"
 #include "storage/ArchiveFile.h"
 
 #include <QBuffer>
@@ -175,10 +176,50 @@ inline QByteArray alphaPicturePng() {
     return pngOf(picture);
 }
 
+// The centre of the label that a mixed page is left by, in its top right corner.
+constexpr QPoint kMixedClick(778, 20);
+
+// One page of 800 x 600 pixels: `perKind` objects of every kind, small and overlapping, in
+// bands above the last 30 rows of pixels, with the pictures and lists their kinds read, and on
+// top of them the label at kMixedClick whose click runs `labelTag`.
+inline QByteArray mixedPageFile(int page, const QString& backColour, const QString& labelTag,
+                                int perKind) {
+    QStringList lines;
+    lines << formRecord(page, backColour, 9000, 12000);
+    for (const QString& kind : RecordKinds::objectKindCodes()) {
+        for (int i = 1; i <= perKind; ++i)
+            lines << QStringList{field(kind),
+                                 field(QString::number(i)),
+                                 "\"x\"",
+                                 field(QString::number((i * 37) % 11000)),
+                                 field(QString::number((i * 53) % 8000)),
+                                 "\"450\"",
+                                 "\"900\"",
+                                 "\"\"",
+                                 "\"\"",
+                                 "\"\"",
+                                 "\"\"",
+                                 "\"\"",
+                                 "\"\"",
+                                 "\"\""}
+                         .join(u',');
+    }
+    lines << QStringList{"\"obj2\"",     field(QString::number(perKind + 1)),
+                         "\"Next\"",     "\"11400\"",
+                         "\"150\"",      "\"300\"",
+                         "\"555\"",      field(labelTag),
+                         "\"1\"",        "\"\"",
+                         "\"65535\"",    "\"0\"",
+                         "\"0**qk**0\"", "\"\""}
+                 .join(u',');
+    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
 struct PageSpec {
     QString backColour;
     QString labelTag; // the click of the page's labels, or of its alpha pictures
     bool alphaPictures = false;
+    int mixedPerKind = -1; // objects of each kind of a mixed page; -1: not a mixed page
 };
 
 // A file of the project: its name and bytes.
@@ -193,6 +234,20 @@ inline std::vector<ProjectFile> benchPageMembers(const std::vector<PageSpec>& pa
     std::vector<ProjectFile> members;
     for (int page = 1; page <= int(pages.size()); ++page) {
         const PageSpec& spec = pages[size_t(page - 1)];
+        if (spec.mixedPerKind >= 0) {
+            members.emplace_back(
+                QStringLiteral("sys%1 .esr").arg(page),
+                mixedPageFile(page, spec.backColour, spec.labelTag, spec.mixedPerKind));
+            for (int i = 1; i <= spec.mixedPerKind; ++i) {
+                for (const char* picture : {"%1aap%2.pic", "%1P%2.pic", "%1metro%2.pic"})
+                    members.emplace_back(QString::fromLatin1(picture).arg(page).arg(i), png);
+                members.emplace_back(QStringLiteral("%1cmb%2.cmb").arg(page).arg(i),
+                                     "One\r\nTwo\r\n");
+                members.emplace_back(QStringLiteral("%1sld%2.sld").arg(page).arg(i),
+                                     QStringLiteral("%1aap1.pic\r\n").arg(page).toLatin1());
+            }
+            continue;
+        }
         if (spec.alphaPictures) {
             members.emplace_back(QStringLiteral("sys%1 .esr").arg(page),
                                  alphaPageFile(page, spec.backColour, spec.labelTag));

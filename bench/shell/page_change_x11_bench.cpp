@@ -1,8 +1,10 @@
-// Click to painted page change on a real X display, in two cases: two pages of 200 labels and 50
-// images (250 objects) whose labels jump to each other, and two full pages (1280 x 800) of 50
-// alpha pictures whose pictures jump to each other. Each round sends a click to an object of the
-// shown page through the main window's platform window, then waits until the X server's screen
-// shows the new page's back colour; the time runs from the click to that frame.
+// Click to painted page change on a real X display, in three cases: two pages of 200 labels and
+// 50 images (250 objects) whose labels jump to each other, two full pages (1280 x 800) of 50
+// alpha pictures whose pictures jump to each other, and two pages of 300 objects of each of the
+// 24 kinds (7,200), which print their ratio to two plain pages of a label each. Each round sends a
+// click to an object of the shown page through the main window's platform window, then waits until
+// the X server's screen shows the new page's back colour; the time runs from the click to that
+// frame.
 //
 // The reference of each round, taken in the same round: the time the same X server takes to show
 // a plain full-window image that this process puts, from the request to the frame, in a window
@@ -64,6 +66,7 @@ struct PageCase {
     QPoint backgroundPoint;
     double budgetMs;
     enum Pictures { Kept, FirstVisit, InSteps } pictures = Kept;
+    int mixedPerKind = -1; // objects of each kind of a mixed page; -1: not a mixed page
 };
 
 // Labels: the centres of labels 1 and 2; the background between the first and second rows of
@@ -88,6 +91,14 @@ const PageCase kAlphaInSteps{"50 alpha pictures, decoded in the steps",
                              33,
                              PageCase::InSteps};
 
+// Pages of every kind of object: 300 of each (7,200), and a plain page of nothing but the label
+// that is clicked, whose change the mixed page's change is compared with. The background below
+// the objects' bands.
+const PageCase kMixed{"7,200 mixed objects", false, bench::kMixedClick, bench::kMixedClick,
+                      QPoint(5, 590),        16,    PageCase::Kept,     300};
+const PageCase kPlain{"plain page",   false, bench::kMixedClick, bench::kMixedClick,
+                      QPoint(5, 590), 16,    PageCase::Kept,     0};
+
 // The colour the X server shows at a point of a window: a round trip, so every drawing the
 // program sent before has reached the screen.
 QRgb screenPixel(const QWidget& window, QPoint point) {
@@ -96,12 +107,12 @@ QRgb screenPixel(const QWidget& window, QPoint point) {
     return grab.toImage().pixel(0, 0) | 0xFF000000u;
 }
 
-// Runs events until the screen shows `colour` at the point; false after two seconds.
-bool waitForColour(const QWidget& window, QPoint point, QRgb colour) {
+// Runs events until the screen shows `colour` at the point; false after the time given.
+bool waitForColour(const QWidget& window, QPoint point, QRgb colour, qint64 timeoutMs = 2000) {
     QElapsedTimer waited;
     waited.start();
     while (screenPixel(window, point) != (colour | 0xFF000000u)) {
-        if (waited.elapsed() > 2000) return false;
+        if (waited.elapsed() > timeoutMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     return true;
@@ -195,13 +206,16 @@ bool timeReference(ImageWindow& reference, const QWidget& page, const PageCase& 
 }
 
 void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
-    bench::PageBenchProject project({{kFirstBack, kJumpToSecond, pageCase.alphaPictures},
-                                     {kSecondBack, kJumpToFirst, pageCase.alphaPictures}},
-                                    {{QStringLiteral("pageslist.pge"), kPageNames}});
+    bench::PageBenchProject project(
+        {{kFirstBack, kJumpToSecond, pageCase.alphaPictures, pageCase.mixedPerKind},
+         {kSecondBack, kJumpToFirst, pageCase.alphaPictures, pageCase.mixedPerKind}},
+        {{QStringLiteral("pageslist.pge"), kPageNames}});
     MainWindow window;
     window.pagePictures.setEnabled(pageCase.pictures != PageCase::InSteps);
     window.Load();
-    if (!waitForColour(window, pageCase.backgroundPoint, kFirstRgb)) {
+    // A page of thousands of objects takes seconds.
+    constexpr qint64 kPageTimeoutMs = 120000;
+    if (!waitForColour(window, pageCase.backgroundPoint, kFirstRgb, kPageTimeoutMs)) {
         state.SkipWithError("the first page never showed on the display");
         return;
     }
@@ -217,7 +231,7 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
         builds.push_back(double(timer.nsecsElapsed()) / 1e6);
         onFirst = !onFirst;
         const QRgb pageColour = onFirst ? kFirstRgb : kSecondRgb;
-        if (!waitForColour(window, pageCase.backgroundPoint, pageColour)) {
+        if (!waitForColour(window, pageCase.backgroundPoint, pageColour, kPageTimeoutMs)) {
             state.SkipWithError("the new page never showed on the display");
             return;
         }
@@ -253,6 +267,14 @@ BENCHMARK_CAPTURE(BM_ClickToPaintedPage, objects250, kObjects)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
+BENCHMARK_CAPTURE(BM_ClickToPaintedPage, plain, kPlain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_ClickToPaintedPage, mixed7200, kMixed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, alpha50, kAlpha)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -274,6 +296,14 @@ void printRatios() {
                     result.pageMs / result.referenceMs, result.pageMs / result.pageCase->budgetMs,
                     result.pageCase->budgetMs);
     }
+    const auto median = [](const PageCase& pageCase) {
+        std::vector<double> ms;
+        for (const CaseResult& result : results())
+            if (result.pageCase == &pageCase) ms.push_back(result.pageMs);
+        return ::median(ms);
+    };
+    if (median(kPlain) > 0 && median(kMixed) > 0)
+        std::printf("%s: %.1f x a plain page\n", kMixed.name, median(kMixed) / median(kPlain));
     // With --benchmark_repetitions, each case's rounds: the spread of its medians' ratio to the
     // budget.
     std::vector<const PageCase*> cases;

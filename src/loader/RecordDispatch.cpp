@@ -2,17 +2,22 @@
 
 #include <QStringView>
 
+#include <vector>
+
 namespace korvane::RecordKinds {
 
-bool dispatch(PageSurface& window, PageObjectRecord& record) {
-    // The codes in the order they are tested. Kinds without a builder yet are recognised
-    // and pass over their record, as an unknown code does.
-    using Step = void (*)(PageSurface&, PageObjectRecord&);
-    struct Kind {
-        const char16_t* code;
-        Step step;
-    };
-    static const Kind kinds[] = {
+namespace {
+
+using Step = void (*)(PageSurface&, PageObjectRecord&);
+struct Kind {
+    const char16_t* code;
+    Step step;
+};
+
+// The codes in the order they are tested: the object kinds, then the two page records. Kinds
+// without a builder yet are recognised and pass over their record, as an unknown code does.
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> all = {
         {u"obj1", pushButton},
         {u"MacBT", candyButton},
         {u"obj2", label},
@@ -40,7 +45,22 @@ bool dispatch(PageSurface& window, PageObjectRecord& record) {
         {u"Label3", [](PageSurface& w, PageObjectRecord& r) { statusLine(w, r); }},
         {u"Form", [](PageSurface& w, PageObjectRecord& r) { windowRecord(w, r); }},
     };
-    for (const Kind& kind : kinds) {
+    return all;
+}
+
+constexpr size_t kPageRecords = 2;
+
+} // namespace
+
+QStringList objectKindCodes() {
+    QStringList codes;
+    for (size_t i = 0; i + kPageRecords < kinds().size(); ++i)
+        codes << QString::fromUtf16(kinds()[i].code);
+    return codes;
+}
+
+bool dispatch(PageSurface& window, PageObjectRecord& record) {
+    for (const Kind& kind : kinds()) {
         if (record.typeCode() == QStringView(kind.code)) {
             if (kind.step != nullptr) kind.step(window, record);
             return true;

@@ -2,6 +2,8 @@
 
 #include "loader/PageObjectRecord.h"
 
+#include <QStringList>
+
 namespace korvane {
 
 class PageSurface;
@@ -55,6 +57,8 @@ void windowRecord(PageSurface& window, const PageObjectRecord& record); // "Form
 // Kinds whose control does not exist in this build, and unknown codes, build nothing. False for
 // an unknown code.
 bool dispatch(PageSurface& window, PageObjectRecord& record);
+// The codes of the 24 object kinds, in the order dispatch tests them.
+QStringList objectKindCodes();
 
 } // namespace RecordKinds
 } // namespace korvane

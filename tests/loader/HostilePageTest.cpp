@@ -1,4 +1,5 @@
 #include "loader/PageBuilder.h"
+#include "loader/RecordKinds.h"
 #include "runtime/PageSurface.h"
 
 #include "support/PeakMemory.h"
@@ -23,31 +24,9 @@ QString label(int index, const QString& caption) {
 }
 
 // The codes of every kind of record the loader builds.
-const char* const kKinds[] = {"obj1",
-                              "MacBT",
-                              "obj2",
-                              "txt",
-                              "picture2",
-                              "WMPlayer",
-                              "metrodes1",
-                              "ComboBox",
-                              "slideshow",
-                              "rt",
-                              "web",
-                              "picture3",
-                              "thumb",
-                              "file",
-                              "lnk",
-                              "Aap",
-                              "Image",
-                              "gif",
-                              "Shaper1",
-                              "opt",
-                              "imageover",
-                              "PDF",
-                              "bsGradientLabel1",
-                              "Scroll1",
-                              "Label3"};
+QStringList kinds() {
+    return RecordKinds::objectKindCodes() << QStringLiteral("Label3");
+}
 
 class HostilePageTest : public ProjectPageTest {};
 
@@ -57,7 +36,7 @@ TEST_F(HostilePageTest, MalformedRecordsFailAloneAndTheOthersAreBuilt) {
     // Every kind with fields that convert to nothing, split into nothing or too much.
     QStringList records = {label(1, "before")};
     const QStringList garbage = {"x", "-1e309", "**qk****qk**", "#QK##QK##QK#", "##QK##", "\x01"};
-    for (const char* kind : kKinds) {
+    for (const QString& kind : kinds()) {
         QStringList fields = {kind, "7"};
         for (int i = 0; i < 12; ++i)
             fields << garbage.at(i % garbage.size());
@@ -77,9 +56,10 @@ TEST_F(HostilePageTest, HugeAndTruncatedPagesStayWithinMemoryAndLeaveAUsablePage
     // 10,000 fields of every kind's code and numbers, one field of a megabyte, and a page cut off
     // inside its second record.
     QString many;
+    const QStringList codes = kinds();
     for (int i = 0; i < 10000; ++i)
-        many += u'"' + QString::fromLatin1(kKinds[i % std::size(kKinds)]) +
-                QStringLiteral("\",\"") + QString::number(i % 300 + 1) + QStringLiteral("\",");
+        many += u'"' + codes[i % codes.size()] + QStringLiteral("\",\"") +
+                QString::number(i % 300 + 1) + QStringLiteral("\",");
     project.page("2", {many});
     project.page("3", {label(1, QString(1 << 20, u'w'))});
     const QString cut = label(1, "whole") + QStringLiteral("\r\n") + label(2, "cut").left(40);
