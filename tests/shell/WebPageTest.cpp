@@ -9,7 +9,14 @@
 #include "windows/WindowCapture.h"
 
 #include <QComboBox>
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QUdpSocket>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +56,43 @@ TEST(WebPage, BuildsWithoutItsWebViewAndNeverLoadsTheEngineWhereNoBrowserRuns) {
     window.MainWindow::runAction(text);
     EXPECT_FALSE(LoadedLibraries::contains(kEngineLibrary));
     EXPECT_FALSE(LoadedLibraries::contains(kWebModule));
+}
+
+// A web module built against an engine that lacks a function it calls is refused as it is
+// opened: on a display where a browser could run, the page is built without its web view and
+// the program goes on, where opening it lazily ended the program at the page's first browser.
+TEST(WebPageUnderXvfb, APageLeavesItsWebViewOutWhenTheModulesEngineLacksAFunction) {
+    if (onWebDisplay()) GTEST_SKIP() << "already on the web display";
+    const WebDisplayRun run = runOnWebDisplay("WebPageWithUnresolvedModule.*",
+                                              QStringLiteral(KORVANE_UNRESOLVED_WEB_MODULE_DIR));
+    if (!run.skipped.isEmpty()) GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+TEST(WebPageWithUnresolvedModule, BuildsThePageWithoutItsWebView) {
+    if (!onWebDisplay()) GTEST_SKIP() << "runs under Xvfb only";
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    project.member("name.nme", "1#WEB#1#Site\r\n");
+    project.page(
+        "1", {formRecord("Web"), labelRecord(1, "after the web view"),
+              record({"web", "1", "0", "300", "300", "3000", "4000", "Data\\web\\one.html", "0"}),
+              labelRecord(2, "last")});
+    project.build();
+    RecordingMainWindow window;
+    window.Load();
+    window.show();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    EXPECT_EQ(window.controlArray(QStringLiteral("web")), nullptr);
+    // The records after the web view's are built too.
+    ASSERT_NE(window.labels.element(2), nullptr);
+    EXPECT_TRUE(window.labels.element(2)->isVisibleTo(&window));
+    EXPECT_FALSE(LoadedLibraries::contains(kWebModule));
+    EXPECT_FALSE(LoadedLibraries::contains(kEngineLibrary));
+    // The web actions of the page find no view and change nothing.
+    QString text = QStringLiteral("loadWEB***Sepa***Site***Sepa***Refresh");
+    window.MainWindow::runAction(text);
 }
 
 QByteArray htmlPage(const char* title) {
@@ -218,6 +262,172 @@ TEST(WebPageDisplay, AnOfflineViewSendsNoRequestAndAnOnlineViewDoes) {
     run("loadWEB***Sepa***Site***Sepa***URL#" + server.url("/away.html"));
     settle();
     EXPECT_EQ(server.requestedPaths().size(), reached) << server.requestedPaths().join(' ').data();
+}
+
+// Listeners on 127.0.0.1 that a page may try to reach past the request rule: STUN and QUIC
+// over UDP, TURN and a preconnection over TCP. Each keeps what reached it.
+class PeerListeners {
+  public:
+    PeerListeners() {
+        for (QUdpSocket* socket : {&m_stun, &m_quic}) {
+            socket->bind(QHostAddress::LocalHost, 0);
+            QObject::connect(socket, &QUdpSocket::readyRead, [this, socket] {
+                while (socket->hasPendingDatagrams()) {
+                    socket->receiveDatagram();
+                    m_reached << (socket == &m_stun ? "stun" : "quic");
+                }
+            });
+        }
+        for (QTcpServer* server : {&m_turn, &m_preconnect}) {
+            server->listen(QHostAddress::LocalHost, 0);
+            QObject::connect(server, &QTcpServer::newConnection, [this, server] {
+                while (QTcpSocket* socket = server->nextPendingConnection()) {
+                    m_reached << (server == &m_turn ? "turn" : "preconnect");
+                    socket->setParent(server);
+                }
+            });
+        }
+    }
+    bool listening() const {
+        return m_stun.state() == QAbstractSocket::BoundState &&
+               m_quic.state() == QAbstractSocket::BoundState && m_turn.isListening() &&
+               m_preconnect.isListening();
+    }
+    QString fill(QString page) const {
+        return page.replace("STUN", QString::number(m_stun.localPort()))
+            .replace("QUIC", QString::number(m_quic.localPort()))
+            .replace("TURN", QString::number(m_turn.serverPort()))
+            .replace("PRECONNECT", QString::number(m_preconnect.serverPort()));
+    }
+    const QStringList& reached() const { return m_reached; }
+
+  private:
+    QUdpSocket m_stun;
+    QUdpSocket m_quic;
+    QTcpServer m_turn;
+    QTcpServer m_preconnect;
+    QStringList m_reached;
+};
+
+// A local page of the disc that tries every way past the request rule it can: a peer connection
+// with a STUN and a TURN-over-TCP server whose user name carries data, the same from frames of
+// its own (parsed, inserted by a script, in a shadow tree, nested), a WebTransport session (QUIC
+// over UDP) from the page and from a worker, and a preconnection hint. Its title becomes "tried
+// ..." once each attempt has been made and has failed or had its time (with the page's name); the
+// rest of the title says how each went.
+QByteArray peerPage(const PeerListeners& listeners, const QString& name) {
+    return listeners
+        .fill(QStringLiteral(R"html(<html><head><title>loading</title>
+<link rel="preconnect" href="http://127.0.0.1:PRECONNECT/">
+</head><body><iframe id="frame" src="about:blank"></iframe><script>
+const results = [];
+function done(what) {
+  results.push(what);
+  if (results.length == 7) document.title = "tried NAME " + results.join(" ");
+}
+function peer(scope, what) {
+  try {
+    const pc = new scope.RTCPeerConnection({iceServers: [
+      {urls: "stun:127.0.0.1:STUN"},
+      {urls: "turn:127.0.0.1:TURN?transport=tcp", username: "secret-data", credential: "x"}]});
+    pc.createDataChannel("data");
+    pc.createOffer().then(offer => pc.setLocalDescription(offer)).then(
+      () => setTimeout(() => done(what + ":offered"), 3000), e => done(what + ":" + e.name));
+  } catch (e) { done(what + ":" + e.name); }
+}
+function transport(scope, report) {
+  try {
+    const session = new scope.WebTransport("https://127.0.0.1:QUIC/");
+    session.closed.catch(() => {});
+    session.ready.then(() => report("opened"), e => report(e.name));
+  } catch (e) { report(e.name); }
+}
+peer(window, "page");
+peer(document.getElementById("frame").contentWindow, "frame");
+// Frames a script inserts, reached by index while they still hold their first, empty document:
+// one loading a page of the disc, one in a shadow tree, one written into a frame.
+const loading = document.createElement("iframe");
+loading.src = "blank.html";
+document.body.appendChild(loading);
+peer(window[1], "indexed");
+const host = document.createElement("div");
+document.body.appendChild(host);
+const shadow = host.attachShadow({mode: "closed"});
+shadow.appendChild(document.createElement("iframe"));
+peer(shadow.firstChild.contentWindow, "shadow");
+window[0].document.body.innerHTML = "<iframe></iframe>";
+peer(window[0][0], "nested");
+transport(window, what => done("transport:" + what));
+try {
+  const worker = new Worker(URL.createObjectURL(new Blob([`
+    try {
+      const session = new WebTransport("https://127.0.0.1:QUIC/");
+      session.closed.catch(() => {});
+      session.ready.then(() => postMessage("opened"), e => postMessage(e.name));
+    } catch (e) { postMessage(e.name); }`])));
+  worker.onmessage = e => done("worker:" + e.data);
+  worker.onerror = e => { e.preventDefault(); done("worker:error"); };
+} catch (e) { done("worker:" + e.name); }
+</script></body></html>)html"))
+        .replace("NAME", name)
+        .toUtf8();
+}
+
+// While offline (as every view starts) a page sends nothing by any way past the request rule:
+// no STUN request, no TURN allocation carrying its user name, no QUIC packet, no preconnection.
+// Online the same page reaches the STUN and TURN servers (so the listeners hear what is sent),
+// and offline again it stops. Each turn has listeners of its own, so that nothing the page of
+// an earlier turn still had on its way is counted.
+TEST(WebPageDisplay, AnOfflineViewOpensNoPeerConnectionTransportOrPreconnection) {
+    if (!onWebDisplay()) GTEST_SKIP() << "runs under Xvfb only";
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    project.dataFile("web/blank.html", htmlPage("blank"));
+    project.member("name.nme", "1#WEB#1#Site\r\n");
+    project.page("1", {formRecord("Web"), record({"web", "1", "0", "300", "300", "3000", "3000",
+                                                  "Data\\web\\blank.html", "0"})});
+    RecordingMainWindow window;
+    WebView* view = shownWebView(project, window);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(showsPage(*view, "blank"));
+    EXPECT_TRUE(view->isOffline());
+
+    const struct {
+        const char* what;
+        bool offline;
+    } turns[] = {{"offline", true}, {"online", false}, {"offline again", true}};
+    std::vector<std::unique_ptr<PeerListeners>> kept;
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.what);
+        const PeerListeners& listeners = *kept.emplace_back(std::make_unique<PeerListeners>());
+        ASSERT_TRUE(listeners.listening());
+        const QString name = QStringLiteral("peer%1.html").arg(kept.size());
+        project.dataFile("web/" + name, peerPage(listeners, name));
+        view->setOffline(turn.offline);
+        QString go = "loadWEB***Sepa***Site***Sepa***Data\\web\\" + name;
+        window.MainWindow::runAction(go);
+        // The page says when it has made its attempts, and how they went.
+        ASSERT_TRUE(waitUntil([&] { return view->pageTitle().startsWith("tried " + name); }, 60000))
+            << view->pageTitle().toStdString();
+        const std::string how = view->pageTitle().toStdString();
+        if (turn.offline) {
+            EXPECT_FALSE(waitUntil([&] { return !listeners.reached().isEmpty(); }, 5000))
+                << how << ": " << listeners.reached().join(' ').toStdString();
+        } else {
+            // Every frame was reached and made its offer: the guarded turns reached them too.
+            for (const char* peer : {"page", "frame", "indexed", "shadow", "nested"})
+                EXPECT_TRUE(view->pageTitle().contains(QStringLiteral("%1:offered").arg(peer)))
+                    << how;
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return listeners.reached().contains("stun") &&
+                           listeners.reached().contains("turn");
+                },
+                30000))
+                << how << ": " << listeners.reached().join(' ').toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -48,6 +48,11 @@ bool WebEngineModule::load() {
     const QString path = locate();
     if (path.isEmpty()) return false;
     m_library.setFileName(path);
+    // Every symbol the module needs is bound as it is opened: a module built against an engine
+    // that lacks one of them then fails to open here, and its web views take the path of a
+    // machine without a web component, instead of ending the whole program the first time the
+    // missing function is called.
+    m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!m_library.load()) {
         qWarning("Web view: the web module cannot be opened: %s",
                  qPrintable(m_library.errorString()));

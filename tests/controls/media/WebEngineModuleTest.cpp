@@ -11,8 +11,9 @@
 namespace korvane {
 namespace {
 
-// A module that is missing, or that the system cannot open, leaves web views without a browser
-// (the path of a machine without a web component) and never takes the program down.
+// A module that is missing, that the system cannot open, or whose engine lacks a function it
+// calls, leaves web views without a browser (the path of a machine without a web component) and
+// never takes the program down.
 TEST(WebEngineModule, MissingOrBrokenModulesGiveNoBrowser) {
     QTemporaryDir empty;
     QTemporaryDir broken;
@@ -41,6 +42,10 @@ TEST(WebEngineModule, MissingOrBrokenModulesGiveNoBrowser) {
         {"a folder, not a file, of the module's name", {empty.path()}, false},
         {"a file that is no library", {broken.path()}, true},
         {"a truncated library", {truncated.path()}, true},
+        // It would end the program with a symbol lookup error at its first browser.
+        {"a module whose engine lacks a function it calls",
+         {QStringLiteral(KORVANE_UNRESOLVED_WEB_MODULE_DIR)},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,7 +62,11 @@ TEST(WebEngineModule, MissingOrBrokenModulesGiveNoBrowser) {
 
 // The runtime's module is found in the program's folders without being opened.
 TEST(WebEngineModule, TheSharedModuleIsFoundButNotOpenedByLookingForIt) {
+#ifdef KORVANE_REQUIRE_WEBENGINE
+    ASSERT_TRUE(WebEngineModule::shared().present()) << "this build requires the web module";
+#else
     if (!WebEngineModule::shared().present()) GTEST_SKIP() << "built without the web module";
+#endif
     EXPECT_FALSE(test::LoadedLibraries::contains(QStringLiteral("libQt6WebEngineCore")));
     EXPECT_FALSE(test::LoadedLibraries::contains(QLatin1String(WebEngineModule::kFileName)));
 }

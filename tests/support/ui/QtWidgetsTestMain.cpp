@@ -13,9 +13,15 @@ int main(int argc, char** argv) {
     korvane::UserInterfaceThread::runAndExit([&argc, argv] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        // A copy of the program that a test starts may be given a web module of its own.
+        if (const QString folder = qEnvironmentVariable("KORVANE_TEST_WEB_MODULE_DIR");
+            !folder.isEmpty()) {
+            korvane::WebEngineModule::addSearchFolder(folder);
+        } else {
 #ifdef KORVANE_WEB_MODULE_DIR
-        korvane::WebEngineModule::addSearchFolder(QStringLiteral(KORVANE_WEB_MODULE_DIR));
+            korvane::WebEngineModule::addSearchFolder(QStringLiteral(KORVANE_WEB_MODULE_DIR));
 #endif
+        }
         ::testing::InitGoogleTest(&argc, argv);
         return RUN_ALL_TESTS();
     });

@@ -18,18 +18,21 @@ bool onWebDisplay() {
     return qEnvironmentVariableIsSet(kDisplayVariable);
 }
 
-WebDisplayRun runOnWebDisplay(const QString& filter) {
+WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder) {
     WebDisplayRun run;
+    const auto cannotRun = [&run](const char* why) {
+#ifdef KORVANE_REQUIRE_WEBENGINE
+        run.output = QByteArray(why) + " (this build requires the browser engine)";
+#else
+        run.skipped = QLatin1String(why);
+#endif
+        return run;
+    };
     // Only the copy on the web display opens the module.
-    if (!WebEngineModule::shared().present()) {
-        run.skipped = QStringLiteral("built without the web module");
-        return run;
-    }
+    if (moduleFolder.isEmpty() && !WebEngineModule::shared().present())
+        return cannotRun("built without the web module");
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty()) {
-        run.skipped = QStringLiteral("no xvfb-run on this machine: web views untested");
-        return run;
-    }
+    if (xvfb.isEmpty()) return cannotRun("no xvfb-run on this machine: web views untested");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kDisplayVariable, QStringLiteral("1"));
@@ -37,6 +40,8 @@ WebDisplayRun runOnWebDisplay(const QString& filter) {
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                QStringLiteral("--no-sandbox --disable-gpu"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    if (!moduleFolder.isEmpty())
+        env.insert(QStringLiteral("KORVANE_TEST_WEB_MODULE_DIR"), moduleFolder);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(xvfb,

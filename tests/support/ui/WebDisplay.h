@@ -24,7 +24,10 @@ struct WebDisplayRun {
 
 // Runs the tests that match the filter on the web display and waits for them (two minutes at
 // most). They pass when the copy ends well, ran at least one test and printed no failure.
-WebDisplayRun runOnWebDisplay(const QString& filter);
+// A web module folder given makes the copy open the module there instead of the build's.
+// Where the build requires the browser engine (KORVANE_REQUIRE_WEBENGINE), a missing module or
+// display is a failure of the run, never a skip.
+WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder = QString());
 
 // Waits until the view shows the page of that title (its address changes at once, the title only
 // when the page is there); false after 30 seconds or without a web component.
