@@ -1,12 +1,17 @@
-// Start to first page painted, and the peak memory of that start, for a disc without web views:
-// the runtime beside its web module against the same runtime without it (a runtime without web
-// support), in the same run. Each round starts both as a user would, from a disc folder that
-// holds the executable, "Korvane.dat" and "Data" (no splash picture), on an Xvfb of the
-// benchmark's own (unless KORVANE_BENCH_DISPLAY names one). The page of 800x600 pixels has its own
-// back colour and holds 200 labels and 50 images; the time runs from the start of the process
-// until the screen shows that colour over most of the page, and the peak resident size is the
-// process's own when it is ended at that moment.
-// Targets: the time's median ratio at most 1.2; the peak with the module at most 60 MB.
+// Start to first page painted, and the peak memory of that start, for a disc without web views,
+// three ways in the same run: the runtime beside its web module; the same runtime without the
+// module file, which shows that the module costs a start nothing while no page needs it (the
+// runtime never opens it then, so this ratio is about 1 when all is well, and grows if the
+// module or the engine were loaded at start); and, as the floor of any start on this display,
+// a plain Qt program that shows one window of the page's size and colour, which shows what the
+// runtime's own start costs above the least a Qt program pays. Each round starts all three as a
+// user would, the runtime from a disc folder that holds the executable, "Korvane.dat" and "Data"
+// (no splash picture), on an Xvfb of the benchmark's own (unless KORVANE_BENCH_DISPLAY names
+// one). The page of 800x600 pixels has its own back colour and holds 200 labels and 50 images;
+// the time runs from the start of the process until the screen shows that colour over most of
+// the page, and the peak resident size is the process's own when it is ended at that moment.
+// Targets: the median ratio with / without the module at most 1.2; the peak with the module at
+// most 60 MB. The ratio to the plain window is reported, without a target.
 
 #include "../support/Spread.h"
 #include "../support/XvfbDisplay.h"
@@ -19,6 +24,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -42,11 +48,23 @@ bool pagePainted() {
     return bench::screenColourCount(kBackRgb) > kPainted;
 }
 
-Start startOnce(const bench::RuntimeDisc& disc) {
+// Starts the plain window of the page's colour, as the runtime of a disc is started.
+pid_t startPlainWindow() {
+    const QByteArray program = QByteArrayLiteral(KORVANE_PLAIN_WINDOW);
+    const QByteArray colour = QByteArray::number(kBackRgb & 0xFFFFFF, 16);
+    const char* argv[] = {program.constData(), colour.constData(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.constData(), nullptr, nullptr, const_cast<char**>(argv),
+                    environ) != 0)
+        return 0;
+    return child;
+}
+
+Start startOnce(const std::function<pid_t()>& start) {
     Start result;
     QElapsedTimer timer;
     timer.start();
-    const pid_t child = disc.start();
+    const pid_t child = start();
     if (child == 0) return result;
     while (timer.elapsed() < 10000) {
         if (pagePainted()) {
@@ -83,37 +101,45 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "The disc folders could not be made\n");
             return 1;
         }
-        // One start of each first, so that both read their libraries from the cache.
-        startOnce(withModule);
-        startOnce(withoutModule);
-        std::vector<double> ms[2], peak[2], ratio;
+        const auto with = [&withModule] { return withModule.start(); };
+        const auto without = [&withoutModule] { return withoutModule.start(); };
+        // One start of each first, so that all read their libraries from the cache.
+        startOnce(with);
+        startOnce(without);
+        startOnce(startPlainWindow);
+        enum { With, Without, Plain, Kinds };
+        std::vector<double> ms[Kinds], peak[Kinds], ratio, overPlain;
         for (int round = 0; round < kRounds; ++round) {
-            const Start with = startOnce(withModule);
-            const Start without = startOnce(withoutModule);
-            if (with.ms < 0 || without.ms < 0) {
+            const Start starts[Kinds] = {startOnce(with), startOnce(without),
+                                         startOnce(startPlainWindow)};
+            if (starts[With].ms < 0 || starts[Without].ms < 0 || starts[Plain].ms < 0) {
                 std::fprintf(stderr, "round %d: the first page never showed\n", round + 1);
                 ++failed;
                 continue;
             }
-            ms[0].push_back(with.ms);
-            ms[1].push_back(without.ms);
-            peak[0].push_back(with.peakMb);
-            peak[1].push_back(without.peakMb);
-            ratio.push_back(with.ms / without.ms);
+            for (int kind = 0; kind < Kinds; ++kind) {
+                ms[kind].push_back(starts[kind].ms);
+                peak[kind].push_back(starts[kind].peakMb);
+            }
+            ratio.push_back(starts[With].ms / starts[Without].ms);
+            overPlain.push_back(starts[With].ms / starts[Plain].ms);
         }
         if (ratio.empty()) return 1;
         const auto line = [](const char* what, const std::vector<double>& values) {
-            bench::Spread::print(what, values);
+            bench::Spread::print(what, values, 44);
         };
         std::printf("%zu rounds, 250 objects on the first page, no splash\n", ratio.size());
-        line("painted, with the web module (ms)", ms[0]);
-        line("painted, without it (ms)", ms[1]);
-        line("ratio with / without", ratio);
-        line("peak RSS, with the web module (MB)", peak[0]);
-        line("peak RSS, without it (MB)", peak[1]);
+        line("painted, with the web module (ms)", ms[With]);
+        line("painted, without it (ms)", ms[Without]);
+        line("painted, plain Qt window (ms)", ms[Plain]);
+        line("ratio with / without the module", ratio);
+        line("ratio with the module / plain Qt window", overPlain);
+        line("peak RSS, with the web module (MB)", peak[With]);
+        line("peak RSS, without it (MB)", peak[Without]);
+        line("peak RSS, plain Qt window (MB)", peak[Plain]);
         const double medianRatio = bench::Spread::of(ratio).median;
-        const double medianPeak = bench::Spread::of(peak[0]).median;
-        std::printf("target ratio <= 1.2: %s; target peak <= 60 MB: %s\n",
+        const double medianPeak = bench::Spread::of(peak[With]).median;
+        std::printf("target ratio with / without <= 1.2: %s; target peak <= 60 MB: %s\n",
                     medianRatio <= 1.2 ? "met" : "missed", medianPeak <= 60 ? "met" : "missed");
     }
     display.stop();
