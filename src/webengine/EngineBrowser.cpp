@@ -30,20 +30,41 @@ void prepareEngine() {
 // the first, empty document a frame has as it is made, which the page can reach at once: so the
 // script also takes them out of a frame's window as the frame is inserted (by the page's parser,
 // its scripts, in its shadow trees) and before each way to a frame's window or document hands it
-// over; and a worker gets them taken out before its own script runs.
+// over; and a worker, nested workers too, gets them taken out before its own script runs.
 const char* const kGuardName = "korvane-no-peer-connections";
 const char* const kGuardSource = R"js((function () {
   const names = ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChannel",
                  "RTCIceTransport", "RTCSctpTransport", "WebTransport"];
-  const strip = function (scope, names) {
+  // Takes the names out of a window or a worker, and makes every worker it starts do the same
+  // before the worker's own script, nested workers too; the function's own text is the
+  // worker's prelude.
+  const strip = function strip(scope, names) {
     for (const name of names) {
       try { delete scope[name]; } catch (e) {}
       if (name in scope) {
         try { Object.defineProperty(scope, name, {value: undefined}); } catch (e) {}
       }
     }
+    const prelude = "(" + strip + ")(self, " + JSON.stringify(names) + ");";
+    for (const kind of ["Worker", "SharedWorker"]) {
+      const Original = scope[kind];
+      const own = Object.getOwnPropertyDescriptor(scope, kind);
+      if (typeof Original !== "function" || !own || own.writable === false) continue;
+      const Guarded = function (url, options) {
+        if (!new.target) throw new scope.TypeError("Failed to construct '" + kind + "'");
+        const base = scope.document ? scope.document.baseURI : scope.location.href;
+        const absolute = new scope.URL(url, base).href;
+        const module = options && options.type === "module";
+        const body = prelude + (module ? "import " + JSON.stringify(absolute) + ";"
+                                       : "importScripts(" + JSON.stringify(absolute) + ");");
+        const blob = new scope.Blob([body], {type: "text/javascript"});
+        return new Original(scope.URL.createObjectURL(blob), options);
+      };
+      Guarded.prototype = Original.prototype;
+      Object.defineProperty(Original.prototype, "constructor", {value: Guarded});
+      Object.defineProperty(scope, kind, {value: Guarded, writable: false});
+    }
   };
-  const prelude = "(" + strip + ")(self, " + JSON.stringify(names) + ");";
   const hooked = new WeakSet();
   const guard = function (scope) {
     try {
@@ -95,22 +116,6 @@ const char* const kGuardSource = R"js((function () {
           return value;
         }});
       }
-    }
-    for (const kind of ["Worker", "SharedWorker"]) {
-      const Original = scope[kind];
-      if (typeof Original !== "function") continue;
-      const Guarded = function (url, options) {
-        if (!new.target) throw new scope.TypeError("Failed to construct '" + kind + "'");
-        const absolute = new scope.URL(url, scope.document.baseURI).href;
-        const module = options && options.type === "module";
-        const body = prelude + (module ? "import " + JSON.stringify(absolute) + ";"
-                                       : "importScripts(" + JSON.stringify(absolute) + ");");
-        const blob = new scope.Blob([body], {type: "text/javascript"});
-        return new Original(scope.URL.createObjectURL(blob), options);
-      };
-      Guarded.prototype = Original.prototype;
-      Object.defineProperty(Original.prototype, "constructor", {value: Guarded});
-      Object.defineProperty(scope, kind, {value: Guarded});
     }
   };
   guard(window);

@@ -312,7 +312,8 @@ class PeerListeners {
 // A local page of the disc that tries every way past the request rule it can: a peer connection
 // with a STUN and a TURN-over-TCP server whose user name carries data, the same from frames of
 // its own (parsed, inserted by a script, in a shadow tree, nested), a WebTransport session (QUIC
-// over UDP) from the page and from a worker, and a preconnection hint. Its title becomes "tried
+// over UDP) from the page, from a worker and from a worker that one starts, and a preconnection
+// hint. Its title becomes "tried
 // ..." once each attempt has been made and has failed or had its time (with the page's name); the
 // rest of the title says how each went.
 QByteArray peerPage(const PeerListeners& listeners, const QString& name) {
@@ -358,14 +359,28 @@ peer(shadow.firstChild.contentWindow, "shadow");
 window[0].document.body.innerHTML = "<iframe></iframe>";
 peer(window[0][0], "nested");
 transport(window, what => done("transport:" + what));
+// A worker, and a worker that it starts, each try a session.
+const workerSource = `
+  function attempt(what) {
+    return new Promise(done => {
+      if (typeof WebTransport === "undefined") return done(what + ":none");
+      try {
+        const session = new WebTransport("https://127.0.0.1:QUIC/");
+        session.closed.catch(() => {});
+        session.ready.then(() => done(what + ":opened"), e => done(what + ":" + e.name));
+      } catch (e) { done(what + ":" + e.name); }
+    });
+  }
+  if (self.name == "inner") attempt("inner").then(postMessage);
+  else attempt("worker").then(result => {
+    if (typeof Worker === "undefined") return postMessage(result + " inner:unsupported");
+    const inner = new Worker(location.href, {name: "inner"});
+    inner.onmessage = e => postMessage(result + " " + e.data);
+    inner.onerror = e => { e.preventDefault(); postMessage(result + " inner:error"); };
+  });`;
 try {
-  const worker = new Worker(URL.createObjectURL(new Blob([`
-    try {
-      const session = new WebTransport("https://127.0.0.1:QUIC/");
-      session.closed.catch(() => {});
-      session.ready.then(() => postMessage("opened"), e => postMessage(e.name));
-    } catch (e) { postMessage(e.name); }`])));
-  worker.onmessage = e => done("worker:" + e.data);
+  const worker = new Worker(URL.createObjectURL(new Blob([workerSource])));
+  worker.onmessage = e => done(e.data);
   worker.onerror = e => { e.preventDefault(); done("worker:error"); };
 } catch (e) { done("worker:" + e.name); }
 </script></body></html>)html"))
@@ -418,6 +433,10 @@ TEST(WebPageDisplay, AnOfflineViewOpensNoPeerConnectionTransportOrPreconnection)
             // Every frame was reached and made its offer: the guarded turns reached them too.
             for (const char* peer : {"page", "frame", "indexed", "shadow", "nested"})
                 EXPECT_TRUE(view->pageTitle().contains(QStringLiteral("%1:offered").arg(peer)))
+                    << how;
+            for (const char* worker : {"worker", "inner"})
+                EXPECT_TRUE(
+                    view->pageTitle().contains(QStringLiteral("%1:WebTransportError").arg(worker)))
                     << how;
             EXPECT_TRUE(waitUntil(
                 [&] {
