@@ -36,26 +36,36 @@ TEST(WebPageUnderXvfb, RunsTheDisplayTests) {
 const QString kEngineLibrary = QStringLiteral("libQt6WebEngineCore");
 const QString kWebModule = QStringLiteral("libkorvane_webengine");
 
-// Where no browser can run (here the offscreen display) the page is built without its web view,
-// and neither the engine nor the module is ever loaded: start-up does not pay for them.
-TEST(WebPage, BuildsWithoutItsWebViewAndNeverLoadsTheEngineWhereNoBrowserRuns) {
-    if (onWebDisplay()) GTEST_SKIP() << "runs off the web display";
+// Builds a page whose web view "Site" lies between two labels where no web view can be made:
+// the page is built whole without it, its web actions change nothing, and neither the web module
+// nor the engine is ever loaded.
+void expectThePageWithoutItsWebView() {
     RecordingServices services;
     ScopedServices installed(services);
     PageProject project;
     project.member("name.nme", "1#WEB#1#Site\r\n");
     project.page(
         "1", {formRecord("Web"), labelRecord(1, ""),
-              record({"web", "1", "0", "300", "300", "3000", "4000", "Data\\web\\one.html", "0"})});
+              record({"web", "1", "0", "300", "300", "3000", "4000", "Data\\web\\one.html", "0"}),
+              labelRecord(2, "")});
     project.build();
     RecordingMainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     EXPECT_EQ(window.controlArray(QStringLiteral("web")), nullptr);
+    ASSERT_NE(window.labels.element(2), nullptr);
+    EXPECT_TRUE(window.labels.element(2)->isVisibleTo(&window));
     QString text = QStringLiteral("loadWEB***Sepa***Site***Sepa***Refresh");
     window.MainWindow::runAction(text);
     EXPECT_FALSE(LoadedLibraries::contains(kEngineLibrary));
     EXPECT_FALSE(LoadedLibraries::contains(kWebModule));
+}
+
+// Where no browser can run (here the offscreen display) the page is built without its web view:
+// start-up does not pay for the engine.
+TEST(WebPage, BuildsWithoutItsWebViewAndNeverLoadsTheEngineWhereNoBrowserRuns) {
+    if (onWebDisplay()) GTEST_SKIP() << "runs off the web display";
+    expectThePageWithoutItsWebView();
 }
 
 // A web module built against an engine that lacks a function it calls is refused as it is
@@ -71,28 +81,7 @@ TEST(WebPageUnderXvfb, APageLeavesItsWebViewOutWhenTheModulesEngineLacksAFunctio
 
 TEST(WebPageWithUnresolvedModule, BuildsThePageWithoutItsWebView) {
     if (!onWebDisplay()) GTEST_SKIP() << "runs under Xvfb only";
-    RecordingServices services;
-    ScopedServices installed(services);
-    PageProject project;
-    project.member("name.nme", "1#WEB#1#Site\r\n");
-    project.page(
-        "1", {formRecord("Web"), labelRecord(1, "after the web view"),
-              record({"web", "1", "0", "300", "300", "3000", "4000", "Data\\web\\one.html", "0"}),
-              labelRecord(2, "last")});
-    project.build();
-    RecordingMainWindow window;
-    window.Load();
-    window.show();
-    ASSERT_TRUE(window.lastBuildSucceeded());
-    EXPECT_EQ(window.controlArray(QStringLiteral("web")), nullptr);
-    // The records after the web view's are built too.
-    ASSERT_NE(window.labels.element(2), nullptr);
-    EXPECT_TRUE(window.labels.element(2)->isVisibleTo(&window));
-    EXPECT_FALSE(LoadedLibraries::contains(kWebModule));
-    EXPECT_FALSE(LoadedLibraries::contains(kEngineLibrary));
-    // The web actions of the page find no view and change nothing.
-    QString text = QStringLiteral("loadWEB***Sepa***Site***Sepa***Refresh");
-    window.MainWindow::runAction(text);
+    expectThePageWithoutItsWebView();
 }
 
 QByteArray htmlPage(const char* title) {
