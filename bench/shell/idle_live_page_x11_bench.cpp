@@ -1,8 +1,8 @@
 // Processor time of the runtime while it shows a page and nobody touches it, as a share of one
-// core: a page with a live clock label ("##showtime##"), an animated GIF (eight frames of 64x64
-// pixels at 100 ms) and a scrolling text (a step every 40 ms), against the same program on a page
-// of plain labels (the floor), in the same run. Each round starts the runtime from a disc folder
-// made by the benchmark, as a user does, on an Xvfb of the benchmark's own (unless
+// core: a page with a live clock label ("##showtime##"), an animated GIF (25 frames of 160x160
+// pixels at 40 ms) and a scrolling text (a step every 30 ms), against the same program on a page
+// of plain labels (the reference), in the same run. Each round starts the runtime from a disc
+// folder made by the benchmark, as a user does, on an Xvfb of the benchmark's own (unless
 // KORVANE_BENCH_DISPLAY names a display), waits until the page shows and a little more, and reads
 // the process's CPU clock over the measured seconds; the X server's share over the same seconds
 // is given too. Target: the live page at most 1 % of a core.
@@ -12,6 +12,7 @@
 // and ends, for a look with a profiler.
 
 #include "../../tests/controls/pictures/GifMaker.h"
+#include "../support/BenchOptions.h"
 #include "../support/Spread.h"
 #include "../support/XvfbDisplay.h"
 #include "PageBenchProject.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -61,19 +61,21 @@ QString labelRecord(int index, const QString& caption, int top) {
                    "14**qk**DejaVu Sans**qk**False**qk**0"});
 }
 
-// Eight frames of a bar that walks across 64x64 pixels, 100 ms each, round and round.
+// 25 frames of a bar that walks across 160x160 pixels, 40 ms each, round and round.
 QByteArray walkingBarGif() {
-    constexpr int side = 64;
+    constexpr int side = 160;
+    constexpr int frameCount = 25;
+    constexpr int bar = side / frameCount + 1;
     std::vector<test::GifFrameSpec> frames;
-    for (int frame = 0; frame < 8; ++frame) {
+    for (int frame = 0; frame < frameCount; ++frame) {
         test::GifFrameSpec spec;
         spec.rect = QRect(0, 0, side, side);
         spec.indices.resize(side * side);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
-                spec.indices[size_t(y * side + x)] = x / 8 == frame ? 1 : 3;
+                spec.indices[size_t(y * side + x)] = x / bar == frame ? 1 : 3;
         spec.disposal = 1;
-        spec.delayHundredths = 10;
+        spec.delayHundredths = 4;
         frames.push_back(std::move(spec));
     }
     return test::makeGif(side, side, frames, 0);
@@ -89,12 +91,12 @@ std::vector<bench::ProjectFile> livePage(const QString& only = {}) {
     QStringList objects;
     if (only.isEmpty() || only == "clock") objects << labelRecord(1, "##showtime##", 300);
     if (only.isEmpty() || only == "gif")
-        objects << record(
-            {"gif", "1", "", "450", "1200", "960", "960", "16777215", "", "", "", "True", "", ""});
+        objects << record({"gif", "1", "", "450", "1200", "2400", "2400", "16777215", "", "", "",
+                           "True", "", ""});
     if (only.isEmpty() || only == "scroll")
         objects << record({"Scroll1", "1",
                            "The news of the day goes by, step by step, from right to left", "450",
-                           "2700", "360", "6000", "", "40", "", "16576744", "False**qk**False",
+                           "3900", "360", "6000", "", "30", "", "16576744", "False**qk**False",
                            "4210752**qk**1", "11**qk**DejaVu Sans**qk**0"});
     return {firstPage(objects), {"1P1.gif", walkingBarGif()}};
 }
@@ -165,34 +167,19 @@ void line(const char* what, const std::vector<double>& values) {
     if (!values.empty()) bench::Spread::print(what, values, 44, 3);
 }
 
-int option(int argc, char** argv, const char* name, int fallback) {
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0)
-            return std::max(1, std::atoi(argv[i] + length));
-    return fallback;
-}
-
-const char* textOption(int argc, char** argv, const char* name) {
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0) return argv[i] + length;
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = option(argc, argv, "--rounds=", 5);
-    const int seconds = option(argc, argv, "--seconds=", 10);
+    const int rounds = bench::intOption(argc, argv, "--rounds=", 5);
+    const int seconds = bench::intOption(argc, argv, "--seconds=", 10);
     const QString runtime = QStringLiteral(KORVANE_RUNTIME);
-    const char* onlyOption = textOption(argc, argv, "--page=");
+    const char* onlyOption = bench::textOption(argc, argv, "--page=");
     const QString only = onlyOption != nullptr ? QString::fromLatin1(onlyOption) : QString();
     if (!only.isEmpty() && only != "clock" && only != "gif" && only != "scroll") {
         std::fprintf(stderr, "--page= takes clock, gif or scroll\n");
         return 1;
     }
-    if (const char* folder = textOption(argc, argv, "--disc=")) {
+    if (const char* folder = bench::textOption(argc, argv, "--disc=")) {
         QCoreApplication app(argc, argv);
         bench::PageBenchProject live(livePage(only), {});
         bench::RuntimeDisc disc;

@@ -1,42 +1,49 @@
-// Click to painted page change on a real X display, in three cases: two pages of 200 labels and
-// 50 images (250 objects) whose labels jump to each other, two full pages (1280 x 800) of 50
-// alpha pictures whose pictures jump to each other, and two pages of 300 objects of each of the
-// 24 kinds (7,200), which print their ratio to two plain pages of a label each. Each round sends a
-// click to an object of the shown page through the main window's platform window, then waits until
-// the X server's screen shows the new page's back colour; the time runs from the click to that
-// frame.
+// A page change as the user sees it, on a real X display: from a click put into the X server's
+// input queue (XTest), as a user's click arrives, to the last rectangle of the new page drawn into
+// the window, as the X server reports it (DAMAGE, seen from a connection of the benchmark's own).
+// A change ends when the new page is on the screen and nothing more is drawn into the window for
+// 150 ms; after that the window's pixels are compared with the page as it stood after a long
+// wait, so a change that stopped half-way is an error, not a fast round.
 //
-// The reference of each round, taken in the same round: the time the same X server takes to show
-// a plain full-window image that this process puts, from the request to the frame, in a window
-// of the page window's size and place. That is the floor of any page change. Each case prints
-// its median, the reference's median, their ratio, and its ratio to its frame budget: 16 ms for
-// the 250 objects, 33 ms for the 50 alpha pictures (one and two frames at 60 Hz).
+// Cases: two pages of 200 labels and 50 images (250 objects) whose labels jump to each other, two
+// full pages (1280 x 800) of 50 alpha pictures whose pictures jump to each other, and two pages
+// of 300 objects of each of the 24 kinds (7,200), which print their ratio to two plain pages of a
+// label each. The runtime
+// keeps the pictures it decoded, so after the first visit of each page the alpha case decodes
+// nothing; two more alpha cases show what that leaves out: the first visit of a page (the kept
+// pictures are emptied before every click; they are decoded ahead of the build on worker
+// threads), and the pictures decoded in the build's own steps, neither ahead nor kept.
 //
-// The runtime keeps the pictures it decoded, so after the first visit of each page the alpha
-// case's changes decode nothing. Two more alpha cases show what that leaves out: the first visit
-// of a page (the kept pictures are emptied before every click; the pictures are decoded ahead of
-// the build on worker threads), and the pictures decoded in the build's own steps, neither ahead
-// nor kept, as a page change did before.
+// The reference of each round, measured in the same round over the same span: a window of the
+// page window's size and place that puts one full-window image on the same X server when it is
+// clicked, from the click in the input queue to its last rectangle. That is the floor of any page
+// change. Each case prints the spread (min / median / max) of its rounds and of the reference's,
+// the ratio of their medians, and the ratio of its median to its frame budget: 16 ms for the 250
+// objects, 33 ms for the 50 alpha pictures (one and two frames at 60 Hz). Also: the time spent
+// inside the click's own event (the build and the drawing), the first rectangle's time and the
+// number of rectangles that carried the new page to the server.
 //
 // The benchmark starts its own Xvfb (1280x800x24) unless KORVANE_BENCH_DISPLAY names a display.
+// The load average of the machine is printed at the start and the end, since it moves every
+// figure.
 
+#include "../support/BenchOptions.h"
 #include "../support/Spread.h"
+#include "../support/XDamageWatch.h"
 #include "../support/XvfbDisplay.h"
 #include "PageBenchProject.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,17 +51,22 @@ using namespace korvane;
 
 namespace {
 
-// The pages' back colours as OLE colours (blue, green, red bytes) and as the screen shows them.
+// The pages' back colours as OLE colours (blue, green, red bytes).
 const QString kFirstBack = QStringLiteral("16777215");  // white
 const QString kSecondBack = QStringLiteral("12648384"); // 0xC0FFC0: light green
-const QRgb kFirstRgb = qRgb(255, 255, 255);
-const QRgb kSecondRgb = qRgb(192, 255, 192);
 // The reference's two images, in colours no page shows.
 const QRgb kReferenceRgb[2] = {qRgb(40, 40, 160), qRgb(160, 40, 40)};
 
 const QString kJumpToSecond = QStringLiteral("jump***Sepa***Second");
 const QString kJumpToFirst = QStringLiteral("jump***Sepa***First");
 const QByteArray kPageNames = "First*#qk#*xxxx1\r\nSecond*#qk#*xxxx2\r\n";
+
+// A change is over once nothing has been drawn into the window for this long.
+constexpr int kSettleMs = 150;
+// Before a click, the pointer rests on the object this long with nothing drawn.
+constexpr int kRestMs = 40;
+// A page of thousands of objects takes seconds.
+constexpr int kTimeoutMs = 120000;
 
 // One case: its pages, the points clicked on the first and on the second page, a point of the
 // page that no object covers, and the frame budget of its target.
@@ -99,47 +111,87 @@ const PageCase kMixed{"7,200 mixed objects", false, bench::kMixedClick, bench::k
 const PageCase kPlain{"plain page",   false, bench::kMixedClick, bench::kMixedClick,
                       QPoint(5, 590), 16,    PageCase::Kept,     0};
 
-// The colour the X server shows at a point of a window: a round trip, so every drawing the
-// program sent before has reached the screen.
-QRgb screenPixel(const QWidget& window, QPoint point) {
-    const QPoint global = window.mapToGlobal(point);
-    const QPixmap grab = window.screen()->grabWindow(0, global.x(), global.y(), 1, 1);
-    return grab.toImage().pixel(0, 0) | 0xFF000000u;
+bench::XDamageWatch& watch() {
+    static bench::XDamageWatch instance;
+    return instance;
 }
 
-// Runs events until the screen shows `colour` at the point; false after the time given.
-bool waitForColour(const QWidget& window, QPoint point, QRgb colour, qint64 timeoutMs = 2000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (screenPixel(window, point) != (colour | 0xFF000000u)) {
-        if (waited.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+// Times the delivery of a button release to one window: the click's own time in the program.
+class TimingApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease || receiver != timedWindow)
+            return QApplication::notify(receiver, event);
+        const int64_t start = bench::XDamageWatch::now();
+        const bool done = QApplication::notify(receiver, event);
+        releaseNs = bench::XDamageWatch::now() - start;
+        return done;
     }
-    return true;
+    QObject* timedWindow = nullptr;
+    int64_t releaseNs = 0;
+};
+
+TimingApplication& application() {
+    return *static_cast<TimingApplication*>(QCoreApplication::instance());
 }
 
-void click(QWidget& window, QPoint point) {
-    QWindow* platformWindow = window.windowHandle();
-    const QPointF local(point);
-    const QPointF global(window.mapToGlobal(point));
-    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(platformWindow, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(platformWindow, &release);
+// Runs events until nothing has been drawn into the window for `quietMs` since `since` (and, with
+// `needDamage`, something has been drawn after it); false after the time-out.
+bool waitQuiet(uint32_t window, int64_t since, int quietMs, bool needDamage) {
+    QTimer tick;
+    tick.start(2);
+    const int64_t deadline = since + int64_t(kTimeoutMs) * 1000000;
+    for (;;) {
+        const int64_t now = bench::XDamageWatch::now();
+        const int64_t last = watch().lastDamage(window);
+        const bool drawn = last >= since;
+        if ((drawn || !needDamage) && now - std::max(last, since) >= int64_t(quietMs) * 1000000)
+            return true;
+        if (now > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
-// Runs events for a while, as between two clicks of a user: the page's timers (transition, live
-// text) run.
-void settle(int ms) {
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+// What one click showed: from the click in the input queue to the first and to the last
+// rectangle drawn into the window, the time inside the click's event, and how many rectangles.
+struct Span {
+    double lastMs = 0;
+    double firstMs = 0;
+    double inClickMs = 0;
+    int rectangles = 0;
+};
+
+// Clicks a point of a window as a user does: the pointer goes there and rests, then the click
+// goes through the input queue. Afterwards the pointer rests where no object is, so no tooltip
+// opens. False when nothing was drawn, or the drawing never settled.
+bool timedClick(QWidget& window, QPoint point, QPoint rest, Span& span) {
+    const auto id = uint32_t(window.winId());
+    watch().move(window.mapToGlobal(point));
+    if (!waitQuiet(id, bench::XDamageWatch::now(), kRestMs, false)) return false;
+    application().timedWindow = window.windowHandle();
+    application().releaseNs = 0;
+    watch().forget();
+    const int64_t clicked = watch().click();
+    const bool settled = waitQuiet(id, clicked, kSettleMs, true);
+    application().timedWindow = nullptr;
+    if (!settled) return false;
+    const std::vector<bench::XDamageWatch::Damage> drawn = watch().damagesSince(clicked, id);
+    if (drawn.empty()) return false;
+    span.firstMs = double(drawn.front().ns - clicked) / 1e6;
+    span.lastMs = double(drawn.back().ns - clicked) / 1e6;
+    span.inClickMs = double(application().releaseNs) / 1e6;
+    span.rectangles = int(drawn.size());
+    watch().move(window.mapToGlobal(rest));
+    return waitQuiet(id, bench::XDamageWatch::now(), kRestMs, false);
 }
 
-// The reference: a frameless window that paints one full-window image, white or green.
+QImage windowPixels(QWidget& window) {
+    return watch().image(uint32_t(window.winId()), QRect(QPoint(), window.size()));
+}
+
+// The reference: a frameless window that puts one full-window image, of one colour or the other,
+// each time it is clicked.
 class ImageWindow : public QWidget {
   public:
     explicit ImageWindow(const QRect& geometry)
@@ -147,17 +199,17 @@ class ImageWindow : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setGeometry(geometry);
-        m_images[0] = QImage(geometry.size(), QImage::Format_RGB32);
-        m_images[0].fill(kReferenceRgb[0]);
-        m_images[1] = QImage(geometry.size(), QImage::Format_RGB32);
-        m_images[1].fill(kReferenceRgb[1]);
-    }
-    void showImage(int which) {
-        m_shown = which;
-        update();
+        for (int i = 0; i < 2; ++i) {
+            m_images[i] = QImage(geometry.size(), QImage::Format_RGB32);
+            m_images[i].fill(kReferenceRgb[i]);
+        }
     }
 
   protected:
+    void mouseReleaseEvent(QMouseEvent*) override {
+        m_shown = 1 - m_shown;
+        update();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.drawImage(0, 0, m_images[m_shown]);
@@ -168,41 +220,33 @@ class ImageWindow : public QWidget {
     int m_shown = 0;
 };
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+// The reference over the same span: shown over the page window, clicked, hidden again.
+bool timeReference(ImageWindow& reference, QWidget& page, const PageCase& pageCase, Span& span) {
+    reference.show();
+    reference.raise();
+    const auto id = uint32_t(reference.winId());
+    watch().watch(id);
+    if (!waitQuiet(id, bench::XDamageWatch::now(), kRestMs, false)) return false;
+    if (!timedClick(reference, pageCase.firstClick, pageCase.backgroundPoint, span)) return false;
+    reference.hide();
+    return waitQuiet(uint32_t(page.winId()), bench::XDamageWatch::now(), kRestMs, false);
 }
 
 struct CaseResult {
     const PageCase* pageCase;
-    double pageMs;
-    double referenceMs;
-    double buildMs;
+    std::vector<double> pages;
+    std::vector<double> references;
+    double inClickMs;
+    double firstMs;
+    double rectangles;
 };
 std::vector<CaseResult>& results() {
     static std::vector<CaseResult> all;
     return all;
 }
 
-// Times the reference in the window shown over the page window: from the request for the other
-// image to the frame that shows it. The page window shows again afterwards.
-bool timeReference(ImageWindow& reference, const QWidget& page, const PageCase& pageCase,
-                   QRgb pageColour, double& ms) {
-    reference.showImage(0);
-    // Above the page window, which the runtime raises.
-    reference.show();
-    reference.raise();
-    if (!waitForColour(reference, pageCase.backgroundPoint, kReferenceRgb[0])) return false;
-    settle(5);
-    QElapsedTimer timer;
-    timer.start();
-    reference.showImage(1);
-    if (!waitForColour(reference, pageCase.backgroundPoint, kReferenceRgb[1])) return false;
-    ms = double(timer.nsecsElapsed()) / 1e6;
-    reference.hide();
-    return waitForColour(page, pageCase.backgroundPoint, pageColour);
+double median(const std::vector<double>& values) {
+    return bench::Spread::of(values).median;
 }
 
 void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
@@ -213,60 +257,72 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
     MainWindow window;
     window.pagePictures.setEnabled(pageCase.pictures != PageCase::InSteps);
     window.Load();
-    // A page of thousands of objects takes seconds.
-    constexpr qint64 kPageTimeoutMs = 120000;
-    if (!waitForColour(window, pageCase.backgroundPoint, kFirstRgb, kPageTimeoutMs)) {
-        state.SkipWithError("the first page never showed on the display");
+    const auto id = uint32_t(window.winId());
+    watch().watch(id);
+    watch().move(window.mapToGlobal(pageCase.backgroundPoint));
+    // Each page as it stands after a long wait: what every change must end with.
+    QImage whole[2];
+    Span warm;
+    if (!waitQuiet(id, bench::XDamageWatch::now(), 500, false) ||
+        (whole[0] = windowPixels(window)).isNull() ||
+        !timedClick(window, pageCase.firstClick, pageCase.backgroundPoint, warm) ||
+        !waitQuiet(id, bench::XDamageWatch::now(), 500, false) ||
+        (whole[1] = windowPixels(window)).isNull() ||
+        !timedClick(window, pageCase.secondClick, pageCase.backgroundPoint, warm) ||
+        !waitQuiet(id, bench::XDamageWatch::now(), 500, false) ||
+        windowPixels(window) != whole[0]) {
+        state.SkipWithError("the pages never settled on the display");
         return;
     }
-    settle(30);
     ImageWindow reference(window.geometry());
     bool onFirst = true;
-    std::vector<double> pages, references, builds;
+    CaseResult result{&pageCase, {}, {}, 0, 0, 0};
+    std::vector<double> inClick, first, rectangles;
     for (auto _ : state) {
         if (pageCase.pictures == PageCase::FirstVisit) window.pagePictures.cache().clear();
-        QElapsedTimer timer;
-        timer.start();
-        click(window, onFirst ? pageCase.firstClick : pageCase.secondClick);
-        builds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        Span span;
+        if (!timedClick(window, onFirst ? pageCase.firstClick : pageCase.secondClick,
+                        pageCase.backgroundPoint, span)) {
+            state.SkipWithError("the new page never settled on the display");
+            return;
+        }
         onFirst = !onFirst;
-        const QRgb pageColour = onFirst ? kFirstRgb : kSecondRgb;
-        if (!waitForColour(window, pageCase.backgroundPoint, pageColour, kPageTimeoutMs)) {
-            state.SkipWithError("the new page never showed on the display");
-            return;
-        }
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        pages.push_back(ms);
-        state.SetIterationTime(ms / 1e3);
+        state.SetIterationTime(span.lastMs / 1e3);
         state.PauseTiming();
-        settle(30);
-        double referenceMs = 0;
-        if (!timeReference(reference, window, pageCase, pageColour, referenceMs)) {
-            state.SkipWithError("the reference image never showed on the display");
+        if (windowPixels(window) != whole[onFirst ? 0 : 1]) {
+            state.SkipWithError("the page on the display differs from the page shown whole");
             return;
         }
-        references.push_back(referenceMs);
-        settle(30);
+        Span floor;
+        if (!timeReference(reference, window, pageCase, floor)) {
+            state.SkipWithError("the reference image never settled on the display");
+            return;
+        }
+        result.pages.push_back(span.lastMs);
+        result.references.push_back(floor.lastMs);
+        inClick.push_back(span.inClickMs);
+        first.push_back(span.firstMs);
+        rectangles.push_back(span.rectangles);
         state.ResumeTiming();
     }
-    const CaseResult result{&pageCase, median(pages), median(references), median(builds)};
+    result.inClickMs = median(inClick);
+    result.firstMs = median(first);
+    result.rectangles = median(rectangles);
     results().push_back(result);
-    state.counters["median_ms"] = result.pageMs;
-    state.counters["reference_ms"] = result.referenceMs;
-    // The part of each change spent inside the click: the page build, and the drawing of the new
-    // page, which the change does before it returns.
-    state.counters["build_ms"] = result.buildMs;
-    state.counters["x_reference"] = result.pageMs / result.referenceMs;
-    state.counters["x_budget"] = result.pageMs / pageCase.budgetMs;
-    if (pageCase.pictures == PageCase::FirstVisit) {
-        state.counters["first_visit_ms"] = result.pageMs;
-        state.counters["x_budget_first"] = result.pageMs / pageCase.budgetMs;
-    }
+    const double pageMs = median(result.pages);
+    const double referenceMs = median(result.references);
+    state.counters["median_ms"] = pageMs;
+    state.counters["reference_ms"] = referenceMs;
+    state.counters["in_click_ms"] = result.inClickMs;
+    state.counters["first_damage_ms"] = result.firstMs;
+    state.counters["rectangles"] = result.rectangles;
+    state.counters["x_reference"] = pageMs / referenceMs;
+    state.counters["x_budget"] = pageMs / pageCase.budgetMs;
 }
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, objects250, kObjects)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(30);
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, plain, kPlain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -278,33 +334,42 @@ BENCHMARK_CAPTURE(BM_ClickToPaintedPage, mixed7200, kMixed)
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, alpha50, kAlpha)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(30);
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, alpha50_first_visit, kAlphaFirstVisit)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(30);
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, alpha50_in_steps, kAlphaInSteps)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(16);
 
-void printRatios() {
+void printResults() {
+    // Each run of a case (several with --benchmark_repetitions): its rounds' spread.
     for (const CaseResult& result : results()) {
-        std::printf("%s: median %.2f ms (build %.2f ms), reference (full-window image) %.2f ms: "
-                    "%.2f x the reference; %.2f x the budget of %.0f ms\n",
-                    result.pageCase->name, result.pageMs, result.buildMs, result.referenceMs,
-                    result.pageMs / result.referenceMs, result.pageMs / result.pageCase->budgetMs,
-                    result.pageCase->budgetMs);
+        const double pageMs = median(result.pages);
+        const double referenceMs = median(result.references);
+        std::printf("\n%s, click in the input queue to the last rectangle (%zu rounds):\n",
+                    result.pageCase->name, result.pages.size());
+        bench::Spread::print("  page change, ms", result.pages, 44);
+        bench::Spread::print("  reference (full-window image), ms", result.references, 44);
+        std::printf("  %.2f x the reference; %.2f x the budget of %.0f ms (%s); inside the "
+                    "click %.2f ms, first rectangle %.2f ms, %.0f rectangles\n",
+                    pageMs / referenceMs, pageMs / result.pageCase->budgetMs,
+                    result.pageCase->budgetMs,
+                    pageMs <= result.pageCase->budgetMs ? "met" : "missed", result.inClickMs,
+                    result.firstMs, result.rectangles);
     }
-    const auto median = [](const PageCase& pageCase) {
+    const auto caseMedian = [](const PageCase& pageCase) {
         std::vector<double> ms;
         for (const CaseResult& result : results())
-            if (result.pageCase == &pageCase) ms.push_back(result.pageMs);
-        return ::median(ms);
+            if (result.pageCase == &pageCase) ms.push_back(median(result.pages));
+        return median(ms);
     };
-    if (median(kPlain) > 0 && median(kMixed) > 0)
-        std::printf("%s: %.1f x a plain page\n", kMixed.name, median(kMixed) / median(kPlain));
-    // With --benchmark_repetitions, each case's rounds: the spread of its medians' ratio to the
+    if (caseMedian(kPlain) > 0 && caseMedian(kMixed) > 0)
+        std::printf("%s: %.1f x a plain page\n", kMixed.name,
+                    caseMedian(kMixed) / caseMedian(kPlain));
+    // With --benchmark_repetitions, each case's runs: the spread of their medians' ratio to the
     // budget.
     std::vector<const PageCase*> cases;
     for (const CaseResult& result : results())
@@ -313,10 +378,11 @@ void printRatios() {
     for (const PageCase* pageCase : cases) {
         std::vector<double> budgets;
         for (const CaseResult& result : results())
-            if (result.pageCase == pageCase) budgets.push_back(result.pageMs / pageCase->budgetMs);
+            if (result.pageCase == pageCase)
+                budgets.push_back(median(result.pages) / pageCase->budgetMs);
         if (budgets.size() < 2) continue;
         const std::string what = std::string(pageCase->name) + ", x the budget (" +
-                                 std::to_string(budgets.size()) + " rounds):";
+                                 std::to_string(budgets.size()) + " runs):";
         bench::Spread::print(what.c_str(), budgets, 66);
     }
 }
@@ -327,10 +393,17 @@ int main(int argc, char** argv) {
     bench::XvfbDisplay display;
     if (!display.startForQt()) return 1;
     {
-        QApplication app(argc, argv);
+        TimingApplication app(argc, argv);
+        if (!watch().open()) {
+            std::fprintf(stderr, "The X server lacks the DAMAGE or XTest extension\n");
+            return 1;
+        }
+        std::printf("load average at the start: %s\n", bench::loadAverage().c_str());
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
-        printRatios();
+        printResults();
+        std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
+        watch().close();
     }
     return 0;
 }

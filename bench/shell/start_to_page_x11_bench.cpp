@@ -1,0 +1,190 @@
+// The start as the user sees it, on a real X display: from the exec of the runtime to the first
+// rectangle of its first page drawn into its main window (the X server's own DAMAGE report, seen
+// from a connection of the benchmark's own), for the demo disc against a plain disc of a few
+// labels, in the same run, each started the same number of times in turn. The target: the demo
+// disc's first page within 1.2 x the plain disc's time. Also printed: how long each main window
+// stood mapped with nothing drawn in it (a black window), from its map to that first rectangle.
+//
+// The main window is the first window mapped on the screen, at least 100 x 100 pixels, whose
+// pixels are not all black once drawn. Each start runs in folders of its own for the settings and
+// the extracted files, on an Xvfb of the benchmark's own (unless KORVANE_BENCH_DISPLAY names a
+// display). The load average is printed at the start and the end.
+//
+// Options: --rounds=N (8); the first start of each disc is not counted (it fills the font and
+// other caches of the system).
+
+#include "../support/BenchOptions.h"
+#include "../support/Spread.h"
+#include "../support/XDamageWatch.h"
+#include "../support/XvfbDisplay.h"
+#include "PageBenchProject.h"
+#include "RuntimeDisc.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace korvane;
+
+namespace {
+
+constexpr double kTarget = 1.2;
+constexpr int kTimeoutMs = 20000;
+
+// A page of a few plain labels on a light colour, 600 x 420 pixels as the demo's first page.
+std::vector<bench::ProjectFile> plainPage() {
+    const auto record = [](const QStringList& fields) {
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted << bench::field(field);
+        return quoted.join(u',');
+    };
+    QStringList lines{record({"Form", "Plain page", "16770760**qk**255", "0", "0", "6300", "9000",
+                              "", "", "0", "", "0", "1", ""})};
+    for (int i = 1; i <= 3; ++i)
+        lines << record({"obj2", QString::number(i), QStringLiteral("A plain label %1").arg(i),
+                         "450", QString::number(300 + i * 900), "450", "4500", "", "0", "",
+                         "16770760", "1", "4210752**qk**0",
+                         "14**qk**DejaVu Sans**qk**False**qk**0"});
+    return {{"sys1 .esr", lines.join("\r\n").toLatin1() + "\r\n"}};
+}
+
+struct Start {
+    double pageMs = -1;  // exec to the main window's first rectangle
+    double blackMs = -1; // the main window's map to that rectangle
+};
+
+bool allBlack(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] & 0xFFFFFFu) != 0) return false;
+    }
+    return true;
+}
+
+// Starts the runtime of a disc folder and waits for its main window's first page.
+Start timeStart(bench::XDamageWatch& watch, const QString& folder) {
+    QTemporaryDir settings;
+    QTemporaryDir runtime;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    watch.forget();
+    const QByteArray program = QFile::encodeName(QDir(folder).filePath("korvane"));
+    const char* argv[] = {program.constData(), nullptr};
+    pid_t child = 0;
+    const int64_t exec = bench::XDamageWatch::now();
+    if (posix_spawn(&child, program.constData(), nullptr, nullptr, const_cast<char**>(argv),
+                    environ) != 0)
+        return {};
+    Start start;
+    std::vector<uint32_t> rejected;
+    while (start.pageMs < 0 && bench::XDamageWatch::now() - exec < int64_t(kTimeoutMs) * 1000000) {
+        QThread::msleep(2);
+        for (const bench::XDamageWatch::TopLevel& shown : watch.topLevels()) {
+            if (!shown.mapped ||
+                std::find(rejected.begin(), rejected.end(), shown.window) != rejected.end())
+                continue;
+            const std::vector<bench::XDamageWatch::Damage> drawn =
+                watch.damagesSince(exec, shown.window);
+            if (drawn.empty()) continue;
+            const QSize size = watch.size(shown.window);
+            if (size.width() < 100 || size.height() < 100) {
+                rejected.push_back(shown.window);
+                continue;
+            }
+            // Drawn, but maybe black: looked at again after the next rectangle.
+            if (allBlack(watch.image(shown.window, QRect(QPoint(), size)))) continue;
+            // The first rectangle after which the window is not black: the earliest rectangle
+            // is taken, unless it left the window black (checked above for the present
+            // pixels only, so the first one drawn counts).
+            start.pageMs = double(drawn.front().ns - exec) / 1e6;
+            start.blackMs = double(drawn.front().ns - shown.ns) / 1e6;
+            break;
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    // The screen's windows are gone before the next start.
+    QThread::msleep(200);
+    return start;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = bench::intOption(argc, argv, "--rounds=", 8);
+    bench::XvfbDisplay display;
+    if (!display.start()) {
+        std::fprintf(stderr, "No X display: Xvfb could not be started\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QCoreApplication app(argc, argv);
+    const QString demo = QStringLiteral(KORVANE_DEMO_DISC);
+    if (!QFile::exists(QDir(demo).filePath("korvane"))) {
+        std::fprintf(stderr, "No demo disc in %s: build the target demo_disc\n", KORVANE_DEMO_DISC);
+        return 1;
+    }
+    bench::PageBenchProject plainProject(plainPage(), {});
+    bench::RuntimeDisc plain;
+    if (!plain.make(plainProject.folder(), QStringLiteral(KORVANE_RUNTIME))) {
+        std::fprintf(stderr, "The plain disc could not be made\n");
+        return 1;
+    }
+    bench::XDamageWatch watch;
+    if (!watch.open()) {
+        std::fprintf(stderr, "The X server lacks the DAMAGE or XTest extension\n");
+        return 1;
+    }
+    watch.watchTopLevels();
+    std::printf("load average at the start: %s\n", bench::loadAverage().c_str());
+    std::vector<double> demoPage, plainPageMs, ratio, demoBlack, plainBlack;
+    int failed = 0;
+    for (int round = 0; round <= rounds; ++round) {
+        const Start withDemo = timeStart(watch, demo);
+        const Start withPlain = timeStart(watch, plain.path());
+        if (withDemo.pageMs < 0 || withPlain.pageMs < 0) {
+            std::fprintf(stderr, "round %d: a first page never showed\n", round);
+            ++failed;
+            continue;
+        }
+        if (round == 0) continue;
+        std::printf("round %d: demo disc %.1f ms (black %.1f ms), plain disc %.1f ms (black %.1f "
+                    "ms)\n",
+                    round, withDemo.pageMs, withDemo.blackMs, withPlain.pageMs, withPlain.blackMs);
+        std::fflush(stdout);
+        demoPage.push_back(withDemo.pageMs);
+        plainPageMs.push_back(withPlain.pageMs);
+        ratio.push_back(withDemo.pageMs / withPlain.pageMs);
+        demoBlack.push_back(withDemo.blackMs);
+        plainBlack.push_back(withPlain.blackMs);
+    }
+    watch.close();
+    if (demoPage.empty()) return 1;
+    std::printf("exec to the first page's first rectangle, %zu rounds:\n", demoPage.size());
+    bench::Spread::print("demo disc, ms", demoPage, 44, 1);
+    bench::Spread::print("plain disc (reference), ms", plainPageMs, 44, 1);
+    bench::Spread::print("demo over plain, x", ratio, 44, 2);
+    bench::Spread::print("demo disc, mapped black, ms", demoBlack, 44, 1);
+    bench::Spread::print("plain disc, mapped black, ms", plainBlack, 44, 1);
+    const double medianRatio =
+        bench::Spread::of(demoPage).median / bench::Spread::of(plainPageMs).median;
+    std::printf("ratio of the medians %.2f; target <= %.1f x: %s\n", medianRatio, kTarget,
+                medianRatio <= kTarget ? "met" : "missed");
+    std::printf("load average at the end: %s\n", bench::loadAverage().c_str());
+    return failed > 0 ? 1 : 0;
+}
