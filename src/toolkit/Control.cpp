@@ -26,7 +26,17 @@ Control::Control(QWidget* parent) : QWidget(parent) {
     applyGeometry();
 }
 
-Control::~Control() = default;
+Control::~Control() {
+    // A hidden control shows nothing, so its going leaves nothing to draw again; but a widget
+    // being destroyed marks its place in its window for drawing whatever it showed. A page change
+    // deletes the old page's hidden objects after the new page is on the screen, and that would
+    // draw and send the new page a second time, one piece per old object. The place shrinks to
+    // nothing first.
+    if (isHidden() && !isWindow()) {
+        if (minimumSize() != QSize(0, 0)) setMinimumSize(0, 0);
+        setGeometry(QRect(geometry().topLeft(), QSize(0, 0)));
+    }
+}
 
 void Control::applyGeometry() {
     setGeometry(Twips::toPixels(m_left), Twips::toPixels(m_top), Twips::toSide(m_width),

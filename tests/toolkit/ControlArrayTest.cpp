@@ -1,12 +1,15 @@
 #include "toolkit/ControlArray.h"
 #include "toolkit/Label.h"
 
+#include "support/MediaFixtures.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <utility>
@@ -196,6 +199,51 @@ TEST_F(ControlArrayTest, AnUnloadedElementsTimersReportNothing) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 0);
+}
+
+// Counts the paint events that reach a widget.
+class PaintCount : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void drawPending() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+TEST_F(ControlArrayTest, DestroyingUnloadedElementsDrawsTheWindowNoMore) {
+    form.resize(400, 300);
+    form.show();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return form.windowHandle() != nullptr && form.windowHandle()->isExposed(); }));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(labels.load(i));
+        labels(i)->Move(float(i * 1500), 0, 1200, 300);
+        labels(i)->setVisible(true);
+    }
+    drawPending();
+    // Hiding them draws their places; their destruction afterwards draws nothing more.
+    labels.unloadAll();
+    drawPending();
+    PaintCount count;
+    form.installEventFilter(&count);
+    deliverDeferredDeletes();
+    drawPending();
+    EXPECT_EQ(count.paints, 0);
+    // A control destroyed while shown still has its place drawn again.
+    ASSERT_TRUE(labels.load(4));
+    labels(4)->Move(1500, 1500, 1200, 300);
+    labels(4)->setVisible(true);
+    drawPending();
+    delete labels(4);
+    drawPending();
+    EXPECT_GT(count.paints, 0);
 }
 
 TEST_F(ControlArrayTest, UnloadAllKeepsTheTemplate) {
