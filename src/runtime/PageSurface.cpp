@@ -150,6 +150,8 @@ PositionSlider& PageSurface::movieSlider() {
 }
 
 MediaPlayer& PageSurface::backgroundMusic() {
+    // The music the start left for after the first paint plays before anything else asks.
+    if (m_backgroundMusic == nullptr) startAfterFirstPaint.runNow();
     if (m_backgroundMusic == nullptr) {
         m_backgroundMusic = fixedControl<MediaPlayer>(QStringLiteral("bac"));
         stackAbove(*m_backgroundMusic, m_movieSlider != nullptr

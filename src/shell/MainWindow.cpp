@@ -187,9 +187,17 @@ void MainWindow::endProgram() {
 
 void MainWindow::Form_Load() {
     liveTextTimer.setEnabled(true);
-    MainWindowStart::run(*this);
+    const std::function<void()> extras = MainWindowStart::run(*this);
     // A window closed during its first page has begun the exit: no music starts.
-    if (isLoaded()) m_media->startMusic();
+    if (!isLoaded()) return;
+    // The music waits for the first page's paint as well: the probing of the sound outputs
+    // would otherwise keep the window mapped and black for a second or more.
+    const std::function<void()> music = m_media->startMusic();
+    if (!extras && !music) return;
+    startAfterFirstPaint.set([extras, music] {
+        if (extras) extras();
+        if (music) music();
+    });
 }
 
 void MainWindow::Form_Unload(int& /*Cancel*/) {

@@ -46,7 +46,7 @@ void loadArchiveExtras(MainWindow& window) {
 
 } // namespace
 
-void run(MainWindow& window) {
+std::function<void()> run(MainWindow& window) {
     window.setPreviousPage(0);
     window.setHasTitleBar(false);
     const QString app = PathResolver::applicationFolderWithSeparator();
@@ -60,16 +60,16 @@ void run(MainWindow& window) {
     WindowDecorations::of(window).attachShadow();
     if (!window.storage.OpenProjectArchive()) {
         RuntimeExit::endWithProjectError(RuntimeExit::kArchiveUnreadable);
-        return;
+        return {};
     }
     listInstalledFonts(window);
 
     window.appFolder.setText(app);
     // A window closed while its first page was built has begun the exit.
-    if (!window.isLoaded()) return;
+    if (!window.isLoaded()) return {};
     if (!window.lastBuildSucceeded()) {
         RuntimeExit::endWithProjectError(RuntimeExit::kArchiveUnreadable);
-        return;
+        return {};
     }
 
     const QString icon = window.appFolder.Text() + QStringLiteral("autorun.ico");
@@ -83,10 +83,9 @@ void run(MainWindow& window) {
     window.hoverPicture().setVisibleValue(false);
     window.statusLine().setCaption(QString());
     window.statusLine().setVisibleValue(false);
-    if (window.storage.isSmallProjectArchive())
-        loadArchiveExtras(window);
-    else
-        window.startAfterFirstPaint.set([&window] { loadArchiveExtras(window); });
+    if (!window.storage.isSmallProjectArchive()) return [&window] { loadArchiveExtras(window); };
+    loadArchiveExtras(window);
+    return {};
 }
 
 } // namespace korvane::MainWindowStart

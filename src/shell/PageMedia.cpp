@@ -89,12 +89,13 @@ void PageMedia::wireMovie() {
     events.Change = [this] { m_window.liveTextDue(); };
 }
 
-void PageMedia::startMusic() {
+std::function<void()> PageMedia::startMusic() {
     BackgroundMusic::listFolder(m_window);
     // While the first page's intro movie plays the music stays silent; the intro's end starts
     // it from the first file.
-    if (IntroWindow::isLoaded() && !IntroWindow::instance().restored()) return;
-    BackgroundMusic::playFirst(m_window);
+    if (IntroWindow::isLoaded() && !IntroWindow::instance().restored()) return {};
+    if (m_window.musicList.files().isEmpty()) return {};
+    return [this] { BackgroundMusic::playFirst(m_window); };
 }
 
 void PageMedia::leavePage() {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace korvane {
 
 class MainWindow;
@@ -17,9 +19,11 @@ class PageMedia {
     PageMedia(const PageMedia&) = delete;
     PageMedia& operator=(const PageMedia&) = delete;
 
-    // At the start: lists the music folder and plays its first file, unless an intro movie
-    // plays (its end starts the music).
-    void startMusic();
+    // At the start: lists the music folder, and gives the step that plays its first file, or
+    // nothing when there is none or an intro movie plays (its end starts the music). Opening a
+    // player probes the system's sound outputs, which may take a second or more: the step is
+    // meant for after the first page's paint.
+    std::function<void()> startMusic();
     // Leaving a page: the page movie stops, loses its file and hides with its slider.
     void leavePage();
     // At the start of every page build: the old page is photographed for the transition, and

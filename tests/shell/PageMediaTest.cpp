@@ -191,6 +191,24 @@ TEST_F(PageMediaTest, ThePageMovieShowsItsSliderWhileItRunsAndQueuesItsEndScript
     EXPECT_FALSE(window.movieSlider().isVisibleTo(&window));
 }
 
+// Opening the music's player probes the sound outputs, which may take seconds: the window shows
+// its first page first, and the music starts right after, or as soon as something asks for it.
+TEST_F(PageMediaTest, TheMusicStartsAfterTheFirstPagesPaintOrWhenAskedFor) {
+    tone("Data/sound/a.wav", 3000);
+    open({formRecord("Music")});
+    EXPECT_EQ(window.backgroundMusicIfMade(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window.backgroundMusicIfMade() != nullptr; }));
+    EXPECT_TRUE(window.startAfterFirstPaint.painted());
+    EXPECT_EQ(QFileInfo(window.backgroundMusic().FileName()).fileName(), "a.wav");
+
+    RecordingMainWindow asked;
+    asked.Load();
+    EXPECT_EQ(asked.backgroundMusicIfMade(), nullptr);
+    EXPECT_EQ(QFileInfo(asked.backgroundMusic().FileName()).fileName(), "a.wav");
+    EXPECT_FALSE(asked.startAfterFirstPaint.painted());
+    asked.close();
+}
+
 TEST_F(PageMediaTest, TheMusicGoesFromFileToFileAndAnEmptyListStops) {
     tone("Data/sound/a.wav", 200);
     tone("Data/sound/b.wav", 200);
