@@ -3,12 +3,14 @@
 #include "graphics/ByteView.h"
 #include "graphics/IconReader.h"
 #include "graphics/ImageLoad.h"
+#include "graphics/MetafileReader.h"
 
 namespace korvane {
 
 std::shared_ptr<const DecodedPicture> DecodedPicture::decode(const QByteArray& bytes) {
     const auto head = ByteView::ofRange(bytes, 0, int32_t(qMin<qsizetype>(bytes.size(), 64)));
-    if (!head || IconReader::recognises(*head)) return nullptr;
+    // A metafile is drawn at the size its control shows it at, so it too is left to the load.
+    if (!head || IconReader::recognises(*head) || MetafileReader::recognises(bytes)) return nullptr;
     auto picture = std::make_shared<DecodedPicture>();
     RasterImage& image = picture->m_image;
     QByteArray stream = bytes;

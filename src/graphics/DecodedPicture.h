@@ -16,8 +16,9 @@ namespace korvane {
 class DecodedPicture {
   public:
     // Decodes bytes with the engine's readers and, where none makes an image, the bridge. None
-    // when the bytes give no picture, and for an icon or cursor file, whose entry depends on
-    // the size of the control that loads it: such bytes are decoded where they are loaded.
+    // when the bytes give no picture, and for an icon or cursor file or a metafile, whose
+    // pixels depend on the size of the control that loads it: such bytes are decoded where they
+    // are loaded.
     static std::shared_ptr<const DecodedPicture> decode(const QByteArray& bytes);
 
     const RasterImage& image() const { return m_image; }

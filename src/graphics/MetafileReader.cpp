@@ -6,7 +6,12 @@
 #include "graphics/RasterImage.h"
 #include "graphics/WmfPlayer.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace korvane {
@@ -90,12 +95,40 @@ QImage MetafileReader::render(QByteArrayView data, QSize size) {
     return picture;
 }
 
-bool MetafileReader::load(QByteArrayView data, RasterImage& image) {
-    const QImage picture = render(data);
+QSize MetafileReader::shownBound() {
+    // The screen is asked on the thread of the user interface only; a picture loaded on another
+    // thread takes the size last seen there.
+    static std::atomic<int64_t> lastSeen{0};
+    QCoreApplication* app = QCoreApplication::instance();
+    if (qobject_cast<QGuiApplication*>(app) != nullptr &&
+        QThread::currentThread() == app->thread()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize size = screen->size();
+            if (!size.isEmpty()) lastSeen = int64_t(size.width()) << 32 | uint32_t(size.height());
+        }
+    }
+    const int64_t seen = lastSeen;
+    const QSize bound(int(seen >> 32), int(seen & 0xFFFFFFFF));
+    return bound.isEmpty() ? QSize(kMaxSide, kMaxSide) : bound.boundedTo({kMaxSide, kMaxSide});
+}
+
+QSize MetafileReader::drawingSize(QSize shown) {
+    if (shown.isEmpty()) return {};
+    const QSize bound = shownBound();
+    if (shown.width() <= bound.width() && shown.height() <= bound.height()) return shown;
+    return shown.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+bool MetafileReader::load(QByteArrayView data, RasterImage& image, QSize size) {
+    if (!recognises(data)) return false;
+    if (size.isEmpty()) size = naturalSize(data);
+    // Drawn no larger than it can be shown: a huge frame costs no more than the screen.
+    const QImage picture = render(data, drawingSize(size));
     if (picture.isNull() || !image.create(picture.width(), picture.height())) return false;
     copyRowsBottomUp(picture, image);
     image.setHasAlpha(true);
     image.setImageType(10);
+    image.setMetafileSource(data.toByteArray());
     return true;
 }
 

@@ -26,9 +26,17 @@ class MetafileReader {
     // Draws the picture at the given size (its own size when the size is empty) on a
     // transparent background; a null image when the data is not a metafile.
     static QImage render(QByteArrayView data, QSize size = QSize());
-    // Draws the picture at its own size into image (with alpha, image type 10); False, with
-    // image untouched, when the data is not a metafile.
-    static bool load(QByteArrayView data, RasterImage& image);
+    // Draws the picture into image (with alpha, image type 10) at the size given, or at its
+    // own size when the size is empty, never larger than the screen (shownBound), and keeps
+    // the data as the image's metafile source; False, with image untouched, when the data is
+    // not a metafile.
+    static bool load(QByteArrayView data, RasterImage& image, QSize size = QSize());
+    // The largest picture a metafile is drawn at: the primary screen's size (kMaxSide a side
+    // without a screen). A control larger than the screen shows the picture scaled up.
+    static QSize shownBound();
+    // The size to draw a metafile at to show it at `shown`: that size, made to fit
+    // shownBound() with its proportions kept.
+    static QSize drawingSize(QSize shown);
 };
 
 } // namespace korvane

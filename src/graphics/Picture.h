@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 #include <cstdint>
@@ -28,6 +29,10 @@ class Picture {
 
     const QImage& image() const { return m_image; }
     const QImage& mask() const { return m_mask; }
+    // A bitmap drawn from a metafile keeps the metafile, so that a control can draw it again at
+    // the size it shows it at; empty for every other picture.
+    const QByteArray& metafileSource() const { return m_metafileSource; }
+    void setMetafileSource(const QByteArray& bytes) { m_metafileSource = bytes; }
     bool isCursor() const { return m_cursor; }
 
     // Pixels of a HIMETRIC length at 15 twips a pixel, rounded half to even.
@@ -38,6 +43,7 @@ class Picture {
     Kind m_kind = None;
     QImage m_image;
     QImage m_mask;
+    QByteArray m_metafileSource;
     bool m_cursor = false;
 };
 

@@ -41,6 +41,7 @@ bool RasterImage::createUnfilled(int32_t width, int32_t height) {
 void RasterImage::clear() {
     releaseOwnContext();
     if (!m_pixels.empty()) m_originalBytes.clear();
+    m_metafileSource.clear();
     decltype(m_pixels)().swap(m_pixels);
     m_width = 0;
     m_height = 0;

@@ -115,6 +115,10 @@ class RasterImage {
     // Copies the kept original bytes into out; False when none are kept.
     bool copyOriginalBytes(QByteArray& out) const;
     void setOriginalBytes(const QByteArray& bytes) { m_originalBytes = bytes; }
+    // The metafile the pixels were drawn from, kept so that a control can draw it again at the
+    // size it shows it at; empty for every other picture.
+    const QByteArray& metafileSource() const { return m_metafileSource; }
+    void setMetafileSource(const QByteArray& bytes) { m_metafileSource = bytes; }
     // For a picture from an icon or cursor file: one entry per image of the kept file, each
     // {width, height, bits per pixel, colour count}. Returns the count; 0 leaves sizes alone.
     int32_t sourceIconSizes(std::vector<std::array<int32_t, 4>>& sizes) const;
@@ -242,6 +246,7 @@ class RasterImage {
     bool m_highQualityInterpolation = false;
     bool m_keepsOwnContext = false;
     QByteArray m_originalBytes;
+    QByteArray m_metafileSource;
     std::unique_ptr<DeviceContext> m_ownContext;
     bool m_contextSelected = false; // the pixels are selected into m_ownContext
 };

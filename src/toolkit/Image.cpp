@@ -1,5 +1,6 @@
 #include "toolkit/Image.h"
 
+#include "graphics/MetafileReader.h"
 #include "toolkit/PictureLoader.h"
 #include "toolkit/Twips.h"
 
@@ -30,6 +31,14 @@ void Image::fitToPicture() {
 
 void Image::paintEvent(QPaintEvent*) {
     if (m_image.isNull()) return;
+    // A metafile is drawn at the size it is shown at, not scaled from pixels of another size.
+    const QByteArray& metafile = m_picture.metafileSource();
+    const QSize shown = m_stretch ? size() : m_image.size();
+    if (!metafile.isEmpty() && !shown.isEmpty() &&
+        m_image.size() != MetafileReader::drawingSize(shown)) {
+        const QImage drawn = MetafileReader::render(metafile, MetafileReader::drawingSize(shown));
+        if (!drawn.isNull()) m_image = drawn;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (m_stretch)

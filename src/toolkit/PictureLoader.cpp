@@ -36,7 +36,9 @@ std::optional<Picture> PictureLoader::LoadPictureData(const QByteArray& bytes,
     IconReader directory;
     if (directory.load(bytes, 0, 0, nullptr, 0, 0, 32))
         return Picture::fromIcon(std::move(image), QImage(), directory.fileType() == 2);
-    return Picture::fromBitmap(std::move(image));
+    Picture picture = Picture::fromBitmap(std::move(image));
+    picture.setMetafileSource(raster.metafileSource());
+    return picture;
 }
 
 QImage PictureLoader::toImage(const Picture& picture) {

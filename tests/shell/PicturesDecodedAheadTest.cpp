@@ -221,8 +221,9 @@ TEST(PicturesDecodedAhead, PageShowsTheSamePixelsWithAndWithoutThem) {
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     expectSame(shown(window), inSteps, "decoded ahead");
-    // a, b, c, d, the metafile, the default member and the two picture objects' good pictures.
-    EXPECT_EQ(window.pagePictures.cache().keptCount(), 8) << "the pictures went the new way";
+    // a, b, c, d, the default member and the two picture objects' good pictures; the metafile is
+    // drawn where it is shown, at its control's size.
+    EXPECT_EQ(window.pagePictures.cache().keptCount(), 7) << "the pictures went the new way";
 
     window.pageNumber.setText("2");
     ASSERT_TRUE(window.lastBuildSucceeded());

@@ -1,6 +1,7 @@
 #include "controls/pictures/AlphaPicture.h"
 
 #include "controls/pictures/AlphaPictureHub.h"
+#include "graphics/MetafileReader.h"
 #include "graphics/RasterImage.h"
 #include "toolkit/Label.h"
 #include "toolkit/MouseArguments.h"
@@ -123,6 +124,8 @@ bool AlphaPicture::LoadImage_FromStdPicture(const Picture& picture) {
 bool AlphaPicture::SetImageBytes(const QByteArray& bytes, bool isBgr, bool bottomUp) {
     if (!m_image->hasImage()) return false;
     if (!m_image->writePixels(bytes, isBgr, true, true, bottomUp)) return false;
+    // The pixels are the caller's now, not a drawing of the metafile they came from.
+    m_image->setMetafileSource(QByteArray());
     redraw();
     return true;
 }
@@ -138,6 +141,11 @@ bool AlphaPicture::finishLoad(bool decoded) {
 }
 
 void AlphaPicture::applyImageEffects() {
+    applyPixelEffects();
+    relayout();
+}
+
+void AlphaPicture::applyPixelEffects() {
     applyMirror(0);
     if (m_maskApplied) {
         if (m_image->hasAlpha()) {
@@ -155,7 +163,28 @@ void AlphaPicture::applyImageEffects() {
         }
     }
     if (m_inversed) m_image->invertColours();
-    relayout();
+}
+
+QSize AlphaPicture::sourceSize() const {
+    // A metafile's own size is its frame's, whatever size its pixels were last drawn at.
+    const QByteArray& metafile = m_image->metafileSource();
+    if (!metafile.isEmpty()) {
+        const QSize natural = MetafileReader::naturalSize(metafile);
+        if (!natural.isEmpty()) return natural;
+    }
+    return {m_image->width(), m_image->height()};
+}
+
+void AlphaPicture::drawMetafileAtShownSize() {
+    const QByteArray metafile = m_image->metafileSource();
+    if (metafile.isEmpty() || m_layout.drawn.isEmpty()) return;
+    const QSize target = MetafileReader::drawingSize(m_layout.drawn);
+    if (target == QSize(m_image->width(), m_image->height())) return;
+    QByteArray original;
+    const bool keptOriginal = m_image->copyOriginalBytes(original);
+    if (!MetafileReader::load(metafile, *m_image, target)) return;
+    if (keptOriginal) m_image->setOriginalBytes(original);
+    applyPixelEffects();
 }
 
 void AlphaPicture::ClearImage() {
@@ -328,7 +357,7 @@ bool AlphaPicture::setHitTest(int32_t style) {
 }
 
 void AlphaPicture::setShadowEnabled(bool on) {
-    change(m_shadowEnabled, on, &AlphaPicture::relayout);
+    change(m_shadowEnabled, on, &AlphaPicture::redraw);
 }
 
 void AlphaPicture::setShadowColor(int32_t colour) {
@@ -345,7 +374,7 @@ void AlphaPicture::setShadowOffsetY(int32_t y) {
 
 bool AlphaPicture::setShadowDepth(int32_t depth) {
     if (depth < 0 || depth > 10) return false;
-    change(m_shadowDepth, depth, &AlphaPicture::relayout);
+    change(m_shadowDepth, depth, &AlphaPicture::redraw);
     return true;
 }
 
@@ -379,35 +408,29 @@ QSize AlphaPicture::GetImageScales(int32_t method, QSize desired, bool asRotated
     if (method < 0) method = m_scaleMethod;
     if (desired.width() < 1) desired.setWidth(width());
     if (desired.height() < 1) desired.setHeight(height());
-    return PictureGeometry::imageScales({m_image->width(), m_image->height()}, method, desired,
-                                        asRotatedImage, m_customSize);
+    return PictureGeometry::imageScales(sourceSize(), method, desired, asRotatedImage,
+                                        m_customSize);
 }
 
 void AlphaPicture::relayout() {
     if (m_resizing) return;
     if (m_image->hasImage()) {
-        // A drop shadow gets room beside the picture, so that its blur is not cut off by the
-        // control's edges.
-        const QMargins room =
-            m_shadowEnabled ? PictureGeometry::shadowRoom({m_shadowX, m_shadowY}, m_shadowDepth)
-                            : QMargins();
-        m_layout = PictureGeometry::layout({m_image->width(), m_image->height()}, m_scaleMethod,
-                                           size(), m_rotateEnabled, m_customSize, room);
+        m_layout = PictureGeometry::layout(sourceSize(), m_scaleMethod, size(), m_rotateEnabled,
+                                           m_customSize);
     }
     centreCaption();
     if (m_autoSize && m_image->hasImage()) {
-        const QMargins& room = m_layout.room;
         const QSize extents =
-            (m_rotateEnabled ? QSize(m_layout.rotatedSide, m_layout.rotatedSide) : m_layout.drawn) +
-            QSize(room.left() + room.right(), room.top() + room.bottom());
+            m_rotateEnabled ? QSize(m_layout.rotatedSide, m_layout.rotatedSide) : m_layout.drawn;
         if (extents != size() && !extents.isEmpty()) {
             m_resizing = true;
-            m_layout.origin = {room.left(), room.top()};
+            m_layout.origin = {0, 0};
             setWidth(float(Twips::fromPixels(extents.width())));
             setHeight(float(Twips::fromPixels(extents.height())));
             m_resizing = false;
         }
     }
+    drawMetafileAtShownSize();
     m_laidOutSize = size();
     redraw();
 }
@@ -519,10 +542,8 @@ void AlphaPicture::OffsetImage(bool setOffsets, int32_t& x, int32_t& y, int32_t&
     // The hit area moves with the drawn picture: it is tested at the point less the offset, so
     // a press and a release bring it back to the opaque pixels.
     m_imageOffset = {x, y};
-    const QPoint shadowBefore(m_shadowX, m_shadowY);
     if (shadowX != 0) m_shadowX = shadowX;
     if (shadowY != 0) m_shadowY = shadowY;
-    if (m_shadowEnabled && shadowBefore != QPoint(m_shadowX, m_shadowY)) relayout();
     ensureFrame();
     if (!m_look.hitFollowsPixels()) {
         centreCaption();
@@ -534,15 +555,9 @@ void AlphaPicture::OffsetImage(bool setOffsets, int32_t& x, int32_t& y, int32_t&
 }
 
 void AlphaPicture::OffsetShadow(int32_t x, int32_t y) {
-    const QPoint before(m_shadowX, m_shadowY);
     m_shadowX = x;
     m_shadowY = y;
-    if (!m_shadowEnabled) return;
-    // The shadow's room beside the picture follows its offset.
-    if (before != QPoint(x, y))
-        relayout();
-    else
-        repaint();
+    if (m_shadowEnabled) repaint();
 }
 
 bool AlphaPicture::hitContains(QPoint local) const {

@@ -171,6 +171,12 @@ class AlphaPicture : public Control {
     AlphaPictureHub& hub();
     bool finishLoad(bool decoded);
     void applyImageEffects();
+    // Mirror, colour key and inversion of freshly loaded pixels.
+    void applyPixelEffects();
+    // The picture's own size: its pixels', or a metafile's frame size.
+    QSize sourceSize() const;
+    // Draws a metafile again at the size the layout shows it at, when its pixels differ.
+    void drawMetafileAtShownSize();
     void applyMirror(int32_t target);
     void revertMask();
     int32_t keyColourInPixels() const;

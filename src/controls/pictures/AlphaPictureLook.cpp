@@ -21,11 +21,9 @@ AlphaPictureLook AlphaPictureLook::compose(const Recipe& recipe) {
     request.greyScale = recipe.grayCode;
     request.lightness = recipe.intensity;
     if (recipe.rotate) {
-        // Turned about the middle of the control less the shadow's room.
-        const QMargins& room = layout.room;
-        request.target = {(control.width() - room.left() - room.right()) / 2 + room.left(),
-                          (control.height() - room.top() - room.bottom()) / 2 + room.top(),
-                          layout.drawn.width(), layout.drawn.height()};
+        // Turned about the middle of the control.
+        request.target = {control.width() / 2, control.height() / 2, layout.drawn.width(),
+                          layout.drawn.height()};
         request.angle = float(recipe.rotation);
         request.centreOnTarget = true;
     } else {

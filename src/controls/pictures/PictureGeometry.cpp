@@ -55,31 +55,14 @@ QSize PictureGeometry::imageScales(QSize imageSize, int32_t method, QSize desire
 }
 
 PictureGeometry::Layout PictureGeometry::layout(QSize imageSize, int32_t method, QSize controlSize,
-                                                bool rotated, QSize customSize, QMargins room) {
+                                                bool rotated, QSize customSize) {
     Layout out;
     const int32_t cw = controlSize.width();
     const int32_t ch = controlSize.height();
-    // A room wider than half the control (a shadow thrown far off) is not kept: the shadow is
-    // cut rather than the picture shrunk to nothing.
-    if (int64_t(room.left()) + room.right() > cw / 2) {
-        room.setLeft(0);
-        room.setRight(0);
-    }
-    if (int64_t(room.top()) + room.bottom() > ch / 2) {
-        room.setTop(0);
-        room.setBottom(0);
-    }
-    out.room = room;
-    const int32_t roomW = room.left() + room.right();
-    const int32_t roomH = room.top() + room.bottom();
-    const QSize space(std::max(1, cw - roomW), std::max(1, ch - roomH));
-    out.drawn = imageScales(imageSize, method, roomW + roomH == 0 ? controlSize : space, rotated,
-                            customSize);
-    // The picture and its room are centred together; integer division truncates toward zero,
-    // as the centring rule asks.
+    out.drawn = imageScales(imageSize, method, controlSize, rotated, customSize);
+    // Integer division truncates toward zero, as the centring rule asks.
     const auto centred = [&](QSize size) {
-        return QPoint((cw - size.width() - roomW) / 2 + room.left(),
-                      (ch - size.height() - roomH) / 2 + room.top());
+        return QPoint((cw - size.width()) / 2, (ch - size.height()) / 2);
     };
     if (rotated) {
         out.rotatedSide = diagonal(out.drawn.width(), out.drawn.height());
@@ -96,15 +79,6 @@ PictureGeometry::Layout PictureGeometry::layout(QSize imageSize, int32_t method,
         out.actualSize = out.drawn == imageSize && !imageSize.isEmpty();
     }
     return out;
-}
-
-QMargins PictureGeometry::shadowRoom(QPoint offset, int32_t depth) {
-    // Offsets are any whole numbers: the sums are taken wide and held to a side's limit.
-    const auto side = [](int64_t value) {
-        return int(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max() / 4));
-    };
-    return QMargins(side(int64_t(depth) - offset.x()), side(int64_t(depth) - offset.y()),
-                    side(int64_t(depth) + offset.x()), side(int64_t(depth) + offset.y()));
 }
 
 } // namespace korvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMargins>
 #include <QPoint>
 #include <QSize>
 
@@ -43,16 +42,13 @@ class PictureGeometry {
         QPoint origin;         // top-left corner of the picture (or of its square when rotating)
         int32_t rotatedSide{}; // side of the square that holds the turned picture
         bool actualSize{};     // drawn unrotated at the image's own size
-        QMargins room;         // the room kept free around the picture
     };
-    // Where a picture goes inside a control of controlSize. The room is kept free around the
-    // picture (for its drop shadow): a picture that scales fits the control less the room, and
-    // the picture with its room is centred, so that nothing of it is cut off while it fits.
+    // Where a picture goes inside a control of controlSize: centred on its own. A drop shadow
+    // takes no room from it: the shadow falls at its offset from the picture wherever the
+    // picture is, and the control's edges cut what reaches past them, so that a stored page
+    // shows its pictures where they were laid out.
     static Layout layout(QSize imageSize, int32_t method, QSize controlSize, bool rotated,
-                         QSize customSize, QMargins room = {});
-    // The room a drop shadow takes beyond the picture it falls from: its blur on every side,
-    // moved by its offset.
-    static QMargins shadowRoom(QPoint offset, int32_t depth);
+                         QSize customSize);
 };
 
 } // namespace korvane

@@ -149,10 +149,8 @@ class AlphaPictureLookTest : public ::testing::TestWithParam<LookCase> {
         request.greyScale = p.grayScale() - 1;
         request.lightness = p.IntensityOffset();
         if (p.RotateEnabled()) {
-            const QMargins& room = layout.room;
-            request.target = {(p.width() - room.left() - room.right()) / 2 + room.left(),
-                              (p.height() - room.top() - room.bottom()) / 2 + room.top(),
-                              layout.drawn.width(), layout.drawn.height()};
+            request.target = {p.width() / 2, p.height() / 2, layout.drawn.width(),
+                              layout.drawn.height()};
             request.angle = float(p.Rotation());
             request.centreOnTarget = true;
         } else {

@@ -164,10 +164,9 @@ TEST_F(AlphaPictureTest, SettingsMadeBeforeTheFirstLookAreComposedOnce) {
     EXPECT_TRUE(p->hitContains({30, 30}));
     EXPECT_FALSE(p->hitContains({20, 10}));
     EXPECT_EQ(p->framesComposed(), before + 1);
-    // At its own size in the larger control, with the shadow's room: C at 28..37, its shadow
-    // 3 further.
+    // At its own size, centred in the larger control: C at 30..39, its shadow 3 further.
     EXPECT_EQ(pixel(shown, 12, 12), QColor(255, 0, 0));
-    EXPECT_EQ(pixel(shown, 39, 39), QColor(0, 0, 0));
+    EXPECT_EQ(pixel(shown, 41, 41), QColor(0, 0, 0));
     EXPECT_EQ(pixel(shown, 45, 45), QColor(200, 200, 200));
     // A change after the look was composed is seen at once.
     p->setHitTest(0);
@@ -464,55 +463,65 @@ struct ShadowCase {
     const char* name;
     int32_t method;
     QSize image;
-    bool rotated;
+    QPoint offset;
+    QRect picture; // where the picture is drawn in the 100 x 100 control
 };
 
 class AlphaPictureShadowTest : public AlphaPictureTest,
                                public ::testing::WithParamInterface<ShadowCase> {};
 
-// An opaque blue picture in a 60 x 60 control with a black shadow thrown 6 pixels down and right
-// and blurred by 4: the picture is placed so that the shadow's blur fades out inside the control
-// instead of ending in a straight edge at its right and bottom.
-TEST_P(AlphaPictureShadowTest, TheShadowFadesOutInsideTheControl) {
+// An opaque blue picture in a 100 x 100 control with a black, unblurred shadow: the picture is
+// placed as it would be without a shadow, the shadow falls at its offset from the picture, and
+// the control's edges cut what of it reaches past them.
+TEST_P(AlphaPictureShadowTest, ThePictureIsPlacedAsWithoutShadowAndTheShadowFallsAtItsOffset) {
     const ShadowCase& c = GetParam();
     QImage image(c.image, QImage::Format_ARGB32);
     image.fill(QColor(0, 0, 255));
-    AlphaPicture* p = picture(image, {20, 20});
-    p->Move(20 * 15, 20 * 15, 60 * 15, 60 * 15);
+    AlphaPicture* p = picture(image, {50, 50});
+    p->Move(50 * 15, 50 * 15, 100 * 15, 100 * 15);
     p->setShadowColor(0);
     p->setShadowOpacity(100);
-    p->setShadowDepth(4);
-    p->OffsetShadow(6, 6);
+    p->setShadowDepth(0);
+    p->OffsetShadow(c.offset.x(), c.offset.y());
     p->setShadowEnabled(true);
-    p->setRotateEnabled(c.rotated);
     // A custom size is the size the picture had under the method before.
-    if (c.method == PictureGeometry::Custom) p->setScaleMethod(PictureGeometry::Fit);
+    if (c.method == PictureGeometry::Custom) p->setScaleMethod(PictureGeometry::ActualSize);
     p->setScaleMethod(c.method);
+    EXPECT_EQ(QRect(p->layoutState().origin, p->layoutState().drawn), c.picture);
     const QImage shot = page.grab().toImage();
-    const auto at = [&](int x, int y) { return QColor(shot.pixel(20 + x, 20 + y)); };
-    // The page is grey 200; the shadow darkens it, the picture is blue.
-    const auto darkness = [&](int x, int y) { return 200 - at(x, y).red(); };
-    for (int along = 0; along < 60; ++along) {
-        SCOPED_TRACE(along);
-        // The last column and row of the control show at most the faint end of the blur.
-        EXPECT_LT(darkness(59, along), 40);
-        EXPECT_LT(darkness(along, 59), 40);
+    const QRect shadow = c.picture.translated(c.offset);
+    for (int y = -2; y < 102; ++y) {
+        for (int x = -2; x < 102; ++x) {
+            const QPoint at(x, y);
+            const bool inControl = QRect(0, 0, 100, 100).contains(at);
+            QColor expected(200, 200, 200); // the page
+            if (inControl && c.picture.contains(at))
+                expected = QColor(0, 0, 255);
+            else if (inControl && shadow.contains(at))
+                expected = QColor(0, 0, 0);
+            ASSERT_EQ(pixel(shot, 50 + x, 50 + y), expected) << "at " << x << ", " << y;
+        }
     }
-    int shaded = 0;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 60; ++x)
-            shaded += darkness(x, y) > 100 && at(x, y).blue() < 100 ? 1 : 0;
-    EXPECT_GT(shaded, 50) << "the shadow shows beside the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ScaleMethods, AlphaPictureShadowTest,
-    ::testing::Values(ShadowCase{"Fit", PictureGeometry::Fit, {30, 30}, false},
-                      ShadowCase{"Stretch", PictureGeometry::Stretch, {30, 30}, false},
-                      ShadowCase{"FitNoEnlarge", PictureGeometry::FitNoEnlarge, {90, 90}, false},
-                      ShadowCase{"ActualSize", PictureGeometry::ActualSize, {46, 46}, false},
-                      ShadowCase{"Custom", PictureGeometry::Custom, {30, 30}, false},
-                      ShadowCase{"RotatedFit", PictureGeometry::Fit, {30, 30}, true}),
+    ::testing::Values(
+        ShadowCase{"ActualSize", PictureGeometry::ActualSize, {60, 60}, {10, 10}, {20, 20, 60, 60}},
+        ShadowCase{"ActualSizeShadowUpLeft",
+                   PictureGeometry::ActualSize,
+                   {60, 60},
+                   {-10, -5},
+                   {20, 20, 60, 60}},
+        ShadowCase{"ActualSizeShadowCut",
+                   PictureGeometry::ActualSize,
+                   {60, 60},
+                   {30, 30},
+                   {20, 20, 60, 60}},
+        ShadowCase{"Fit", PictureGeometry::Fit, {30, 15}, {10, 10}, {0, 25, 100, 50}},
+        ShadowCase{"Stretch", PictureGeometry::Stretch, {30, 30}, {10, 10}, {0, 0, 100, 100}},
+        ShadowCase{"FitNoEnlarge", PictureGeometry::FitNoEnlarge, {90, 90}, {6, 6}, {5, 5, 90, 90}},
+        ShadowCase{"Custom", PictureGeometry::Custom, {40, 40}, {10, 10}, {30, 30, 40, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PressRecorder : public QWidget {
