@@ -27,7 +27,9 @@ namespace {
 // starting the thread would cost more than it saves.
 constexpr qsizetype kReadAlongsideBytes = 64 * 1024;
 
-enum class Destination { Text, Skip, FontTable, ColourTable, Picture };
+// An embedded object's group is not text, except for its result: the picture (or text) that
+// shows the object where the document is read without it.
+enum class Destination { Text, Skip, FontTable, ColourTable, Picture, Object };
 
 // The character formatting and destination of one group; a group starts as a copy of the
 // group around it.
@@ -160,6 +162,8 @@ enum class Word {
     EmfData,
     ShapePicture,
     Binary,
+    Object,
+    ObjectResult,
 };
 
 // The letters of a control word of up to eight letters as one number, so that the common short
@@ -233,6 +237,8 @@ Word wordOf(std::string_view name) {
             {"emfblip", Word::EmfData},
             {"shppict", Word::ShapePicture},
             {"bin", Word::Binary},
+            {"object", Word::Object},
+            {"result", Word::ObjectResult},
         };
         for (const char* side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr", "trbrdrt", "trbrdrl",
                                  "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"})
@@ -240,14 +246,15 @@ Word wordOf(std::string_view name) {
         for (const char* style : {"brdrs", "brdrth", "brdrdb", "brdrdot", "brdrdash", "brdrhair",
                                   "brdrsh", "brdrtriple", "brdrdashsm", "brdrinset", "brdroutset"})
             t.emplace_back(style, Word::BorderStyle);
-        // Destinations whose content is not document text.
+        // Destinations whose content is not document text. A field's instruction is not, but its
+        // result is: the text a reader sees (a link's words), in a group of its own.
         for (const char* skipped :
-             {"stylesheet",   "info",      "nonshppict", "header",      "footer",
-              "headerl",      "headerr",   "headerf",    "footerl",     "footerr",
-              "footerf",      "footnote",  "object",     "themedata",   "colorschememapping",
-              "latentstyles", "datastore", "xmlnstbl",   "listtable",   "listoverridetable",
-              "rsidtbl",      "generator", "filetbl",    "revtbl",      "bkmkstart",
-              "bkmkend",      "field",     "fldinst",    "nonesttables"})
+             {"stylesheet",   "info",        "nonshppict", "header",    "footer",
+              "headerl",      "headerr",     "headerf",    "footerl",   "footerr",
+              "footerf",      "footnote",    "fldinst",    "themedata", "colorschememapping",
+              "latentstyles", "datastore",   "xmlnstbl",   "listtable", "listoverridetable",
+              "rsidtbl",      "generator",   "filetbl",    "revtbl",    "bkmkstart",
+              "bkmkend",      "nonesttables"})
             t.emplace_back(skipped, Word::SkippedDestination);
         std::vector<Entry> longWords;
         for (const auto& [word, meaning] : t) {
@@ -340,7 +347,8 @@ class Parser {
     GroupState& state() { return m_states.back(); }
 
     bool ignoring() const {
-        return m_overflowDepth > 0 || m_states.back().destination == Destination::Skip;
+        const Destination d = m_states.back().destination;
+        return m_overflowDepth > 0 || d == Destination::Skip || d == Destination::Object;
     }
 
     void openGroup() {
@@ -540,6 +548,14 @@ class Parser {
             return;
         case Word::Binary:
             binaryData(p);
+            return;
+        case Word::Object:
+            // The object's own data and class are not text; its result group may be.
+            s.destination = s.destination == Destination::Text && !ignoring() ? Destination::Object
+                                                                              : Destination::Skip;
+            return;
+        case Word::ObjectResult:
+            if (s.destination == Destination::Object) s.destination = Destination::Text;
             return;
         case Word::Picture:
             if (s.destination == Destination::Text && !ignoring()) {

@@ -56,6 +56,18 @@ TEST(RtfReaderTest, TextOfGroupsControlWordsAndCharacters) {
         {"line end split by a group", "{\\rtf1 a\\'0d{\\b\\'0a}b}", "a\n\nb"},
         {"bytes around ASCII", "{\\rtf1\\ansicpg1256 x\\'c7y\\'e1 z}",
          QString::fromUtf8("x\u0627y\u0644 z")},
+        {"link field shows its result",
+         "{\\rtf1 Link: {\\field{\\*\\fldinst{HYPERLINK \"http://example.com/\"}}"
+         "{\\fldrslt LINK TEXT}} end.}",
+         "Link: LINK TEXT end."},
+        {"field with an unmarked instruction", "{\\rtf1 p{\\field{\\fldinst PAGE}{\\fldrslt 3}}.}",
+         "p3."},
+        {"object shows its result, not its data",
+         "{\\rtf1 a{\\object\\objemb{\\*\\objclass Word.Document}{\\*\\objdata 0105}"
+         "{\\result{\\b shown}}}b}",
+         "ashownb"},
+        {"object without a result", "{\\rtf1 a{\\object{\\*\\objdata 0105}}b}", "ab"},
+        {"result outside an object", "{\\rtf1 a{\\*\\x{\\result no}}b}", "ab"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(textOf(c.rtf), c.text) << c.name;

@@ -233,6 +233,21 @@ TEST(RtfPicturesTest, PicturesOfEachKindBecomeImagesInTheText) {
     }
 }
 
+TEST(RtfPicturesTest, AnEmbeddedObjectShowsItsResultPicture) {
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader::read(
+        "{\\rtf1 Object: {\\object\\objemb\\objw120\\objh120{\\*\\objclass Paint.Picture}"
+        "{\\*\\objdata 01050000020000000e000000}{\\result{\\pict\\pngblip\\picw6\\pich3 " +
+            hex(png(6, 3, Qt::red)) + "}}} end.}",
+        document));
+    EXPECT_EQ(document.toPlainText(),
+              QString("Object: ") + QChar::ObjectReplacementCharacter + " end.");
+    const auto pictures = picturesOf(document);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures.front().size(), QSize(6, 3));
+    EXPECT_EQ(pictures.front().pixelColor(3, 1), QColor(Qt::red));
+}
+
 TEST(RtfPicturesTest, PicturesThatCannotBeShownLeaveTheTextAlone) {
     QByteArray huge = "{\\pict\\pngblip\\bin" + QByteArray::number(RtfPicture::kMaxDataBytes + 10) +
                       " " + QByteArray(RtfPicture::kMaxDataBytes + 10, 'x') + "}";
