@@ -1,5 +1,6 @@
 #include "loader/PageBuilder.h"
 
+#include "controls/pictures/AlphaPictureHub.h"
 #include "core/PlatformServices.h"
 #include "core/SequentialReader.h"
 #include "loader/BuildYield.h"
@@ -158,6 +159,9 @@ bool buildPage(PageHost& host) {
     window.focusOption().setValue(true);
     WindowState::apply(host, window.windowStateCode.Text());
     PageFinishing::revealPage(window);
+    // The page's tiles show while its later records are read, and the pointer may enter one
+    // then, when its hover cannot change the page: the hover starts again on the shown page.
+    AlphaPictureHub::endAllHovers();
     window.buildSnapshot().setVisibleValue(false);
     RecordKinds::fillGalleries(window);
     WindowDecorations::of(window).placeTitleBarWindow();

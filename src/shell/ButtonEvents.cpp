@@ -29,7 +29,10 @@ void runHover(MainWindow& window, PageObjectEvents& shared, Control* element, bo
     QPointer<Control> button = element;
     shared.runDirectly(hover);
     window.playSound(QStringLiteral("enter"));
-    if (button && !button->isUnloading()) shared.copyTooltip(button);
+    // A hover whose actions changed the page sets no flag: its button is gone, and the leave
+    // that would clear the flag never comes, so the next page's buttons would run no hover.
+    if (!button || button->isUnloading()) return;
+    shared.copyTooltip(button);
     hoverDone = true;
 }
 

@@ -34,6 +34,15 @@ int AlphaPictureHub::liveHubCount() {
     return int(hubs().size());
 }
 
+void AlphaPictureHub::endAllHovers() {
+    // An exit handler may release hubs; each is kept for its own step.
+    std::vector<std::shared_ptr<AlphaPictureHub>> live;
+    for (const std::weak_ptr<AlphaPictureHub>& hub : hubs())
+        if (auto held = hub.lock()) live.push_back(std::move(held));
+    for (const auto& hub : live)
+        if (hub->m_captured) hub->setCapturedControl(nullptr);
+}
+
 void AlphaPictureHub::setCapturedControl(AlphaPicture* control) {
     AlphaPicture* previous = m_captured;
     // The previous holder's exit handler may unload it, and with it this hub's last holder.

@@ -22,6 +22,11 @@ class AlphaPictureHub : public std::enable_shared_from_this<AlphaPictureHub> {
     static std::shared_ptr<AlphaPictureHub> forContainer(QWidget* container);
     // How many containers have a hub now (released hubs are gone).
     static int liveHubCount();
+    // Ends every hover held now, each with its MouseExit: the next pointer move over a picture
+    // starts a hover of its own. A page shown after a build calls it, so that a hover begun on
+    // one of its pictures while the build ran (when the hover's script could not change the
+    // page) does not hold that picture until the pointer leaves it.
+    static void endAllHovers();
 
     AlphaPicture* capturedControl() const { return m_captured; }
     // Handing the hover to another control (or to none) first tells the holder that it lost it.
