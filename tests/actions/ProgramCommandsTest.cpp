@@ -5,6 +5,7 @@
 #include "services/FolderMacro.h"
 #include "services/SpecialFolders.h"
 #include "services/TempRegistryHome.h"
+#include "support/MediaFixtures.h"
 #include "support/ui/RecordingHost.h"
 #include "windows/LoopbackHttpServer.h"
 #include "windows/RecordingLauncher.h"
@@ -144,10 +145,8 @@ TEST_F(ProgramCommandsTest, ExeAfterRunModes) {
     EXPECT_TRUE(host.window.isMinimized());
     run("EXE***Sepa***tool**qk****qk**e");
     EXPECT_EQ(host.exitWindowShown, 0) << "the exit waits for the program to take over";
-    QEventLoop wait;
-    QTimer::singleShot(300, &wait, &QEventLoop::quit);
-    wait.exec();
-    EXPECT_EQ(host.exitWindowShown, 1) << "the normal exit, which empties the extraction folder";
+    EXPECT_TRUE(test::waitUntil([&] { return host.exitWindowShown == 1; }))
+        << "the normal exit, which empties the extraction folder";
     EXPECT_EQ(host.programEnded, 0);
 }
 

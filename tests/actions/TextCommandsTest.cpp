@@ -111,18 +111,23 @@ TEST_F(TextCommandsTest, LoadcomboMovesTheSelectionAndRunsTheEntrysScriptOnce) {
 }
 
 TEST_F(TextCommandsTest, MnuloadShowsTheMembersMenuRunsTheChoiceAndRemovesTheCopy) {
-    // The menu is answered as a user would: the second item is made current and Enter pressed.
+    // The menu is answered as a user would, once it is open: the first item is made current and
+    // Enter pressed.
     QStringList captions;
-    QTimer::singleShot(50, [&captions] {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
+        answer.stop();
         for (const QAction* item : menu->actions())
             captions << item->text();
         menu->setActiveAction(menu->actions().at(0));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(menu, &enter);
     });
+    answer.start(10);
     run("mnuload***Sepa***menu.lst");
+    answer.stop();
     EXPECT_EQ(captions, (QStringList{"One", "Two", "Thr,ee"}));
     EXPECT_EQ(runner.ran, (QStringList{"a1", "a2"}));
     EXPECT_FALSE(QDir(ExtractionFolder::path()).exists("menu.lst"));

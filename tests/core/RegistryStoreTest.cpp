@@ -312,7 +312,8 @@ TEST_F(RegistryStoreTest, KeysNestAtMost512LevelsDeep) {
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value.text, "kept");
     EXPECT_EQ(store.openKey(QStringLiteral("HKEY_CURRENT_USER\\a")), RegistryError::NotFound);
-    if (grown >= 0) EXPECT_LT(grown, test::PeakMemory::kGiB);
+    ASSERT_GE(grown, 0) << "the peak memory could not be read";
+    EXPECT_LT(grown, test::PeakMemory::kGiB);
 
     const auto levels = [](int count) {
         QString key = QStringLiteral("HKEY_CURRENT_USER");

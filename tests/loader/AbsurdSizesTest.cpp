@@ -1,6 +1,7 @@
 #include "runtime/PageSurface.h"
 #include "toolkit/Twips.h"
 
+#include "support/PeakMemory.h"
 #include "support/ui/ProjectPageTest.h"
 
 #include <QCoreApplication>
@@ -21,31 +22,6 @@ namespace {
 
 // What a page with one absurdly large object may cost at most.
 constexpr qint64 kBudgetBytes = qint64(300) * 1024 * 1024;
-
-// The peak of this process's resident memory since the last reset, which the kernel starts
-// again from the present size when "5" is written to clear_refs.
-class PeakMemory {
-  public:
-    static bool reset() {
-        QFile file(QStringLiteral("/proc/self/clear_refs"));
-        return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
-    }
-    static std::optional<qint64> peakBytes() { return statusKilobytes("VmHWM:"); }
-    static std::optional<qint64> residentBytes() { return statusKilobytes("VmRSS:"); }
-
-  private:
-    static std::optional<qint64> statusKilobytes(const char* key) {
-        QFile file(QStringLiteral("/proc/self/status"));
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (!line.startsWith(key)) continue;
-            bool ok = false;
-            const qint64 kb = line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong(&ok);
-            if (ok) return kb * 1024;
-        }
-        return std::nullopt;
-    }
-};
 
 struct AbsurdCase {
     const char* name;
@@ -137,15 +113,14 @@ class AbsurdSizesTest : public ProjectPageTest,
 // for more. A size of millions of twips used to freeze the build for minutes on gigabytes.
 TEST_P(AbsurdSizesTest, EveryKindHoldsItsSizeAndMemoryToWhatAWindowCanShow) {
     ASSERT_LE(qint64(Twips::kMaxSide) * Twips::kMaxSide * 4, kBudgetBytes / 4);
-    const bool measured = PeakMemory::reset();
-    const std::optional<qint64> before = PeakMemory::residentBytes();
-    QWidget* element = buildAt(QLatin1String(std::get<1>(GetParam())));
+    QWidget* element = nullptr;
+    const int64_t grown = PeakMemory::growthDuring(
+        [&] { element = buildAt(QLatin1String(std::get<1>(GetParam()))); });
     ASSERT_NE(element, nullptr);
     EXPECT_LE(element->width(), Twips::kMaxSide);
     EXPECT_LE(element->height(), Twips::kMaxSide);
-    const std::optional<qint64> peak = PeakMemory::peakBytes();
-    if (measured && before && peak)
-        EXPECT_LT(*peak - *before, kBudgetBytes) << "peak growth of the build in bytes";
+    ASSERT_GE(grown, 0) << "the peak memory could not be read";
+    EXPECT_LT(grown, kBudgetBytes) << "peak growth of the build in bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordKinds, AbsurdSizesTest,

@@ -71,7 +71,8 @@ TEST_F(HostilePageTest, HugeAndTruncatedPagesStayWithinMemoryAndLeaveAUsablePage
         bool built = false;
         const int64_t grown = PeakMemory::growthDuring([&] { built = buildPage(page); });
         EXPECT_TRUE(built) << page;
-        if (grown >= 0) EXPECT_LT(grown, PeakMemory::kGiB) << page;
+        ASSERT_GE(grown, 0) << "the peak memory could not be read";
+        EXPECT_LT(grown, PeakMemory::kGiB) << page;
     }
     EXPECT_EQ(window.labels(1)->Caption(), "whole") << "the whole record of the cut page is built";
     EXPECT_EQ(window.labels(2), nullptr);

@@ -5,6 +5,7 @@
 #include "runtime/WindowDecorations.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
+#include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 #include "windows/TitleBarWindow.h"
 
@@ -36,20 +37,21 @@ std::string rectText(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + sizeText(rect.size());
 }
 
+// Whether the window manager has drawn a frame around the window. The native window's frame:
+// the widget keeps an old frame after it loses its border.
+bool framed(MainWindow& window) {
+    return window.windowHandle()->frameGeometry().height() > window.height();
+}
+
 // Builds the first page, a bordered one, runs `beforeFraming`, and waits until the window manager
-// has framed the window.
+// has taken and framed the window.
 void loadFramed(MainWindow& window, const std::function<void()>& beforeFraming = {}) {
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     if (beforeFraming) beforeFraming();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return window.windowHandle() && window.windowHandle()->isExposed() &&
-                   window.frameGeometry().height() > window.height();
-        },
-        5000))
+    ASSERT_TRUE(waitManaged(window)) << "the window manager took the window";
+    ASSERT_TRUE(waitUntil([&] { return framed(window); }, kDisplayWaitMs))
         << "the window manager framed the window";
-    settle(300);
 }
 
 // The cases that run under the window manager, each with a project of its own pages.
@@ -89,14 +91,23 @@ TEST_F(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
         SCOPED_TRACE(next.page);
         window.pageNumber.setText(next.page);
         ASSERT_TRUE(window.lastBuildSucceeded());
-        settle(300);
+        // The window manager maximises the window, and frames or unframes it, when it gets to it.
+        const auto maximised = [&] {
+            return window.WindowState() == 2 &&
+                   (window.windowHandle()->windowStates() & Qt::WindowMaximized);
+        };
         if (next.client == nullptr) {
-            EXPECT_EQ(window.WindowState(), 2) << "maximised";
+            EXPECT_TRUE(waitUntil(maximised, kDisplayWaitMs)) << "maximised";
             continue;
         }
+        waitUntil(
+            [&] {
+                return !maximised() && sizeText(window.size()) == next.client &&
+                       framed(window) == next.framed;
+            },
+            kDisplayWaitMs);
         EXPECT_EQ(sizeText(window.size()), next.client);
-        // The native window's frame: the widget keeps an old frame after it loses its border.
-        EXPECT_EQ(window.windowHandle()->frameGeometry().height() > window.height(), next.framed);
+        EXPECT_EQ(framed(window), next.framed);
     }
 }
 
@@ -110,15 +121,20 @@ TEST_F(BorderedPageFrameWithManager, TheFirstBorderedPageIsCentredWithItsFrame) 
 
     MainWindow window;
     ASSERT_NO_FATAL_FAILURE(loadFramed(window));
+    // The window is centred again once its frame is known.
+    const auto centredOffset = [&] {
+        const QRect outer = window.windowHandle()->frameGeometry();
+        return (outer.topLeft() - QPoint((1280 - outer.width()) / 2, (800 - outer.height()) / 2))
+            .manhattanLength();
+    };
+    waitUntil([&] { return centredOffset() <= 2; }, kDisplayWaitMs);
     const QRect outer = window.windowHandle()->frameGeometry();
-    ASSERT_GT(outer.height(), window.height()) << "framed";
-    const QPoint centred((1280 - outer.width()) / 2, (800 - outer.height()) / 2);
-    EXPECT_LE((outer.topLeft() - centred).manhattanLength(), 2)
-        << rectText(outer) << " is not centred";
+    EXPECT_LE(centredOffset(), 2) << rectText(outer) << " is not centred";
 
     window.pageNumber.setText("2");
     ASSERT_TRUE(window.lastBuildSucceeded());
-    settle(300);
+    waitUntil([&] { return sizeText(window.size()) == "500x300" && framed(window); },
+              kDisplayWaitMs);
     EXPECT_EQ(window.windowHandle()->frameGeometry().topLeft(), outer.topLeft())
         << "a later bordered page keeps the place";
 }
@@ -131,10 +147,12 @@ TEST_F(BorderedPageFrameWithManager, AWindowMovedBeforeItsFrameIsNotCentredAgain
     MainWindow window;
     ASSERT_NO_FATAL_FAILURE(loadFramed(window, [&] { window.Move(1500, 1500, -1, -1); }));
     // The window manager keeps either the frame or the client area at the point asked for.
-    const QRect outer = window.windowHandle()->frameGeometry();
-    const QRect client = window.windowHandle()->geometry();
-    EXPECT_TRUE(outer.topLeft() == QPoint(100, 100) || client.topLeft() == QPoint(100, 100))
-        << rectText(outer);
+    const auto atPoint = [&] {
+        return window.windowHandle()->frameGeometry().topLeft() == QPoint(100, 100) ||
+               window.windowHandle()->geometry().topLeft() == QPoint(100, 100);
+    };
+    EXPECT_TRUE(waitUntil(atPoint, kDisplayWaitMs))
+        << rectText(window.windowHandle()->frameGeometry());
 }
 
 // A project with its own title bar: the band touches the window's outer top on every page, the
@@ -161,11 +179,7 @@ TEST_F(BorderedPageFrameWithManager, TheTitleBarTouchesEveryPageAndBorderlessPag
         SCOPED_TRACE(page);
         if (window.pageNumber.Text() != page) window.pageNumber.setText(page);
         ASSERT_TRUE(window.lastBuildSucceeded());
-        // The native window's frame: the widget keeps an old frame after it loses its border.
         const bool wantFramed = page == std::string("1") || page == std::string("3");
-        const auto framed = [&] {
-            return window.windowHandle()->frameGeometry().height() > window.height();
-        };
         const auto barTouches = [&] {
             const QRect outer = window.windowHandle()->frameGeometry();
             return bar->geometry() ==
@@ -176,12 +190,13 @@ TEST_F(BorderedPageFrameWithManager, TheTitleBarTouchesEveryPageAndBorderlessPag
             return client.topLeft() ==
                    QPoint((1280 - client.width()) / 2, (800 - client.height()) / 2);
         };
-        settle(400);
-        settleUntil(
-            [&] { return framed() == wantFramed && barTouches() && (wantFramed || centred()); },
-            3000);
+        waitUntil(
+            [&] {
+                return framed(window) == wantFramed && barTouches() && (wantFramed || centred());
+            },
+            kDisplayWaitMs);
         const QRect outer = window.windowHandle()->frameGeometry();
-        EXPECT_EQ(framed(), wantFramed);
+        EXPECT_EQ(framed(window), wantFramed);
         EXPECT_EQ(rectText(bar->geometry()),
                   rectText(QRect(outer.left(), outer.top() - bar->height(), outer.width(),
                                  bar->height())));

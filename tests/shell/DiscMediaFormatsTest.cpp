@@ -73,8 +73,7 @@ TEST_P(BackgroundMusicFormatTest, PlaysAsTheDiscsMusic) {
     open({formRecord("Music")});
     MediaPlayer& music = window.backgroundMusic();
     EXPECT_EQ(QFileInfo(music.FileName()).fileName(), GetParam().file);
-    EXPECT_TRUE(
-        waitUntil([&] { return music.CurrentPosition() > 0 || music.openFailed(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return music.CurrentPosition() > 0 || music.openFailed(); }));
     EXPECT_FALSE(music.openFailed()) << "no GStreamer plug-in plays " << GetParam().file;
     EXPECT_GT(music.CurrentPosition(), 0);
 }
@@ -94,11 +93,11 @@ TEST_P(MediaPlayerFormatTest, PlaysInThePagesMediaPlayer) {
     open({formRecord("Player"), playerRecord(QString("Data\\") + GetParam().file)});
     EmbeddedMediaPlayer* player = window.mediaPlayers()(1);
     ASSERT_NE(player, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return player->positionMs() > 0 || player->openFailed(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return player->positionMs() > 0 || player->openFailed(); }));
     EXPECT_FALSE(player->openFailed()) << "no GStreamer plug-in plays " << GetParam().file;
     EXPECT_GT(player->positionMs(), 0);
     if (GetParam().video) {
-        EXPECT_TRUE(waitUntil([&] { return player->videoArea()->currentFrame().isValid(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return player->videoArea()->currentFrame().isValid(); }));
         EXPECT_EQ(player->videoArea()->currentFrame().size(), QSize(64, 48));
     }
 }
@@ -130,12 +129,11 @@ TEST_F(DiscMediaTest, NextAndPreviousTrackWalkThePlayersListFromTheActions) {
                  {"Next Track", "one.wma"},
                  {"Previous Track", "three.wav"},
                  {"Previous Track", "two.mp3"}};
-    ASSERT_TRUE(waitUntil([&] { return player->positionMs() > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return player->positionMs() > 0; }));
     for (const auto& step : steps) {
         run(QString("loadwmp***Sepa***Tunes***Sepa***") + step.word);
         EXPECT_EQ(QFileInfo(player->source().toLocalFile()).fileName(), step.plays) << step.word;
-        EXPECT_TRUE(
-            waitUntil([&] { return player->positionMs() > 0 && player->isPlaying(); }, 10000))
+        EXPECT_TRUE(waitUntil([&] { return player->positionMs() > 0 && player->isPlaying(); }))
             << step.word;
     }
 }

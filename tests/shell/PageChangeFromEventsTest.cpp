@@ -11,6 +11,7 @@
 #include "controls/lists/PictureList.h"
 #include "support/MediaFixtures.h"
 #include "support/avi/MjpegAvi.h"
+#include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 
 #include <QDir>
@@ -154,8 +155,8 @@ const Case kCases[] = {
      [](MainWindow& w) { return w.slideShows(1); },
      [](MainWindow& w, QWidget& o) {
          // A click runs the script of the picture shown, once the show has shown one.
-         ASSERT_TRUE(
-             waitUntil([&] { return !static_cast<SlideShow&>(o).shownName().isEmpty(); }, 5000));
+         ASSERT_TRUE(waitUntil([&] { return !static_cast<SlideShow&>(o).shownName().isEmpty(); },
+                               kDisplayWaitMs));
          clickMiddle(w, o);
      }},
     {"counter timer",
@@ -176,9 +177,8 @@ class PageChangeFromEventsWithManager : public ManagedPageTest {
         project.build();
         window.Load();
         ASSERT_TRUE(window.lastBuildSucceeded());
-        ASSERT_TRUE(waitUntil(
-            [&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000));
-        settle(200);
+        // Input goes to a window the window manager has placed and shown.
+        ASSERT_TRUE(waitManaged(window));
     }
 };
 
@@ -203,8 +203,9 @@ TEST_F(PageChangeFromEventsWithManager, EveryKindOfEventGoesToTheNextPageAndItsO
             c.input(window, *object);
             EXPECT_EQ(window.pageNumber.Text(), "2");
         }
-        EXPECT_TRUE(waitUntil([&] { return window.pageNumber.Text() == "2"; }, 5000));
-        EXPECT_TRUE(waitUntil([&] { return object.isNull(); }, 2000)) << "gone after its event";
+        EXPECT_TRUE(waitUntil([&] { return window.pageNumber.Text() == "2"; }, kDisplayWaitMs));
+        EXPECT_TRUE(waitUntil([&] { return object.isNull(); }, kDisplayWaitMs))
+            << "gone after its event";
         EXPECT_TRUE(watch.deferred) << "destroyed while its own event was being delivered";
         EXPECT_EQ(window.Caption(), "Page two");
     }
@@ -221,6 +222,6 @@ TEST_F(PageChangeFromEventsWithManager, ThePageMovieEndingGoesToTheNextPage) {
          {record({"Form", "Movie", "16777215**qk**255", "0", "0", "3000", "4500", "1200", "", "0",
                   kJump, "0", "0"})});
     window.runAction("movon***Sepa***Data\\clip.avi");
-    EXPECT_TRUE(waitUntil([&] { return window.pageNumber.Text() == "2"; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return window.pageNumber.Text() == "2"; }, kDisplayWaitMs));
     EXPECT_TRUE(window.pageMovie().FileName().isEmpty());
 }

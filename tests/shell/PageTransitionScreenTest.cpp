@@ -6,6 +6,7 @@
 #include "core/TickClock.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
+#include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 #include "windows/WindowCapture.h"
 
@@ -124,9 +125,9 @@ TEST_F(PageTransitionScreenWithManager, EveryTransitionIsSeenStepByStepFromTheOl
     MainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
-    settleUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
-    settleUntil([&] { return window.transitionCount() > 0; }, 2000);
-    settle(300);
+    ASSERT_TRUE(waitManaged(window));
+    waitUntil([&] { return window.transitionCount() > 0; }, kDisplayWaitMs);
+    waitUntil([&] { return mixOf(onScreen(window)).allRed(); }, kDisplayWaitMs);
     ASSERT_TRUE(mixOf(onScreen(window)).allRed()) << "the first page shows";
 
     page = 2;
@@ -141,13 +142,13 @@ TEST_F(PageTransitionScreenWithManager, EveryTransitionIsSeenStepByStepFromTheOl
         window.pageNumber.setText(QString::number(page++));
         ASSERT_TRUE(window.lastBuildSucceeded());
         beforeSteps.push_back(mixOf(onScreen(window)));
-        settleUntil(
+        waitUntil(
             [&] {
                 if (window.transitionTimer.Enabled())
                     beforeSteps.push_back(mixOf(onScreen(window)));
                 return !window.transitionTimer.Enabled();
             },
-            5000);
+            kDisplayWaitMs);
         ASSERT_FALSE(window.transitionTimer.Enabled()) << "the transition ran";
         for (const Mix& m : beforeSteps)
             EXPECT_TRUE(m.allRed())
@@ -161,13 +162,14 @@ TEST_F(PageTransitionScreenWithManager, EveryTransitionIsSeenStepByStepFromTheOl
                 mixed += (m.red > 0 && m.green > 0) ? 1 : 0;
             EXPECT_GE(mixed, 2) << "the new page comes in over the old one";
         }
-        settle(100);
+        waitUntil([&] { return mixOf(onScreen(window)).allGreen(); }, kDisplayWaitMs);
         EXPECT_TRUE(mixOf(onScreen(window)).allGreen()) << "the transition ends on the new page";
 
         // Back to the red page, which has no transition, for the next case.
         window.pageNumber.setText("1");
-        settleUntil([&] { return !window.transitionTimer.Enabled(); }, 5000);
-        settle(100);
+        waitUntil(
+            [&] { return !window.transitionTimer.Enabled() && mixOf(onScreen(window)).allRed(); },
+            kDisplayWaitMs);
         ASSERT_TRUE(mixOf(onScreen(window)).allRed());
     }
 }
@@ -181,8 +183,9 @@ TEST_F(PageTransitionScreenWithManager, TheKeptOldPageIsThePageAsTheScreenShowsI
     MainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
-    settleUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
-    settle(300);
+    ASSERT_TRUE(waitManaged(window));
+    // The page has reached the screen once the screen shows its red.
+    waitUntil([&] { return mixOf(onScreen(window)).red > 0; }, kDisplayWaitMs);
     const QImage shown = WindowCapture::captureShownClient(&window);
     ASSERT_EQ(shown.size(), window.size());
     EXPECT_EQ(shown, WindowCapture::captureFormClient(&window));

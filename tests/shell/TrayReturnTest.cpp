@@ -22,7 +22,7 @@ using namespace korvane::test;
 
 namespace {
 
-class TrayReturnWithNotificationArea : public ManagedPageTest {};
+class TrayReturnWithManager : public ManagedPageTest {};
 
 // A click of the window system's own pointer, at a point of the screen.
 void clickScreen(QPoint at, int button) {
@@ -38,17 +38,17 @@ void clickScreen(QPoint at, int button) {
 
 TEST(TrayReturnUnderWindowManager, RunsTheNotificationAreaCases) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    runUnderWindowManager("TrayReturnWithNotificationArea.*", DesktopParts{true});
+    runUnderWindowManager("TrayReturnWithManager.*", DesktopParts{true});
 }
 
-TEST_F(TrayReturnWithNotificationArea, ARightClickOnTheIconBringsTheWindowBack) {
+TEST_F(TrayReturnWithManager, ARightClickOnTheIconBringsTheWindowBack) {
     project.page("1", {formRecord("Page one")});
     project.build();
     MainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }, 5000));
-    settleUntil([] { return TrayIcon::notificationAreaAvailable(); }, 5000);
+    waitUntil([] { return TrayIcon::notificationAreaAvailable(); }, kEventWaitMs);
     ASSERT_TRUE(TrayIcon::notificationAreaAvailable()) << "no notification area on the display";
 
     window.runAction("try");
@@ -57,17 +57,17 @@ TEST_F(TrayReturnWithNotificationArea, ARightClickOnTheIconBringsTheWindowBack) 
     ASSERT_NE(icon, nullptr);
     // The icon is placed once the notification area has taken it in.
     ASSERT_TRUE(waitUntil([&] { return icon->geometry().isValid(); }, 5000));
-    settle(300);
+    waitUntil([] { return false; }, 300);
 
     // A left click brings nothing back.
     clickScreen(icon->geometry().center(), 1);
-    settle(300);
+    waitUntil([] { return false; }, 300);
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(TrayIcon::currentTrayIcon(), icon);
 
     clickScreen(icon->geometry().center(), 3);
     EXPECT_TRUE(waitUntil([&] { return window.isVisible(); }, 5000));
     EXPECT_EQ(TrayIcon::currentTrayIcon(), nullptr);
-    settle(300);
+    waitUntil([] { return false; }, 300);
     EXPECT_TRUE(window.isVisible());
 }

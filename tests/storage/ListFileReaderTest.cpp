@@ -103,6 +103,7 @@ TEST(ListFileReader, HostileFilesStayWithinMemory) {
             PeakMemory::growthDuring([&] { ListFileReader::LoadLineListFile(c.path, list); });
         ASSERT_EQ(list.ListCount(), c.items) << c.what;
         EXPECT_EQ(list.items().front().size(), c.firstLength) << c.what;
-        if (grown >= 0) EXPECT_LT(grown, PeakMemory::kGiB) << c.what;
+        ASSERT_GE(grown, 0) << "the peak memory could not be read";
+        EXPECT_LT(grown, PeakMemory::kGiB) << c.what;
     }
 }

@@ -9,8 +9,12 @@ namespace korvane::test {
 // Writes a mono 16-bit PCM WAV file of the given length (a quiet tone) and returns its path.
 QString writeToneWav(const QString& path, int milliseconds, int sampleRate = 8000);
 
-// Runs the event loop until the condition holds or the time (ten seconds unless given) runs
+// A generous deadline for an event a test waits for: a loaded machine answers late, never not at
+// all. A wait whose event comes returns at once, so the deadline costs only a failing test.
+constexpr int kEventWaitMs = 30000;
+
+// Runs the event loop until the condition holds or the time (kEventWaitMs unless given) runs
 // out; true when it held.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kEventWaitMs);
 
 } // namespace korvane::test

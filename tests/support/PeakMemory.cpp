@@ -25,13 +25,16 @@ int64_t statusBytes(const char* field) {
 
 int64_t PeakMemory::growthDuring(const std::function<void()>& work) {
     const int64_t before = statusBytes("VmRSS:");
-    // Writing 5 resets the peak resident size to the present one.
+    // Writing 5 resets the peak resident size to the present one. Where the system refuses the
+    // reset, the peak is the process's peak since its start, which is no less than the peak
+    // during the work: the growth read from it is too large, never too small, so a bound that
+    // holds for it holds for the work.
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    const bool wasReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+    if (reset.open(QIODevice::WriteOnly)) reset.write("5");
     reset.close();
     work();
     const int64_t peak = statusBytes("VmHWM:");
-    if (!wasReset || before < 0 || peak < 0) return -1;
+    if (before < 0 || peak < 0) return -1;
     return peak - before;
 }
 

@@ -11,7 +11,8 @@ namespace korvane::test {
 class PeakMemory {
   public:
     static constexpr int64_t kGiB = int64_t(1) << 30;
-    // The peak growth in bytes while `work` ran; -1 where the system cannot tell.
+    // The peak growth in bytes while `work` ran, or more where the peak cannot be reset; -1 where
+    // the system tells no sizes at all, which fails the check of the caller.
     static int64_t growthDuring(const std::function<void()>& work);
 };
 

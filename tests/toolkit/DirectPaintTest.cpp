@@ -1,6 +1,7 @@
 #include "toolkit/DirectPaint.h"
 
 #include "support/MediaFixtures.h"
+#include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 #include "toolkit/BackingStoreSharing.h"
 
@@ -261,8 +262,10 @@ TEST(DirectPaintOnDisplay, RunsTheDisplayCasesWithoutSharedMemory) {
 TEST(DirectPaintWithManager, EveryDrawReachesTheScreen) {
     if (!underWindowManager()) GTEST_SKIP() << "needs a display";
     Page page;
-    ASSERT_TRUE(page.show());
-    settle(300);
+    page.window.show();
+    // Drawn once the window manager has framed and shown it, so that no frame comes after.
+    ASSERT_TRUE(waitManaged(page.window));
+    ASSERT_TRUE(waitUntil([&] { return page.swatch->paints > 0; }, kDisplayWaitMs));
     const QRect area(page.swatch->mapTo(&page.window, QPoint()), page.swatch->size());
     const QColor colours[] = {Qt::green, Qt::red, Qt::cyan, Qt::magenta};
     for (const QColor& colour : colours) {

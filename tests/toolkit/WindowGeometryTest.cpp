@@ -3,6 +3,7 @@
 #include "toolkit/Twips.h"
 
 #include "support/MediaFixtures.h"
+#include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 
 #include <QGuiApplication>
@@ -47,14 +48,13 @@ TEST(WindowGeometryWithManager, FixedWindowsMaximiseAndComeBack) {
         form.resize(300, 200);
         form.setBorderStyle(int16_t(style));
         form.show();
-        ASSERT_TRUE(
-            waitUntil([&] { return form.isVisible() && form.windowHandle()->isExposed(); }, 5000));
+        ASSERT_TRUE(waitManaged(form));
         form.setWindowState(2);
-        EXPECT_TRUE(
-            waitUntil([&] { return form.frameGeometry().width() >= screen.width() - 2; }, 5000))
+        EXPECT_TRUE(waitUntil([&] { return form.frameGeometry().width() >= screen.width() - 2; },
+                              kDisplayWaitMs))
             << form.frameGeometry().width() << " of " << screen.width();
         form.setWindowState(0);
-        EXPECT_TRUE(waitUntil([&] { return form.size() == QSize(300, 200); }, 5000))
+        EXPECT_TRUE(waitUntil([&] { return form.size() == QSize(300, 200); }, kDisplayWaitMs))
             << form.width() << "x" << form.height();
         EXPECT_EQ(form.maximumSize(), QSize(300, 200)) << "held at its size again";
     }

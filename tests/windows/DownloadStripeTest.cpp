@@ -2,6 +2,8 @@
 
 #include "LoopbackHttpServer.h"
 #include "StreamingHttpServer.h"
+#include "support/MediaFixtures.h"
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -129,30 +131,18 @@ TEST_F(DownloadStripeTest, FailureIsReportedWithItsReason) {
 // the file, however fast the server sends it.
 TEST_F(DownloadStripeTest, LargeTransferDoesNotGrowTheMemory) {
     constexpr qint64 kFileBytes = 320LL << 20;
-    const auto peakKiB = [] {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly)) return qint64(-1);
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').front().toLongLong();
-        return qint64(-1);
-    };
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    // Writing 5 there starts the peak afresh from the present size.
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        GTEST_SKIP() << "the peak memory cannot be reset here";
-    clear.close();
-    const qint64 before = peakKiB();
-    ASSERT_GT(before, 0);
-
     test::StreamingHttpServer fast(kFileBytes);
     ASSERT_TRUE(fast.listening());
-    stripe.DownloadFile(fast.url("/disc.iso"), folder.path());
-    ASSERT_TRUE(test::waitUntil([&] { return settled(); }, 300000)) << firstError();
+    bool done = false;
+    const int64_t grown = test::PeakMemory::growthDuring([&] {
+        stripe.DownloadFile(fast.url("/disc.iso"), folder.path());
+        done = test::waitUntil([&] { return settled(); }, 300000);
+    });
+    ASSERT_TRUE(done) << firstError();
     ASSERT_EQ(seen.completed.size(), 1u) << firstError();
     EXPECT_EQ(QFileInfo(seen.completed[0]).size(), kFileBytes);
-    const qint64 grownKiB = peakKiB() - before;
-    EXPECT_LT(grownKiB, (kFileBytes >> 10) / 8) << "peak grew by " << grownKiB << " KiB";
+    ASSERT_GE(grown, 0) << "the peak memory could not be read";
+    EXPECT_LT(grown, kFileBytes / 8) << "peak grew by " << grown << " bytes";
 }
 
 TEST_F(DownloadStripeTest, EmptyAnswerIsAnError) {

@@ -1,6 +1,7 @@
 #include "windows/DropShadow.h"
 
 #include "support/MediaFixtures.h"
+#include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 #include "toolkit/ColourKit.h"
 
@@ -130,15 +131,19 @@ class DropShadowWithManager : public ::testing::Test {
         const uint32_t white = screen->white_pixel;
         xcb_change_window_attributes(connection, screen->root, XCB_CW_BACK_PIXEL, &white);
         xcb_clear_area(connection, 0, screen->root, 0, 0, 0, 0);
-        xcb_flush(connection);
-        test::settle(100);
+        // A round trip: the server has cleared the display when it answers.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
-    static void showAndWait(QWidget& window) {
+    // Shows the window and waits until the window manager has placed it and the shadow's
+    // panes, where it shows them, are on the screen too.
+    static void showAndWait(QWidget& window, DropShadow& shadow) {
         window.show();
-        test::settleUntil(
-            [&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); },
-            5000);
-        test::settle(300);
+        ASSERT_TRUE(test::waitManaged(window));
+        for (QWidget* pane : {shadow.rightPane(), shadow.bottomPane()}) {
+            if (pane->isVisible()) {
+                ASSERT_TRUE(test::waitExposed(*pane));
+            }
+        }
     }
     // What the screen shows in the middle of the band that the right pane would cover.
     static QColor rightOf(const QWidget& window) {
@@ -170,7 +175,7 @@ TEST_F(DropShadowWithManager, NoCompositingManagerNoShadow) {
     window.setGeometry(200, 150, 300, 200);
     DropShadow shadow;
     ASSERT_TRUE(shadow.Shadow(&window));
-    showAndWait(window);
+    ASSERT_NO_FATAL_FAILURE(showAndWait(window, shadow));
     EXPECT_FALSE(shadow.blended());
     EXPECT_FALSE(shadow.rightPane()->isVisible());
     EXPECT_FALSE(shadow.bottomPane()->isVisible());
@@ -178,13 +183,15 @@ TEST_F(DropShadowWithManager, NoCompositingManagerNoShadow) {
 
     takeCompositingSelection(window);
     window.hide();
-    test::settle(100);
-    showAndWait(window);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !window.windowHandle()->isExposed(); }, test::kDisplayWaitMs));
+    ASSERT_NO_FATAL_FAILURE(showAndWait(window, shadow));
     EXPECT_TRUE(shadow.blended());
     EXPECT_TRUE(shadow.rightPane()->isVisible());
     EXPECT_TRUE(shadow.bottomPane()->isVisible());
     // The display itself blends nothing here (the manager is only played), so the pane stands
-    // dark where the first look found white.
+    // dark where the first look found white, once it has drawn itself there.
+    test::waitUntil([&] { return rightOf(window) != QColor(Qt::white); }, test::kDisplayWaitMs);
     EXPECT_NE(rightOf(window), QColor(Qt::white)) << "the pane is on the screen";
 }
 

@@ -5,6 +5,7 @@
 #include "core/PathResolver.h"
 #include "support/MediaFixtures.h"
 #include "support/avi/MjpegAvi.h"
+#include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 
 #include <QCoreApplication>
@@ -167,35 +168,39 @@ bool greenish(QColor c) {
 // The movie is seen on the screen while it plays: the middle of the stage shows its pictures,
 // and the skip button its white caption.
 TEST_F(IntroWindowWithManager, TheMovieIsSeenOnTheScreenWhileItPlays) {
-    ASSERT_FALSE(test::writeSolidMovie(dir.filePath("Data/intro.avi"), 20, 5, QSize(160, 120),
+    // Long enough to be still playing when a loaded machine has drawn its first pictures.
+    ASSERT_FALSE(test::writeSolidMovie(dir.filePath("Data/intro.avi"), 150, 5, QSize(160, 120),
                                        QColor(20, 210, 20))
                      .isEmpty());
 
     IntroWindow& intro = IntroWindow::instance();
     intro.setMovieName("intro.avi");
     intro.showFullScreen();
+    ASSERT_TRUE(test::waitExposed(intro));
     ASSERT_TRUE(test::waitUntil(
-        [&] { return intro.windowHandle() != nullptr && intro.windowHandle()->isExposed(); },
-        5000));
-    ASSERT_TRUE(
-        test::waitUntil([&] { return intro.player().videoArea()->currentFrame().isValid(); }, 5000))
+        [&] { return intro.player().videoArea()->currentFrame().isValid(); }, test::kDisplayWaitMs))
         << "no GStreamer plug-in for AVI or JPEG on this machine";
-    test::settle(500);
-    ASSERT_TRUE(steps.isEmpty()) << "the movie still plays";
 
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QImage shot = screen->grabWindow(0).toImage();
-    const QRect stage = intro.geometry();
-    const QColor middle = shot.pixelColor(stage.center());
+    // What the screen shows: the middle of the stage, and the light pixels of the skip button's
+    // white caption. Both reach the screen a moment after the first picture is decoded.
+    QColor middle;
+    int light = 0;
+    const auto seen = [&] {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QRect stage = intro.geometry();
+        middle = shot.pixelColor(stage.center());
+        const QRect skip(intro.skipButton().mapTo(&intro, QPoint(0, 0)) + stage.topLeft(),
+                         intro.skipButton().size());
+        light = 0;
+        for (int y = skip.top(); y <= skip.bottom(); ++y)
+            for (int x = skip.left(); x <= skip.right(); ++x)
+                light += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+        return greenish(middle) && light > 20;
+    };
+    test::waitUntil(seen, test::kDisplayWaitMs);
+    ASSERT_TRUE(steps.isEmpty()) << "the movie still plays";
     EXPECT_TRUE(greenish(middle)) << "the middle of the stage shows "
                                   << middle.name().toStdString();
-
-    const QRect skip(intro.skipButton().mapTo(&intro, QPoint(0, 0)) + stage.topLeft(),
-                     intro.skipButton().size());
-    int light = 0;
-    for (int y = skip.top(); y <= skip.bottom(); ++y)
-        for (int x = skip.left(); x <= skip.right(); ++x)
-            light += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
     EXPECT_GT(light, 20) << "the skip button's caption is seen";
 }
 

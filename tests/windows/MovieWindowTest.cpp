@@ -29,9 +29,9 @@ class MovieWindowTest : public ::testing::Test {
     void startPageMovie(double past) {
         pageMovie.setFileName(wav);
         pageMovie.PlayAMovie();
-        ASSERT_TRUE(test::waitUntil([&] { return !pageMovie.opening(); }, 5000));
+        ASSERT_TRUE(test::waitUntil([&] { return !pageMovie.opening(); }));
         ASSERT_FALSE(pageMovie.openFailed()) << "no GStreamer plug-in for WAV on this machine";
-        ASSERT_TRUE(test::waitUntil([&] { return pageMovie.heldPosition() > past; }, 5000));
+        ASSERT_TRUE(test::waitUntil([&] { return pageMovie.heldPosition() > past; }));
     }
     MovieWindow& window() { return MovieWindow::instance(); }
 
@@ -48,8 +48,7 @@ TEST_F(MovieWindowTest, TakesAPausedPageMovieOverAtItsPositionAndHandsItBack) {
     window().takeOverPageMovie(pageMovie);
     EXPECT_TRUE(window().holdsPageMovie());
     EXPECT_EQ(window().player().FileName(), wav);
-    EXPECT_TRUE(
-        test::waitUntil([&] { return window().player().heldPosition() > paused - 0.1; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return window().player().heldPosition() > paused - 0.1; }));
     EXPECT_NEAR(window().player().heldPosition(), paused, 0.3);
     EXPECT_TRUE(window().isVisible());
 
@@ -61,18 +60,17 @@ TEST_F(MovieWindowTest, TakesAPausedPageMovieOverAtItsPositionAndHandsItBack) {
     EXPECT_EQ(window().seekBar().geometry().bottom(), 299);
     EXPECT_EQ(window().seekBar().x(), window().closeButton().width());
     EXPECT_EQ(window().closeButton().geometry().bottom(), 299);
-    ASSERT_TRUE(test::waitUntil([&] { return window().player().FileLength() > 0; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return window().player().FileLength() > 0; }));
     window().layoutOnProgress();
     EXPECT_EQ(window().seekBar().Max(), 3);
 
     // Paused in the window: closing resumes the page movie at the window's paused position.
-    ASSERT_TRUE(
-        test::waitUntil([&] { return window().player().heldPosition() > paused + 0.3; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return window().player().heldPosition() > paused + 0.3; }));
     window().player().PauseAMovie();
     const double there = window().player().heldPosition();
     window().closeButton().click();
     EXPECT_FALSE(MovieWindow::isLoaded() && MovieWindow::instance().isVisible());
-    EXPECT_TRUE(test::waitUntil([&] { return pageMovie.heldPosition() > there - 0.1; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return pageMovie.heldPosition() > there - 0.1; }));
     EXPECT_TRUE(pageMovie.VideoRun());
     EXPECT_NEAR(pageMovie.heldPosition(), there, 0.3);
 }
@@ -115,7 +113,7 @@ TEST_F(MovieWindowTest, TakingOverAnEmptyPageMovieOpensAnEmptyWindow) {
 
 TEST_F(MovieWindowTest, SeekBarEventsSeekTheMovie) {
     window().playFile(wav);
-    ASSERT_TRUE(test::waitUntil([&] { return window().player().FileLength() > 0; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return window().player().FileLength() > 0; }));
     window().resize(400, 300);
     window().layoutOnProgress();
     PositionSlider& bar = window().seekBar();

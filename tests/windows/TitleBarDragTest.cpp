@@ -1,54 +1,62 @@
 #include "windows/TitleBar.h"
 #include "windows/TitleBarWindow.h"
 
+#include "support/MediaFixtures.h"
+#include "support/ui/DisplayWaits.h"
+#include "support/ui/WindowManagerRun.h"
+
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
+#include <QCursor>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace korvane {
 namespace {
 
-// Runs the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()>& condition, int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+using namespace korvane::test;
+
+// Sends input to the display as a user's hand would, through xdotool; true once it is sent.
+bool xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(kDisplayWaitMs)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return false;
     }
-    return true;
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
+bool movePointer(QPoint to) {
+    return xdotool(
+               {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}) &&
+           waitUntil([&] { return QCursor::pos() == to; }, kDisplayWaitMs);
 }
 
-// The drag itself, run by the test below in a child process on a virtual display with a window
-// manager; never run on its own.
-TEST(TitleBarDragUnderX, DISABLED_DragMovesTheBarAndTheOwnerFollows) {
-    if (qgetenv("KORVANE_DRAG_CHILD") != "1") GTEST_SKIP() << "runs inside its own display only";
+// The drag itself, run by the test below in a second copy of the program on a display with a
+// window manager.
+TEST(TitleBarDragWithManager, DragMovesTheBarAndTheOwnerFollows) {
+    if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
     QWidget owner(nullptr, Qt::FramelessWindowHint);
     owner.setGeometry(300, 300, 400, 250);
     owner.show();
     TitleBarWindow window(&owner);
     window.placeAboveOwner();
     window.show();
-    ASSERT_TRUE(waitFor([&] { return window.isVisible() && owner.isVisible(); }, 3000));
-    waitFor([] { return false; }, 700);
-    // The window manager may have put the windows elsewhere; glue the owner under the bar.
+    ASSERT_TRUE(waitManaged(owner)) << "the window manager took the owner";
+    ASSERT_TRUE(waitManaged(window)) << "the window manager took the bar";
+    // The window manager may have put the windows elsewhere; glue the owner under the bar, and
+    // wait until the server has both where they were put, since that is where the press lands.
     window.placeAboveOwner();
-    waitFor([] { return false; }, 300);
+    const auto glued = [&] {
+        return placedGeometry(window).topLeft() == window.pos() &&
+               placedGeometry(owner).topLeft() == owner.pos() &&
+               owner.pos() == window.pos() + QPoint(0, window.height());
+    };
+    ASSERT_TRUE(waitUntil(glued, kDisplayWaitMs)) << "the bar stands above its owner on the screen";
     const QPoint barBefore = window.pos();
     const QPoint grip = window.mapToGlobal(QPoint(40, window.height() / 2));
     // The bar's own pixels on the display: the left end of the style 14 band is not the back
@@ -56,89 +64,49 @@ TEST(TitleBarDragUnderX, DISABLED_DragMovesTheBarAndTheOwnerFollows) {
     const QImage shown = window.bar().grab().toImage();
     EXPECT_NE(shown.pixelColor(2, window.height() / 2), QColor(38, 48, 79));
 
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
-                                              QString::number(grip.x()),
-                                              QString::number(grip.y()),
-                                              QStringLiteral("sleep"),
-                                              QStringLiteral("0.3"),
-                                              QStringLiteral("mousedown"),
-                                              QStringLiteral("1"),
-                                              QStringLiteral("sleep"),
-                                              QStringLiteral("0.3"),
-                                              QStringLiteral("mousemove"),
-                                              QString::number(grip.x() + 40),
-                                              QString::number(grip.y() + 20),
-                                              QStringLiteral("sleep"),
-                                              QStringLiteral("0.3"),
-                                              QStringLiteral("mousemove"),
-                                              QString::number(grip.x() + 120),
-                                              QString::number(grip.y() + 70),
-                                              QStringLiteral("sleep"),
-                                              QStringLiteral("0.5"),
-                                              QStringLiteral("mouseup"),
-                                              QStringLiteral("1")});
-    ASSERT_TRUE(xdotool.waitForStarted(3000));
-    ASSERT_TRUE(waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000));
-    waitFor([] { return false; }, 700);
-    const QPoint moved = window.pos() - barBefore;
+    // Each step of the hand waits until the program or the window manager has seen the last.
+    ASSERT_TRUE(movePointer(grip));
+    bool started = false;
+    QObject::connect(&window.bar(), &TitleBar::dragStarted, [&] { started = true; });
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        waitUntil([] { return QGuiApplication::mouseButtons() & Qt::LeftButton; }, kDisplayWaitMs))
+        << "the press reached the band";
+    ASSERT_TRUE(movePointer(grip + QPoint(40, 20)));
+    ASSERT_TRUE(waitUntil([&] { return started; }, kDisplayWaitMs)) << "the drag started";
+    // The window manager moves the window once it has taken the drag over; the pointer goes on
+    // moving by a pixel until it has.
+    const QPoint target = grip + QPoint(120, 70);
+    bool followed = false;
+    for (int nudge = 0; !followed && nudge < 30; ++nudge) {
+        const QPoint to = target + QPoint(nudge % 2, 0);
+        ASSERT_TRUE(xdotool(
+            {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}));
+        followed = waitUntil([&] { return placedGeometry(window).topLeft() != barBefore; }, 1000);
+    }
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([] { return !(QGuiApplication::mouseButtons() & Qt::LeftButton); },
+                          kDisplayWaitMs));
+    const auto settled = [&] {
+        const QPoint moved = placedGeometry(window).topLeft() - barBefore;
+        return moved.x() > 60 && moved.y() > 30 &&
+               owner.pos() == window.pos() + QPoint(0, window.height()) &&
+               placedGeometry(owner).topLeft() == owner.pos();
+    };
+    waitUntil(settled, kDisplayWaitMs);
+    const QPoint moved = placedGeometry(window).topLeft() - barBefore;
     EXPECT_GT(moved.x(), 60) << "the bar did not follow the drag";
     EXPECT_GT(moved.y(), 30) << "the bar did not follow the drag";
     EXPECT_EQ(owner.pos(), window.pos() + QPoint(0, window.height()));
-    stop(xdotool);
 }
 
-// Starts a virtual display with a window manager, runs the drag above in a child process on it,
-// and stops both again.
+// Starts a virtual display with a window manager and runs the drag above in a second copy of
+// the program on it.
 TEST(TitleBarDragUnderX, DraggingTheBandMovesTheWindowsOnARealDisplay) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb.isEmpty() || openbox.isEmpty() || xdotool.isEmpty())
-        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: the drag on a real display "
-                        "is not tested";
-    int number = 0;
-    for (int candidate = 640 + int(QCoreApplication::applicationPid() % 200); number == 0;
-         ++candidate) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(candidate)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(candidate)))
-            number = candidate;
-    }
-    const QString display = QStringLiteral(":%1").arg(number);
-    QProcess server;
-    server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted(5000));
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-    if (!waitFor([&] { return QFile::exists(socket); }, 10000)) {
-        stop(server);
-        GTEST_SKIP() << "Xvfb did not start a display";
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    QProcess manager;
-    manager.setProcessEnvironment(environment);
-    manager.start(openbox, {});
-    manager.waitForStarted(5000);
-    waitFor([] { return false; }, 800);
-
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("KORVANE_DRAG_CHILD"), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=TitleBarDragUnderX.DISABLED_*")});
-    const bool finished = child.waitForStarted(5000) && child.waitForFinished(60000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    stop(child);
-    stop(manager);
-    stop(server);
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        << "xdotool is missing: run scripts/setup";
+    runUnderWindowManager(QStringLiteral("TitleBarDragWithManager.*"));
 }
 
 } // namespace

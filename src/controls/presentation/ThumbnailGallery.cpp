@@ -3,6 +3,7 @@
 #include "controls/presentation/GalleryScrollBar.h"
 #include "controls/presentation/PictureFolder.h"
 #include "controls/presentation/ThumbnailDecoder.h"
+#include "controls/presentation/ThumbnailWorkers.h"
 #include "core/Conversions.h"
 #include "toolkit/ActionRunner.h"
 #include "toolkit/ColourKit.h"
@@ -38,6 +39,8 @@ QThreadPool& thumbnailPool() {
     static QThreadPool pool;
     return pool;
 }
+
+std::atomic<qint64> thumbnailsBegun = 0;
 
 int mouseButton(Qt::MouseButton button) {
     switch (button) {
@@ -86,6 +89,7 @@ struct ThumbnailGallery::Delivery {
         while (!self->cancelled) {
             const int index = self->next++;
             if (index >= count) return;
+            ++thumbnailsBegun;
             ThumbnailDecoder::Result made =
                 ThumbnailDecoder::decode(self->listing.pathOf(index), self->side);
             if (self->cancelled) return;
@@ -115,6 +119,14 @@ ThumbnailGallery::ThumbnailGallery(QWidget* parent)
     m_bar->onChange = [this] {
         if (!m_entries.empty()) update();
     };
+}
+
+int ThumbnailWorkers::running() {
+    return thumbnailPool().activeThreadCount();
+}
+
+qint64 ThumbnailWorkers::begun() {
+    return thumbnailsBegun;
 }
 
 ThumbnailGallery::~ThumbnailGallery() {

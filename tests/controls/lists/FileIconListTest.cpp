@@ -56,7 +56,9 @@ TEST(FileIconListTest, SoftIconEdgesBlendWithTheRowWithoutAKeyColourFringe) {
     EXPECT_EQ(s.pixelColor(2 + 24, 5 + 28), QColor(Qt::white));
 }
 
-TEST(FileIconListTest, FilledFromAFolderWithTheDesktopsIcons) {
+// The rows a page fills from a folder (see the page test of file lists) are items added with
+// the desktop's type name and icon of each file; the list keeps them in their order.
+TEST(FileIconListTest, KeepsTheItemsAddedWithTheDesktopsTypeNamesAndIcons) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     for (const char* name : {"a.txt", "b.png"}) {

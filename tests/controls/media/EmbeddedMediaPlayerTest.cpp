@@ -81,22 +81,22 @@ TEST_F(EmbeddedMediaPlayerTest, NextAndPreviousTrackWalkThePlayListAndWrapAround
 }
 
 TEST_F(EmbeddedMediaPlayerTest, AListPlaysItsEntriesInTurnAsOftenAsThePlayCountSays) {
-    test::writeToneWav(dir.filePath("b.wav"), 300);
+    // Each entry plays long enough to be seen playing by a test that looks between other work.
+    test::writeToneWav(dir.filePath("a.wav"), 1500);
+    test::writeToneWav(dir.filePath("b.wav"), 1500);
     QFile list(dir.filePath("two.pls"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("[playlist]\nFile1=tone.wav\nFile2=b.wav\nNumberOfEntries=2\n");
+    list.write("[playlist]\nFile1=a.wav\nFile2=b.wav\nNumberOfEntries=2\n");
     list.close();
     player.setPlayCount(2);
     player.setURL(list.fileName());
     QStringList heard;
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            const QString now = QFileInfo(player.source().toLocalFile()).fileName();
-            if (player.isPlaying() && (heard.isEmpty() || heard.last() != now)) heard << now;
-            return player.timesPlayed() == 2;
-        },
-        10000));
-    EXPECT_EQ(heard, QStringList({"tone.wav", "b.wav", "tone.wav", "b.wav"}));
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QString now = QFileInfo(player.source().toLocalFile()).fileName();
+        if (player.isPlaying() && (heard.isEmpty() || heard.last() != now)) heard << now;
+        return player.timesPlayed() == 2;
+    }));
+    EXPECT_EQ(heard, QStringList({"a.wav", "b.wav", "a.wav", "b.wav"}));
     // A single file has no other track.
     player.setURL(wav);
     player.next();

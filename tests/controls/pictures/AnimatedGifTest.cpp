@@ -88,7 +88,8 @@ TEST(GifAnimationTest, AHundredThousandFramesStopAtTheFrameLimitWithinMemory) {
     ASSERT_TRUE(decoded);
     EXPECT_LE(animation.frames().size(), size_t(GifAnimation::kMaxFrames));
     EXPECT_EQ(animation.frames().back().image.pixel(1, 1), kBlue);
-    if (grown >= 0) EXPECT_LT(grown, test::PeakMemory::kGiB);
+    ASSERT_GE(grown, 0) << "the peak memory could not be read";
+    EXPECT_LT(grown, test::PeakMemory::kGiB);
 }
 
 TEST(GifAnimationTest, AFirstFrameRightAfterTheHeaderShowsForTenMsAndIsKept) {
@@ -256,9 +257,14 @@ TEST_F(AnimatedGifTest, ALoopCountDoesNotStopThePlay) {
     AnimatedGif gif(&page);
     gif.LoadFile(file(makeGif(1, 1, {{QRect(0, 0, 1, 1), {0}}, {QRect(0, 0, 1, 1), {1}}}, 1)),
                  false);
-    for (int tick = 0; tick < 5; ++tick)
+    // Two frames asked to play twice: every tick, also after the fourth, shows the other frame.
+    ASSERT_EQ(gif.currentFrame(), 0);
+    QList<int> shown;
+    for (int tick = 0; tick < 9; ++tick) {
         gif.onAnimationTimer();
-    EXPECT_EQ(gif.currentFrame(), 1);
+        shown << gif.currentFrame();
+    }
+    EXPECT_EQ(shown, QList<int>({1, 2, 1, 2, 1, 2, 1, 2, 1}));
     EXPECT_TRUE(gif.TimerStatus());
 }
 

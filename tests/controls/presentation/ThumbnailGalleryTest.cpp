@@ -3,6 +3,8 @@
 #include "PictureFiles.h"
 #include "RecordingRunner.h"
 #include "controls/presentation/GalleryScrollBar.h"
+#include "controls/presentation/ThumbnailWorkers.h"
+#include "support/MediaFixtures.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -147,19 +149,27 @@ TEST_F(ThumbnailGalleryTest, ANewFolderShowsFromTheTopWithoutTheOldPictures) {
     EXPECT_FALSE(gallery.scrollBar().isVisibleTo(&gallery));
 }
 
+// A gallery unloaded while its thumbnails are made drops that work: no worker begins another
+// thumbnail for it, the workers end, and nothing they had made reaches the gone gallery.
 TEST_F(ThumbnailGalleryTest, UnloadingWhileThumbnailsAreMadeIsSafe) {
-    for (int i = 0; i < 40; ++i)
-        writePicture(app, QString("pics/p%1.png").arg(i), {300, 200}, Qt::red);
+    for (int i = 0; i < 300; ++i)
+        writePicture(app, QString("pics/p%1.png").arg(i), {1200, 900}, Qt::red);
     auto* doomed = new ThumbnailGallery;
     doomed->setApplicationFolder(app.path() + "/");
     doomed->pathflder = "pics";
     doomed->strtload();
+    ASSERT_TRUE(test::waitUntil([&] { return doomed->thumbnailsMade() > 0; }))
+        << "the work is under way";
+    ASSERT_LT(doomed->thumbnailsMade(), 300);
     delete doomed;
-    for (int i = 0; i < 50; ++i) {
+    const qint64 begunAtUnload = ThumbnailWorkers::begun();
+    ASSERT_TRUE(test::waitUntil([] { return ThumbnailWorkers::running() == 0; }))
+        << "the workers end";
+    // A worker may have been between its look at the unloading and its next picture.
+    EXPECT_LE(ThumbnailWorkers::begun() - begunAtUnload, QThread::idealThreadCount());
+    // What was made and not yet handed over is dropped on the loop's next turns.
+    for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    SUCCEED();
 }
 
 TEST_F(ThumbnailGalleryTest, SizeLevelTakesEffectAtTheNextStart) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST_F(ScrollBarOffscreen, HoldingTheArrowRepeatsUntilTheRelease) {
     EXPECT_EQ(b.Value(), 0);
     QElapsedTimer waited;
     waited.start();
-    while (bar->changes < 3 && waited.elapsed() < 5000)
+    while (bar->changes < 3 && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_GE(bar->changes, 3);
     mouse.release(onDown);
@@ -79,10 +80,13 @@ TEST_F(ScrollBarOffscreen, HoldingTheArrowRepeatsUntilTheRelease) {
     EXPECT_EQ(b.Value(), ticks + 1);
     EXPECT_FALSE(b.isArrowHeld(ScrollBar::ArrowDown));
     EXPECT_FALSE(b.repeatTimer(ScrollBar::ArrowDown).isRunning());
-    // Nothing ticks any more.
+    // Nothing ticks any more: three of the repeat's intervals pass without a change.
     const int settled = bar->changes;
-    waited.restart();
-    while (waited.elapsed() < 60)
+    const int interval = b.repeatTimer(ScrollBar::ArrowDown).Interval();
+    ASSERT_GT(interval, 0);
+    bool passed = false;
+    QTimer::singleShot(3 * interval, [&] { passed = true; });
+    while (!passed)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(bar->changes, settled);
 

@@ -159,11 +159,17 @@ void paragraphsReadAloneAndInADocumentAlike(int repeats) {
             whole += "\\pard\\plain " + c.paragraph + "\n";
     QTextDocument document;
     RtfReader::read(whole + "}", document);
+    // Every \par ends a paragraph; the block after the last one stays empty.
+    int marks = 0;
+    for (const Case& c : cases)
+        marks += int(c.paragraph.count("\\par"));
+    ASSERT_EQ(document.blockCount(), repeats * marks + 1);
     QTextBlock block = document.begin();
     for (int repeat = 0; repeat < repeats; ++repeat) {
         for (const Case& c : cases) {
             QTextDocument alone;
             RtfReader::read(head + "\\pard\\plain " + c.paragraph + "}", alone);
+            ASSERT_EQ(alone.blockCount(), int(c.paragraph.count("\\par")) + 1) << c.name;
             for (QTextBlock own = alone.begin(); own.isValid() && own.next().isValid();
                  own = own.next(), block = block.next()) {
                 ASSERT_TRUE(block.isValid()) << c.name;
@@ -191,7 +197,8 @@ TEST(RtfReaderTest, DeepNestingIsReadWithoutRecursionLimitsBroken) {
     rtf += " end}";
     QString text;
     const int64_t grown = test::PeakMemory::growthDuring([&] { text = textOf(rtf); });
-    if (grown >= 0) EXPECT_LT(grown, test::PeakMemory::kGiB);
+    ASSERT_GE(grown, 0) << "the peak memory could not be read";
+    EXPECT_LT(grown, test::PeakMemory::kGiB);
     EXPECT_TRUE(text.startsWith("start"));
     EXPECT_TRUE(text.endsWith("end"));
     EXPECT_FALSE(text.contains("deep")); // beyond the depth limit

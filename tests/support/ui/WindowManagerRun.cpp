@@ -1,7 +1,6 @@
 #include "support/ui/WindowManagerRun.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -22,22 +21,6 @@ void stop(QProcess& process) {
 
 bool underWindowManager() {
     return qEnvironmentVariableIsSet("KORVANE_WM_DISPLAY");
-}
-
-void settle(int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-void settleUntil(const std::function<bool()>& done, int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
 }
 
 void runUnderWindowManager(const QString& filter, DesktopParts parts) {
@@ -87,7 +70,7 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
-    const bool finished = child.waitForFinished(60000);
+    const bool finished = child.waitForFinished(kChildRunMs);
     stop(child);
     const QByteArray output = child.readAll();
     stop(panel);

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 
 namespace korvane::test {
 
 // Cases that need a window manager run in a second copy of their test program, on an Xvfb
-// display of 1280x800 with openbox, which the first copy starts and ends. The child copy runs
-// with the xcb platform and with KORVANE_WM_DISPLAY set.
+// display of 1280x800 with openbox, which the first copy starts and ends. The child copy runs with
+// the xcb platform and with KORVANE_WM_DISPLAY set; it waits for what its windows need with
+// DisplayWaits.
 bool underWindowManager();
 
 // What the desktop offers besides the window manager.
@@ -20,14 +19,11 @@ struct DesktopParts {
     bool sharedMemory = true;
 };
 
+// How long the child copy may run: its cases wait for window events with generous deadlines.
+constexpr int kChildRunMs = 300000;
+
 // Runs the cases matching `filter` in the child copy and fails the calling test when the child
 // fails, hangs, or skips a case.
 void runUnderWindowManager(const QString& filter, DesktopParts parts = {});
-
-// Runs the event loop for the time given, so that the window manager's answers arrive.
-void settle(int milliseconds);
-// Lets events run until done() holds or the time is up; a window manager under load may answer
-// late, and what a test checks is where things end up.
-void settleUntil(const std::function<bool()>& done, int milliseconds);
 
 } // namespace korvane::test
