@@ -1,6 +1,7 @@
 #include "support/ui/WindowManagerRun.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -21,6 +22,14 @@ void stop(QProcess& process) {
 
 bool underWindowManager() {
     return qEnvironmentVariableIsSet("KORVANE_WM_DISPLAY");
+}
+
+void settle(int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
 }
 
 void runUnderWindowManager(const QString& filter, DesktopParts parts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 namespace korvane::test {
@@ -25,5 +27,9 @@ constexpr int kChildRunMs = 300000;
 // Runs the cases matching `filter` in the child copy and fails the calling test when the child
 // fails, hangs, or skips a case.
 void runUnderWindowManager(const QString& filter, DesktopParts parts = {});
+
+// Runs the event loop for the time given. Only for checks that nothing happens; a test that
+// waits for something waits for that event (DisplayWaits, waitUntil).
+void settle(int milliseconds);
 
 } // namespace korvane::test
