@@ -487,6 +487,8 @@ TEST_P(AlphaPictureShadowTest, ThePictureIsPlacedAsWithoutShadowAndTheShadowFall
     // A custom size is the size the picture had under the method before.
     if (c.method == PictureGeometry::Custom) p->setScaleMethod(PictureGeometry::ActualSize);
     p->setScaleMethod(c.method);
+    // A picture lays itself out for a size it took while hidden when it is shown.
+    page.show();
     EXPECT_EQ(QRect(p->layoutState().origin, p->layoutState().drawn), c.picture);
     const QImage shot = page.grab().toImage();
     const QRect shadow = c.picture.translated(c.offset);
