@@ -86,10 +86,13 @@ void WidgetPlatformServices::doEvents() {
 
 void WidgetPlatformServices::endProcess(int exitCode) {
     // End stops at once: nothing after it may run, so the event loop is not given another
-    // turn.
+    // turn. Nor do the destructors of static objects run: they would wait for every picture
+    // still queued for the worker threads (seconds for a large gallery), with the windows gone,
+    // and destroy what those workers are still using. The display server and the system take
+    // back the windows, files and connections; what the program saves is written when saved.
     if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(exitCode);
     std::fflush(nullptr);
-    std::exit(exitCode);
+    std::_Exit(exitCode);
 }
 
 void WidgetPlatformServices::playSound(const QString& nativePath) {
