@@ -294,13 +294,16 @@ void DownloadStripe::fail(int statusCode, const QString& status) {
 }
 
 void DownloadStripe::clickStopResume() {
+    QPointer<DownloadStripe> alive(this);
     if (m_stopResume->text() == kStop) {
         showStopped();
         CancelDownload();
+        if (m_events.DownloadStopped) m_events.DownloadStopped();
     } else {
         m_stopResume->setText(kStop);
         setTextColour(*m_stopResume, kRunningColour);
-        DownloadFile(m_url, m_localFolder);
+        if (m_events.DownloadResumed) m_events.DownloadResumed();
+        if (alive) DownloadFile(m_url, m_localFolder);
     }
 }
 

@@ -31,6 +31,9 @@ class DownloadStripe : public QWidget {
         std::function<void(qint64 BytesRead, qint64 BytesTotal)> DownloadProgress;
         std::function<void(int StatusCode, const QString& Status)> DownloadError;
         std::function<void(const QString& SavedPath)> DownloadComplete;
+        // The user stopped the transfer with Stop, or started it again with Resume.
+        std::function<void()> DownloadStopped;
+        std::function<void()> DownloadResumed;
     };
 
     explicit DownloadStripe(QWidget* parent = nullptr);

@@ -16,6 +16,7 @@ namespace korvane {
 namespace {
 const QString kWaitText = QStringLiteral("Please wait download in progress .....");
 const QString kFailedText = QStringLiteral("The download failed.");
+const QString kStoppedText = QStringLiteral("Download stopped");
 constexpr int kStartDelayMs = 200;
 // Long enough for the user to see the finished bar before the window goes.
 constexpr int kCloseDelayMs = 800;
@@ -44,6 +45,9 @@ DownloadWindow::DownloadWindow(QWidget* parent)
         m_status->setText(m_stripe->Caption());
     };
     m_stripe->downloadEvents().DownloadComplete = [this](const QString& path) { fileSaved(path); };
+    // Stop says that nothing arrives any more; Resume says again that the transfer runs.
+    m_stripe->downloadEvents().DownloadStopped = [this] { m_waitLabel->setText(kStoppedText); };
+    m_stripe->downloadEvents().DownloadResumed = [this] { m_waitLabel->setText(kWaitText); };
     m_startTimer->setSingleShot(true);
     m_startTimer->setInterval(kStartDelayMs);
     connect(m_startTimer, &QTimer::timeout, this, &DownloadWindow::onStartTimer);

@@ -49,7 +49,8 @@ class DownloadWindow : public QDialog {
     QString targetFolder() const;
     const QString& savedPath() const { return m_savedPath; }
     QString statusLine() const;
-    // "Please wait download in progress ....." while the transfer runs, or that it failed.
+    // "Please wait download in progress ....." while the transfer runs, "Download stopped" after
+    // Stop, or that it failed.
     QString headline() const;
     DownloadStripe& stripe() { return *m_stripe; }
     PushButton& cancelButton() { return *m_cancel; }

@@ -89,6 +89,27 @@ TEST_F(DownloadWindowTest, CancelStopsARunningTransfer) {
     EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// Stop says in the window that the download was stopped, not that it is in progress; Resume
+// says again that it runs, and the file then arrives.
+TEST_F(DownloadWindowTest, StopSaysTheDownloadStoppedAndResumeThatItRunsAgain) {
+    const QByteArray body = QByteArray("0123456789").repeated(50000);
+    server.route("/big.dat", {200, body, true, 100000});
+    start("/big.dat", "0");
+    ASSERT_TRUE(waitUntil([&] { return window.stripe().isRunning(); }));
+    EXPECT_EQ(window.headline(), QStringLiteral("Please wait download in progress ....."));
+
+    window.stripe().clickStopResume();
+    EXPECT_FALSE(window.stripe().isRunning());
+    EXPECT_EQ(window.headline(), QStringLiteral("Download stopped"));
+    EXPECT_TRUE(window.isVisible());
+
+    server.route("/big.dat", {200, body});
+    window.stripe().clickStopResume();
+    EXPECT_EQ(window.headline(), QStringLiteral("Please wait download in progress ....."));
+    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+    EXPECT_EQ(test::readFile(window.savedPath()), body);
+}
+
 TEST(DownloadWindowFolder, UnknownFolderIsTheUsersDownloadFolderNeverTheRoot) {
     test::TempFolder home;
     test::ScopedEnvironment environment;
