@@ -103,12 +103,15 @@ bool buildObjects(PageSurface& window, const QString& path, BuildYield& yield) {
 }
 
 // A page file larger than the reader takes is refused before the old page goes: the user is
-// told, and the page on screen stays as it was and keeps working.
+// told, and the page on screen stays as it was and keeps working. It stays the current page
+// too, for the scripts and the navigation that read the page number.
 bool refuseTooLarge(PageSurface& window, const QString& path) {
     if (path == ProjectStorage::kMissingMember || !SequentialReader::isTooLarge(path)) return false;
     QFile::remove(path);
+    const QString refused = window.pageNumber.Text();
+    if (!window.shownPage().isEmpty()) window.pageNumber.putBack(window.shownPage());
     PlatformServices::current().messageBox(
-        QStringLiteral("Oops! The page (") + window.pageNumber.Text() +
+        QStringLiteral("Oops! The page (") + refused +
             QStringLiteral(") cannot be opened: its file is larger than %1 MB")
                 .arg(SequentialReader::kMaxFileBytes / (1024 * 1024)),
         MsgBox::Critical, QStringLiteral("Oops! Page too large"));
@@ -140,6 +143,7 @@ bool buildPage(PageHost& host) {
     // The pictures decode while the old page goes and the new one's objects are made.
     if (path != ProjectStorage::kMissingMember) PagePicturePrefetch::start(window, path);
 
+    window.setShownPage(window.pageNumber.Text());
     PageBackground::coverWithSnapshot(window, window.buildSnapshot());
     clearOldPage(window);
     window.windowStateCode.setText(QStringLiteral("0"));

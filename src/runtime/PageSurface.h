@@ -136,6 +136,11 @@ class PageSurface : public Form {
     // build's snapshot takes it instead of drawing every object of the old page again.
     QImage oldPageCapture;
 
+    // The number of the page whose objects the window holds: the page number the last build
+    // went ahead with. A page the build refuses leaves the page number at it.
+    const QString& shownPage() const { return m_shownPage; }
+    void setShownPage(const QString& page) { m_shownPage = page; }
+
     // The page before the last navigation, written by the navigation actions.
     int16_t previousPage() const { return m_previousPage; }
     void setPreviousPage(int16_t page) { m_previousPage = page; }
@@ -238,6 +243,7 @@ class PageSurface : public Form {
     bool m_pageHasPdf = false;
     bool m_hasTitleBar = false;
     int16_t m_previousPage = 0;
+    QString m_shownPage;
     LowerCaseLookup m_installedFontNames;
 
     Label* m_statusLine = nullptr;

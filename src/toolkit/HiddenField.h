@@ -14,6 +14,9 @@ class HiddenField {
     const QString& Text() const { return m_text; }
     void setText(const QString& text);
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+    // Puts back a text the change handler refused, as if the refused write had never happened:
+    // no change is run.
+    void putBack(const QString& text) { m_text = text; }
 
   private:
     QString m_text;

@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+#include "core/SequentialReader.h"
 #include "shell/StartupWindow.h"
 
 #include "ShellProject.h"
@@ -92,6 +93,41 @@ TEST_F(MainWindowTest, StartsOnPageOneAndMovesToPageTwo) {
     ASSERT_NE(window.optionButtons(1), nullptr);
     EXPECT_EQ(window.optionButtons(1)->Caption(), "Choice");
     EXPECT_TRUE(window.optionButtons(1)->isVisible());
+}
+
+// A page too large to open is refused and the page on screen stays the current one: for the
+// page number, for scripts that name the shown page's objects, and for the navigation from it.
+TEST_F(MainWindowTest, ARefusedPageLeavesTheShownPageCurrent) {
+    twoPages();
+    QByteArray huge = record({"Form", "Huge page"}).toLatin1() + "\r\n";
+    huge += "\"zzz\",\"" + QByteArray(SequentialReader::kMaxFileBytes, 'y') + "\"\r\n";
+    project.member("sys3 .esr", huge);
+    project.dataFile("pageslist.pge",
+                     "First*#qk#*xxxx1\r\nSecond*#qk#*xxxx2\r\nHuge*#qk#*xxxx3\r\n");
+    project.build();
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+
+    window.runAction("jump***Sepa***Huge");
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Oops! Page too large");
+    EXPECT_TRUE(services.boxes[0].prompt.contains("(3)")) << "the message names the refused page";
+    EXPECT_EQ(window.pageNumber.Text(), "1");
+    EXPECT_EQ(window.Caption(), "Page one");
+    window.runAction("loadlbl***Sepa***Greeting***Sepa***Still here");
+    EXPECT_EQ(window.labels(1)->Caption(), "Still here")
+        << "a script finds the objects of the page shown";
+    window.runAction("n_page");
+    EXPECT_EQ(window.pageNumber.Text(), "2") << "the next page is the one after the page shown";
+    EXPECT_EQ(window.Caption(), "Page two");
+
+    window.runAction("n_page");
+    EXPECT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(window.pageNumber.Text(), "2");
+    window.runAction("b_page");
+    EXPECT_EQ(window.pageNumber.Text(), "1") << "the page before the page shown";
+    EXPECT_EQ(window.Caption(), "Page one");
 }
 
 TEST_F(MainWindowTest, AFirstPageThatCannotBeBuiltEndsWithAMessage) {
