@@ -25,6 +25,20 @@ namespace {
 
 constexpr int kSeconds = 20;
 
+// Builds and shows a page whose movie place is 200 pixels wide at (20, 20) (its height comes with
+// the window) and whose movie-end script counts its ends in the variable "ends".
+void showMoviePage(PageProject& project, MainWindow& window) {
+    project.page("1",
+                 {record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300", "0",
+                          "8421504", "0**qk**9"}),
+                  record({"Form", "Movie", "16777215**qk**255", "0", "0", "3000", "4500", "1200",
+                          "", "0", "ver***Sepa***ends***Sepa***=++##qk##", "0", "0"})});
+    project.dataFile("Variable.ver", "ends#ver#0\r\n");
+    project.build();
+    window.Load();
+    window.show();
+}
+
 // A page with a movie of 20 seconds whose end script counts its ends.
 class PageMovieSeekTest : public ::testing::Test {
   protected:
@@ -33,17 +47,8 @@ class PageMovieSeekTest : public ::testing::Test {
         ASSERT_FALSE(writeSolidMovie(project.folder() + "/Data/movie.avi", kSeconds * 5, 5,
                                      QSize(32, 24), QColor(30, 30, 200))
                          .isEmpty());
-        // The movie's place: 200 pixels wide at (20, 20); its height comes with the window.
-        project.page("1",
-                     {record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300", "0",
-                              "8421504", "0**qk**9"}),
-                      record({"Form", "Movie", "16777215**qk**255", "0", "0", "3000", "4500",
-                              "1200", "", "0", "ver***Sepa***ends***Sepa***=++##qk##", "0", "0"})});
-        project.dataFile("Variable.ver", "ends#ver#0\r\n");
-        project.build();
-        window.Load();
+        showMoviePage(project, window);
         ASSERT_TRUE(window.lastBuildSucceeded());
-        window.show();
         run("movon***Sepa***Data\\movie.avi");
         ASSERT_TRUE(waitUntil([&] { return movie().CurrentPosition() > 0.3; }, 5000))
             << "no GStreamer plug-in for AVI or JPEG on this machine";
@@ -113,16 +118,8 @@ class RampMovieSeekTest : public ::testing::TestWithParam<RampMovie::Kind> {
         const QString path = RampMovie::write(GetParam(), project.folder() + "/Data");
         ASSERT_FALSE(path.isEmpty()) << "gst-launch-1.0 could not make the ramp movie";
         file = "Data\\" + QFileInfo(path).fileName();
-        project.page("1",
-                     {record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300", "0",
-                              "8421504", "0**qk**9"}),
-                      record({"Form", "Movie", "16777215**qk**255", "0", "0", "3000", "4500",
-                              "1200", "", "0", "ver***Sepa***ends***Sepa***=++##qk##", "0", "0"})});
-        project.dataFile("Variable.ver", "ends#ver#0\r\n");
-        project.build();
-        window.Load();
+        showMoviePage(project, window);
         ASSERT_TRUE(window.lastBuildSucceeded());
-        window.show();
     }
     void run(const QString& action) {
         QString text = action;
