@@ -1,5 +1,6 @@
 #include "shell/RuntimeExit.h"
 
+#include "controls/media/PdfPrintJob.h"
 #include "core/ExtractionFolder.h"
 #include "core/PlatformServices.h"
 #include "services/DisplayResolution.h"
@@ -13,6 +14,8 @@
 namespace korvane::RuntimeExit {
 
 void endProgram(int exitCode) {
+    // A print still running stops first: cut off, its file would hold part of a document.
+    PdfPrintJob::cancelAll();
     DisplayResolution::RestoreDisplayMode();
     PlatformServices::current().endProcess(exitCode);
 }

@@ -42,9 +42,11 @@ QRectF placeOnPaper(QSizeF points, const QRectF& paper) {
     return QRectF(paper.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
-void printPage(QPdfDocument& document, int page, QPainter& painter, const QRectF& paper) {
+// Draws one page band by band; false when the observer stopped the print before a band.
+bool printPage(QPdfDocument& document, int page, QPainter& painter, const QRectF& paper,
+               const PdfPagePrinter::Observer& observer) {
     const QSizeF points = document.pagePointSize(page);
-    if (points.width() <= 0 || points.height() <= 0) return;
+    if (points.width() <= 0 || points.height() <= 0) return true;
     const QRectF target = placeOnPaper(points, paper);
     // The page's pixels: the printer's dots over the target, no finer than the ceiling.
     const double scale =
@@ -53,6 +55,7 @@ void printPage(QPdfDocument& document, int page, QPainter& painter, const QRectF
                        std::max(1, int(std::lround(points.height() * scale))));
     const int bandRows = std::max(1, PdfPagePrinter::kBandPixels / pixels.width());
     for (int top = 0; top < pixels.height(); top += bandRows) {
+        if (observer.stopRequested && observer.stopRequested()) return false;
         const int rows = std::min(bandRows, pixels.height() - top);
         QPdfDocumentRenderOptions options;
         options.setScaledSize(pixels);
@@ -63,11 +66,13 @@ void printPage(QPdfDocument& document, int page, QPainter& painter, const QRectF
         const double h = target.height() * rows / pixels.height();
         painter.drawImage(QRectF(target.left(), y, target.width(), h), band);
     }
+    return true;
 }
 
 } // namespace
 
-bool PdfPagePrinter::print(QPdfDocument& document, QPrinter& printer, int currentPage) {
+bool PdfPagePrinter::print(QPdfDocument& document, QPrinter& printer, int currentPage,
+                           const Observer& observer) {
     const int pageCount =
         document.status() == QPdfDocument::Status::Ready ? document.pageCount() : 0;
     if (pageCount <= 0) return false;
@@ -79,15 +84,19 @@ bool PdfPagePrinter::print(QPdfDocument& document, QPrinter& printer, int curren
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF paper = printer.pageRect(QPrinter::DevicePixel);
     const QRectF area(QPointF(0, 0), paper.size());
-    bool first = true;
+    const int total = copies * int(pages.size());
+    int printed = 0;
     for (int copy = 0; copy < copies; ++copy) {
         for (const int page : pages) {
-            if (!first && !printer.newPage()) {
+            const bool started = printed == 0 || printer.newPage();
+            if (!started || !printPage(document, page, painter, area, observer)) {
+                // A printer that can drop what it was given does so.
+                printer.abort();
                 painter.end();
                 return false;
             }
-            first = false;
-            printPage(document, page, painter, area);
+            ++printed;
+            if (observer.pagePrinted) observer.pagePrinted(printed, total);
         }
     }
     return painter.end();

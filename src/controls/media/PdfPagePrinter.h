@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QPdfDocument;
 class QPrinter;
 
@@ -18,9 +20,19 @@ class PdfPagePrinter {
     // huge image.
     static constexpr int kBandPixels = 4 * 1024 * 1024;
 
+    // What a print reports while it runs, and how it is stopped; both are called on the thread
+    // that prints.
+    struct Observer {
+        // After each page: the pages printed so far and the pages the print holds.
+        std::function<void(int printed, int total)> pagePrinted;
+        // Asked before each band: true stops the print there.
+        std::function<bool()> stopRequested;
+    };
+
     // Prints the chosen pages (0-based currentPage for the current-page choice); false when the
-    // printer could not be started or the document has no pages.
-    static bool print(QPdfDocument& document, QPrinter& printer, int currentPage);
+    // printer could not be started, the document has no pages or the print was stopped.
+    static bool print(QPdfDocument& document, QPrinter& printer, int currentPage,
+                      const Observer& observer = {});
 };
 
 } // namespace korvane

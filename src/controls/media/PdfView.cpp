@@ -1,6 +1,6 @@
 #include "controls/media/PdfView.h"
 
-#include "controls/media/PdfPagePrinter.h"
+#include "controls/media/PdfPrintJob.h"
 #include "core/PathResolver.h"
 #include "core/PlatformServices.h"
 
@@ -48,6 +48,7 @@ PdfView::~PdfView() = default;
 bool PdfView::LoadFile(const QString& path) {
     m_document->close();
     m_fileName.clear();
+    m_path.clear();
     showPageNumber();
     if (path.isEmpty()) return false;
     const QString native = PathResolver::resolve(path);
@@ -58,6 +59,7 @@ bool PdfView::LoadFile(const QString& path) {
         return false;
     }
     m_fileName = info.fileName();
+    m_path = native;
     goTo(0);
     return true;
 }
@@ -96,14 +98,18 @@ void PdfView::gotoLastPage() {
 void PdfView::printWithDialog() {
     const int count = pageCount();
     if (count <= 0) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_fileName);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(m_fileName);
     // The dialog waits for the user while other events run: a script may unload this viewer
     // meanwhile, and then nothing is printed.
     const QPointer<PdfView> alive(this);
-    if (!PlatformServices::current().choosePrinter(printer, count, this) || alive.isNull()) return;
+    if (!PlatformServices::current().choosePrinter(*printer, count, this) || alive.isNull()) return;
     if (pageCount() <= 0) return;
-    PdfPagePrinter::print(*m_document, printer, currentPage());
+    m_printJob = PdfPrintJob::start(m_path, std::move(printer), currentPage(), this);
+}
+
+PdfPrintJob* PdfView::printJob() const {
+    return m_printJob.data();
 }
 
 void PdfView::setShowToolbar(int16_t on) {

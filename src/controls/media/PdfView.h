@@ -2,6 +2,8 @@
 
 #include "toolkit/Control.h"
 
+#include <QPointer>
+
 #include <cstdint>
 
 class QLabel;
@@ -10,6 +12,8 @@ class QPdfView;
 class QPushButton;
 
 namespace korvane {
+
+class PdfPrintJob;
 
 // A page's PDF document in a real viewer: load a file, turn pages, print, and switch its
 // toolbar and scroll bars. A file that is missing, too large or not a PDF leaves the viewer
@@ -31,8 +35,12 @@ class PdfView : public Control {
     void gotoFirstPage();
     void gotoLastPage();
     // Shows the platform's print dialog and prints the document's pages as the user chooses
-    // there; without a document there is nothing to print and no dialog.
+    // there; without a document there is nothing to print and no dialog. The print runs on a
+    // thread of its own with a window that shows its progress and can cancel it: the call
+    // returns once the print has started.
     void printWithDialog();
+    // The print started last, while it runs.
+    PdfPrintJob* printJob() const;
     // 1 shows, 0 hides.
     void setShowToolbar(int16_t on);
     void setShowScrollbars(int16_t on);
@@ -61,6 +69,8 @@ class PdfView : public Control {
     QPushButton* m_next;
     QLabel* m_pageLabel;
     QString m_fileName;
+    QString m_path;
+    QPointer<PdfPrintJob> m_printJob;
     bool m_toolbarShown = true;
     bool m_scrollbarsShown = true;
 };

@@ -1,6 +1,8 @@
 #include "controls/media/PdfView.h"
+#include "controls/media/PdfPrintJob.h"
+#include "controls/media/PrintProgressWindow.h"
 #include "support/MediaFixtures.h"
-#include "support/RecordingServices.h"
+#include "support/ui/FilePrinterServices.h"
 #include "support/ui/PdfFixture.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -22,6 +25,8 @@
 namespace korvane {
 namespace {
 
+using test::FilePrinterServices;
+
 int colourShare(const QImage& image, QColor colour) {
     int hits = 0;
     for (int y = 0; y < image.height(); y += 4) {
@@ -30,32 +35,6 @@ int colourShare(const QImage& image, QColor colour) {
     }
     return hits;
 }
-
-// The print dialog's stand-in: it records what it was offered and sets the printer up as a
-// user who picks the print-to-file printer would.
-class FilePrinterServices : public test::RecordingServices {
-  public:
-    bool choosePrinter(QPrinter& printer, int pageCount, QWidget* /*parent*/) override {
-        offered.push_back(pageCount);
-        if (onDialog) onDialog();
-        if (!accept) return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFile);
-        printer.setResolution(dotsPerInch);
-        if (from > 0) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(from, to);
-        }
-        return true;
-    }
-    std::vector<int> offered;
-    std::function<void()> onDialog;
-    bool accept = true;
-    QString outputFile;
-    int dotsPerInch = 72;
-    int from = 0;
-    int to = 0;
-};
 
 // The colour at a share of a rendered page's width and height.
 QColor colourAt(const QImage& page, double x, double y) {
@@ -81,6 +60,11 @@ class PdfViewTest : public ::testing::Test {
         return test::waitUntil(
             [&] { return colourShare(view.view().viewport()->grab().toImage(), colour) > 100; },
             5000);
+    }
+    // The print runs on a thread of its own: waits until the job has ended and gone.
+    bool printEnded() {
+        const QPointer<PdfPrintJob> job = view.printJob();
+        return test::waitUntil([&] { return job.isNull(); }, 60000);
     }
     QTemporaryDir dir;
     QString pdf;
@@ -138,6 +122,7 @@ TEST_F(PdfViewTest, PrintShowsTheDialogAndPrintsEveryPageOfTheDocument) {
     test::ScopedServices installed(services);
     services.outputFile = dir.filePath("printed.pdf");
     EXPECT_TRUE(view.callMethod("printWithDialog").has_value());
+    ASSERT_TRUE(printEnded());
     EXPECT_EQ(services.offered, std::vector<int>{3});
     EXPECT_EQ(services.printed, 0) << "the document is printed, not an image of the view";
     QPdfDocument printed;
@@ -168,6 +153,7 @@ TEST_F(PdfViewTest, PrintedPagesAreRenderedAtThePrintersResolutionInTheirPlaces)
     services.outputFile = dir.filePath("printed.pdf");
     services.dotsPerInch = 300;
     view.printWithDialog();
+    ASSERT_TRUE(printEnded());
     QPdfDocument printed;
     ASSERT_EQ(printed.load(services.outputFile), QPdfDocument::Error::None);
     ASSERT_EQ(printed.pageCount(), 1);
@@ -206,12 +192,14 @@ TEST_F(PdfViewTest, PrintRangeCancelAndNoDocument) {
     services.accept = false;
     view.printWithDialog();
     EXPECT_EQ(services.offered.size(), 1u);
+    EXPECT_EQ(view.printJob(), nullptr);
     EXPECT_FALSE(QFile::exists(services.outputFile)) << "cancelled";
 
     services.accept = true;
     services.from = 2;
     services.to = 3;
     view.printWithDialog();
+    ASSERT_TRUE(printEnded());
     QPdfDocument printed;
     ASSERT_EQ(printed.load(services.outputFile), QPdfDocument::Error::None);
     ASSERT_EQ(printed.pageCount(), 2);
