@@ -34,7 +34,9 @@ bool writeMidi(const QString& path, int milliseconds) {
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }
 
-bool launch(const QString& source, const QString& encoder, const QString& path) {
+} // namespace
+
+bool encodeWithGstreamer(const QString& source, const QString& encoder, const QString& path) {
     // No fault handler: a crashing encoder ends at once instead of waiting for a debugger.
     QStringList arguments{QStringLiteral("-q"), QStringLiteral("--no-fault")};
     arguments += (source + QStringLiteral(" ! ") + encoder + QStringLiteral(" ! filesink"))
@@ -42,7 +44,8 @@ bool launch(const QString& source, const QString& encoder, const QString& path) 
     arguments << QStringLiteral("location=") + path;
     QProcess process;
     process.start(QStringLiteral("gst-launch-1.0"), arguments);
-    if (!process.waitForFinished(30000)) {
+    // Generous: a loaded machine encodes slowly, and a hung encoder is ended.
+    if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished(5000);
         return false;
@@ -50,8 +53,6 @@ bool launch(const QString& source, const QString& encoder, const QString& path) 
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
            QFileInfo(path).size() > 0;
 }
-
-} // namespace
 
 bool writeMedia(MediaKind kind, const QString& path, int milliseconds) {
     // Sound in buffers of 1000 samples (the WMA encoder of some versions crashes on other
@@ -69,15 +70,15 @@ bool writeMedia(MediaKind kind, const QString& path, int milliseconds) {
     case MediaKind::Midi:
         return writeMidi(path, milliseconds);
     case MediaKind::Mp3:
-        return launch(tone, QStringLiteral("lamemp3enc"), path);
+        return encodeWithGstreamer(tone, QStringLiteral("lamemp3enc"), path);
     case MediaKind::Ogg:
-        return launch(tone, QStringLiteral("vorbisenc ! oggmux"), path);
+        return encodeWithGstreamer(tone, QStringLiteral("vorbisenc ! oggmux"), path);
     case MediaKind::Wma:
-        return launch(tone, QStringLiteral("avenc_wmav2 ! asfmux"), path);
+        return encodeWithGstreamer(tone, QStringLiteral("avenc_wmav2 ! asfmux"), path);
     case MediaKind::Wmv:
-        return launch(bars, QStringLiteral("avenc_wmv2 ! asfmux"), path);
+        return encodeWithGstreamer(bars, QStringLiteral("avenc_wmv2 ! asfmux"), path);
     case MediaKind::Avi:
-        return launch(bars, QStringLiteral("jpegenc ! avimux"), path);
+        return encodeWithGstreamer(bars, QStringLiteral("jpegenc ! avimux"), path);
     }
     return false;
 }

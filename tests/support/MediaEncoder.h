@@ -12,4 +12,9 @@ enum class MediaKind { Wav, Mp3, Ogg, Wma, Midi, Wmv, Avi };
 // scripts/setup installs. False when the file could not be made.
 bool writeMedia(MediaKind kind, const QString& path, int milliseconds);
 
+// Runs gst-launch-1.0 on "`source` ! `encoder` ! filesink location=`path`" (the pipeline's
+// elements and properties are split at blanks; the path may hold any character). False when the
+// encoder failed, hung, or wrote nothing.
+bool encodeWithGstreamer(const QString& source, const QString& encoder, const QString& path);
+
 } // namespace korvane::test

@@ -1,13 +1,13 @@
 #include "support/ui/RampMovie.h"
 
 #include "controls/media/VideoFrameRows.h"
+#include "support/MediaEncoder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QVideoFrame>
 
 #include <cmath>
@@ -18,17 +18,6 @@ namespace korvane::test {
 namespace {
 
 constexpr int kGreyStep = 12;
-
-bool launch(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("gst-launch-1.0"), arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 } // namespace
 
@@ -56,14 +45,11 @@ QString RampMovie::write(Kind kind, const QString& folder, int seconds) {
         avi ? QStringLiteral("jpegenc ! avimux") : QStringLiteral("x264enc ! mp4mux");
     // The frames' pattern is given to GStreamer as it is (not through QString::arg, which would
     // take "%02" for a place marker).
-    const QString pipeline = QStringLiteral("multifilesrc location=") + frames +
-                             QStringLiteral("/r%02d.png index=0 caps=image/png,framerate=1/1 ! "
-                                            "pngdec ! videoconvert ! videorate ! "
-                                            "video/x-raw,framerate=5/1 ! ") +
-                             encoder + QStringLiteral(" ! filesink location=") + path;
-    QStringList arguments{QStringLiteral("-q"), QStringLiteral("--no-fault")};
-    arguments += pipeline.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!launch(arguments) || QFileInfo(path).size() == 0) return {};
+    const QString source = QStringLiteral("multifilesrc location=") + frames +
+                           QStringLiteral("/r%02d.png index=0 caps=image/png,framerate=1/1 ! "
+                                          "pngdec ! videoconvert ! videorate ! "
+                                          "video/x-raw,framerate=5/1");
+    if (!encodeWithGstreamer(source, encoder, path)) return {};
     return path;
 }
 
