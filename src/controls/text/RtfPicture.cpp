@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvane {
 
@@ -32,7 +33,7 @@ QSize RtfPicture::shownSize(QSizeF natural) const {
     return QSize(std::max(1, int(std::lround(w * fit))), std::max(1, int(std::lround(h * fit))));
 }
 
-QImage RtfPicture::decode() const {
+RtfPicture::Decoded RtfPicture::decode() const {
     if (overflowed || data.isEmpty()) return {};
     QImage image;
     switch (kind) {
@@ -45,12 +46,16 @@ QImage RtfPicture::decode() const {
         break;
     case Kind::Wmf:
     case Kind::Emf: {
-        // A metafile is drawn at the size it is shown at, so it stays sharp.
+        // A metafile is drawn at the size it is shown at, so it stays sharp, and never larger
+        // than the screen: a tiny file whose frame is huge costs no more than can be seen.
         QSizeF natural(width / kHundredthsMmPerPixel, height / kHundredthsMmPerPixel);
         if (!(natural.width() > 0 && natural.height() > 0))
             natural = MetafileReader::naturalSize(data);
-        const QSize size = shownSize(natural);
-        return size.isEmpty() ? QImage() : MetafileReader::render(data, size);
+        const QSize shown = shownSize(natural);
+        if (shown.isEmpty()) return {};
+        QImage drawn = MetafileReader::render(data, MetafileReader::drawingSize(shown));
+        if (drawn.isNull()) return {};
+        return {std::move(drawn), shown};
     }
     case Kind::Unknown:
         return {};
@@ -60,7 +65,7 @@ QImage RtfPicture::decode() const {
     if (size.isEmpty()) return {};
     if (size != image.size())
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return {std::move(image), size};
 }
 
 } // namespace korvane

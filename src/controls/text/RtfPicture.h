@@ -38,9 +38,17 @@ class RtfPicture {
             overflowed = true;
     }
 
+    // A picture ready for the text: its pixels, and the size the text shows it at. The two are
+    // the same except for a metafile shown larger than the screen, which is drawn at the
+    // screen's size and shown scaled up.
+    struct Decoded {
+        QImage image;
+        QSize shown;
+    };
+
     // The picture decoded and drawn at the size it is shown at; a null image for data that
     // is not a picture of its kind.
-    QImage decode() const;
+    Decoded decode() const;
 
   private:
     // The shown size from the goal and scale, given the picture's own size in pixels.

@@ -1,5 +1,6 @@
 #include "controls/text/RtfPicture.h"
 #include "controls/text/RtfReader.h"
+#include "graphics/MetafileReader.h"
 #include "support/MetafileBuilder.h"
 
 #include <QBuffer>
@@ -32,19 +33,33 @@ QString cellText(QTextTable* table, int row, int column) {
     return cursor.selectedText();
 }
 
-// The pictures of the document in their order: the image each names.
-std::vector<QImage> picturesOf(QTextDocument& document) {
-    std::vector<QImage> pictures;
+// The pictures of the document in their order, as the text shows them.
+std::vector<QTextImageFormat> pictureFormatsOf(QTextDocument& document) {
+    std::vector<QTextImageFormat> formats;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat()) continue;
-            const QVariant image = document.resource(QTextDocument::ImageResource,
-                                                     QUrl(format.toImageFormat().name()));
-            pictures.push_back(image.value<QImage>());
+            if (format.isImageFormat()) formats.push_back(format.toImageFormat());
         }
     }
+    return formats;
+}
+
+// The pictures of the document in their order: the image each names.
+std::vector<QImage> picturesOf(QTextDocument& document) {
+    std::vector<QImage> pictures;
+    for (const QTextImageFormat& format : pictureFormatsOf(document))
+        pictures.push_back(
+            document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>());
     return pictures;
+}
+
+// The picture's middle pixel is the colour, within what smoothing changes.
+void expectMiddleColour(const QImage& picture, QColor colour) {
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_NEAR(middle.red(), colour.red(), 8);
+    EXPECT_NEAR(middle.green(), colour.green(), 8);
+    EXPECT_NEAR(middle.blue(), colour.blue(), 8);
 }
 
 QByteArray hex(const QByteArray& bytes) {
@@ -226,10 +241,57 @@ TEST(RtfPicturesTest, PicturesOfEachKindBecomeImagesInTheText) {
         const auto pictures = picturesOf(document);
         ASSERT_EQ(pictures.size(), 1u);
         EXPECT_EQ(pictures.front().size(), c.size);
-        const QColor middle = pictures.front().pixelColor(c.size.width() / 2, c.size.height() / 2);
-        EXPECT_NEAR(middle.red(), c.colour.red(), 8);
-        EXPECT_NEAR(middle.green(), c.colour.green(), 8);
-        EXPECT_NEAR(middle.blue(), c.colour.blue(), 8);
+        expectMiddleColour(pictures.front(), c.colour);
+    }
+}
+
+// A metafile is drawn at the size the text shows it at, never larger than the screen: a file of
+// a hundred bytes whose frame is huge costs no more than a screenful of pixels, and the text
+// still shows it at the size the document gives it, scaled up where that is larger.
+TEST(RtfPicturesTest, AMetafileIsDrawnAtItsShownSizeBoundedByTheScreen) {
+    using namespace korvane::test;
+    const QByteArray hugeWmf = WmfBuilder(QRect(0, 0, 32767, 32767), 1)
+                                   .solidBrush(0x0000FF)
+                                   .select(0)
+                                   .rectangle(QRect(0, 0, 32767, 32767))
+                                   .bytes();
+    const QByteArray hugeEmf = EmfBuilder(QRect(0, 0, 1000000000, 1000000000))
+                                   .solidBrush(1, 0x00FF00)
+                                   .select(1)
+                                   .rectangle(QRect(0, 0, 37795275, 37795275))
+                                   .bytes();
+    const QSize screen = MetafileReader::shownBound();
+    ASSERT_LT(screen.width(), RtfPicture::kMaxSide) << "the bound must lie below the largest side";
+    struct Case {
+        const char* name;
+        QByteArray picture;
+        QSize shown;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"16-bit metafile at its frame's size", "{\\pict\\wmetafile8 " + hex(hugeWmf) + "}",
+         QSize(RtfPicture::kMaxSide, RtfPicture::kMaxSide), Qt::blue},
+        {"enhanced metafile at its frame's size", "{\\pict\\emfblip " + hex(hugeEmf) + "}",
+         QSize(RtfPicture::kMaxSide, RtfPicture::kMaxSide), Qt::green},
+        {"enhanced metafile at a goal wider than the screen",
+         "{\\pict\\emfblip\\picwgoal45000\\pichgoal3000 " + hex(hugeEmf) + "}", QSize(3000, 200),
+         Qt::green},
+        {"enhanced metafile at a small goal",
+         "{\\pict\\emfblip\\picwgoal3750\\pichgoal2250 " + hex(hugeEmf) + "}", QSize(250, 150),
+         Qt::green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        ASSERT_TRUE(RtfReader::read("{\\rtf1 a" + c.picture + "b}", document));
+        const auto formats = pictureFormatsOf(document);
+        ASSERT_EQ(formats.size(), 1u);
+        EXPECT_EQ(QSizeF(formats.front().width(), formats.front().height()), QSizeF(c.shown));
+        const QImage drawn = picturesOf(document).front();
+        EXPECT_EQ(drawn.size(), MetafileReader::drawingSize(c.shown));
+        EXPECT_LE(drawn.width(), screen.width());
+        EXPECT_LE(drawn.height(), screen.height());
+        expectMiddleColour(drawn, c.colour);
     }
 }
 
