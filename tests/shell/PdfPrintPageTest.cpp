@@ -124,6 +124,9 @@ TEST_F(PdfPrintPageTest, AClickDuringThePrintTakesEffectWhileItRuns) {
 TEST_F(PdfPrintPageTest, CancelStopsThePrint) {
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
+    // Fine enough that the whole print would take far longer than the wait for its first page,
+    // however the machine shares its time: Cancel always comes while pages remain.
+    services.dotsPerInch = 600;
     QPointer<PdfPrintJob> job = startPrint("cancelled.pdf");
     ASSERT_NE(job, nullptr);
     ASSERT_TRUE(waitUntil([&] { return job && job->printedPages() > 0; }));
@@ -134,6 +137,7 @@ TEST_F(PdfPrintPageTest, CancelStopsThePrint) {
     EXPECT_FALSE(succeeded);
     EXPECT_FALSE(QFile::exists(services.outputFile)) << "a stopped print leaves no file";
 
+    services.dotsPerInch = 150;
     services.from = 2;
     services.to = 3;
     job = startPrint("again.pdf");
