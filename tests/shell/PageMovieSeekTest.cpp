@@ -9,11 +9,13 @@
 #include "support/RecordingServices.h"
 #include "support/avi/MjpegAvi.h"
 #include "support/ui/RampMovie.h"
+#include "windows/MovieWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -59,13 +61,33 @@ class PageMovieSeekTest : public ::testing::Test {
     }
     MediaPlayer& movie() { return window.pageMovie(); }
     QString ends() const { return window.resolveWholeReference("{var}ends"); }
-    // Lets the movie play for a while; the position it should have reached from `target`.
-    double playFrom(double target) {
+    // Holds that the movie plays on from `target`: it is seen playing half a second past it, and
+    // no position read on the way lies before it (a seek that landed short) or beyond where the
+    // time waited could have taken it (a seek that landed further on).
+    ::testing::AssertionResult playsOnFrom(double target) {
         QElapsedTimer waited;
         waited.start();
-        waitUntil([] { return false; }, 900);
-        return target + waited.elapsed() / 1000.0;
+        double lowest = movie().heldPosition();
+        double highest = lowest;
+        const bool reached = waitUntil(
+            [&] {
+                const double position = movie().CurrentPosition();
+                lowest = std::min(lowest, position);
+                highest = std::max(highest, position);
+                return movie().state() != MediaPlayer::State::Playing || position >= target + 0.5;
+            },
+            30000);
+        const double atMost = target + double(waited.elapsed()) / 1000.0 + kSlack;
+        if (!reached || movie().state() != MediaPlayer::State::Playing)
+            return ::testing::AssertionFailure() << "the movie did not play on from " << target
+                                                 << ": it stands at " << movie().CurrentPosition();
+        if (lowest < target - kSlack || highest > atMost)
+            return ::testing::AssertionFailure()
+                   << "the positions read lay between " << lowest << " and " << highest
+                   << ", where they should lie between " << target - kSlack << " and " << atMost;
+        return ::testing::AssertionSuccess();
     }
+    static constexpr double kSlack = 0.6;
 
     RecordingServices services;
     ScopedServices installed{services};
@@ -86,9 +108,7 @@ TEST_F(PageMovieSeekTest, SeekActionsLandWhereTheyAskAndTheMoviePlaysOn) {
     for (const auto& seek : seeks) {
         const double from = movie().heldPosition();
         run(seek.action);
-        const double expected = playFrom(from + seek.by);
-        EXPECT_NEAR(movie().CurrentPosition(), expected, 0.6) << seek.action << " from " << from;
-        EXPECT_EQ(movie().state(), MediaPlayer::State::Playing) << seek.action;
+        EXPECT_TRUE(playsOnFrom(from + seek.by)) << seek.action << " from " << from;
         EXPECT_EQ(ends(), "0") << "the end script ran after " << seek.action;
     }
 }
@@ -101,9 +121,7 @@ TEST_F(PageMovieSeekTest, APressOnTheSliderAfterASeekGoesToThePressedPlace) {
     clickAt(slider, QPointF(slider.width() / 2.0, slider.height() / 2.0));
     const double pressed = slider.Value();
     EXPECT_NEAR(pressed, kSeconds / 2.0, 1.5);
-    const double expected = playFrom(pressed);
-    EXPECT_NEAR(movie().CurrentPosition(), expected, 0.8);
-    EXPECT_EQ(movie().state(), MediaPlayer::State::Playing);
+    EXPECT_TRUE(playsOnFrom(pressed));
     EXPECT_EQ(ends(), "0");
 }
 
@@ -126,7 +144,10 @@ class RampMovieSeekTest : public ::testing::TestWithParam<RampMovie::Kind> {
         window.runAction(text);
     }
     MediaPlayer& movie() { return window.pageMovie(); }
-    int shown() { return RampMovie::secondShown(movie().videoArea()->currentFrame()); }
+    int shown() { return shownBy(movie()); }
+    static int shownBy(MediaPlayer& player) {
+        return RampMovie::secondShown(player.videoArea()->currentFrame());
+    }
     QString ends() const { return window.resolveWholeReference("{var}ends"); }
     // Plays until the movie has reached `seconds`.
     bool playTo(double seconds) {
@@ -179,6 +200,47 @@ TEST_P(RampMovieSeekTest, EverySeekShowsTheSecondItAsksForAndOnlyTheRealEndRunsT
     run("forw***Sepa***" + QString::number(length - movie().CurrentPosition() - 1.5));
     EXPECT_TRUE(waitUntil([&] { return ends() == "1"; }, 20000)) << "the end script did not run";
     EXPECT_FALSE(movie().isVisibleTo(&window));
+}
+
+// The page's slider, and then the seek bar of the movie window that took the movie over, pressed
+// back and forth while the movie plays: each press shows the second pressed, the movie plays on
+// from there, and no end script runs.
+TEST_P(RampMovieSeekTest, SeekBarsPressedBackAndForthShowTheSecondPressed) {
+    const auto pressBackAndForth = [](MediaPlayer& player, PositionSlider& bar) {
+        ASSERT_TRUE(
+            waitUntil([&] { return bar.Max() >= 18 && player.CurrentPosition() >= 6; }, 30000))
+            << "the movie did not play (GStreamer plug-ins missing?)";
+        for (const int second : {2, 12, 5}) {
+            SCOPED_TRACE(second);
+            // A press on the rail puts the thumb's centre, and so the value, where it is pressed.
+            clickAt(bar, QPointF(double(bar.travel()) * second / bar.Max() +
+                                     bar.thumbSize().width() / 2.0,
+                                 bar.height() / 2.0));
+            EXPECT_EQ(bar.Value(), second);
+            EXPECT_TRUE(waitUntil([&] { return std::abs(shownBy(player) - second) <= 1; }, 10000))
+                << "the picture shows second " << shownBy(player);
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return player.state() != MediaPlayer::State::Playing ||
+                           (player.CurrentPosition() >= second + 1.5 &&
+                            shownBy(player) >= second + 1);
+                },
+                30000));
+            EXPECT_EQ(player.state(), MediaPlayer::State::Playing)
+                << "the movie stopped at " << shownBy(player);
+        }
+    };
+    run("movon***Sepa***" + file);
+    pressBackAndForth(movie(), window.movieSlider());
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(ends(), "0") << "the end script ran";
+
+    run("max");
+    ASSERT_TRUE(MovieWindow::isLoaded());
+    MovieWindow& movieWindow = MovieWindow::instance();
+    pressBackAndForth(movieWindow.player(), movieWindow.seekBar());
+    MovieWindow::unloadIfLoaded();
+    EXPECT_EQ(ends(), "0") << "the end script ran";
 }
 
 INSTANTIATE_TEST_SUITE_P(, RampMovieSeekTest,
