@@ -1,12 +1,11 @@
 #include "support/ui/DisplayWaits.h"
 
 #include "support/MediaFixtures.h"
+#include "support/ui/XcbAtom.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 
@@ -19,19 +18,11 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atomNamed(xcb_connection_t* link, const QByteArray& name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        link, xcb_intern_atom(link, 0, uint16_t(name.size()), name.constData()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // Whether the server holds the property on the window, read afresh.
 bool hasProperty(QWidget& window, const QByteArray& name) {
     xcb_connection_t* link = connection();
     if (!link || !window.windowHandle()) return false;
-    const xcb_atom_t atom = atomNamed(link, name);
+    const xcb_atom_t atom = xcbAtom(link, name);
     if (atom == XCB_NONE) return false;
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(link,

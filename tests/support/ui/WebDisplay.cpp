@@ -3,15 +3,17 @@
 #include "controls/media/WebEngineModule.h"
 #include "controls/media/WebView.h"
 #include "support/MediaFixtures.h"
+#include "support/ui/TestDisplay.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace korvane::test {
 
 namespace {
 const char* const kDisplayVariable = "KORVANE_WEB_DISPLAY";
+// The browser engine starts slowly on a loaded machine; the copy's cases wait for their events.
+constexpr int kWebRunMs = 300000;
 } // namespace
 
 bool onWebDisplay() {
@@ -31,10 +33,10 @@ WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder
     // Only the copy on the web display opens the module.
     if (moduleFolder.isEmpty() && !WebEngineModule::shared().present())
         return cannotRun("built without the web module");
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty()) return cannotRun("no xvfb-run on this machine: web views untested");
+    TestDisplay display;
+    if (!display.start(QSize(1024, 768))) return cannotRun(qPrintable(display.error()));
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = display.environment();
     env.insert(kDisplayVariable, QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
@@ -44,11 +46,9 @@ WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder
         env.insert(QStringLiteral("KORVANE_TEST_WEB_MODULE_DIR"), moduleFolder);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfb,
-                {QStringLiteral("-a"), QStringLiteral("-s"),
-                 QStringLiteral("-screen 0 1024x768x24"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=") + filter});
-    if (!child.waitForFinished(120000)) {
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForFinished(kWebRunMs)) {
         child.kill();
         child.waitForFinished(5000);
         run.output = child.readAll() + "\n(the display tests did not finish in time)";

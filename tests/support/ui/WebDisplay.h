@@ -10,7 +10,7 @@ class WebView;
 namespace korvane::test {
 
 // The web component draws through a real display: its tests run in a second copy of the test
-// program under an Xvfb that the first copy starts (xvfb-run), with the browser's sandbox off so
+// program under an Xvfb that the first copy starts (TestDisplay), with the browser's sandbox off so
 // that they also run for the administrator, whose browser refuses its sandbox.
 
 // True in the second copy, the one on the web display.
@@ -22,7 +22,7 @@ struct WebDisplayRun {
     QByteArray output; // everything the second copy printed
 };
 
-// Runs the tests that match the filter on the web display and waits for them (two minutes at
+// Runs the tests that match the filter on the web display and waits for them (five minutes at
 // most). They pass when the copy ends well, ran at least one test and printed no failure.
 // A web module folder given makes the copy open the module there instead of the build's.
 // Where the build requires the browser engine (KORVANE_REQUIRE_WEBENGINE), a missing module or

@@ -1,5 +1,7 @@
 #include "support/ui/WindowManagerRun.h"
 
+#include "support/ui/TestDisplay.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -11,6 +13,9 @@
 namespace korvane::test {
 
 namespace {
+
+// Starting a window manager reads its settings, themes and fonts: seconds on a loaded machine.
+constexpr int kWindowManagerStartMs = 60000;
 
 void stop(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;
@@ -33,42 +38,44 @@ void settle(int milliseconds) {
 }
 
 void runUnderWindowManager(const QString& filter, DesktopParts parts) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString openbox = QStandardPaths::findExecutable("openbox");
-    ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is missing: run scripts/setup";
     ASSERT_FALSE(openbox.isEmpty()) << "openbox is missing: run scripts/setup";
 
-    QProcess server;
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForReadyRead(10000)) << "Xvfb did not start";
-    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
+    TestDisplay display;
+    ASSERT_TRUE(display.start(QSize(1280, 800))) << display.error().toStdString();
+    QProcessEnvironment env = display.environment();
     QProcess manager;
     manager.setProcessEnvironment(env);
-    manager.start(openbox, {});
-    if (!manager.waitForStarted(10000)) {
-        stop(server);
-        FAIL() << "openbox did not start";
+    manager.setProcessChannelMode(QProcess::MergedChannels);
+    // No session manager: one named by the environment belongs to another desktop.
+    manager.start(openbox, {"--sm-disable"});
+    if (!manager.waitForStarted(kWindowManagerStartMs)) FAIL() << "openbox did not start";
+    // The manager is ready once it owns the screen's window-manager selection; a window mapped
+    // before that is shown unmanaged, where the manager leaves it.
+    if (!display.waitOwned("WM_S", manager, kWindowManagerStartMs)) {
+        stop(manager);
+        FAIL() << display.error().toStdString();
     }
     QProcess panel;
     if (parts.notificationArea) {
         const QString trayer = QStandardPaths::findExecutable("trayer");
         if (trayer.isEmpty()) {
             stop(manager);
-            stop(server);
             FAIL() << "trayer is missing: run scripts/setup";
         }
         panel.setProcessEnvironment(env);
+        panel.setProcessChannelMode(QProcess::MergedChannels);
         panel.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "request",
                              "--height", "32", "--SetDockType", "true"});
-        if (!panel.waitForStarted(10000)) {
+        // Icons dock once the panel owns the screen's notification-area selection.
+        if (!panel.waitForStarted(kWindowManagerStartMs) ||
+            !display.waitOwned("_NET_SYSTEM_TRAY_S", panel, kWindowManagerStartMs)) {
+            const std::string why = display.error().toStdString();
+            stop(panel);
             stop(manager);
-            stop(server);
-            FAIL() << "trayer did not start";
+            FAIL() << "trayer did not start " << why;
         }
     }
-    QThread::msleep(500);
 
     QProcess child;
     env.insert("KORVANE_WM_DISPLAY", "1");
@@ -84,7 +91,6 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     const QByteArray output = child.readAll();
     stop(panel);
     stop(manager);
-    stop(server);
     ASSERT_TRUE(finished) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ]")) << output.toStdString();
