@@ -7,12 +7,14 @@
 #include "services/TempRegistryHome.h"
 #include "support/MediaFixtures.h"
 #include "support/ui/RecordingHost.h"
+#include "windows/DownloadWindow.h"
 #include "windows/LoopbackHttpServer.h"
 #include "windows/RecordingLauncher.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -22,6 +24,8 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
+
+const QString kDownloadWaitText = QStringLiteral("Please wait download in progress .....");
 
 class ProgramCommandsTest : public TempRegistryHomeTest {
   protected:
@@ -295,11 +299,25 @@ TEST_F(ProgramCommandsTest, DownloadSkipsAPresentFileAndFetchesOtherwise) {
     QDir().mkpath(temp + "/sub2");
     const QString subAddress = server.url("/files/report.pdf");
     env.set("TMP", QFile::encodeName(temp + "/sub"));
-    QTimer::singleShot(1000, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isModal()) w->close();
+    // The download cannot save over the folder: its window says so and stays open, and is
+    // closed once it has said it (or, failing that, after a generous wait).
+    QElapsedTimer waited;
+    waited.start();
+    QString outcome;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* download = qobject_cast<DownloadWindow*>(w);
+            if (download == nullptr || !download->isVisible()) continue;
+            outcome = download->headline();
+            if (outcome != kDownloadWaitText || waited.elapsed() > kEventWaitMs) download->close();
+        }
     });
+    closer.start();
     run("Download***Sepa***" + subAddress + "#**qk**#[Temp]#**qk**#0#**qk**#1");
+    closer.stop();
+    EXPECT_EQ(outcome, "The download failed.");
     EXPECT_EQ(launcher.opened.size(), 1u);
 
     env.set("TMP", QFile::encodeName(temp + "/sub2"));

@@ -1,11 +1,11 @@
 #include "ShellProject.h"
 #include "runtime/WindowDecorations.h"
 #include "shell/MainWindow.h"
+#include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
 #include "windows/TitleBarWindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -80,15 +80,6 @@ class LargeArchiveStartTest : public ::testing::Test {
         project.build();
     }
 
-    // Runs the event loop until the condition holds or two seconds have passed.
-    static bool runEventsUntil(const std::function<bool()>& condition) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!condition() && waited.elapsed() < 2000)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
-    }
-
     void expectTitleBarAboveTheWindow() {
         EXPECT_TRUE(window.hasTitleBar());
         TitleBarWindow* bar = WindowDecorations::of(window).titleBarWindow();
@@ -112,8 +103,7 @@ TEST_F(LargeArchiveStartTest, TheFirstPageShowsBeforeTheDirectoryAndTitleBarAreL
     FirstPaint first(window);
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
-    ASSERT_TRUE(
-        runEventsUntil([&] { return first.seen && !window.startAfterFirstPaint.pending(); }));
+    ASSERT_TRUE(waitUntil([&] { return first.seen && !window.startAfterFirstPaint.pending(); }));
 
     // On the screen first: the page, read from the members at the start of the archive only.
     EXPECT_TRUE(first.membersRead.contains("bg1.bmp"));
@@ -132,8 +122,7 @@ TEST_F(LargeArchiveStartTest, WithoutDirectoryOrSkinEveryHeaderIsReadAfterTheFir
     build(true, false);
     FirstPaint first(window);
     window.Load();
-    ASSERT_TRUE(
-        runEventsUntil([&] { return first.seen && !window.startAfterFirstPaint.pending(); }));
+    ASSERT_TRUE(waitUntil([&] { return first.seen && !window.startAfterFirstPaint.pending(); }));
     EXPECT_LT(first.membersRead.size(), 9);
     EXPECT_EQ(window.storage.projectMembers.ListCount(), 9);
     EXPECT_EQ(window.objectDirectory.ListCount(), 0);
@@ -146,7 +135,7 @@ TEST_F(LargeArchiveStartTest, ASmallArchiveShowsItsTitleBarWithTheFirstPage) {
     FirstPaint first(window);
     window.Load();
     EXPECT_FALSE(window.startAfterFirstPaint.pending());
-    ASSERT_TRUE(runEventsUntil([&] { return first.seen; }));
+    ASSERT_TRUE(waitUntil([&] { return first.seen; }));
     EXPECT_EQ(first.directoryEntries, 1);
     EXPECT_TRUE(first.hasTitleBar);
     EXPECT_TRUE(first.frameVisible);

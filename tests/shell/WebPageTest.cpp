@@ -209,6 +209,7 @@ TEST(WebPageDisplay, AnOfflineViewSendsNoRequestAndAnOnlineViewDoes) {
     server.route("/data", {200, "data", true, -1, "text/plain"});
     PageProject project;
     project.dataFile("web/reach.html", reachingPage(server));
+    project.dataFile("web/fence.html", htmlPage("fence"));
     project.member("name.nme", "1#WEB#1#Site\r\n");
     project.page("1", {formRecord("Web"), record({"web", "1", "0", "300", "300", "6000", "6000",
                                                   "Data\\web\\reach.html", "0"})});
@@ -225,15 +226,28 @@ TEST(WebPageDisplay, AnOfflineViewSendsNoRequestAndAnOnlineViewDoes) {
         ASSERT_NE(surface, nullptr);
         QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, surface->rect().center());
     };
-    const auto settle = [] { waitUntil([] { return false; }, 500); };
+    // A page of the disc, which the view may open offline too, loaded after an address that
+    // must not be reached: once it shows, that address was refused or would have reached the
+    // server. The titles shown on the way are kept.
+    QStringList titlesShown;
+    const auto fence = [&] {
+        run("loadWEB***Sepa***Site***Sepa***Data\\web\\fence.html");
+        EXPECT_TRUE(waitUntil([&] {
+            titlesShown << view->pageTitle();
+            return view->pageTitle() == "fence";
+        })) << "the disc's own page did not show";
+    };
+    // The paths a page reaches for, which an offline view never sends.
+    const QByteArrayList reachedFor = {"/image.png", "/frame.html", "/script.js",
+                                       "/data",      "/socket",     "/away.html"};
 
     ASSERT_TRUE(showsPage(*view, "tried"));
     clickTheLink();
     ASSERT_TRUE(waitUntil([&] { return view->currentAddress().endsWith("/away.html"); }));
     run("loadWEB***Sepa***Site***Sepa***URL#" + server.url("/away.html"));
-    settle();
+    fence();
     EXPECT_TRUE(server.requestedPaths().isEmpty()) << server.requestedPaths().join(' ').data();
-    EXPECT_NE(view->pageTitle(), "away");
+    EXPECT_FALSE(titlesShown.contains("away"));
 
     view->setOffline(false);
     run("loadWEB***Sepa***Site***Sepa***Data\\web\\reach.html");
@@ -242,15 +256,20 @@ TEST(WebPageDisplay, AnOfflineViewSendsNoRequestAndAnOnlineViewDoes) {
         EXPECT_TRUE(server.requestedPaths().contains(path)) << path;
     clickTheLink();
     ASSERT_TRUE(showsPage(*view, "away"));
-    settle(); // the page's own icon is still on its way
 
+    // The page's own icon may still be on its way: what counts is that nothing the page reaches
+    // for is sent again.
     view->setOffline(true);
     const qsizetype reached = server.requestedPaths().size();
     run("loadWEB***Sepa***Site***Sepa***Data\\web\\reach.html");
     ASSERT_TRUE(showsPage(*view, "tried"));
     run("loadWEB***Sepa***Site***Sepa***URL#" + server.url("/away.html"));
-    settle();
-    EXPECT_EQ(server.requestedPaths().size(), reached) << server.requestedPaths().join(' ').data();
+    titlesShown.clear();
+    fence();
+    const QByteArrayList later = server.requestedPaths().mid(reached);
+    for (const QByteArray& path : reachedFor)
+        EXPECT_FALSE(later.contains(path)) << path.data();
+    EXPECT_FALSE(titlesShown.contains("away"));
 }
 
 // Listeners on 127.0.0.1 that a page may try to reach past the request rule: STUN and QUIC

@@ -1,16 +1,16 @@
 #include "controls/pictures/AlphaPicture.h"
 #include "controls/pictures/AlphaPictureHub.h"
+#include "support/MediaFixtures.h"
 #include "toolkit/Label.h"
 #include "toolkit/PropertyBag.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QEventLoop>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -365,18 +365,28 @@ TEST_F(AlphaPictureTest, FadeStopsWithoutEventAndTimersDieWithTheControl) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 
-    // A control destroyed while its fade and hover poll are armed never ticks again.
+    // A control destroyed while its fade and hover poll are armed never ticks again; the pointer
+    // has left it, so its poll would end the hover.
+    page.show();
     AlphaPicture* q = picture(threeSquares());
     q->setHitTest(3);
     q->pictureEvents().MouseExit = [&] { ++terminated; };
     QMouseEvent e(QEvent::MouseMove, QPointF(10, 10), q->mapToGlobal(QPointF(10, 10)), Qt::NoButton,
                   Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(q, &e);
+    QCursor::setPos(q->mapToGlobal(QPoint(20, 30))); // transparent
     q->FadeInOut(0, 1, 10);
     delete q;
-    QEventLoop loop;
-    QTimer::singleShot(250, &loop, &QEventLoop::quit);
-    loop.exec();
+    // A witness armed the same way after it: once the witness's fade has ticked and its hover
+    // poll has given its exit, the destroyed control's timers would have fired too.
+    AlphaPicture* witness = picture(threeSquares());
+    witness->setHitTest(3);
+    int witnessExits = 0;
+    witness->pictureEvents().MouseExit = [&] { ++witnessExits; };
+    QCoreApplication::sendEvent(witness, &e);
+    witness->FadeInOut(0, 1, 10);
+    EXPECT_TRUE(test::waitUntil([&] { return witnessExits == 1 && witness->Opacity() <= 90; }))
+        << witnessExits << " exits, opacity " << witness->Opacity();
     EXPECT_EQ(terminated, 1);
 }
 
