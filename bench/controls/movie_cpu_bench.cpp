@@ -44,8 +44,9 @@ struct MovieFormat {
 };
 
 // The formats a disc's movies come in; H.264 in the 4:2:0 layout cameras and encoders give.
-// MPEG-4 is timed in AVI only: GStreamer's MPEG-4 encoder and MP4 muxer write a file whose header
-// gives the movie a length of one frame, and the player ends it there.
+// MPEG-4 is timed in AVI only: GStreamer's MPEG-4 encoder gives its frames no time stamps, so its
+// MP4 muxer writes frames of no length (the header says one frame), which GStreamer's own player
+// ends at once as well; AVI keeps no time stamps, only the frame rate.
 constexpr MovieFormat kFormats[] = {
     {"H264Mp4", "clip.mp4", "video/x-raw,format=I420 ! x264enc ! mp4mux"},
     {"H264Avi", "clip-h264.avi", "video/x-raw,format=I420 ! x264enc ! avimux"},
