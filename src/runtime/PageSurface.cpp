@@ -112,7 +112,13 @@ PageSurface::PageSurface(QWidget* parent)
     firstNavigationPending.setText(QStringLiteral("1"));
     firstPageOpened.setText(QStringLiteral("0"));
     windowCentred.setText(QStringLiteral("0"));
+    // Both are one-shot timers that the page build starts: off until then. A transition timer
+    // running from the start would spend its first run, the one that shows the first page
+    // without a transition, before there is a page, and the first page would then play its
+    // transition from the empty window.
+    pageOpenTimer.setEnabled(false);
     pageOpenTimer.setInterval(400);
+    transitionTimer.setEnabled(false);
     transitionTimer.setInterval(10);
 }
 

@@ -58,6 +58,10 @@ TEST(PageSurfaceTest, StartValues) {
     EXPECT_EQ(window.firstPageOpened.Text(), "0");
     EXPECT_EQ(window.pageOpenTimer.Interval(), 400);
     EXPECT_EQ(window.transitionTimer.Interval(), 10);
+    // Off until a page build starts them: a transition timer that ran before the first page
+    // would make that page play its transition from the empty window.
+    EXPECT_FALSE(window.pageOpenTimer.Enabled());
+    EXPECT_FALSE(window.transitionTimer.Enabled());
     EXPECT_FALSE(window.windowPlaced());
     EXPECT_TRUE(window.statusLine().isHidden());
 }
