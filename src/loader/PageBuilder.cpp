@@ -20,6 +20,7 @@
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
 #include "runtime/WindowDecorations.h"
+#include "storage/ProjectArchiveHold.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ColourKeyShape.h"
 #include "toolkit/OleColor.h"
@@ -136,6 +137,9 @@ void showWindow(PageSurface& window) {
 
 bool buildPage(PageHost& host) {
     PageSurface& window = host.surface();
+    // The build looks up its page file, its pictures and its background in one opening of the
+    // archive.
+    const ProjectArchiveHold archiveOpen(window.storage);
     const QString member =
         QStringLiteral("sys") + window.pageNumber.Text() + QStringLiteral(" .esr");
     const QString path = window.storage.extractProjectMember(member);

@@ -60,11 +60,28 @@ bool ProjectStorage::listNextProjectMember() {
     return true;
 }
 
+bool ProjectStorage::openProject() {
+    if (m_projectHolds > 0 && m_project.IsOpen()) return true;
+    return m_project.OpenArchive();
+}
+
+void ProjectStorage::closeProject() {
+    if (m_projectHolds == 0) m_project.CloseArchive();
+}
+
+void ProjectStorage::holdProjectArchive() {
+    ++m_projectHolds;
+}
+
+void ProjectStorage::releaseProjectArchive() {
+    if (m_projectHolds > 0 && --m_projectHolds == 0) m_project.CloseArchive();
+}
+
 void ProjectStorage::listAllProjectMembers() {
-    if (m_projectListed || !m_project.OpenArchive()) return;
+    if (m_projectListed || !openProject()) return;
     while (listNextProjectMember()) {
     }
-    m_project.CloseArchive();
+    closeProject();
 }
 
 int ProjectStorage::findProjectMember(const QString& name) {
@@ -113,10 +130,10 @@ QString ProjectStorage::extractProjectMember(const QString& name) {
         lastExtractedPath = m_keptPath;
         return m_keptPath;
     }
-    if (!m_project.OpenArchive()) return kMissingMember;
+    if (!openProject()) return kMissingMember;
     const int place = findProjectMember(name);
     QString result = place < 0 ? QString() : extract(m_project, place);
-    m_project.CloseArchive();
+    closeProject();
     if (result.isEmpty()) return kMissingMember;
     lastExtractedPath = result;
     return result;
@@ -130,7 +147,7 @@ ProjectStorage::readProjectMember(const QString& name, int64_t maxBytes,
     if (!keptName.isEmpty() && keptName.compare(name, Qt::CaseInsensitive) == 0)
         return std::nullopt;
     m_keptName.clear();
-    if (!m_project.OpenArchive()) return std::nullopt;
+    if (!openProject()) return std::nullopt;
     const int place = findProjectMember(name);
     const auto info = place < 0 ? std::nullopt : m_project.GetFileInfo(place);
     std::optional<QByteArray> bytes;
@@ -139,7 +156,7 @@ ProjectStorage::readProjectMember(const QString& name, int64_t maxBytes,
         if (bytes) QFile::remove(ExtractionFolder::path() + info->FileName());
         if (bytes && identity != nullptr) *identity = m_project.memberIdentity(place);
     }
-    m_project.CloseArchive();
+    closeProject();
     return bytes;
 }
 
@@ -152,14 +169,14 @@ std::optional<ArchiveMemberIdentity> ProjectStorage::projectMemberIdentity(const
 std::vector<ArchiveMemberIdentity>
 ProjectStorage::projectMemberIdentities(const QStringList& names) {
     std::vector<ArchiveMemberIdentity> found;
-    if (!m_project.OpenArchive()) return found;
+    if (!openProject()) return found;
     for (const QString& name : names) {
         const int place = findProjectMember(name);
         const auto info = place < 0 ? std::nullopt : m_project.GetFileInfo(place);
         if (!info || !isSafeMemberName(info->FileName())) continue;
         if (auto identity = m_project.memberIdentity(place)) found.push_back(std::move(*identity));
     }
-    m_project.CloseArchive();
+    closeProject();
     return found;
 }
 

@@ -33,6 +33,12 @@ class ProjectStorage {
     // look-ups that may walk them all off until the first page shows.
     static constexpr int64_t kSmallArchive = 1024 * 1024;
     bool isSmallProjectArchive() const { return m_projectSize <= kSmallArchive; }
+    // While held, the project archive stays open between look-ups: a page build looks up dozens
+    // of members, and opening the file and reading its header for each costs more than reading
+    // a small member. Holds nest; the archive closes when the last one is released. The
+    // ProjectArchiveHold of a scope holds and releases.
+    void holdProjectArchive();
+    void releaseProjectArchive();
     // Walks the rest of the member headers, so that projectMembers and pageFiles list them all.
     void listAllProjectMembers();
     // Extracts the project member of that name (compared without regard to case); returns the
@@ -91,6 +97,10 @@ class ProjectStorage {
     static void listInto(ArchiveFile& archive, ListModel& list);
     static int find(NameIndex& index, const ListModel& list, const QString& name, bool matchCase);
     static QString extract(ArchiveFile& archive, int place);
+    // Opens the project archive for a look-up, unless a hold keeps it open; closes it after the
+    // look-up unless a hold keeps it open.
+    bool openProject();
+    void closeProject();
     // Lists the next member of the open project archive; false at the end of what can be read.
     bool listNextProjectMember();
     // The place of a project member, walking further member headers while it is not yet listed.
@@ -104,6 +114,7 @@ class ProjectStorage {
     NameIndex m_resourceIndex;
     bool m_projectListed = true; // every member header of the project archive was walked
     int64_t m_projectSize = 0;   // bytes of "Korvane.dat" when it was opened
+    int m_projectHolds = 0;      // holds that keep the project archive open
     QString m_keptName;          // the member whose copy serves its next request
     QString m_keptPath;
 };

@@ -2,10 +2,12 @@
 
 #include "core/PathResolver.h"
 #include "storage/PackReference.h"
+#include "storage/ProjectArchiveHold.h"
 #include "support/ArchiveBuilder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -30,6 +32,18 @@ class ProjectStorageTest : public ::testing::Test {
     TempFolder app;
     ProjectStorage storage;
 };
+
+// The descriptors of this process open on a file.
+QStringList descriptorsOn(const QString& path) {
+    QStringList found;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    QDirIterator it(QStringLiteral("/proc/self/fd"), QDir::Files | QDir::System);
+    while (it.hasNext()) {
+        const QString fd = it.next();
+        if (QFileInfo(fd).symLinkTarget() == target) found << QFileInfo(fd).fileName();
+    }
+    return found;
+}
 
 } // namespace
 
@@ -179,4 +193,28 @@ TEST_F(ProjectStorageTest, MembersAreReadIntoMemoryWithoutACopyAndWhatTheirCopyW
     EXPECT_EQ(storage.readProjectMember("SYS1 .ESR", 100), std::nullopt);
     EXPECT_EQ(storage.extractProjectMember("sys1 .esr"), kept);
     EXPECT_EQ(readFile(kept), "page one");
+}
+
+TEST_F(ProjectStorageTest, AHoldKeepsTheArchiveOpenAcrossLookUpsUntilTheLastHoldEnds) {
+    const QString path =
+        project({{"sys1 .esr", "page one"}, {"a.png", "picture a"}, {"b.png", "picture b"}});
+    ASSERT_TRUE(storage.OpenProjectArchive());
+    EXPECT_EQ(storage.readProjectMember("a.png", 100), QByteArray("picture a"));
+    EXPECT_TRUE(descriptorsOn(path).isEmpty()) << "a look-up alone closes the archive";
+    {
+        const ProjectArchiveHold outer(storage);
+        EXPECT_EQ(readFile(storage.extractProjectMember("sys1 .esr")), "page one");
+        const QStringList open = descriptorsOn(path);
+        ASSERT_EQ(open.size(), 1);
+        {
+            const ProjectArchiveHold inner(storage);
+            EXPECT_EQ(storage.readProjectMember("A.PNG", 100), QByteArray("picture a"));
+            EXPECT_EQ(storage.projectMemberIdentities({"a.png", "missing", "b.png"}).size(), 2u);
+        }
+        EXPECT_EQ(storage.readProjectMember("b.png", 100), QByteArray("picture b"));
+        EXPECT_EQ(descriptorsOn(path), open) << "the same opening serves every look-up";
+    }
+    EXPECT_TRUE(descriptorsOn(path).isEmpty()) << "the last hold closes the archive";
+    EXPECT_EQ(storage.readProjectMember("b.png", 100), QByteArray("picture b"));
+    EXPECT_TRUE(descriptorsOn(path).isEmpty());
 }
