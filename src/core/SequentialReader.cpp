@@ -36,16 +36,21 @@ bool SequentialReader::isTooLarge(const QString& projectPath) {
     return info.isFile() && info.size() > kMaxFileBytes;
 }
 
-bool SequentialReader::open(const QString& projectPath) {
-    close();
+std::optional<QString> SequentialReader::readText(const QString& projectPath) {
     QFile file(PathResolver::resolve(projectPath));
     const QFileInfo info(file.fileName());
     if (!info.isFile() || info.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     // As much as the file holds: asking for the limit would set aside its 64 MiB for every small
     // list file read.
-    const QByteArray bytes = file.read(info.size());
-    openText(AnsiCodepage::decode(bytes));
+    return AnsiCodepage::decode(file.read(info.size()));
+}
+
+bool SequentialReader::open(const QString& projectPath) {
+    close();
+    auto text = readText(projectPath);
+    if (!text) return false;
+    openText(*text);
     return true;
 }
 
@@ -73,43 +78,57 @@ bool SequentialReader::atEndOfItems() const {
 }
 
 bool SequentialReader::readItem(QString& item) {
+    return nextItem(&item);
+}
+
+bool SequentialReader::skipItem() {
+    return nextItem(nullptr);
+}
+
+bool SequentialReader::nextItem(QString* item) {
+    // Read through a constant view: the text may be shared with its reader's caller, and a
+    // writable access would copy it whole.
+    const QString& text = m_text;
     qsizetype pos = skipToItem();
-    if (!m_open || pos >= m_text.size()) {
-        m_pos = m_text.size();
+    if (!m_open || pos >= text.size()) {
+        m_pos = text.size();
         return false;
     }
 
     qsizetype end;
-    if (m_text[pos] == u'"') {
-        const qsizetype close = m_text.indexOf(u'"', pos + 1);
-        const qsizetype stop = close < 0 ? m_text.size() : close;
-        item = m_text.mid(pos + 1, stop - pos - 1);
-        end = close < 0 ? m_text.size() : close + 1;
+    if (text[pos] == u'"') {
+        const qsizetype close = text.indexOf(u'"', pos + 1);
+        const qsizetype stop = close < 0 ? text.size() : close;
+        if (item != nullptr) *item = text.mid(pos + 1, stop - pos - 1);
+        end = close < 0 ? text.size() : close + 1;
         // Whatever stands between the closing quote and the delimiter is not part of the item.
-        while (end < m_text.size() && m_text[end] != u',' && !isLineEnd(m_text[end]))
+        while (end < text.size() && text[end] != u',' && !isLineEnd(text[end]))
             ++end;
     } else {
         end = pos;
-        while (end < m_text.size() && m_text[end] != u',' && !isLineEnd(m_text[end]))
+        while (end < text.size() && text[end] != u',' && !isLineEnd(text[end]))
             ++end;
         qsizetype last = end;
-        while (last > pos && isBlank(m_text[last - 1]))
+        while (last > pos && isBlank(text[last - 1]))
             --last;
-        item = m_text.mid(pos, last - pos);
+        if (item != nullptr) *item = text.mid(pos, last - pos);
     }
 
-    if (end < m_text.size()) end = m_text[end] == u',' ? end + 1 : skipLineEnd(m_text, end);
+    if (end < text.size()) end = text[end] == u',' ? end + 1 : skipLineEnd(text, end);
     m_pos = end;
     return true;
 }
 
 bool SequentialReader::readLine(QString& line) {
-    if (!m_open || m_pos >= m_text.size()) return false;
+    // Read through a constant view: the text may be shared with its reader's caller, and a
+    // writable access would copy it whole.
+    const QString& text = m_text;
+    if (!m_open || m_pos >= text.size()) return false;
     qsizetype end = m_pos;
-    while (end < m_text.size() && !isLineEnd(m_text[end]))
+    while (end < text.size() && !isLineEnd(text[end]))
         ++end;
-    line = m_text.mid(m_pos, end - m_pos);
-    m_pos = skipLineEnd(m_text, end);
+    line = text.mid(m_pos, end - m_pos);
+    m_pos = skipLineEnd(text, end);
     return true;
 }
 

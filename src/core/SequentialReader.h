@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace korvane {
 
 // Reads a project text file (page files, list files, settings files) in the two ways project
@@ -25,6 +27,8 @@ class SequentialReader {
     // Opens a file for reading; the path goes through the path resolver. False when the file
     // cannot be read (missing, a folder, too large).
     bool open(const QString& projectPath);
+    // The whole text of a file as open() reads it; no value where open() would fail.
+    static std::optional<QString> readText(const QString& projectPath);
     // Takes text that is already in memory (as if it had been read from a file).
     void openText(const QString& text);
     bool isOpen() const { return m_open; }
@@ -32,6 +36,8 @@ class SequentialReader {
 
     // The next item; false when no item is left.
     bool readItem(QString& item);
+    // Passes over the next item without copying it; false when no item is left.
+    bool skipItem();
     // The next line without its line end; false at the end of the text.
     bool readLine(QString& line);
     // True when no further item can be read (only blanks and line ends remain).
@@ -45,6 +51,8 @@ class SequentialReader {
 
   private:
     qsizetype skipToItem() const;
+    // The next item into *item, or passed over where item is null.
+    bool nextItem(QString* item);
 
     QString m_text;
     qsizetype m_pos = 0;

@@ -67,14 +67,17 @@ bool isBlank(const QString& path) {
     return true;
 }
 
-// Builds the objects of the page file's records. False when the file holds no record of a kind
-// this program knows and is not blank: bytes of something else, such as a damaged member, are no
-// page, and a file without records is an empty page only when it is blank.
-bool readRecords(PageSurface& window, const QString& path, BusyPointer& busy, BuildYield& yield) {
+// Builds the objects of the page file's records, given as its text (none when the file could
+// not be read). False when the file holds no record of a kind this program knows and is not
+// blank: bytes of something else, such as a damaged member, are no page, and a file without
+// records is an empty page only when it is blank.
+bool readRecords(PageSurface& window, const QString& path, const std::optional<QString>& pageText,
+                 BusyPointer& busy, BuildYield& yield) {
     const DataFolderFiles::BuildScope dataFolder;
     const PointerHold hold(window);
+    if (!pageText) return false;
     PageFileReader reader;
-    if (!reader.open(path)) return false;
+    reader.openText(*pageText);
     PageObjectRecord record;
     bool anyKnown = false;
     while (reader.next(record)) {
@@ -89,9 +92,11 @@ bool readRecords(PageSurface& window, const QString& path, BusyPointer& busy, Bu
 // The records with their z-order and lists: the part of a build that may take long, so the user
 // sees the busy pointer once it does. It ends before the page-open actions, whose message boxes
 // want the ordinary pointer. False when the page file is no page, or the window was closed.
-bool buildObjects(PageSurface& window, const QString& path, BuildYield& yield) {
+bool buildObjects(PageSurface& window, const QString& path, std::optional<QString> pageText,
+                  BuildYield& yield) {
     BusyPointer busy;
-    const bool readable = readRecords(window, path, busy, yield);
+    const bool readable = readRecords(window, path, pageText, busy, yield);
+    pageText.reset();
     // Pictures decoded ahead that no record took are not waited for.
     window.pagePictures.dropPrefetch();
     QFile::remove(path);
@@ -144,8 +149,12 @@ bool buildPage(PageHost& host) {
         QStringLiteral("sys") + window.pageNumber.Text() + QStringLiteral(" .esr");
     const QString path = window.storage.extractProjectMember(member);
     if (refuseTooLarge(window, path)) return false;
+    // The page file is read once, for the decoding ahead and for the build: it may hold texts
+    // of tens of megabytes.
+    std::optional<QString> pageText;
+    if (path != ProjectStorage::kMissingMember) pageText = SequentialReader::readText(path);
     // The pictures decode while the old page goes and the new one's objects are made.
-    if (path != ProjectStorage::kMissingMember) PagePicturePrefetch::start(window, path);
+    if (pageText) PagePicturePrefetch::start(window, *pageText);
 
     window.setShownPage(window.pageNumber.Text());
     PageBackground::coverWithSnapshot(window, window.buildSnapshot());
@@ -154,7 +163,7 @@ bool buildPage(PageHost& host) {
     if (path == ProjectStorage::kMissingMember || !QFile::exists(path)) return false;
     // A window closed while the build let events run ends the build: the exit has begun.
     BuildYield yield(window);
-    if (!buildObjects(window, path, yield)) return false;
+    if (!buildObjects(window, path, std::move(pageText), yield)) return false;
     if (fields::numberEquals(window.pageNumber.Text(), 1)) window.pageOpenTimer.setEnabled(true);
     PageFinishing::applyWindowKind(window);
     PageFinishing::runPageOpenActions(host);

@@ -3,6 +3,8 @@
 #include "core/SequentialReader.h"
 #include "loader/PageObjectRecord.h"
 
+#include <initializer_list>
+
 namespace korvane {
 
 // Reads the records of a page file one after another: fourteen items each, in the sequential
@@ -15,6 +17,9 @@ class PageFileReader {
     void close() { m_reader.close(); }
     // The next whole record; false at the end of the file.
     bool next(PageObjectRecord& record);
+    // The next whole record whose type code is one of `kinds`; the fields of the records passed
+    // over are not copied. False at the end of the file.
+    bool nextOf(std::initializer_list<QStringView> kinds, PageObjectRecord& record);
 
   private:
     SequentialReader m_reader;

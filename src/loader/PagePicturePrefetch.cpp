@@ -34,14 +34,15 @@ QString pictureMember(const PageSurface& window, const PageObjectRecord& record)
 
 } // namespace
 
-void start(PageSurface& window, const QString& pageFilePath) {
+void start(PageSurface& window, const QString& pageText) {
     if (!window.pagePictures.enabled()) return;
     PageFileReader reader;
-    if (!reader.open(pageFilePath)) return;
+    reader.openText(pageText);
     QStringList members;
     QSet<QString> named;
     PageObjectRecord record;
-    while (reader.next(record)) {
+    // Only the records that load pictures are read whole.
+    while (reader.nextOf({u"Image", u"Aap"}, record)) {
         const QString member = pictureMember(window, record);
         if (member.isEmpty() || named.contains(member.toUpper())) continue;
         named.insert(member.toUpper());

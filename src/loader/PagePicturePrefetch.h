@@ -13,8 +13,8 @@ class PageSurface;
 // decode and changes nothing the page shows.
 namespace PagePicturePrefetch {
 
-// Starts decoding the pictures of the page file at path (a copy of the page's member).
-void start(PageSurface& window, const QString& pageFilePath);
+// Starts decoding the pictures of a page file, given as its text.
+void start(PageSurface& window, const QString& pageText);
 
 } // namespace PagePicturePrefetch
 } // namespace korvane

@@ -7,7 +7,17 @@
 namespace korvane::fields {
 
 std::optional<QString> part(const QString& field, const QString& separator, int n) {
-    return part(field.split(separator), n);
+    // Only the part asked for is copied: a field may hold a text of megabytes, which splitting
+    // whole for every part read would copy again each time.
+    if (n < 0 || separator.isEmpty()) return std::nullopt;
+    qsizetype from = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype at = field.indexOf(separator, from);
+        if (at < 0) return std::nullopt;
+        from = at + separator.size();
+    }
+    const qsizetype end = field.indexOf(separator, from);
+    return field.mid(from, end < 0 ? -1 : end - from);
 }
 
 std::optional<QString> part(const QStringList& parts, int n) {

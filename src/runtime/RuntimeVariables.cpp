@@ -65,7 +65,10 @@ std::optional<QString> RuntimeVariables::lastValueOf(const QString& name, bool* 
 }
 
 std::optional<QString> RuntimeVariables::resolveWholeReference(const QString& text) const {
-    if (!text.contains(kWhole, Qt::CaseInsensitive)) return text;
+    // The marker in any letter case holds "{", which most texts do not: they need no search
+    // that compares letters without regard to case.
+    if (!TextSearch::contains(text, u"{") || !text.contains(kWhole, Qt::CaseInsensitive))
+        return text;
     if (!text.contains(kWhole)) return std::nullopt;
     bool failed = false;
     const auto value = lastValueOf(firstPiece(text, kWhole).trimmed(), &failed);

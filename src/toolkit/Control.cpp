@@ -2,6 +2,7 @@
 
 #include "toolkit/FontChangeHold.h"
 #include "toolkit/MouseArguments.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/Twips.h"
 
 #include <QMouseEvent>
@@ -127,6 +128,11 @@ bool Control::ZOrder(int position) {
     else
         return false;
     return true;
+}
+
+void Control::setToolTipText(const QString& text) {
+    m_toolTipText = text;
+    setToolTip(ShownText::screenful(text));
 }
 
 template <class Change> void Control::editFont(Change change) {

@@ -44,8 +44,9 @@ class Control : public QWidget {
     void setEnabledValue(bool enabled) { setEnabled(enabled); }
     const QString& Tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
-    QString ToolTipText() const { return toolTip(); }
-    void setToolTipText(const QString& text) { setToolTip(text); }
+    // The tip as it was written; the widget's tooltip is what a screen can show of it.
+    const QString& ToolTipText() const { return m_toolTipText; }
+    void setToolTipText(const QString& text);
     // The element's index in its control array; -1 for a control outside any array.
     int16_t Index() const { return m_index; }
     void setIndex(int16_t index) { m_index = index; }
@@ -147,6 +148,7 @@ class Control : public QWidget {
     mutable float m_width = 0;
     mutable float m_height = 0;
     QString m_tag;
+    QString m_toolTipText;
     int16_t m_index = -1;
     QString m_name;
     MouseCursor m_cursor;

@@ -4,6 +4,7 @@
 #include "toolkit/OleColor.h"
 #include "toolkit/PaintPictureArguments.h"
 #include "toolkit/PictureLoader.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/Twips.h"
 #include "toolkit/WindowFrame.h"
 
@@ -26,6 +27,11 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     WindowFrame::apply(*this, m_borderStyle, WindowFrame::defaultButtons(m_borderStyle));
     m_surface.setBackColor(OleColor::toQColor(m_backColor));
     m_surface.resize(size());
+}
+
+void Form::setCaption(const QString& caption) {
+    m_caption = caption;
+    setWindowTitle(ShownText::line(caption));
 }
 
 float Form::Left() const {

@@ -33,8 +33,9 @@ class Form : public QWidget {
     float ScaleWidth() const;
     float ScaleHeight() const;
 
-    QString Caption() const { return windowTitle(); }
-    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    // The caption as it was written; the window's title is what a title bar can show of it.
+    const QString& Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
     int32_t BackColor() const { return m_backColor; }
     void setBackColor(int32_t colour);
     const Picture& picture() const { return m_surface.picture(); }
@@ -119,6 +120,7 @@ class Form : public QWidget {
     // resize events.
     DrawingSurface& surface() const;
 
+    QString m_caption;
     mutable DrawingSurface m_surface;
     MouseCursor m_cursor;
     Picture m_icon;

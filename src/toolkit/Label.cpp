@@ -2,6 +2,7 @@
 
 #include "core/CharsetText.h"
 #include "toolkit/OleColor.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/Twips.h"
 
 #include <QEvent>
@@ -74,15 +75,23 @@ int Label::textFlags() const {
 void Label::fitToCaption() {
     if (!m_autoSize) return;
     const QFontMetrics metrics(font());
-    const QString shown = CharsetText::asShown(m_caption, FontCharset());
     const int border = m_borderStyle == 1 ? 2 : 0;
+    // The label grows no larger than a control can be: what it measures is what it could show
+    // at that size.
     QSize size;
     if (m_wordWrap) {
         const int width = qMax(1, Twips::toPixels(Width()) - border);
-        size = metrics.boundingRect(QRect(0, 0, width, 100000), textFlags(), shown).size();
+        const QString shown =
+            ShownText::inArea(m_caption, width, Twips::kMaxSide, metrics.lineSpacing());
+        size = metrics
+                   .boundingRect(QRect(0, 0, width, 100000), textFlags(),
+                                 CharsetText::asShown(shown, FontCharset()))
+                   .size();
         size.setWidth(width);
     } else {
-        size = metrics.size(Qt::TextShowMnemonic, shown);
+        const int lines = Twips::kMaxSide / qMax(1, metrics.lineSpacing()) + 1;
+        const QString shown = ShownText::lines(m_caption, lines, ShownText::kMaxLineChars);
+        size = metrics.size(Qt::TextShowMnemonic, CharsetText::asShown(shown, FontCharset()));
     }
     setWidth(float(Twips::fromPixels(size.width() + border)));
     setHeight(float(Twips::fromPixels(size.height() + border)));
@@ -99,7 +108,10 @@ void Label::paintEvent(QPaintEvent*) {
     }
     painter.setFont(font());
     painter.setPen(isEnabled() ? OleColor::toQColor(m_foreColor) : OleColor::systemColor(17));
-    painter.drawText(textRect, textFlags(), CharsetText::asShown(m_caption, FontCharset()));
+    // Only what the label's area can show is laid out.
+    const QString shown = ShownText::inArea(m_caption, textRect.width(), textRect.height(),
+                                            QFontMetrics(font()).lineSpacing());
+    painter.drawText(textRect, textFlags(), CharsetText::asShown(shown, FontCharset()));
 }
 
 const PropertyTable& Label::propertyTable() const {

@@ -1,12 +1,11 @@
 #include "toolkit/ListRowText.h"
 
+#include "toolkit/ShownText.h"
+
 namespace korvane {
 
 QString ListRowText::shown(const QString& text) {
-    if (text.size() <= kMaxChars) return text;
-    qsizetype length = kMaxChars;
-    if (text.at(length - 1).isHighSurrogate()) --length;
-    return text.left(length);
+    return ShownText::line(text);
 }
 
 } // namespace korvane

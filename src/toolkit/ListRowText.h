@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Twips.h"
+#include "toolkit/ShownText.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace korvane {
 // readers' own.
 class ListRowText {
   public:
-    static constexpr int kMaxChars = Twips::kMaxSide;
+    static constexpr int kMaxChars = int(ShownText::kMaxLineChars);
 
     // The text as a row shows it: at most kMaxChars characters, never half a surrogate pair.
     static QString shown(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/CharsetText.h"
 #include "toolkit/OleColor.h"
+#include "toolkit/ShownText.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -71,9 +72,12 @@ void OptionButton::paintEvent(QPaintEvent*) {
     painter.setPen(isEnabled() ? OleColor::toQColor(m_foreColor) : OleColor::systemColor(17));
     const QRect text = markRight ? rect().adjusted(1, 0, -(kMarkSize + kMarkGap), 0)
                                  : rect().adjusted(kMarkSize + kMarkGap, 0, 0, 0);
+    // Only what the caption's area can show is laid out.
+    const QString shown = ShownText::inArea(m_caption, text.width(), text.height(),
+                                            painter.fontMetrics().lineSpacing());
     painter.drawText(text,
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextWordWrap,
-                     CharsetText::asShown(m_caption, FontCharset()));
+                     CharsetText::asShown(shown, FontCharset()));
 }
 
 const PropertyTable& OptionButton::propertyTable() const {

@@ -3,6 +3,7 @@
 #include "core/AnsiCodepage.h"
 #include "toolkit/Form.h"
 #include "toolkit/RuntimeIcon.h"
+#include "toolkit/ShownText.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -35,7 +36,9 @@ float messageOf(QSystemTrayIcon::ActivationReason reason) {
 }
 
 QString cutTip(const QString& tip) {
-    const QByteArray bytes = AnsiCodepage::encode(tip);
+    // A character takes at least a byte: the tip is cut to as many characters first, so that a
+    // tip of megabytes is not encoded whole.
+    const QByteArray bytes = AnsiCodepage::encode(ShownText::characters(tip, kMaxTipBytes + 1));
     if (bytes.size() <= kMaxTipBytes) return tip;
     return AnsiCodepage::decode(bytes.left(kMaxTipBytes));
 }

@@ -1,6 +1,7 @@
 #include "toolkit/WidgetPlatformServices.h"
 
 #include "toolkit/MessageBoxWidth.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/WaveSound.h"
 
 #include <QApplication>
@@ -57,7 +58,8 @@ int WidgetPlatformServices::messageBox(const QString& prompt, int style, const Q
     // A window that holds the mouse would keep the pointer from the box's buttons.
     if (QWidget* holder = QWidget::mouseGrabber()) holder->releaseMouse();
     const auto buttons = buttonsOf(style);
-    QMessageBox box(iconOf(style), title.isEmpty() ? applicationTitle() : title, prompt);
+    QMessageBox box(iconOf(style), ShownText::line(title.isEmpty() ? applicationTitle() : title),
+                    ShownText::screenful(prompt));
     MessageBoxWidth::fitCaption(box);
     for (const auto& button : buttons)
         box.addButton(button.first);

@@ -1,5 +1,6 @@
 #include "windows/TitleBar.h"
 
+#include "toolkit/ShownText.h"
 #include "windows/TitleBarPainter.h"
 
 #include <QMouseEvent>
@@ -51,7 +52,8 @@ void TitleBar::setIconStyle(int32_t style) {
 }
 
 void TitleBar::setCaption(const QString& caption) {
-    m_look.Caption = caption;
+    // The band is one line no wider than a window.
+    m_look.Caption = ShownText::line(caption);
     refresh();
 }
 

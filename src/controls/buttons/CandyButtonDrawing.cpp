@@ -3,6 +3,7 @@
 #include "controls/buttons/ContainerBackColour.h"
 #include "core/CharsetText.h"
 #include "toolkit/ColourKit.h"
+#include "toolkit/ShownText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -104,7 +105,8 @@ void CandyButton::drawIconAndCaption(int state) {
     const int iconH = drawPicture ? std::clamp(m_picture.pixelHeight(), 0, 1 << 15) : 0;
     const QFontMetrics metrics(QWidget::font());
     // The caption as the button's font shows it: read again in its character set's code page.
-    const QString caption = CharsetText::asShown(m_caption, FontCharset());
+    // It is one line, measured and drawn no longer than a line can show.
+    const QString caption = CharsetText::asShown(ShownText::line(m_caption), FontCharset());
     const int textW = caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption);
     const int textH = caption.isEmpty() ? 0 : metrics.height();
 

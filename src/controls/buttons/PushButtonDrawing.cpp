@@ -4,6 +4,7 @@
 #include "controls/buttons/PushButtonFaces.h"
 #include "core/CharsetText.h"
 #include "toolkit/ColourKit.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/Twips.h"
 
 #include <QBitmap>
@@ -97,7 +98,8 @@ void PushButton::drawFace() {
 }
 
 QString PushButton::shownCaption() const {
-    return CharsetText::asShown(m_caption, FontCharset());
+    // The caption is one line, measured and drawn no longer than a line can show.
+    return CharsetText::asShown(ShownText::line(m_caption), FontCharset());
 }
 
 PushButtonLayout PushButton::captionLayout(const QImage& picture) const {

@@ -4,6 +4,7 @@
 #include "toolkit/ColourKit.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/Twips.h"
 
 #include <QFontMetrics>
@@ -127,7 +128,8 @@ void GradientLabel::drawGradient() {
 
 void GradientLabel::drawCaption() {
     // The caption as the label's font shows it: read again in its character set's code page.
-    const QString caption = CharsetText::asShown(m_caption, FontCharset());
+    // Its lines never wrap: what is drawn is at most a screenful.
+    const QString caption = CharsetText::asShown(ShownText::screenful(m_caption), FontCharset());
     if (caption.isEmpty()) return;
     const int w = m_image.width();
     const int h = m_image.height();

@@ -5,6 +5,7 @@
 #include "core/PlatformServices.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/Twips.h"
 
 #include <QFileInfo>
@@ -226,7 +227,7 @@ void LinkLabel::paintEvent(QPaintEvent*) {
     painter.setPen(OleColor::toQColor(m_captionColour));
     // The caption as the link's font shows it: read again in its character set's code page.
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     CharsetText::asShown(m_caption, FontCharset()));
+                     CharsetText::asShown(ShownText::line(m_caption), FontCharset()));
 }
 
 void LinkLabel::readProperties(const PropertyBag& bag) {

@@ -5,6 +5,7 @@
 #include "toolkit/DirectPaint.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/Twips.h"
 
 #include <QFontMetrics>
@@ -23,6 +24,13 @@ const QString ScrollingText::kWriteDefaultCaption =
 
 namespace {
 const QString kEndMarker = QStringLiteral("</var>");
+
+// Whether the text holds the end marker in any letter case. The marker starts with "</", which
+// most texts do not hold: they need no search that compares letters without regard to case,
+// which turns a caption of megabytes to lower case first.
+bool holdsEndMarker(const QString& text) {
+    return text.contains(u"</") && TextSearch::ContainsText(kEndMarker, text, false);
+}
 // The largest drawing of the text that is kept: 4 MB, a line of 16,000 x 64 pixels.
 constexpr double kMaxShownTextPixels = 1 << 20;
 } // namespace
@@ -56,7 +64,7 @@ void ScrollingText::setCaption(const QString& caption) {
     // A template's expansion is written at every step; the same text needs nothing new.
     if (caption == m_caption) return;
     m_caption = caption;
-    m_captionIsTemplate = TextSearch::ContainsText(kEndMarker, m_caption, false);
+    m_captionIsTemplate = holdsEndMarker(m_caption);
     m_shownText = QImage();
     measure();
     update();
@@ -64,7 +72,7 @@ void ScrollingText::setCaption(const QString& caption) {
 
 void ScrollingText::setTemplate(const QString& text) {
     m_template = text;
-    m_templateExpands = TextSearch::ContainsText(kEndMarker, m_template, false);
+    m_templateExpands = holdsEndMarker(m_template);
 }
 
 void ScrollingText::setForeColor(int32_t colour) {
@@ -91,10 +99,10 @@ void ScrollingText::setTextPosition(double left, double top) {
 }
 
 void ScrollingText::measure() {
+    m_shownCaption = CharsetText::asShown(ShownText::screenful(m_caption), FontCharset());
     // The text sizes itself to its caption: one line unless the caption holds line breaks.
     const QFontMetrics metrics(font());
-    const QRect block = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::TextExpandTabs,
-                                             CharsetText::asShown(m_caption, FontCharset()));
+    const QRect block = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::TextExpandTabs, m_shownCaption);
     m_textWidth = Twips::fromPixels(block.width());
     m_textHeight = Twips::fromPixels(m_caption.isEmpty() ? metrics.height() : block.height());
 }
@@ -137,8 +145,7 @@ void ScrollingText::drawCaption(QPainter& painter, const QRectF& box) const {
     painter.setFont(font());
     painter.setPen(OleColor::toQColor(m_foreColor));
     // The caption as the text's font shows it: read again in its character set's code page.
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
-                     CharsetText::asShown(m_caption, FontCharset()));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, m_shownCaption);
 }
 
 const QImage* ScrollingText::shownText(const QColor& back) {
@@ -226,7 +233,7 @@ void ScrollingText::readProperties(const PropertyBag& bag) {
     const QVariant font = bag.ReadProperty("Font");
     if (font.canConvert<StdFont>()) f = font.value<StdFont>();
     m_caption = bag.ReadProperty("Caption", kReadDefaultCaption).toString();
-    m_captionIsTemplate = TextSearch::ContainsText(kEndMarker, m_caption, false);
+    m_captionIsTemplate = holdsEndMarker(m_caption);
     m_foreColor = bag.ReadProperty("ForeColor", 0xFF).toInt();
     f.setUnderline(bag.ReadProperty("FontUnderline", false).toBool());
     m_fontTransparent = bag.ReadProperty("FontTransparent", false).toBool();

@@ -99,6 +99,9 @@ class ScrollingText : public Control {
     QString m_direction = QStringLiteral("3");
     int32_t m_interval = 0;
     QString m_caption;
+    // What scrolls of the caption: a screenful (ShownText::screenful) in the font's character
+    // set. Its lines never wrap, so a line longer than a window can show is cut.
+    QString m_shownCaption;
     QString m_template;
     // Whether the caption and the template hold the end marker, looked for once per text.
     bool m_captionIsTemplate = false;

@@ -3,6 +3,7 @@
 #include "core/CharsetText.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/WindowMessageFilterMessage.h"
 
 #include <QKeyEvent>
@@ -14,8 +15,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr int kLineBox = 1;
 
 int16_t shiftOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers m = event.modifiers();
@@ -38,7 +37,7 @@ StyledTextBox::StyledTextBox(QWidget* parent) : Control(parent) {
         if (i == kLineBox) {
             auto* line = new QLineEdit(this);
             line->setFrame(false);
-            connect(line, &QLineEdit::textChanged, this, [this, i] { copyText(i); });
+            connect(line, &QLineEdit::textChanged, this, [this, i] { boxEdited(i); });
             m_boxes[size_t(i)] = line;
         } else {
             auto* edit = new QTextEdit(this);
@@ -49,7 +48,7 @@ StyledTextBox::StyledTextBox(QWidget* parent) : Control(parent) {
             // A box that scrolls sideways keeps its lines whole; the others wrap at their width.
             edit->setLineWrapMode(bars[size_t(i)].first == on ? QTextEdit::NoWrap
                                                               : QTextEdit::WidgetWidth);
-            connect(edit, &QTextEdit::textChanged, this, [this, i] { copyText(i); });
+            connect(edit, &QTextEdit::textChanged, this, [this, i] { boxEdited(i); });
             m_boxes[size_t(i)] = edit;
         }
         m_boxes[size_t(i)]->installEventFilter(this);
@@ -90,6 +89,8 @@ bool StyledTextBox::setmaxLength(float length) {
     if (!(rounded >= 0 && rounded <= 2147483647.0)) return false;
     m_maxLength = int32_t(rounded);
     applyLook();
+    // A text longer than the new limit is cut to it.
+    if (m_maxLength > 0 && m_tail.size() + boxText(m_textBox).size() > m_maxLength) setText(Text());
     return true;
 }
 
@@ -109,29 +110,38 @@ void StyledTextBox::setBoxesEnabled(bool on) {
         box->setEnabled(on);
 }
 
-QString StyledTextBox::shownText() const {
-    for (int i = 0; i < 5; ++i) {
-        const QWidget* box = m_boxes[size_t(i)];
-        const QString text = i == kLineBox ? static_cast<const QLineEdit*>(box)->text()
-                                           : static_cast<const QTextEdit*>(box)->toPlainText();
-        if (!text.isEmpty()) return text;
+QString StyledTextBox::boxText(int box) const {
+    const QWidget* widget = m_boxes[size_t(box)];
+    return box == kLineBox ? static_cast<const QLineEdit*>(widget)->text()
+                           : static_cast<const QTextEdit*>(widget)->toPlainText();
+}
+
+void StyledTextBox::setBoxText(int box, const QString& text) {
+    m_copying = true;
+    if (box == kLineBox) {
+        auto* line = static_cast<QLineEdit*>(m_boxes[size_t(box)]);
+        if (line->text() != text) line->setText(text);
+    } else {
+        auto* edit = static_cast<QTextEdit*>(m_boxes[size_t(box)]);
+        if (edit->toPlainText() != text) edit->setPlainText(text);
+        // A text is read from its start.
+        edit->moveCursor(QTextCursor::Start);
     }
-    return QString();
+    m_copying = false;
 }
 
 QString StyledTextBox::Text() const {
-    return CharsetText::asWritten(shownText(), m_textCharset);
+    return CharsetText::asWritten(shownText(), m_textCharset) + m_tail;
 }
 
 void StyledTextBox::setText(const QString& text) {
     // The box shows the page's text in its font's character set, as every control does that
     // shows page text, and gives it back as it was written.
     m_textCharset = FontCharset();
-    auto* first = static_cast<QTextEdit*>(m_boxes[0]);
-    first->setPlainText(CharsetText::asShown(text, m_textCharset));
-    copyText(0);
-    // A text is read from its start.
-    first->moveCursor(QTextCursor::Start);
+    const QString limited = m_maxLength > 0 ? text.left(m_maxLength) : text;
+    const QString held = ShownText::characters(limited, kMaxBoxChars);
+    m_tail = limited.mid(held.size());
+    setBoxText(m_textBox, CharsetText::asShown(held, m_textCharset));
     layoutBoxes();
 }
 
@@ -146,28 +156,31 @@ void StyledTextBox::setPasswordChar(const QString& character) {
     layoutBoxes();
 }
 
-void StyledTextBox::copyText(int fromBox) {
-    if (m_copying) return;
+void StyledTextBox::boxEdited(int box) {
+    if (m_copying || box != m_textBox || m_maxLength <= 0) return;
+    // What is typed past the length limit is cut off, with the part past the box.
+    const QString text = boxText(box);
+    const qsizetype room = m_maxLength - qMin<qsizetype>(text.size(), m_maxLength);
+    m_tail.truncate(room);
+    if (text.size() <= m_maxLength) return;
     m_copying = true;
-    QString text = fromBox == kLineBox
-                       ? static_cast<QLineEdit*>(m_boxes[size_t(fromBox)])->text()
-                       : static_cast<QTextEdit*>(m_boxes[size_t(fromBox)])->toPlainText();
-    if (m_maxLength > 0 && text.size() > m_maxLength) text.truncate(m_maxLength);
-    for (int i = 0; i < 5; ++i) {
-        if (i == kLineBox) {
-            auto* line = static_cast<QLineEdit*>(m_boxes[size_t(i)]);
-            if (line->text() != text) line->setText(text);
-        } else {
-            auto* edit = static_cast<QTextEdit*>(m_boxes[size_t(i)]);
-            if (edit->toPlainText() != text) {
-                edit->setPlainText(text);
-                // The box being typed in was cut to the length limit: its cursor stays at the
-                // end of what was typed. The others show the text from its start.
-                edit->moveCursor(i == fromBox ? QTextCursor::End : QTextCursor::Start);
-            }
-        }
+    if (box == kLineBox) {
+        static_cast<QLineEdit*>(m_boxes[size_t(box)])->setText(text.left(m_maxLength));
+    } else {
+        auto* edit = static_cast<QTextEdit*>(m_boxes[size_t(box)]);
+        edit->setPlainText(text.left(m_maxLength));
+        // The cursor stays at the end of what was typed.
+        edit->moveCursor(QTextCursor::End);
     }
     m_copying = false;
+}
+
+void StyledTextBox::moveText(int toBox) {
+    if (toBox == m_textBox) return;
+    const QString text = boxText(m_textBox);
+    setBoxText(toBox, text);
+    setBoxText(m_textBox, QString());
+    m_textBox = toBox;
 }
 
 void StyledTextBox::applyLook() {
@@ -187,7 +200,8 @@ void StyledTextBox::applyLook() {
             auto* line = static_cast<QLineEdit*>(box);
             line->setAlignment(align | Qt::AlignVCenter);
             line->setReadOnly(m_locked);
-            line->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
+            // A full box would refuse what is typed: it takes as much again as it holds.
+            line->setMaxLength(m_maxLength > 0 ? m_maxLength : 2 * kMaxBoxChars);
             line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
             line->setStyleSheet(
                 m_passwordChar.isEmpty()
@@ -231,6 +245,7 @@ void StyledTextBox::layoutBoxes() {
     // so it stands in for whichever box the settings select.
     if (chosen >= 0 && !m_passwordChar.isEmpty()) chosen = kLineBox;
     if (chosen >= 0) {
+        moveText(chosen);
         QWidget* box = m_boxes[size_t(chosen)];
         box->setGeometry(3, 2, qMax(0, w - 6), qMax(0, h - 4));
         box->show();

@@ -14,15 +14,22 @@ class PropertyBag;
 
 // A text field with a drawn frame: a one-pixel dark blue outline with softened corners, and a
 // window shape that cuts off the four corner pixels. It holds five inner boxes, one for each
-// combination of line mode and scroll bars; the settings select the one shown, and all five
-// always carry the same text and settings, so switching boxes loses nothing. Every key pressed
-// in the field is reported as KeyDown.
+// combination of line mode and scroll bars; the settings select the one shown. All five carry
+// the same settings; the text is carried by the box shown (or last shown), and a box takes it
+// over when it is shown, so switching boxes loses nothing while an edit costs one box, not
+// five. Every key pressed in the field is reported as KeyDown.
+//
+// A box holds at most kMaxBoxChars characters of a text it is given: a box lays out all it
+// holds, and a text of tens of megabytes laid out took gigabytes and minutes. The part of a
+// longer text past the box is kept as it was written and handed back after what the box holds,
+// so Text gives the whole text back, with the user's edits.
 class StyledTextBox : public Control {
     Q_OBJECT
   public:
     static constexpr int32_t kFrameColour = 0x743C00;
     static constexpr int32_t kCornerLight = 0xA8957A;
     static constexpr int32_t kCornerDark = 0x835725;
+    static constexpr int kMaxBoxChars = 32767;
 
     explicit StyledTextBox(QWidget* parent = nullptr);
 
@@ -56,6 +63,8 @@ class StyledTextBox : public Control {
 
     // The box shown (0 to 4), or -1 when the settings select none.
     int shownBox() const;
+    // The box that carries the text: the one shown, or the one last shown.
+    int textBox() const { return m_textBox; }
     QWidget* box(int index) const { return m_boxes[size_t(index)]; }
 
     // KeyCode and Shift as the key codes number them (13 Enter).
@@ -73,11 +82,18 @@ class StyledTextBox : public Control {
     void fontChanged() override;
 
   private:
+    static constexpr int kLineBox = 1;
+
     void layoutBoxes();
     void applyLook();
-    void copyText(int fromBox);
-    // The text as the boxes show it.
-    QString shownText() const;
+    // An edit of a box: the length limit is applied to the box that carries the text.
+    void boxEdited(int box);
+    // Hands the text of the box that carries it over to another box.
+    void moveText(int toBox);
+    QString boxText(int box) const;
+    void setBoxText(int box, const QString& text);
+    // The text as the box that carries it shows it.
+    QString shownText() const { return boxText(m_textBox); }
     void raiseKeyDown(const QKeyEvent& event);
 
     std::array<QWidget*, 5> m_boxes{};
@@ -92,6 +108,9 @@ class StyledTextBox : public Control {
     QString m_passwordChar;
     QString m_linkItem;
     bool m_copying = false;
+    int m_textBox = kLineBox;
+    // The part of the page's text past what a box holds, as it was written.
+    QString m_tail;
     // The character set the shown text was converted with.
     int m_textCharset = 0;
     // The last key event reported from an inner box; when the box passes it on to the control

@@ -74,16 +74,30 @@ TEST(StyledTextBoxTest, AlignmentRuleAndMaxLengthRounding) {
     EXPECT_EQ(box.Text(), "abcd");
 }
 
-TEST(StyledTextBoxTest, TypedTextReachesAllBoxesAndEnterIsReported) {
+QString shownText(const StyledTextBox& box) {
+    const QWidget* shown = box.box(box.shownBox());
+    if (auto* line = qobject_cast<const QLineEdit*>(shown)) return line->text();
+    return static_cast<const QTextEdit*>(shown)->toPlainText();
+}
+
+TEST(StyledTextBoxTest, TypedTextFollowsTheShownBoxAndEnterIsReported) {
     StyledTextBox box;
     sizeTo(box, 120, 30);
     std::vector<int> codes;
     box.KeyDown = [&](int16_t& code, int16_t&) { codes.push_back(code); };
     auto* line = static_cast<QLineEdit*>(box.box(1));
     line->setText("hello");
-    for (int i : {0, 2, 3, 4})
-        EXPECT_EQ(static_cast<QTextEdit*>(box.box(i))->toPlainText(), "hello") << i;
     EXPECT_EQ(box.Text(), "hello");
+    // Whichever box the settings show next carries what was typed.
+    for (int16_t bars : {1, 2, 3, 0}) {
+        box.setScrollBars(bars);
+        box.setMultiLine(bars == 0);
+        EXPECT_EQ(box.textBox(), box.shownBox()) << bars;
+        EXPECT_EQ(shownText(box), "hello") << bars;
+        EXPECT_EQ(box.Text(), "hello") << bars;
+    }
+    box.setScrollBars(0);
+    box.setMultiLine(false);
     for (int i : {1, 4}) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
         QCoreApplication::sendEvent(box.box(i), &enter);
@@ -96,12 +110,6 @@ QString cyrillicAsRead() {
     QStringEncoder cp1251("windows-1251");
     const QByteArray bytes = cp1251.encode(QStringLiteral("Привет, мир"));
     return AnsiCodepage::decode(bytes);
-}
-
-QString shownText(const StyledTextBox& box) {
-    const QWidget* shown = box.box(box.shownBox());
-    if (auto* line = qobject_cast<const QLineEdit*>(shown)) return line->text();
-    return static_cast<const QTextEdit*>(shown)->toPlainText();
 }
 
 TEST(StyledTextBoxTest, TextShowsInTheFontsCharacterSetAndIsGivenBackAsWritten) {
@@ -137,9 +145,8 @@ TEST(StyledTextBoxTest, AMultiLineBoxOpensAtTheStartOfItsText) {
         lines << QString("line %1").arg(i);
     box.setText(lines.join("\r\n"));
     QCoreApplication::processEvents();
-    for (int i : {0, 2, 3, 4})
-        EXPECT_EQ(static_cast<QTextEdit*>(box.box(i))->textCursor().position(), 0) << i;
     ASSERT_EQ(box.shownBox(), 3);
+    EXPECT_EQ(static_cast<QTextEdit*>(box.box(3))->textCursor().position(), 0);
     const QScrollBar* bar = static_cast<QTextEdit*>(box.box(3))->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0) << "the text is longer than the box";
     EXPECT_EQ(bar->value(), 0);
@@ -242,6 +249,33 @@ TEST(StyledTextBoxTest, BagKeepsOneValuePerKeyAndRoundTrips) {
     EXPECT_EQ(again.Font(), plain.Font());
     EXPECT_FALSE(again.Locked());
     EXPECT_EQ(again.PasswordChar(), "");
+}
+
+// A text of megabytes: the box holds what a box takes and lays out no more, the rest is kept; the
+// whole text comes back, with what the user typed, through every box, and the length limit
+// cuts the whole.
+TEST(StyledTextBoxTest, AHugeTextIsHeldInPartAndHandedBackWhole) {
+    const QString text = QStringLiteral("words in a box ").repeated(400000);
+    for (int16_t bars : {0, 2}) {
+        SCOPED_TRACE(bars);
+        StyledTextBox box;
+        sizeTo(box, 200, 60);
+        box.setScrollBars(bars);
+        box.setText(text);
+        EXPECT_EQ(shownText(box).size(), StyledTextBox::kMaxBoxChars);
+        EXPECT_EQ(box.Text(), text);
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.box(box.shownBox()), &home);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+        QCoreApplication::sendEvent(box.box(box.shownBox()), &press);
+        EXPECT_EQ(box.Text(), u'A' + text) << "typed at the start of the text";
+        box.setScrollBars(int16_t(3 - bars));
+        EXPECT_EQ(box.Text(), u'A' + text) << "after the box shown changed";
+        box.setmaxLength(100000);
+        EXPECT_EQ(box.Text(), (u'A' + text).left(100000));
+        box.setText(text);
+        EXPECT_EQ(box.Text(), text.left(100000));
+    }
 }
 
 } // namespace
