@@ -35,6 +35,27 @@ TEST(FileNamePattern, WildcardsSeparatedBySemicolonsIgnoreCase) {
             << c.pattern << " " << c.name;
 }
 
+TEST(FileNamePattern, PatternsOfMegabytesAreReadInABoundedPart) {
+    // Every warning Qt gives while the patterns are made and tried: an expression that fails to
+    // compile is reported, with the whole expression, for every name it is tried on.
+    static int warnings = 0;
+    warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++warnings; });
+    const QString huge(qsizetype(4) << 20, u'x');
+    // An item of megabytes after a short one: the short one still matches, the long one is
+    // never made an expression.
+    const FileNamePattern tail(QStringLiteral("*.pdf;") + huge);
+    EXPECT_TRUE(tail.matches("a.pdf"));
+    EXPECT_FALSE(tail.matches("b.txt"));
+    // A run of stars matches what one star matches.
+    EXPECT_TRUE(FileNamePattern(QString(4000, u'*') + QStringLiteral(".txt")).matches("a.txt"));
+    // An item cut by the limit is not read as a shorter one.
+    EXPECT_FALSE(FileNamePattern(QString(4092, u'x') + QStringLiteral(";*.txt")).matches("a.t"));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, 0);
+}
+
 TEST(FileListBox, ListsMatchingFilesOfACaseInsensitivePath) {
     test::TempFolder folder;
     folder.write("Docs/Manuals/a.pdf", "1");
