@@ -199,7 +199,11 @@ TEST_F(BorderedPageFrameWithManager, TheTitleBarTouchesEveryPageAndBorderlessPag
         EXPECT_EQ(framed(window), wantFramed);
         EXPECT_EQ(rectText(bar->geometry()),
                   rectText(QRect(outer.left(), outer.top() - bar->height(), outer.width(),
-                                 bar->height())));
+                                 bar->height())))
+            << "the bar takes the window's outer rectangle as "
+            << rectText(bar->ownerOuterGeometry()) << ", the client area as "
+            << rectText(window.geometry()) << " and the native window's as "
+            << rectText(window.windowHandle()->geometry());
         if (!wantFramed) {
             const QRect client = window.geometry();
             EXPECT_EQ(rectText(client), rectText(QRect(QPoint((1280 - client.width()) / 2,

@@ -108,13 +108,15 @@ INSTANTIATE_TEST_SUITE_P(Movies, MediaPlayerFormatTest,
                                            DiscMedia{MediaKind::Avi, "clip.avi", true}),
                          mediaName);
 
+// The tracks last a minute, far longer than the walk even on a loaded machine: a track that
+// reached its end while the test waited would move the player on by itself.
 TEST_F(DiscMediaTest, NextAndPreviousTrackWalkThePlayersListFromTheActions) {
     for (const char* name : {"one.wma", "two.mp3", "three.wav"}) {
         const QString suffix = QFileInfo(name).suffix();
         make(suffix == "wma"   ? MediaKind::Wma
              : suffix == "mp3" ? MediaKind::Mp3
                                : MediaKind::Wav,
-             QString("Data/") + name, 8000);
+             QString("Data/") + name, 60000);
     }
     project.dataFile("list.m3u", "one.wma\r\ntwo.mp3\r\nthree.wav\r\n");
     open({formRecord("Player"), playerRecord("Data\\list.m3u")}, {"1#wmp#1#Tunes"});
