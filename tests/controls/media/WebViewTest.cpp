@@ -95,6 +95,8 @@ TEST(WebViewDisplay, NavigatesLocalFilesAndBack) {
     EXPECT_EQ(view.addressBox().currentText(), two);
     view.GoBack();
     ASSERT_TRUE(showsPage(view, "one"));
+    // Going back, the page's title may come before its address does.
+    EXPECT_TRUE(waitUntil([&] { return view.currentAddress() == one; }));
     EXPECT_EQ(view.currentAddress(), one);
     EXPECT_EQ(view.addressBox().currentText(), one);
 
