@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFileInfo>
-#include <QThread>
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ extern char** environ;
 namespace korvane::bench {
 
 // An X display for benchmarks that draw on a real one: KORVANE_BENCH_DISPLAY when it names one,
-// else an Xvfb of 1280x800x24 on the first free display number, ended with this object. Sets
+// else an Xvfb of 1280x800x24 on a display number the server picks, ended with this object. Sets
 // DISPLAY.
 class XvfbDisplay {
   public:
@@ -29,23 +29,35 @@ class XvfbDisplay {
             qputenv("DISPLAY", display);
             return true;
         }
-        for (int number = 90; number < 140; ++number) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
-            if (QFileInfo::exists(socket) || QFileInfo::exists(lock)) continue;
-            const QByteArray display = ':' + QByteArray::number(number);
-            const char* argv[] = {"Xvfb",        display.constData(), "-screen", "0",
-                                  "1280x800x24", "-nolisten",         "tcp",     nullptr};
-            if (posix_spawnp(&m_server, "Xvfb", nullptr, nullptr, const_cast<char**>(argv),
-                             environ) != 0)
-                return false;
-            for (int wait = 0; wait < 100 && !QFileInfo::exists(socket); ++wait)
-                QThread::msleep(50);
-            if (!QFileInfo::exists(socket)) return false;
-            qputenv("DISPLAY", display);
-            return true;
+        // The server picks a display number no other server holds and writes it to a pipe
+        // (-displayfd), so that benchmarks started side by side never draw on one display, as
+        // they could when each took a number that looked free a moment before.
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        const QByteArray fd = QByteArray::number(fds[1]);
+        const char* argv[] = {"Xvfb",        "-displayfd", fd.constData(), "-screen", "0",
+                              "1280x800x24", "-nolisten",  "tcp",          nullptr};
+        const bool spawned = posix_spawnp(&m_server, "Xvfb", nullptr, nullptr,
+                                          const_cast<char**>(argv), environ) == 0;
+        close(fds[1]);
+        if (!spawned) m_server = 0;
+        QByteArray number;
+        // The server says its number once it accepts clients; a loaded machine may take long.
+        pollfd ready{fds[0], POLLIN, 0};
+        while (spawned && !number.endsWith('\n') && poll(&ready, 1, 60000) > 0) {
+            char chunk[16];
+            const ssize_t got = read(fds[0], chunk, sizeof chunk);
+            if (got <= 0) break;
+            number.append(chunk, got);
         }
-        return false;
+        close(fds[0]);
+        if (number.trimmed().isEmpty()) {
+            stop();
+            return false;
+        }
+        qputenv("DISPLAY", ':' + number.trimmed());
+        return true;
     }
 
     // As start, and Qt is told to draw on that display; says so on the error stream when there
