@@ -102,7 +102,7 @@ TEST(HoverAcrossPagesTest, EachObjectsHoverChangesThePageOnEveryPage) {
     MainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
-    ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.isVisible(); }));
     QWindow& handle = *window.windowHandle();
     const QPoint bare(window.width() - 5, window.height() - 5);
     for (const Hovered& kind : kObjects) {
@@ -119,7 +119,7 @@ TEST(HoverAcrossPagesTest, EachObjectsHoverChangesThePageOnEveryPage) {
             ASSERT_NE(object, nullptr);
             QTest::mouseMove(&handle, bare);
             QTest::mouseMove(&handle, inWindow(window, *object));
-            EXPECT_TRUE(waitUntil([&] { return shownPage(window) != before; }, 5000))
+            EXPECT_TRUE(waitUntil([&] { return shownPage(window) != before; }))
                 << "hover on page " << before.toStdString();
         }
         QTest::mouseMove(&handle, bare);
@@ -138,7 +138,7 @@ TEST(HoverAcrossPagesTest, AHoverBegunWhileThePageWasBuiltRunsOnceThePageShows) 
     MainWindow window;
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
-    ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.isVisible(); }));
     QWindow& handle = *window.windowHandle();
     const QPoint onLabel = inWindow(window, *window.labels(1));
     const QPoint onTile = inWindow(window, *window.tiles(1));
@@ -152,9 +152,9 @@ TEST(HoverAcrossPagesTest, AHoverBegunWhileThePageWasBuiltRunsOnceThePageShows) 
     });
     QTest::mouseRelease(&handle, Qt::LeftButton, Qt::NoModifier, onLabel);
     ASSERT_EQ(shownPage(window), "2");
-    ASSERT_TRUE(waitUntil([&] { return movedDuringBuild; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return movedDuringBuild; }));
     QTest::mouseMove(&handle, onTile + QPoint(2, 1));
-    EXPECT_TRUE(waitUntil([&] { return shownPage(window) == "3"; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return shownPage(window) == "3"; }));
 }
 
 namespace {
@@ -197,9 +197,9 @@ TEST_F(HoverAcrossPagesWithManager, EachObjectsHoverChangesThePageOnEveryPage) {
         QPointer<QWidget> label = window.labels(1);
         ASSERT_FALSE(label.isNull());
         pointerTo(window, inWindow(window, *label));
-        ASSERT_TRUE(waitUntil([&] { return label && label->underMouse(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return label && label->underMouse(); }));
         clickPointer();
-        ASSERT_TRUE(waitUntil([&] { return shownPage(window) != first; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return shownPage(window) != first; }));
         for (int hover = 0; hover < 3; ++hover) {
             const QString before = shownPage(window);
             pointerTo(window, bare);
@@ -207,7 +207,7 @@ TEST_F(HoverAcrossPagesWithManager, EachObjectsHoverChangesThePageOnEveryPage) {
             QPointer<QWidget> object = kind.object(window);
             ASSERT_FALSE(object.isNull());
             pointerTo(window, inWindow(window, *object));
-            EXPECT_TRUE(waitUntil([&] { return shownPage(window) != before; }, 5000))
+            EXPECT_TRUE(waitUntil([&] { return shownPage(window) != before; }))
                 << "hover on page " << before.toStdString();
         }
         pointerTo(window, bare);

@@ -133,7 +133,7 @@ TEST(WebPageDisplay, AWebRecordShowsItsLocalFileAndLoadWebNavigatesIt) {
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(view->currentAddress(), shown);
     run("loadWEB***Sepa***Site***Sepa***..\\web\\one.html");
-    ASSERT_TRUE(waitUntil([&] { return view->currentAddress() != shown; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return view->currentAddress() != shown; }));
     EXPECT_FALSE(view->currentAddress().contains("one.html"))
         << view->currentAddress().toStdString();
 }

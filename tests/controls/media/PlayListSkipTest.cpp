@@ -34,7 +34,7 @@ class PlayListSkipTest : public ::testing::Test {
         return player.isPlaying() ? QFileInfo(player.source().toLocalFile()).fileName() : QString();
     }
     bool plays(const QString& name) {
-        return test::waitUntil([&] { return playing() == name; }, 10000);
+        return test::waitUntil([&] { return playing() == name; });
     }
 
     QTemporaryDir dir;
@@ -78,10 +78,10 @@ TEST_F(PlayListSkipTest, AListWhereNoneCanBePlayedStops) {
         player.setPlayCount(1000);
         player.setURL(list({"missing.wav", "broken.wmv", "gone.mp3"}));
         if (*call != 0) {
-            ASSERT_TRUE(test::waitUntil([&] { return player.openFailed(); }, 10000));
+            ASSERT_TRUE(test::waitUntil([&] { return player.openFailed(); }));
             player.callMethod(call);
         }
-        EXPECT_TRUE(test::waitUntil([&] { return player.openFailed(); }, 10000));
+        EXPECT_TRUE(test::waitUntil([&] { return player.openFailed(); }));
         EXPECT_FALSE(player.isPlaying());
         const int track = player.currentTrack();
         const QUrl source = player.source();
