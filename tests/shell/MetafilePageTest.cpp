@@ -20,7 +20,7 @@ using namespace korvane::test;
 
 namespace {
 
-// A 16-bit metafile of a hundred bytes whose frame is 32,767 inches a side, all of it blue.
+// A 16-bit metafile of a hundred bytes whose frame is 32,767 inches a side, all of it red.
 QByteArray hugeFrameWmf() {
     return WmfBuilder(QRect(0, 0, 32767, 32767), 1)
         .solidBrush(0xFF0000)
