@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,34 @@ void stop(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;
     process.kill();
     process.waitForFinished(3000);
+}
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+// Waits until the window manager has run its start-up command, which it does once it has taken
+// the screen and every window already there. Owning the screen's window-manager selection is not
+// enough: openbox takes it first, then reads its settings and theme and takes the existing
+// windows, and a window that asks to be mapped in between is never mapped nor managed. Gives up
+// early when the manager ends; false with a reason in `why` when it has not started in time.
+bool waitStarted(QProcess& manager, const QString& startedMark, const QString& log, QString& why) {
+    QDeadlineTimer deadline(kWindowManagerStartMs);
+    while (!QFile::exists(startedMark)) {
+        // Waiting on the process also notices at once when it has ended.
+        if (manager.state() == QProcess::NotRunning || manager.waitForFinished(20)) {
+            why = QStringLiteral("openbox ended while it started: ") + readAll(log);
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            why =
+                QStringLiteral("openbox did not start within %1 ms: ").arg(kWindowManagerStartMs) +
+                readAll(log);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -44,17 +74,23 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     TestDisplay display;
     ASSERT_TRUE(display.start(QSize(1280, 800))) << display.error().toStdString();
     QProcessEnvironment env = display.environment();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.errorString().toStdString();
+    const QString startedMark = scratch.filePath("started");
+    // The manager's messages go to a file, shown when a case fails: a pipe that nobody reads
+    // while the cases run would stop the manager once full.
+    const QString managerLog = scratch.filePath("openbox.log");
     QProcess manager;
     manager.setProcessEnvironment(env);
     manager.setProcessChannelMode(QProcess::MergedChannels);
+    manager.setStandardOutputFile(managerLog);
     // No session manager: one named by the environment belongs to another desktop.
-    manager.start(openbox, {"--sm-disable"});
+    manager.start(openbox, {"--sm-disable", "--startup", "touch '" + startedMark + "'"});
     if (!manager.waitForStarted(kWindowManagerStartMs)) FAIL() << "openbox did not start";
-    // The manager is ready once it owns the screen's window-manager selection; a window mapped
-    // before that is shown unmanaged, where the manager leaves it.
-    if (!display.waitOwned("WM_S", manager, kWindowManagerStartMs)) {
+    QString why;
+    if (!waitStarted(manager, startedMark, managerLog, why)) {
         stop(manager);
-        FAIL() << display.error().toStdString();
+        FAIL() << why.toStdString();
     }
     QProcess panel;
     if (parts.notificationArea) {
@@ -88,13 +124,17 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
     const bool finished = child.waitForFinished(kChildRunMs);
     stop(child);
-    const QByteArray output = child.readAll();
+    const QByteArray childOutput = child.readAll();
+    const bool managerRan = manager.state() != QProcess::NotRunning;
     stop(panel);
     stop(manager);
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ]")) << output.toStdString();
-    EXPECT_FALSE(output.contains("SKIPPED")) << output.toStdString();
+    const std::string output = childOutput.toStdString() + "\nopenbox " +
+                               (managerRan ? "ran to the end" : "had ended") +
+                               ", its messages: " + readAll(managerLog).toStdString();
+    ASSERT_TRUE(finished) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_TRUE(childOutput.contains("[  PASSED  ]")) << output;
+    EXPECT_FALSE(childOutput.contains("SKIPPED")) << output;
 }
 
 } // namespace korvane::test
