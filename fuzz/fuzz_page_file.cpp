@@ -1,5 +1,6 @@
-// A page file's text: records of fourteen items, and every field split at the separators the
-// record kinds use, down to the property parts, the tooltip flags and the font style codes.
+// A page file's bytes: records of fourteen items, and every field split at the separators the
+// record kinds use, down to the property parts, the tooltip flags and the font style codes. The
+// records read from the bytes, decoding field by field, are those of the decoded text.
 #include "core/AnsiCodepage.h"
 #include "loader/PageFileReader.h"
 #include "loader/RecordFields.h"
@@ -9,11 +10,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     PageFileReader reader;
-    reader.openText(AnsiCodepage::decode(QByteArrayView(data, qsizetype(size))));
+    reader.openBytes(bytes);
+    PageFileReader decoded;
+    decoded.openText(AnsiCodepage::decode(bytes));
     PageObjectRecord record;
+    PageObjectRecord same;
     int records = 0;
     while (reader.next(record)) {
+        if (!decoded.next(same) || same.fields != record.fields) std::abort();
         // Every record takes at least one character of the text per field but the last.
         if (++records > int(size) + 1) std::abort();
         for (const QString& field : record.fields) {
@@ -31,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (tip.tooltip.size() > field.size()) std::abort();
         }
     }
+    if (decoded.next(same)) std::abort();
     return 0;
 }

@@ -4,7 +4,6 @@
 // clears it.
 #include "FuzzApplication.h"
 #include "FuzzWorkspace.h"
-#include "core/AnsiCodepage.h"
 #include "core/PathResolver.h"
 #include "loader/PageFileReader.h"
 #include "loader/RecordKinds.h"
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024) return 0;
     PageSurface& window = surface();
     PageFileReader reader;
-    reader.openText(AnsiCodepage::decode(QByteArrayView(data, qsizetype(size))));
+    reader.openBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     PageObjectRecord record;
     while (reader.next(record)) {
         record.text() = window.resolveWholeReference(record.text());

@@ -1,5 +1,7 @@
 #include "core/AnsiCodepage.h"
 
+#include "core/LargeBuffer.h"
+
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -64,7 +66,7 @@ QString AnsiCodepage::decode(QByteArrayView bytes) {
     State& s = state();
     QMutexLocker lock(&s.mutex);
     if (s.table) {
-        QString text(bytes.size(), Qt::Uninitialized);
+        QString text = LargeBuffer::text(bytes.size());
         char16_t* out = reinterpret_cast<char16_t*>(text.data());
         for (qsizetype i = 0; i < bytes.size(); ++i)
             out[i] = (*s.table)[uint8_t(bytes[i])];
@@ -72,8 +74,13 @@ QString AnsiCodepage::decode(QByteArrayView bytes) {
     }
     const QByteArray codec = s.name;
     lock.unlock();
+    // Each text is decoded whole: a character whose first byte ends it is not kept back for a
+    // later call but decoded as a broken character, as it is where a line end follows it.
     QStringDecoder decoder(codec.constData());
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    const QString rest = decoder.decode(QByteArrayView("\n"));
+    if (rest.size() > 1) text += QStringView(rest).chopped(1);
+    return text;
 }
 
 QByteArray AnsiCodepage::encode(QStringView text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,12 @@ namespace korvane {
 // quote up to the next comma or line end is dropped); any other item runs to the next comma or
 // line end and loses its trailing blanks. A comma or a line end (CR LF, CR or LF) ends an item.
 // Blank lines between items are passed over.
+//
+// A file is kept as its bytes and each item or line is decoded from the code page as it is read:
+// a page file may hold a text of tens of megabytes, and decoding the whole file first, then
+// copying the item out of it, made it twice more. The marks of the syntax (quotes, commas, blanks,
+// line ends) are bytes below 0x40, which in every code page stand only for themselves, so an
+// item's bytes decode to what the same item of the decoded file holds.
 class SequentialReader {
   public:
     // Project text files are small; a larger file is refused rather than read into memory.
@@ -27,10 +34,12 @@ class SequentialReader {
     // Opens a file for reading; the path goes through the path resolver. False when the file
     // cannot be read (missing, a folder, too large).
     bool open(const QString& projectPath);
-    // The whole text of a file as open() reads it; no value where open() would fail.
-    static std::optional<QString> readText(const QString& projectPath);
+    // The bytes of a file as open() reads them; no value where open() would fail.
+    static std::optional<QByteArray> readBytes(const QString& projectPath);
     // Takes text that is already in memory (as if it had been read from a file).
     void openText(const QString& text);
+    // Takes the bytes of a file that are already in memory, as open() reads them.
+    void openBytes(const QByteArray& bytes);
     bool isOpen() const { return m_open; }
     void close();
 
@@ -43,18 +52,22 @@ class SequentialReader {
     // True when no further item can be read (only blanks and line ends remain).
     bool atEndOfItems() const;
     // True when no further line can be read.
-    bool atEnd() const { return m_pos >= m_text.size(); }
+    bool atEnd() const { return m_pos >= size(); }
 
     // The reading rule of the small settings files: every item of the file, joined in file order
     // with nothing between them, split at every "#".
     static QStringList readJoinedFields(const QString& projectPath, bool* opened = nullptr);
 
   private:
-    qsizetype skipToItem() const;
+    qsizetype size() const { return m_isBytes ? m_bytes.size() : m_text.size(); }
+    // The part of the text or bytes from `start`, of `length` units, as text.
+    QString textOf(qsizetype start, qsizetype length) const;
     // The next item into *item, or passed over where item is null.
     bool nextItem(QString* item);
 
     QString m_text;
+    QByteArray m_bytes;
+    bool m_isBytes = false;
     qsizetype m_pos = 0;
     bool m_open = false;
 };

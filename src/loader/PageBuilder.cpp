@@ -1,6 +1,7 @@
 #include "loader/PageBuilder.h"
 
 #include "controls/pictures/AlphaPictureHub.h"
+#include "core/MappedFile.h"
 #include "core/PlatformServices.h"
 #include "core/SequentialReader.h"
 #include "loader/BuildYield.h"
@@ -67,17 +68,17 @@ bool isBlank(const QString& path) {
     return true;
 }
 
-// Builds the objects of the page file's records, given as its text (none when the file could
+// Builds the objects of the page file's records, given as its bytes (none when the file could
 // not be read). False when the file holds no record of a kind this program knows and is not
 // blank: bytes of something else, such as a damaged member, are no page, and a file without
 // records is an empty page only when it is blank.
-bool readRecords(PageSurface& window, const QString& path, const std::optional<QString>& pageText,
-                 BusyPointer& busy, BuildYield& yield) {
+bool readRecords(PageSurface& window, const QString& path,
+                 const std::optional<QByteArray>& pageBytes, BusyPointer& busy, BuildYield& yield) {
     const DataFolderFiles::BuildScope dataFolder;
     const PointerHold hold(window);
-    if (!pageText) return false;
+    if (!pageBytes) return false;
     PageFileReader reader;
-    reader.openText(*pageText);
+    reader.openBytes(*pageBytes);
     PageObjectRecord record;
     bool anyKnown = false;
     while (reader.next(record)) {
@@ -92,11 +93,11 @@ bool readRecords(PageSurface& window, const QString& path, const std::optional<Q
 // The records with their z-order and lists: the part of a build that may take long, so the user
 // sees the busy pointer once it does. It ends before the page-open actions, whose message boxes
 // want the ordinary pointer. False when the page file is no page, or the window was closed.
-bool buildObjects(PageSurface& window, const QString& path, std::optional<QString> pageText,
+bool buildObjects(PageSurface& window, const QString& path, std::optional<QByteArray> pageBytes,
                   BuildYield& yield) {
     BusyPointer busy;
-    const bool readable = readRecords(window, path, pageText, busy, yield);
-    pageText.reset();
+    const bool readable = readRecords(window, path, pageBytes, busy, yield);
+    pageBytes.reset();
     // Pictures decoded ahead that no record took are not waited for.
     window.pagePictures.dropPrefetch();
     QFile::remove(path);
@@ -150,11 +151,14 @@ bool buildPage(PageHost& host) {
     const QString path = window.storage.extractProjectMember(member);
     if (refuseTooLarge(window, path)) return false;
     // The page file is read once, for the decoding ahead and for the build: it may hold texts
-    // of tens of megabytes.
-    std::optional<QString> pageText;
-    if (path != ProjectStorage::kMissingMember) pageText = SequentialReader::readText(path);
+    // of tens of megabytes. Its copy in the extraction folder is read where the system keeps it.
+    MappedFile pageFile;
+    std::optional<QByteArray> pageBytes;
+    if (path != ProjectStorage::kMissingMember &&
+        pageFile.map(path, SequentialReader::kMaxFileBytes))
+        pageBytes = pageFile.bytes();
     // The pictures decode while the old page goes and the new one's objects are made.
-    if (pageText) PagePicturePrefetch::start(window, *pageText);
+    if (pageBytes) PagePicturePrefetch::start(window, *pageBytes);
 
     window.setShownPage(window.pageNumber.Text());
     PageBackground::coverWithSnapshot(window, window.buildSnapshot());
@@ -163,7 +167,7 @@ bool buildPage(PageHost& host) {
     if (path == ProjectStorage::kMissingMember || !QFile::exists(path)) return false;
     // A window closed while the build let events run ends the build: the exit has begun.
     BuildYield yield(window);
-    if (!buildObjects(window, path, std::move(pageText), yield)) return false;
+    if (!buildObjects(window, path, std::move(pageBytes), yield)) return false;
     if (fields::numberEquals(window.pageNumber.Text(), 1)) window.pageOpenTimer.setEnabled(true);
     PageFinishing::applyWindowKind(window);
     PageFinishing::runPageOpenActions(host);

@@ -14,6 +14,8 @@ class PageFileReader {
   public:
     bool open(const QString& path) { return m_reader.open(path); }
     void openText(const QString& text) { m_reader.openText(text); }
+    // The page file's bytes, as read from the file: each field is decoded as it is read.
+    void openBytes(const QByteArray& bytes) { m_reader.openBytes(bytes); }
     void close() { m_reader.close(); }
     // The next whole record; false at the end of the file.
     bool next(PageObjectRecord& record);

@@ -34,10 +34,10 @@ QString pictureMember(const PageSurface& window, const PageObjectRecord& record)
 
 } // namespace
 
-void start(PageSurface& window, const QString& pageText) {
+void start(PageSurface& window, const QByteArray& pageBytes) {
     if (!window.pagePictures.enabled()) return;
     PageFileReader reader;
-    reader.openText(pageText);
+    reader.openBytes(pageBytes);
     QStringList members;
     QSet<QString> named;
     PageObjectRecord record;

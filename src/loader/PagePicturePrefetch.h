@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 namespace korvane {
 
@@ -13,8 +13,8 @@ class PageSurface;
 // decode and changes nothing the page shows.
 namespace PagePicturePrefetch {
 
-// Starts decoding the pictures of a page file, given as its text.
-void start(PageSurface& window, const QString& pageText);
+// Starts decoding the pictures of a page file, given as its bytes.
+void start(PageSurface& window, const QByteArray& pageBytes);
 
 } // namespace PagePicturePrefetch
 } // namespace korvane

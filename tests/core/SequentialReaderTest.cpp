@@ -1,5 +1,6 @@
 #include "core/SequentialReader.h"
 
+#include "core/AnsiCodepage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,35 @@ using namespace korvane::test;
 
 namespace {
 
+// Every item or every line a reader gives.
+QStringList all(SequentialReader& reader, bool (SequentialReader::*next)(QString&)) {
+    QStringList result;
+    QString piece;
+    while ((reader.*next)(piece))
+        result << piece;
+    return result;
+}
+
+QStringList items(SequentialReader& reader) {
+    return all(reader, &SequentialReader::readItem);
+}
+
+QStringList lines(SequentialReader& reader) {
+    return all(reader, &SequentialReader::readLine);
+}
+
+// The items of a text, read from the text or from its bytes in the code page.
+
 QStringList items(const QString& text) {
     SequentialReader reader;
     reader.openText(text);
-    QStringList result;
-    QString item;
-    while (reader.readItem(item))
-        result << item;
-    return result;
+    return items(reader);
+}
+
+QStringList itemsOfBytes(const QByteArray& bytes) {
+    SequentialReader reader;
+    reader.openBytes(bytes);
+    return items(reader);
 }
 
 } // namespace
@@ -43,26 +65,59 @@ TEST(SequentialReader, ItemSyntax) {
         {"a record across lines", "\"a\",\r\n\"b\"", {"a", "b"}},
         {"nothing", "", {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(items(QString::fromUtf8(c.text)), c.items) << c.what;
+        EXPECT_EQ(itemsOfBytes(c.text), c.items) << c.what << ", read from bytes";
+    }
 }
 
 TEST(SequentialReader, LinesAndEndOfFile) {
-    SequentialReader reader;
-    reader.openText("one, two\r\n\r\nthree\nfour\r\n");
-    QStringList lines;
-    QString line;
-    while (reader.readLine(line))
-        lines << line;
-    EXPECT_EQ(lines, (QStringList{"one, two", "", "three", "four"}));
-    EXPECT_TRUE(reader.atEnd());
+    for (const bool fromBytes : {false, true}) {
+        SequentialReader reader;
+        const auto open = [&](const char* text) {
+            if (fromBytes)
+                reader.openBytes(text);
+            else
+                reader.openText(QString::fromUtf8(text));
+        };
+        open("one, two\r\n\r\nthree\nfour\r\n");
+        EXPECT_EQ(lines(reader), (QStringList{"one, two", "", "three", "four"})) << fromBytes;
+        EXPECT_TRUE(reader.atEnd());
 
-    reader.openText("\"a\"\r\n  \r\n");
-    QString item;
-    EXPECT_FALSE(reader.atEndOfItems());
-    EXPECT_TRUE(reader.readItem(item));
-    EXPECT_TRUE(reader.atEndOfItems()) << "trailing blank lines hold no item";
-    EXPECT_FALSE(reader.readItem(item));
+        open("\"a\"\r\n  \r\n");
+        QString item;
+        EXPECT_FALSE(reader.atEndOfItems());
+        EXPECT_TRUE(reader.readItem(item));
+        EXPECT_TRUE(reader.atEndOfItems()) << "trailing blank lines hold no item";
+        EXPECT_FALSE(reader.readItem(item));
+    }
+}
+
+// Items and lines are decoded one by one from the file's bytes, and read what the same items of
+// the whole decoded file hold, also in a code page of characters of two bytes, whose second byte
+// may be any letter.
+TEST(SequentialReader, ItemsDecodedOneByOneReadAsTheDecodedFile) {
+    struct Restore {
+        ~Restore() {
+            qunsetenv("KORVANE_CODEPAGE");
+            AnsiCodepage::reload();
+        }
+    } restore;
+    for (const char* codepage : {"windows-1252", "windows-1256", "Shift_JIS"}) {
+        qputenv("KORVANE_CODEPAGE", codepage);
+        AnsiCodepage::reload();
+        // Japanese "a page" in Shift_JIS (its second bytes are letters and digits), then bytes of
+        // the upper half, around every mark of the syntax.
+        const QByteArray bytes = "\"\x83\x79\x81\x5b\x83\x57\",\x83\x79, \"\xe9,\xe9\"\r\n"
+                                 "  \xe4\x80 \t,\"\x80\"\xe9\xe9\n\x83\x57\r\n";
+        const QString decoded = AnsiCodepage::decode(bytes);
+        EXPECT_EQ(itemsOfBytes(bytes), items(decoded)) << codepage;
+        SequentialReader fromBytes;
+        fromBytes.openBytes(bytes);
+        SequentialReader fromText;
+        fromText.openText(decoded);
+        EXPECT_EQ(lines(fromBytes), lines(fromText)) << codepage;
+    }
 }
 
 TEST(SequentialReader, FilesAreDecodedWithTheAnsiCodePage) {
