@@ -125,6 +125,34 @@ TEST_F(PageMovieSeekTest, APressOnTheSliderAfterASeekGoesToThePressedPlace) {
     EXPECT_EQ(ends(), "0");
 }
 
+// The movie's end is reported on the state tick after the media reaches it. A seek made in
+// between, as a user pressing back just as the movie ends, plays on from the place sought: the
+// end script waits for the movie's real end and runs once.
+TEST_F(PageMovieSeekTest, ASeekJustAfterTheEndPlaysOnAndOnlyTheRealEndRunsTheEndScript) {
+    // The tick may come before the end is seen here; then the movie is played again.
+    bool caught = false;
+    for (int attempt = 0; attempt < 8 && !caught; ++attempt) {
+        if (attempt > 0) {
+            run("movon***Sepa***Data\\movie.avi");
+            ASSERT_TRUE(waitUntil([&] { return movie().CurrentPosition() > 0.3; }, 30000));
+        }
+        run("forw***Sepa***" + QString::number(kSeconds - movie().CurrentPosition() - 0.4));
+        ASSERT_TRUE(waitUntil(
+            [&] { return movie().endReached() || movie().state() != MediaPlayer::State::Playing; },
+            30000));
+        caught = movie().endReached();
+    }
+    ASSERT_TRUE(caught) << "the end was reported before a seek could follow it";
+    const int endsBefore = ends().toInt();
+    run("bac***Sepa***5");
+    EXPECT_TRUE(playsOnFrom(kSeconds - 5));
+    EXPECT_EQ(ends().toInt(), endsBefore) << "the end script ran for the end the seek left";
+    EXPECT_TRUE(movie().isVisibleTo(&window));
+    EXPECT_TRUE(waitUntil([&] { return ends().toInt() == endsBefore + 1; }, 30000))
+        << "the real end did not run the end script";
+    EXPECT_FALSE(movie().isVisibleTo(&window));
+}
+
 namespace {
 
 // A page that plays the ramp movie, made at test time by GStreamer's own encoders, whose end

@@ -217,6 +217,13 @@ void MediaPlayer::MovieSeek(double seconds) {
         return;
     }
     m_player.setPosition(qint64(std::llround(clamped * 1000.0)));
+    // Media that reached its end before the tick reported it is still playing: the seek takes
+    // it away from the end, so it plays on from there and only a later end is reported. The
+    // backend stops at the end, so it is started again.
+    if (m_playing && m_endSeen) {
+        m_endSeen = false;
+        m_player.play();
+    }
 }
 
 bool MediaPlayer::SetMediaVolume(int32_t value) {

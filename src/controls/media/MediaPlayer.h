@@ -71,6 +71,8 @@ class MediaPlayer : public Control {
     bool openFailed() const { return m_openFailed; }
     // True while the open of the current file is still under way.
     bool opening() const { return m_opening; }
+    // True from the moment playing media reaches its end until the next state tick reports it.
+    bool endReached() const { return m_endSeen; }
     bool stateTimerEnabled() const { return m_stateTimer.Enabled(); }
     VideoArea* videoArea() const;
 
