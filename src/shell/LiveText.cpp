@@ -1,5 +1,6 @@
 #include "shell/LiveText.h"
 
+#include "controls/media/PlayTimeText.h"
 #include "core/DateTimeText.h"
 
 #include <algorithm>
@@ -77,10 +78,7 @@ void refresh(ControlArray<Label>& labels, const RegistryReader& readRegistry, in
 }
 
 QString playerTime(int seconds) {
-    if (seconds <= 0) return QStringLiteral("00:00");
-    if (seconds < 60) return QStringLiteral("00:") + QString::number(seconds);
-    const int minutes = seconds / 60;
-    return QString::number(minutes) + u':' + QString::number(seconds - minutes * 60);
+    return PlayTimeText::format(std::max(seconds, 0));
 }
 
 } // namespace korvane::LiveText

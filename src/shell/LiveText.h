@@ -27,8 +27,8 @@ void refreshLabel(Label& label, const RegistryReader& readRegistry, int playerSe
 // One tick over every label of the page (element 0, the template, excepted).
 void refresh(ControlArray<Label>& labels, const RegistryReader& readRegistry, int playerSeconds,
              const QDateTime& now = QDateTime::currentDateTime());
-// The page movie's position in whole seconds as a label shows it: "00:00", "00:" + s below a
-// minute, else minutes ":" seconds without leading zeros.
+// The page movie's position in whole seconds as a label shows it, as a player's clock reads
+// (00:03, 01:05); a position below 0 shows 00:00.
 QString playerTime(int seconds);
 
 } // namespace LiveText

@@ -106,9 +106,9 @@ TEST(LiveTextLabels, ReadsTheTimeOnceASecondAndTheMoviePositionAtEveryChange) {
         int wallReads;
     };
     const Step steps[] = {
-        {0, 0, "3:07:09 PM", "00:00", 1},   {599, 0, "3:07:09 PM", "00:00", 1},
-        {600, 0, "3:07:10 PM", "00:00", 2}, {900, 7, "3:07:10 PM", "00:7", 2},
-        {1599, 7, "3:07:10 PM", "00:7", 2}, {1600, 7, "3:07:11 PM", "00:7", 3},
+        {0, 0, "3:07:09 PM", "00:00", 1},    {599, 0, "3:07:09 PM", "00:00", 1},
+        {600, 0, "3:07:10 PM", "00:00", 2},  {900, 7, "3:07:10 PM", "00:07", 2},
+        {1599, 7, "3:07:10 PM", "00:07", 2}, {1600, 7, "3:07:11 PM", "00:07", 3},
     };
     for (const Step& step : steps) {
         for (; elapsed < step.at; ++elapsed)
@@ -149,5 +149,5 @@ TEST(LiveTextLabels, TheTimerWakesWhenAPageIsBuiltAndWhenTheMovieMoves) {
     window.movieSlider().setValue(7);
     EXPECT_EQ(window.liveTextTimer.Interval(), 1);
     window.onLiveTextTimer();
-    EXPECT_EQ(window.labels(1)->Caption(), "00:7");
+    EXPECT_EQ(window.labels(1)->Caption(), "00:07");
 }

@@ -182,7 +182,7 @@ TEST(LiveTextTest, PlaceholdersAndMarkers) {
         {"##UserName##", "", "Ada", ""},
         {"##Organization##", "", "Korvane", ""},
         {"##Processorname##", "", "CPU 9", ""},
-        {"##playertime##", "", "1:5", "Player time"},
+        {"##playertime##", "", "01:05", "Player time"},
         // The time test rewrites the tooltip, so the date test no longer matches.
         {"##showtime##", "The Day is", "3:07:09 PM", "The time now"},
         {"Plain", "Some tip", "Plain", "Some tip"},
@@ -209,13 +209,13 @@ TEST(LiveTextTest, PlaceholdersAndMarkers) {
     // The clock goes on on every tick; the registry texts were replaced once.
     LiveText::refresh(labels, readKey, 70, now.addSecs(61));
     EXPECT_EQ(labels(1)->Caption(), "3:08:10 PM");
-    EXPECT_EQ(labels(11)->Caption(), "1:10");
+    EXPECT_EQ(labels(11)->Caption(), "01:10");
 }
 
 TEST(LiveTextTest, PlayerTimeFormatting) {
     const std::pair<int, const char*> cases[] = {
-        {0, "00:00"}, {-3, "00:00"},  {9, "00:9"},     {59, "00:59"},  {60, "1:0"},
-        {65, "1:5"},  {750, "12:30"}, {3599, "59:59"}, {3600, "60:0"}, {3661, "61:1"}};
+        {0, "00:00"},  {-3, "00:00"},  {9, "00:09"},    {59, "00:59"},   {60, "01:00"},
+        {65, "01:05"}, {750, "12:30"}, {3599, "59:59"}, {3600, "60:00"}, {3661, "61:01"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(LiveText::playerTime(seconds), text) << seconds;
 }

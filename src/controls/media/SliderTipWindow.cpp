@@ -1,5 +1,7 @@
 #include "controls/media/SliderTipWindow.h"
 
+#include "controls/media/PlayTimeText.h"
+
 #include "toolkit/OleColor.h"
 
 #include <QFontMetrics>
@@ -18,12 +20,6 @@ constexpr int kDarkShadow3D = 21;
 QPointer<SliderTipWindow>& instance() {
     static QPointer<SliderTipWindow> window;
     return window;
-}
-
-QString twoDigits(int32_t part) {
-    QString digits = QString::number(part);
-    if (digits.size() == 1) digits.prepend('0');
-    return digits;
 }
 
 } // namespace
@@ -51,10 +47,7 @@ void SliderTipWindow::unload() {
 }
 
 QString SliderTipWindow::text(int32_t value) {
-    if (value < 60) return QStringLiteral("00:") + QString::number(value);
-    const int32_t minutes = value / 60;
-    const int32_t seconds = value - 60 * minutes;
-    return twoDigits(minutes) + ':' + twoDigits(seconds);
+    return PlayTimeText::format(value);
 }
 
 QSize SliderTipWindow::labelSize() const {

@@ -17,8 +17,7 @@ class SliderTipWindow : public QWidget {
     // Destroys the shared window, whether shown or not.
     static void unload();
 
-    // Values below 60 as "00:" and the plain number (5 gives 00:5, -3 gives 00:-3); from 60 on
-    // minutes and seconds, each at least two digits (65 gives 01:05, 7507 gives 125:07).
+    // The value as a player's clock reads it (5 gives 00:05, 65 gives 01:05, -3 gives -00:03).
     static QString text(int32_t value);
 
     // Shows the value with the window's top left at (x, y) on the screen; the window takes

@@ -208,9 +208,17 @@ TEST_F(PositionSliderTest, WindowMouseEventsDriveTheSlider) {
 }
 
 TEST(SliderTipText, MinutesAndSeconds) {
-    const std::pair<int, const char*> cases[] = {{0, "00:0"},      {5, "00:5"},   {59, "00:59"},
-                                                 {60, "01:00"},    {65, "01:05"}, {600, "10:00"},
-                                                 {7507, "125:07"}, {-3, "00:-3"}};
+    const std::pair<int, const char*> cases[] = {{0, "00:00"},
+                                                 {5, "00:05"},
+                                                 {59, "00:59"},
+                                                 {60, "01:00"},
+                                                 {65, "01:05"},
+                                                 {600, "10:00"},
+                                                 {7507, "125:07"},
+                                                 {-3, "-00:03"},
+                                                 {-65, "-01:05"},
+                                                 {INT32_MAX, "35791394:07"},
+                                                 {INT32_MIN, "-35791394:08"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(SliderTipWindow::text(value), text) << value;
 }
