@@ -275,6 +275,10 @@ std::optional<QVariant> Control::callMethod(const QString& name, const QVariantL
     return (*method)(*this, args);
 }
 
+bool Control::isSharedMember(const PropertyTable::Property& property) {
+    return commonTable().findProperty(property.name) == &property;
+}
+
 void Control::copySettingsFrom(const Control& source) {
     if (&source.propertyTable() != &propertyTable()) return;
     // A run of font parts reaches the widget as one font, before the next other setting.
@@ -285,7 +289,14 @@ void Control::copySettingsFrom(const Control& source) {
             fontParts.reset();
         else if (!fontParts)
             fontParts.emplace(*this);
-        property->let(*this, property->get(source));
+        QVariant value = property->get(source);
+        // The members every control shares set nothing but their value, so one the new element
+        // already holds is left alone: a page of hundreds of elements would otherwise place,
+        // tip and point each of them twice. The members of the derived classes, and the font,
+        // which also reaches the widget, are always set.
+        if (!property->fontPart && isSharedMember(*property) && property->get(*this) == value)
+            continue;
+        property->let(*this, std::move(value));
     }
     fontParts.reset();
     m_name = source.m_name;

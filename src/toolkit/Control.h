@@ -137,6 +137,9 @@ class Control : public QWidget {
   private:
     void applyGeometry();
     void applyFont();
+    // Whether the property is one of the members every control shares, not redefined by the
+    // control's class.
+    static bool isSharedMember(const PropertyTable::Property& property);
     // Takes into the twips what the widget's geometry no longer matches.
     void followWidget() const;
     template <class Change> void editFont(Change change);

@@ -91,6 +91,40 @@ TEST_F(ControlArrayTest, LoadCopiesTheTemplateHiddenAndCountsLoadedElements) {
     EXPECT_EQ(labels.indices(), (std::vector<int>{0, 3}));
 }
 
+// What the template's shared members set on its widget (place, tip, pointer, enabled), a loaded
+// element's widget has too, whether the template holds them at their defaults or not.
+TEST_F(ControlArrayTest, LoadGivesTheElementsWidgetTheTemplatesSharedMembers) {
+    struct Case {
+        const char* what;
+        std::function<void(Label&)> setTemplate;
+    };
+    const Case cases[] = {
+        {"defaults", [](Label& t) { t.Move(0, 0, 0, 0); }},
+        {"set",
+         [](Label& t) {
+             t.setToolTipText("tip");
+             t.setMousePointer(2);
+             t.setEnabledValue(false);
+             t.Move(15, 30, 600, 90);
+         }},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* first = new Label(&window);
+        ControlArray<Label> array(first);
+        c.setTemplate(*first);
+        ASSERT_TRUE(array.load(1)) << c.what;
+        const Label& loaded = *array(1);
+        EXPECT_EQ(loaded.geometry(), first->geometry()) << c.what;
+        EXPECT_EQ(loaded.toolTip(), first->toolTip()) << c.what;
+        EXPECT_EQ(loaded.ToolTipText(), first->ToolTipText()) << c.what;
+        EXPECT_EQ(loaded.testAttribute(Qt::WA_SetCursor), first->testAttribute(Qt::WA_SetCursor))
+            << c.what;
+        EXPECT_EQ(loaded.cursor().shape(), first->cursor().shape()) << c.what;
+        EXPECT_EQ(loaded.isEnabled(), first->isEnabled()) << c.what;
+    }
+}
+
 TEST_F(ControlArrayTest, FailuresOfLoadAndUnloadChangeNothing) {
     ASSERT_TRUE(labels.load(1));
     struct Case {
