@@ -1,5 +1,6 @@
 #include "toolkit/Control.h"
 
+#include "toolkit/ControlAccessibility.h"
 #include "toolkit/FontChangeHold.h"
 #include "toolkit/MouseArguments.h"
 #include "toolkit/ShownText.h"
@@ -22,6 +23,7 @@ template <class F, class... A> void invokeEvent(const F& event, A... args) {
 } // namespace
 
 Control::Control(QWidget* parent) : QWidget(parent) {
+    ControlAccessibility::install();
     setMouseTracking(true);
     // A new control has no place and no size; the widget starts out the same.
     applyGeometry();
