@@ -22,7 +22,12 @@ PageTransitionCanvas::PageTransitionCanvas(QWidget* window) : QWidget(window), m
 void PageTransitionCanvas::keepOldPage() {
     hide();
     m_covering = false;
-    m_oldPage = WindowCapture::captureShownClient(m_window);
+    m_oldPage = QImage();
+    m_image = QImage();
+    QImage& take = m_takes[m_nextTake];
+    m_nextTake = 1 - m_nextTake;
+    take = WindowCapture::captureShownClient(m_window, take);
+    m_oldPage = take;
     if (!m_window->isVisible() || m_oldPage.isNull()) return;
     m_image = m_oldPage;
     setGeometry(QRect(QPoint(0, 0), m_image.size()));

@@ -45,6 +45,10 @@ class PageTransitionCanvas : public QWidget {
     void putUnder(QObject* child);
 
     QWidget* m_window;
+    // The old pages are photographed into two images in turn: by the time one comes round again,
+    // the build that took it is over and nothing holds it any more (else a new image is made).
+    QImage m_takes[2];
+    int m_nextTake = 0;
     QImage m_oldPage;
     QImage m_newPage;
     QImage m_image;

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstring>
+
 namespace korvane {
 
 namespace {
@@ -25,6 +27,23 @@ bool hasContentComposedApart(const QWidget& window) {
         if (widget->isVisible() && !widget->isWindow() && composedApart(*widget)) return true;
     }
     return false;
+}
+
+// Copies an image into another of its size in premultiplied ARGB; RGB32 pixels are made opaque,
+// as its format promises but a window system need not have written.
+void copyOpaque(const QImage& from, QImage& into) {
+    const bool opaque = from.format() == QImage::Format_RGB32;
+    const auto rowBytes = size_t(from.width()) * 4;
+    for (int y = 0; y < from.height(); ++y) {
+        const auto* source = reinterpret_cast<const quint32*>(from.constScanLine(y));
+        auto* target = reinterpret_cast<quint32*>(into.scanLine(y));
+        if (!opaque) {
+            std::memcpy(target, source, rowBytes);
+            continue;
+        }
+        for (int x = 0; x < from.width(); ++x)
+            target[x] = source[x] | 0xFF000000U;
+    }
 }
 
 } // namespace
@@ -54,6 +73,11 @@ QImage WindowCapture::captureFormClient(const QWidget* window) {
 }
 
 QImage WindowCapture::captureShownClient(QWidget* window) {
+    QImage none;
+    return captureShownClient(window, none);
+}
+
+QImage WindowCapture::captureShownClient(QWidget* window, QImage& reuse) {
     if (!window) return {};
     const QWindow* platformWindow = window->windowHandle();
     if (!window->isWindow() || !window->isVisible() || platformWindow == nullptr ||
@@ -70,8 +94,13 @@ QImage WindowCapture::captureShownClient(QWidget* window) {
         return captureFormClient(window);
     // A copy of its own: the backing store is drawn over by the next frame, and its pixels may
     // lie in memory shared with the display, which a shared image would split from.
-    if (shown.format() == QImage::Format_ARGB32_Premultiplied) return shown.copy();
-    return shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!reuse.isDetached() || reuse.size() != shown.size() ||
+        reuse.format() != QImage::Format_ARGB32_Premultiplied) {
+        if (shown.format() == QImage::Format_ARGB32_Premultiplied) return shown.copy();
+        return shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    copyOpaque(shown, reuse);
+    return reuse;
 }
 
 bool WindowCapture::isPageTransition(const QString& code) {

@@ -25,6 +25,10 @@ class WindowCapture {
     // top-level window, content composed apart from it such as a web view, another pixel
     // ratio), the client area is drawn as captureFormClient draws it. Both give the same pixels.
     static QImage captureShownClient(QWidget* window);
+    // The same, copied into `reuse` when it is an image of the window's size and format that
+    // nothing else shares (the memory of an earlier photograph, already touched): a fresh image
+    // of a whole window costs the system a page fault for every 4 KB.
+    static QImage captureShownClient(QWidget* window, QImage& reuse);
     // The image a top-level window last put on the screen (its backing store) as it stands, shared
     // with the window: copy it before the window draws again. Null where it cannot be read.
     static QImage lastFrame(QWidget& window);

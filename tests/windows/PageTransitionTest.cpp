@@ -90,6 +90,26 @@ TEST_F(PageTransitionTest, TheShownPageIsThePageDrawnAnew) {
     EXPECT_TRUE(WindowCapture::captureShownClient(nullptr).isNull());
 }
 
+// Each page change photographs the old page anew; a photograph still held elsewhere (a script's
+// picture, a transition) keeps its pixels while later ones are taken, held or not.
+TEST_F(PageTransitionTest, EveryOldPageKeepsItsPixelsWhileLaterOnesAreTaken) {
+    PageTransitionCanvas canvas(&window);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray};
+    std::vector<QImage> held;
+    for (size_t i = 0; i < std::size(colours); ++i) {
+        setPage(colours[i]);
+        QCoreApplication::processEvents();
+        canvas.keepOldPage();
+        ASSERT_EQ(canvas.oldPage().pixelColor(0, 0), colours[i]) << i;
+        // Every other photograph is held on to.
+        if (i % 2 == 0) held.push_back(canvas.oldPage());
+    }
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i].pixelColor(0, 0), colours[2 * i]) << i;
+        EXPECT_EQ(held[i].pixelColor(15, 25), QColor(Qt::blue)) << i;
+    }
+}
+
 TEST_F(PageTransitionTest, CodesAreExactAndUnknownOnesPlayNothing) {
     for (const char* code : {"wl", "wr", "wu", "wd", "wh", "wv", "sp", "su", "rlh", "rlv"}) {
         EXPECT_TRUE(WindowCapture::isPageTransition(code)) << code;
