@@ -24,6 +24,9 @@ DrawingSurface& Form::surface() const {
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     setMouseTracking(true);
+    // The window's surface covers it whole with opaque pixels (the back colour under the
+    // picture and the drawings), so Qt need not fill the window before it is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     WindowFrame::apply(*this, m_borderStyle, WindowFrame::defaultButtons(m_borderStyle));
     m_surface.setBackColor(OleColor::toQColor(m_backColor));
     m_surface.resize(size());
