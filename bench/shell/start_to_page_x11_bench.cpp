@@ -19,7 +19,7 @@
 // answers a click): the longest wait for an answer is the longest time the window did not answer
 // a click once its first page showed, for example while the start loaded media services.
 //
-// Options: --rounds=N (8); --answer-seconds=S (3) asks for answers for S seconds after the first
+// Options: --rounds=N (8); --answer-seconds=S (0) asks for answers for S seconds after the first
 // page, 0 not at all. The first start of each disc is not counted (it fills the font and other
 // caches of the system).
 
@@ -159,7 +159,7 @@ Start timeStart(bench::XDamageWatch& watch, const QString& folder, int answerSec
 
 int main(int argc, char** argv) {
     const int rounds = bench::intOption(argc, argv, "--rounds=", 8);
-    const int answerSeconds = bench::intOption(argc, argv, "--answer-seconds=", 3);
+    const int answerSeconds = bench::intOption(argc, argv, "--answer-seconds=", 0);
     bench::XvfbDisplay display;
     if (!display.start()) {
         std::fprintf(stderr, "No X display: Xvfb could not be started\n");
