@@ -296,6 +296,16 @@ void PositionSlider::showEvent(QShowEvent*) {
     drawSlider();
 }
 
+// A hidden slider never hears the release of a drag (the window system ends its hold of the mouse
+// when it hides), so hiding ends the drag and takes the tip away. Without that the tip stays on
+// the screen over whatever the window shows next, and the thumb stays where the drag left it.
+// The drag is dropped without events: its owner hid it and asked for no seek.
+void PositionSlider::hideEvent(QHideEvent*) {
+    if (!m_dragging) return;
+    m_dragging = false;
+    SliderTipWindow::unload();
+}
+
 void PositionSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, m_surface);

@@ -186,6 +186,26 @@ TEST_F(PositionSliderTest, TipShowsWhileDraggingAndGoesAtRelease) {
     slider.release(1, 0, 150, 5);
 }
 
+// A player hides its slider when the movie ends, also in the middle of a drag, and a hidden
+// slider hears no release: the drag ends with the hide, and the player's later ticks move the
+// thumb again without bringing the tip back.
+TEST_F(PositionSliderTest, HidingTheSliderEndsTheDragAndTakesTheTipAway) {
+    slider.setMax(222);
+    slider.press(1, 0, 105, 5);
+    slider.move(155, 5);
+    ASSERT_TRUE(SliderTipWindow::exists());
+    log.clear();
+    slider.hide();
+    EXPECT_FALSE(SliderTipWindow::exists());
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+    slider.move(20, 5);
+    EXPECT_EQ(slider.Value(), 150);
+    slider.show();
+    ASSERT_TRUE(slider.setValue(10));
+    EXPECT_FALSE(SliderTipWindow::exists());
+    EXPECT_DOUBLE_EQ(slider.thumbLeft(), 10);
+}
+
 TEST_F(PositionSliderTest, WindowMouseEventsDriveTheSlider) {
     slider.setMax(222);
     log.clear();
