@@ -1,6 +1,7 @@
 #include "toolkit/WindowFrame.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace korvane {
 
@@ -28,7 +29,17 @@ void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons) {
     if (!isValidStyle(style)) return;
     const bool wasVisible = window.isVisible();
     const Qt::WindowFlags kept = window.windowFlags() & Qt::WindowStaysOnTopHint;
-    window.setWindowFlags(flags(style, buttons) | kept);
+    const Qt::WindowFlags wanted = flags(style, buttons) | kept;
+    QWindow* handle = window.windowHandle();
+    if (wasVisible && window.isWindow() && handle != nullptr) {
+        // A shown window is told its new frame in place. Changing the flags through the widget
+        // withdraws the window and maps it again at once; a window manager still busy with the
+        // withdrawal then loses the new map, and the window vanishes from the screen for good.
+        window.overrideWindowFlags(wanted);
+        handle->setFlags(wanted);
+    } else {
+        window.setWindowFlags(wanted);
+    }
     if (isSizable(style)) {
         window.setMinimumSize(0, 0);
         window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QResizeEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -151,6 +152,7 @@ void TitleBarWindow::placeAboveOwner() {
     const QRect outer = ownerOuterGeometry();
     m_followTargets.clear();
     m_wanted = QRect(outer.left(), outer.top() - height(), outer.width(), height());
+    m_sizeAsksLeft = kSizeAsks;
     placeAtWanted();
 }
 
@@ -237,8 +239,17 @@ void TitleBarWindow::moveEvent(QMoveEvent*) {
     followWithOwner();
 }
 
-void TitleBarWindow::resizeEvent(QResizeEvent*) {
+void TitleBarWindow::resizeEvent(QResizeEvent* event) {
     m_bar->setGeometry(rect());
+    // Nobody but this window sizes the bar. A size the window system reports that is not the
+    // latest one asked for is its late answer to an earlier request, which came after the answer
+    // to the latest: the bar asks again, a few times at most, so that a window system that keeps
+    // a size of its own is not asked without end.
+    if (event->spontaneous() && !m_placing && !m_dragging && m_wanted.isValid() &&
+        size() != m_wanted.size() && m_sizeAsksLeft > 0) {
+        --m_sizeAsksLeft;
+        placeAtWanted();
+    }
 }
 
 } // namespace korvane

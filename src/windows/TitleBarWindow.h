@@ -68,6 +68,9 @@ class TitleBarWindow : public QWidget {
     // Where this window was placed: the window system's answers to those places are no drag.
     std::vector<QPoint> m_placements;
     QRect m_wanted; // the latest place above the owner
+    // How often the bar asks again for its size when the window system reports another.
+    static constexpr int kSizeAsks = 8;
+    int m_sizeAsksLeft = 0;
     // Looks at the owner's place again for a while after each change: the window manager may
     // report the owner's new frame only after the events that announced the change.
     QTimer m_recheck;

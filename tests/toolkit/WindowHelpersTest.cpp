@@ -6,12 +6,14 @@
 #include "toolkit/WindowIcon.h"
 #include "toolkit/WindowOpacity.h"
 
+#include "support/EventWatch.h"
 #include "support/TestSupport.h"
 #include "toolkit/IconFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,41 @@ TEST(WindowHelpers, SetFormBorderStyleChangesTheFrame) {
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     WindowBorderStyle::SetFormBorderStyle(form, 7, false, true, true, true, true, true);
     EXPECT_EQ(form.BorderStyle(), 0);
+}
+
+// A shown window changes its frame in place: it is never hidden (the window system would withdraw
+// it and map it anew, a map that a window manager busy with the withdrawal can lose), and its
+// native window carries the new flags.
+TEST(WindowHelpers, AShownWindowChangesItsFrameWithoutBeingHidden) {
+    PlainForm form(0);
+    form.show();
+    QWindow* const native = form.windowHandle();
+    ASSERT_NE(native, nullptr);
+    int hides = 0;
+    const test::EventWatch watch(form, [&](const QEvent& event) {
+        if (event.type() == QEvent::Hide) ++hides;
+    });
+    const struct {
+        int style;
+        Qt::WindowType type;
+        bool frameless;
+    } styles[] = {{3, Qt::Dialog, false},
+                  {0, Qt::Window, true},
+                  {4, Qt::Tool, false},
+                  {2, Qt::Window, false},
+                  {0, Qt::Window, true}};
+    for (const auto& next : styles) {
+        SCOPED_TRACE(next.style);
+        WindowBorderStyle::SetFormBorderStyle(form, next.style, true, true, true, true, true,
+                                              false);
+        EXPECT_EQ(hides, 0);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.windowHandle(), native);
+        EXPECT_EQ(form.windowType(), next.type);
+        EXPECT_EQ(native->flags(), form.windowFlags());
+        EXPECT_EQ(native->flags().testFlag(Qt::FramelessWindowHint), next.frameless);
+        EXPECT_EQ(form.size(), QSize(100, 50));
+    }
 }
 
 TEST(WindowHelpers, KeyColourShapeScansFromRowAndColumnZero) {

@@ -1,10 +1,20 @@
 #include "windows/TitleBarWindow.h"
 
+#include "support/EventWatch.h"
 #include "support/TestSupport.h"
+#include "support/ui/DisplayWaits.h"
+#include "support/ui/WindowManagerRun.h"
 #include "windows/TitleBar.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +110,52 @@ TEST(TitleBarWindow, GoesAndComesBackWithItsOwner) {
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.geometry(), QRect(200, 300 - 33, 400, 33));
+}
+
+TEST(TitleBarWindowUnderWindowManager, RunsTheWindowManagerCases) {
+    if (test::underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    test::runUnderWindowManager(QStringLiteral("TitleBarWindowWithManager.*"));
+}
+
+// The window system may report a size it was asked for earlier after the one asked for last (a
+// late answer, seen under load). The bar is sized by nobody else, so it asks for its size again.
+TEST(TitleBarWindowWithManager, ASizeTheWindowSystemReportsLateIsAskedForAgain) {
+    if (!test::underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
+    QWidget owner(nullptr, Qt::FramelessWindowHint);
+    owner.setGeometry(300, 300, 500, 250);
+    owner.show();
+    TitleBarWindow window(&owner);
+    window.placeAboveOwner();
+    window.show();
+    ASSERT_TRUE(test::waitManaged(owner)) << "the window manager took the owner";
+    ASSERT_TRUE(test::waitManaged(window)) << "the window manager took the bar";
+    const QSize wanted(500, 33);
+    ASSERT_TRUE(test::waitUntil([&] { return test::placedGeometry(window).size() == wanted; },
+                                test::kDisplayWaitMs));
+    std::vector<QSize> reported;
+    const test::EventWatch watch(window, [&](const QEvent& event) {
+        if (event.type() == QEvent::Resize && event.spontaneous())
+            reported.push_back(static_cast<const QResizeEvent&>(event).size());
+    });
+
+    // The window system is asked for another width past the widget, as an earlier request of
+    // the widget's would have asked.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    const uint32_t width = 400;
+    xcb_configure_window(x11->connection(), xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_WIDTH,
+                         &width);
+    xcb_flush(x11->connection());
+    const QSize late(400, 33);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return std::find(reported.begin(), reported.end(), late) != reported.end(); },
+        test::kDisplayWaitMs))
+        << "the window system reported the other size";
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return window.size() == wanted && test::placedGeometry(window).size() == wanted; },
+        test::kDisplayWaitMs))
+        << "the bar is " << window.width() << " wide, on the screen "
+        << test::placedGeometry(window).width();
 }
 
 } // namespace
