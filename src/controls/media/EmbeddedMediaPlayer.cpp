@@ -21,10 +21,7 @@ constexpr int kBarHeight = 26;
 } // namespace
 
 EmbeddedMediaPlayer::EmbeddedMediaPlayer(QWidget* parent)
-    : Control(parent), m_audio(new QAudioOutput(this)), m_video(new VideoArea(this)),
-      m_bar(new QWidget(this)) {
-    m_player.setAudioOutput(m_audio);
-    m_player.setVideoSink(m_video->videoSink());
+    : Control(parent), m_video(new VideoArea(this)), m_bar(new QWidget(this)) {
     m_video->setAspectRatioMode(Qt::KeepAspectRatio);
     // Escape ends the full screen on the picture's side.
     connect(m_video, &VideoArea::fullScreenChanged, this, [this](bool on) { m_fullScreen = on; });
@@ -43,15 +40,28 @@ EmbeddedMediaPlayer::EmbeddedMediaPlayer(QWidget* parent)
         row->addWidget(button);
     }
     row->addStretch(1);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &EmbeddedMediaPlayer::onStatus);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError) entryFailed();
-    });
     placeChildren();
 }
 
 EmbeddedMediaPlayer::~EmbeddedMediaPlayer() {
-    m_player.stop();
+    stopPipeline();
+}
+
+QMediaPlayer& EmbeddedMediaPlayer::pipeline() {
+    if (m_player) return *m_player;
+    m_player = std::make_unique<QMediaPlayer>();
+    m_player->setAudioOutput(new QAudioOutput(m_player.get()));
+    m_player->setVideoSink(m_video->videoSink());
+    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
+            &EmbeddedMediaPlayer::onStatus);
+    connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError) entryFailed();
+    });
+    return *m_player;
+}
+
+void EmbeddedMediaPlayer::stopPipeline() {
+    if (m_player) m_player->stop();
 }
 
 void EmbeddedMediaPlayer::setURL(const QString& url) {
@@ -61,17 +71,17 @@ void EmbeddedMediaPlayer::setURL(const QString& url) {
     m_openFailed = false;
     m_failedInRow = 0;
     m_wantsPlay = false;
-    m_player.stop();
+    stopPipeline();
     m_tracks.clear();
     m_track = 0;
     if (url.trimmed().isEmpty()) {
-        m_player.setSource(QUrl());
+        if (m_player) m_player->setSource(QUrl());
         return;
     }
     m_tracks = PlayList::read(url.trimmed()).value_or(QStringList{url});
     if (m_tracks.isEmpty()) {
         m_openFailed = true;
-        m_player.setSource(QUrl());
+        if (m_player) m_player->setSource(QUrl());
         return;
     }
     // Entries that cannot be played are passed over: as played through when the list plays,
@@ -85,16 +95,16 @@ void EmbeddedMediaPlayer::loadTrack(int track, bool playIt, int by) {
     m_walk = by;
     m_wantsPlay = playIt;
     m_loadFailed = false;
-    m_player.stop();
+    stopPipeline();
     const QUrl source = WebAddressUrl::fromText(m_tracks.at(track));
     // A file that is not there is known at once; anything else that cannot be played is known
     // when loading, which runs in the background, fails.
     if (source.isLocalFile() && !QFileInfo(source.toLocalFile()).isFile()) {
-        m_player.setSource(QUrl());
+        if (m_player) m_player->setSource(QUrl());
         entryFailed();
         return;
     }
-    m_player.setSource(source);
+    pipeline().setSource(source);
     if (playIt) play();
 }
 
@@ -127,7 +137,7 @@ void EmbeddedMediaPlayer::passOver() {
         // No entry of the list can be played.
         m_openFailed = true;
         m_wantsPlay = false;
-        m_player.stop();
+        stopPipeline();
         return;
     }
     if (m_walk == 0) {
@@ -152,8 +162,8 @@ void EmbeddedMediaPlayer::playOn() {
         loadTrack(0, true);
         return;
     }
-    m_player.setPosition(0);
-    m_player.play();
+    pipeline().setPosition(0);
+    pipeline().play();
 }
 
 void EmbeddedMediaPlayer::next() {
@@ -182,21 +192,21 @@ void EmbeddedMediaPlayer::setFullScreen(bool on) {
 void EmbeddedMediaPlayer::play() {
     if (m_tracks.isEmpty()) return;
     m_wantsPlay = true;
-    if (!m_player.source().isEmpty()) m_player.play();
+    if (m_player && !m_player->source().isEmpty()) m_player->play();
 }
 
 void EmbeddedMediaPlayer::pause() {
     m_wantsPlay = false;
-    m_player.pause();
+    if (m_player) m_player->pause();
 }
 
 void EmbeddedMediaPlayer::stop() {
     m_wantsPlay = false;
-    m_player.stop();
+    stopPipeline();
 }
 
 bool EmbeddedMediaPlayer::isPlaying() const {
-    return m_player.playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 void EmbeddedMediaPlayer::onStatus(QMediaPlayer::MediaStatus status) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 class QAudioOutput;
 class QMenu;
@@ -59,8 +60,10 @@ class EmbeddedMediaPlayer : public Control {
     const QStringList& tracks() const { return m_tracks; }
     int currentTrack() const { return m_track; }
     // What the player has loaded, and where it stands in it.
-    QUrl source() const { return m_player.source(); }
-    qint64 positionMs() const { return m_player.position(); }
+    QUrl source() const { return m_player ? m_player->source() : QUrl(); }
+    qint64 positionMs() const { return m_player ? m_player->position() : 0; }
+    // Whether the media pipeline is made: it is made with the first entry that is loaded.
+    bool hasPipeline() const { return m_player != nullptr; }
 
     bool isPlaying() const;
     int timesPlayed() const { return m_timesPlayed; }
@@ -90,9 +93,15 @@ class EmbeddedMediaPlayer : public Control {
     void entryFailed();
     // The entry after the current one in the walk's direction is tried.
     void passOver();
+    // The media pipeline with its sound and picture outputs, made when first asked for.
+    QMediaPlayer& pipeline();
+    // Stops the pipeline, when there is one.
+    void stopPipeline();
 
-    QMediaPlayer m_player;
-    QAudioOutput* m_audio;
+    // Made with the first entry that is loaded, with its sound output: a page may hold hundreds
+    // of players that never load anything, and each pipeline probes the sound devices. The
+    // sound output joins before any source, as the pipeline cannot take one while it holds one.
+    std::unique_ptr<QMediaPlayer> m_player;
     VideoArea* m_video;
     QWidget* m_bar;
     QString m_url;

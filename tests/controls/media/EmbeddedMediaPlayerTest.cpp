@@ -39,6 +39,7 @@ TEST_F(EmbeddedMediaPlayerTest, WithoutAutoStartTheSourceWaitsForPlay) {
     player.setURL(wav);
     QCoreApplication::processEvents();
     EXPECT_FALSE(player.isPlaying());
+    // The source was loaded with its sound output joined: played now, it is heard.
     EXPECT_TRUE(player.callMethod("play").has_value());
     EXPECT_TRUE(test::waitUntil([&] { return player.isPlaying(); }, 5000));
     player.callMethod("pause");
@@ -104,9 +105,21 @@ TEST_F(EmbeddedMediaPlayerTest, AListPlaysItsEntriesInTurnAsOftenAsThePlayCountS
     EXPECT_EQ(player.source().toLocalFile(), wav);
 }
 
-TEST_F(EmbeddedMediaPlayerTest, MissingFilesFailQuietly) {
-    player.setURL(dir.filePath("none.wmv"));
-    EXPECT_TRUE(test::waitUntil([&] { return player.openFailed(); }, 5000));
+// A player with nothing to play, or only files that are not there, makes no media pipeline: a
+// page of hundreds of such players paid for hundreds of pipelines and sound outputs.
+TEST_F(EmbeddedMediaPlayerTest, MissingFilesFailQuietlyWithoutAPipeline) {
+    for (const QString& url : {QString(), dir.filePath("none.wmv")}) {
+        for (const char* call : {"play", "pause", "stop", "next"})
+            EXPECT_TRUE(player.callMethod(call).has_value()) << call;
+        player.setURL(url);
+        EXPECT_TRUE(test::waitUntil([&] { return player.openFailed() == !url.isEmpty(); }, 5000));
+        EXPECT_FALSE(player.isPlaying());
+        EXPECT_EQ(player.positionMs(), 0);
+        EXPECT_FALSE(player.hasPipeline()) << qPrintable(url);
+    }
+    player.setURL(wav);
+    EXPECT_TRUE(player.hasPipeline());
+    EXPECT_TRUE(test::waitUntil([&] { return player.isPlaying(); }, 5000));
     player.setURL("");
     EXPECT_FALSE(player.isPlaying());
 }
