@@ -29,38 +29,44 @@ Qt::Alignment alignmentOf(int16_t alignment) {
 } // namespace
 
 StyledTextBox::StyledTextBox(QWidget* parent) : Control(parent) {
-    const Qt::ScrollBarPolicy off = Qt::ScrollBarAlwaysOff;
-    const Qt::ScrollBarPolicy on = Qt::ScrollBarAlwaysOn;
-    const std::array<std::pair<Qt::ScrollBarPolicy, Qt::ScrollBarPolicy>, 5> bars{
-        {{off, off}, {off, off}, {on, off}, {off, on}, {on, on}}};
-    for (int i = 0; i < 5; ++i) {
-        if (i == kLineBox) {
-            auto* line = new QLineEdit(this);
-            line->setFrame(false);
-            connect(line, &QLineEdit::textChanged, this, [this, i] { boxEdited(i); });
-            m_boxes[size_t(i)] = line;
-        } else {
-            auto* edit = new QTextEdit(this);
-            edit->setAcceptRichText(false);
-            edit->setFrameStyle(0);
-            edit->setHorizontalScrollBarPolicy(bars[size_t(i)].first);
-            edit->setVerticalScrollBarPolicy(bars[size_t(i)].second);
-            // A box that scrolls sideways keeps its lines whole; the others wrap at their width.
-            edit->setLineWrapMode(bars[size_t(i)].first == on ? QTextEdit::NoWrap
-                                                              : QTextEdit::WidgetWidth);
-            connect(edit, &QTextEdit::textChanged, this, [this, i] { boxEdited(i); });
-            m_boxes[size_t(i)] = edit;
-        }
-        m_boxes[size_t(i)]->installEventFilter(this);
-        m_boxes[size_t(i)]->hide();
-    }
     applyLook();
     layoutBoxes();
 }
 
+QWidget* StyledTextBox::madeBox(int index) {
+    QWidget*& made = m_boxes[size_t(index)];
+    if (made != nullptr) return made;
+    if (index == kLineBox) {
+        auto* line = new QLineEdit(this);
+        line->setFrame(false);
+        connect(line, &QLineEdit::textChanged, this, [this, index] { boxEdited(index); });
+        made = line;
+    } else {
+        const Qt::ScrollBarPolicy off = Qt::ScrollBarAlwaysOff;
+        const Qt::ScrollBarPolicy on = Qt::ScrollBarAlwaysOn;
+        const std::array<std::pair<Qt::ScrollBarPolicy, Qt::ScrollBarPolicy>, 5> bars{
+            {{off, off}, {off, off}, {on, off}, {off, on}, {on, on}}};
+        auto* edit = new QTextEdit(this);
+        edit->setAcceptRichText(false);
+        edit->setFrameStyle(0);
+        edit->setHorizontalScrollBarPolicy(bars[size_t(index)].first);
+        edit->setVerticalScrollBarPolicy(bars[size_t(index)].second);
+        // A box that scrolls sideways keeps its lines whole; the others wrap at their width.
+        edit->setLineWrapMode(bars[size_t(index)].first == on ? QTextEdit::NoWrap
+                                                              : QTextEdit::WidgetWidth);
+        connect(edit, &QTextEdit::textChanged, this, [this, index] { boxEdited(index); });
+        made = edit;
+    }
+    made->installEventFilter(this);
+    made->hide();
+    made->setEnabled(m_boxesEnabled);
+    applyLookTo(index);
+    return made;
+}
+
 int StyledTextBox::shownBox() const {
     for (int i = 0; i < 5; ++i)
-        if (!m_boxes[size_t(i)]->isHidden()) return i;
+        if (m_boxes[size_t(i)] != nullptr && !m_boxes[size_t(i)]->isHidden()) return i;
     return -1;
 }
 
@@ -107,22 +113,25 @@ void StyledTextBox::setLocked(bool on) {
 void StyledTextBox::setBoxesEnabled(bool on) {
     m_boxesEnabled = on;
     for (QWidget* box : m_boxes)
-        box->setEnabled(on);
+        if (box != nullptr) box->setEnabled(on);
 }
 
 QString StyledTextBox::boxText(int box) const {
     const QWidget* widget = m_boxes[size_t(box)];
+    if (widget == nullptr) return QString();
     return box == kLineBox ? static_cast<const QLineEdit*>(widget)->text()
                            : static_cast<const QTextEdit*>(widget)->toPlainText();
 }
 
 void StyledTextBox::setBoxText(int box, const QString& text) {
+    // A box not made yet holds no text, and needs none made to hold none.
+    if (m_boxes[size_t(box)] == nullptr && text.isEmpty()) return;
     m_copying = true;
     if (box == kLineBox) {
-        auto* line = static_cast<QLineEdit*>(m_boxes[size_t(box)]);
+        auto* line = static_cast<QLineEdit*>(madeBox(box));
         if (line->text() != text) line->setText(text);
     } else {
-        auto* edit = static_cast<QTextEdit*>(m_boxes[size_t(box)]);
+        auto* edit = static_cast<QTextEdit*>(madeBox(box));
         if (edit->toPlainText() != text) edit->setPlainText(text);
         // A text is read from its start.
         edit->moveCursor(QTextCursor::Start);
@@ -184,49 +193,49 @@ void StyledTextBox::moveText(int toBox) {
 }
 
 void StyledTextBox::applyLook() {
-    const QColor back = OleColor::toQColor(m_backColor);
-    const QColor fore = OleColor::toQColor(m_foreColor);
-    const QFont qfont = Font().toQFont();
-    const Qt::Alignment align = alignmentOf(m_alignment);
-    for (int i = 0; i < 5; ++i) {
-        QWidget* box = m_boxes[size_t(i)];
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, back);
-        palette.setColor(QPalette::Window, back);
-        palette.setColor(QPalette::Text, fore);
-        box->setPalette(palette);
-        box->setFont(qfont);
-        if (i == kLineBox) {
-            auto* line = static_cast<QLineEdit*>(box);
-            line->setAlignment(align | Qt::AlignVCenter);
-            line->setReadOnly(m_locked);
-            // A full box would refuse what is typed: it takes as much again as it holds.
-            line->setMaxLength(m_maxLength > 0 ? m_maxLength : 2 * kMaxBoxChars);
-            line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-            line->setStyleSheet(
-                m_passwordChar.isEmpty()
-                    ? QString()
-                    : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
-                          .arg(m_passwordChar.at(0).unicode()));
-        } else {
-            auto* edit = static_cast<QTextEdit*>(box);
-            QTextOption option = edit->document()->defaultTextOption();
-            option.setAlignment(align);
-            edit->document()->setDefaultTextOption(option);
-            edit->setReadOnly(m_locked);
-        }
-    }
+    for (int i = 0; i < 5; ++i)
+        if (m_boxes[size_t(i)] != nullptr) applyLookTo(i);
     QPalette own = palette();
-    own.setColor(QPalette::Window, back);
+    own.setColor(QPalette::Window, OleColor::toQColor(m_backColor));
     setPalette(own);
     setAutoFillBackground(true);
+}
+
+void StyledTextBox::applyLookTo(int index) {
+    QWidget* box = m_boxes[size_t(index)];
+    QPalette palette = box->palette();
+    const QColor back = OleColor::toQColor(m_backColor);
+    palette.setColor(QPalette::Base, back);
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Text, OleColor::toQColor(m_foreColor));
+    box->setPalette(palette);
+    box->setFont(Font().toQFont());
+    const Qt::Alignment align = alignmentOf(m_alignment);
+    if (index == kLineBox) {
+        auto* line = static_cast<QLineEdit*>(box);
+        line->setAlignment(align | Qt::AlignVCenter);
+        line->setReadOnly(m_locked);
+        // A full box would refuse what is typed: it takes as much again as it holds.
+        line->setMaxLength(m_maxLength > 0 ? m_maxLength : 2 * kMaxBoxChars);
+        line->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+        line->setStyleSheet(m_passwordChar.isEmpty()
+                                ? QString()
+                                : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                                      .arg(m_passwordChar.at(0).unicode()));
+    } else {
+        auto* edit = static_cast<QTextEdit*>(box);
+        QTextOption option = edit->document()->defaultTextOption();
+        option.setAlignment(align);
+        edit->document()->setDefaultTextOption(option);
+        edit->setReadOnly(m_locked);
+    }
 }
 
 void StyledTextBox::layoutBoxes() {
     const int w = width();
     const int h = height();
     for (QWidget* box : m_boxes)
-        box->hide();
+        if (box != nullptr) box->hide();
     int chosen = -1;
     switch (m_scrollBars) {
     case 0:
@@ -245,8 +254,8 @@ void StyledTextBox::layoutBoxes() {
     // so it stands in for whichever box the settings select.
     if (chosen >= 0 && !m_passwordChar.isEmpty()) chosen = kLineBox;
     if (chosen >= 0) {
+        QWidget* box = madeBox(chosen);
         moveText(chosen);
-        QWidget* box = m_boxes[size_t(chosen)];
         box->setGeometry(3, 2, qMax(0, w - 6), qMax(0, h - 4));
         box->show();
         if (m_scrollBars >= 1 && m_scrollBars <= 3) m_multiLine = true;

@@ -13,11 +13,12 @@ namespace korvane {
 class PropertyBag;
 
 // A text field with a drawn frame: a one-pixel dark blue outline with softened corners, and a
-// window shape that cuts off the four corner pixels. It holds five inner boxes, one for each
-// combination of line mode and scroll bars; the settings select the one shown. All five carry
-// the same settings; the text is carried by the box shown (or last shown), and a box takes it
-// over when it is shown, so switching boxes loses nothing while an edit costs one box, not
-// five. Every key pressed in the field is reported as KeyDown.
+// window shape that cuts off the four corner pixels. It has five inner boxes, one for each
+// combination of line mode and scroll bars; the settings select the one shown. A box is made
+// when it is first shown, since a page may hold hundreds of fields that never change their
+// mode. Every box made carries the same settings; the text is carried by the box shown (or last
+// shown), and a box takes it over when it is shown, so switching boxes loses nothing while an
+// edit costs one box, not five. Every key pressed in the field is reported as KeyDown.
 //
 // A box holds at most kMaxBoxChars characters of a text it is given: a box lays out all it
 // holds, and a text of tens of megabytes laid out took gigabytes and minutes. The part of a
@@ -65,6 +66,7 @@ class StyledTextBox : public Control {
     int shownBox() const;
     // The box that carries the text: the one shown, or the one last shown.
     int textBox() const { return m_textBox; }
+    // Box `index`, or null when it has not been shown yet.
     QWidget* box(int index) const { return m_boxes[size_t(index)]; }
 
     // KeyCode and Shift as the key codes number them (13 Enter).
@@ -84,8 +86,11 @@ class StyledTextBox : public Control {
   private:
     static constexpr int kLineBox = 1;
 
+    // Box `index`, made with the settings when it does not exist yet.
+    QWidget* madeBox(int index);
     void layoutBoxes();
     void applyLook();
+    void applyLookTo(int index);
     // An edit of a box: the length limit is applied to the box that carries the text.
     void boxEdited(int box);
     // Hands the text of the box that carries it over to another box.
