@@ -14,14 +14,8 @@
 // of its own for the settings and the extracted files, on an Xvfb of the benchmark's own (unless
 // KORVANE_BENCH_DISPLAY names a display). The load average is printed at the start and the end.
 //
-// After the first page, the window is asked for an answer again and again for a few seconds (the
-// window manager's ping, which the runtime answers from the thread that runs its windows, as it
-// answers a click): the longest wait for an answer is the longest time the window did not answer
-// a click once its first page showed, for example while the start loaded media services.
-//
-// Options: --rounds=N (8); --answer-seconds=S (0) asks for answers for S seconds after the first
-// page, 0 not at all. The first start of each disc is not counted (it fills the font and other
-// caches of the system).
+// Options: --rounds=N (8); the first start of each disc is not counted (it fills the font and
+// other caches of the system).
 
 #include "../support/BenchOptions.h"
 #include "../support/Spread.h"
@@ -78,23 +72,7 @@ std::vector<bench::ProjectFile> plainPage() {
 struct Start {
     double pageMs = -1;  // exec to the main window's first rectangle
     double blackMs = -1; // the main window's map to that rectangle
-    // The longest wait for the window's answer after the first page; -1 when none was asked.
-    double longestAnswerMs = -1;
 };
-
-// Asks the window for an answer again and again for the given seconds, a few milliseconds apart;
-// the longest wait for one, or -1 when an answer never came.
-double longestAnswer(bench::XDamageWatch& watch, uint32_t window, int seconds) {
-    double longest = 0;
-    const int64_t end = bench::XDamageWatch::now() + int64_t(seconds) * 1000000000;
-    while (bench::XDamageWatch::now() < end) {
-        const double waited = watch.ping(window, kTimeoutMs);
-        if (waited < 0) return -1;
-        longest = std::max(longest, waited);
-        QThread::msleep(3);
-    }
-    return longest;
-}
 
 bool allBlack(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
@@ -106,7 +84,7 @@ bool allBlack(const QImage& image) {
 }
 
 // Starts the runtime of a disc folder and waits for its main window's first page.
-Start timeStart(bench::XDamageWatch& watch, const QString& folder, int answerSeconds) {
+Start timeStart(bench::XDamageWatch& watch, const QString& folder) {
     QTemporaryDir settings;
     QTemporaryDir runtime;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
@@ -143,8 +121,6 @@ Start timeStart(bench::XDamageWatch& watch, const QString& folder, int answerSec
             if (page == drawn.end()) continue;
             start.pageMs = double(page->ns - exec) / 1e6;
             start.blackMs = double(page->ns - shown.ns) / 1e6;
-            if (answerSeconds > 0)
-                start.longestAnswerMs = longestAnswer(watch, shown.window, answerSeconds);
             break;
         }
     }
@@ -159,7 +135,6 @@ Start timeStart(bench::XDamageWatch& watch, const QString& folder, int answerSec
 
 int main(int argc, char** argv) {
     const int rounds = bench::intOption(argc, argv, "--rounds=", 8);
-    const int answerSeconds = bench::intOption(argc, argv, "--answer-seconds=", 0);
     bench::XvfbDisplay display;
     if (!display.start()) {
         std::fprintf(stderr, "No X display: Xvfb could not be started\n");
@@ -191,15 +166,12 @@ int main(int argc, char** argv) {
     }
     watch.watchTopLevels();
     std::printf("load average at the start: %s\n", bench::loadAverage().c_str());
-    std::vector<double> demoPage, plainPageMs, ratio, demoBlack, plainBlack, demoAnswer,
-        plainAnswer;
+    std::vector<double> demoPage, plainPageMs, ratio, demoBlack, plainBlack;
     int failed = 0;
     for (int round = 0; round <= rounds; ++round) {
-        const Start withDemo = timeStart(watch, demo, answerSeconds);
-        const Start withPlain = timeStart(watch, plain.path(), answerSeconds);
-        if (withDemo.pageMs < 0 || withPlain.pageMs < 0 ||
-            (answerSeconds > 0 &&
-             (withDemo.longestAnswerMs < 0 || withPlain.longestAnswerMs < 0))) {
+        const Start withDemo = timeStart(watch, demo);
+        const Start withPlain = timeStart(watch, plain.path());
+        if (withDemo.pageMs < 0 || withPlain.pageMs < 0) {
             std::fprintf(stderr, "round %d: a first page never showed\n", round);
             ++failed;
             continue;
@@ -208,13 +180,6 @@ int main(int argc, char** argv) {
         std::printf("round %d: demo disc %.1f ms (black %.1f ms), plain disc %.1f ms (black %.1f "
                     "ms)\n",
                     round, withDemo.pageMs, withDemo.blackMs, withPlain.pageMs, withPlain.blackMs);
-        if (answerSeconds > 0) {
-            std::printf("  longest wait for an answer after the page: demo disc %.1f ms, plain "
-                        "disc %.1f ms\n",
-                        withDemo.longestAnswerMs, withPlain.longestAnswerMs);
-            demoAnswer.push_back(withDemo.longestAnswerMs);
-            plainAnswer.push_back(withPlain.longestAnswerMs);
-        }
         std::fflush(stdout);
         demoPage.push_back(withDemo.pageMs);
         plainPageMs.push_back(withPlain.pageMs);
@@ -230,12 +195,6 @@ int main(int argc, char** argv) {
     bench::Spread::print("demo over plain, x", ratio, 44, 2);
     bench::Spread::print("demo disc, mapped black, ms", demoBlack, 44, 1);
     bench::Spread::print("plain disc, mapped black, ms", plainBlack, 44, 1);
-    if (!demoAnswer.empty()) {
-        std::printf("longest wait for the window's answer in the %d s after the first page:\n",
-                    answerSeconds);
-        bench::Spread::print("demo disc, ms", demoAnswer, 44, 1);
-        bench::Spread::print("plain disc (reference), ms", plainAnswer, 44, 1);
-    }
     const double medianRatio =
         bench::Spread::of(demoPage).median / bench::Spread::of(plainPageMs).median;
     std::printf("ratio of the medians %.2f; target <= %.1f x: %s\n", medianRatio, kTarget,

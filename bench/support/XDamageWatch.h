@@ -17,10 +17,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -142,35 +140,6 @@ class XDamageWatch {
         return 0;
     }
 
-    // Sends a window the window manager's ping (_NET_WM_PING), which a program answers from the
-    // thread that runs its windows' events, and waits for the answer; the milliseconds it took,
-    // or -1 when none came within timeoutMs. The answer comes through the root window: call
-    // watchTopLevels first.
-    double ping(uint32_t window, int timeoutMs) {
-        if (m_pingAtom == 0) {
-            m_protocolsAtom = atom("WM_PROTOCOLS");
-            m_pingAtom = atom("_NET_WM_PING");
-        }
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = m_protocolsAtom;
-        std::unique_lock lock(m_mutex);
-        const uint32_t serial = ++m_pingSerial;
-        message.data.data32[0] = m_pingAtom;
-        message.data.data32[1] = serial;
-        message.data.data32[2] = window;
-        const int64_t sent = now();
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(m_connection);
-        if (!m_answered.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                 [&] { return m_answeredSerial == serial; }))
-            return -1;
-        return double(m_answeredAt - sent) / 1e6;
-    }
-
     std::vector<TopLevel> topLevels() const {
         const std::lock_guard lock(m_mutex);
         return m_topLevels;
@@ -213,14 +182,6 @@ class XDamageWatch {
     }
 
   private:
-    xcb_atom_t atom(const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply != nullptr ? reply->atom : 0;
-        free(reply);
-        return found;
-    }
-
     // A round trip: every request sent before has been carried out.
     void sync() {
         free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
@@ -248,14 +209,7 @@ class XDamageWatch {
                     const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
                     if (mapped->event == m_root) m_topLevels.push_back({at, mapped->window, true});
                 } else if (type == XCB_CLIENT_MESSAGE) {
-                    const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-                    stop = message->window == m_wake;
-                    if (m_pingAtom != 0 && message->window == m_root &&
-                        message->type == m_protocolsAtom && message->data.data32[0] == m_pingAtom) {
-                        m_answeredSerial = message->data.data32[1];
-                        m_answeredAt = at;
-                        m_answered.notify_all();
-                    }
+                    stop = reinterpret_cast<xcb_client_message_event_t*>(event)->window == m_wake;
                 }
             }
             free(event);
@@ -268,12 +222,6 @@ class XDamageWatch {
     xcb_window_t m_wake = 0;
     uint8_t m_damageEvent = 0;
     std::atomic<bool> m_watchNew = false;
-    std::atomic<xcb_atom_t> m_protocolsAtom = 0;
-    std::atomic<xcb_atom_t> m_pingAtom = 0;
-    uint32_t m_pingSerial = 0;
-    uint32_t m_answeredSerial = 0;
-    int64_t m_answeredAt = 0;
-    std::condition_variable m_answered;
     std::thread m_reader;
     mutable std::mutex m_mutex;
     std::vector<Damage> m_damages;
