@@ -64,7 +64,7 @@ void ScrollingText::setCaption(const QString& caption) {
     // A template's expansion is written at every step; the same text needs nothing new.
     if (caption == m_caption) return;
     m_caption = caption;
-    m_captionIsTemplate = holdsEndMarker(m_caption);
+    noteCaption();
     m_shownText = QImage();
     measure();
     update();
@@ -98,8 +98,13 @@ void ScrollingText::setTextPosition(double left, double top) {
     update();
 }
 
+void ScrollingText::noteCaption() {
+    m_captionIsTemplate = holdsEndMarker(m_caption);
+    m_screenful = ShownText::screenful(m_caption);
+}
+
 void ScrollingText::measure() {
-    m_shownCaption = CharsetText::asShown(ShownText::screenful(m_caption), FontCharset());
+    m_shownCaption = CharsetText::asShown(m_screenful, FontCharset());
     // The text sizes itself to its caption: one line unless the caption holds line breaks.
     const QFontMetrics metrics(font());
     const QRect block = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::TextExpandTabs, m_shownCaption);
@@ -233,7 +238,7 @@ void ScrollingText::readProperties(const PropertyBag& bag) {
     const QVariant font = bag.ReadProperty("Font");
     if (font.canConvert<StdFont>()) f = font.value<StdFont>();
     m_caption = bag.ReadProperty("Caption", kReadDefaultCaption).toString();
-    m_captionIsTemplate = holdsEndMarker(m_caption);
+    noteCaption();
     m_foreColor = bag.ReadProperty("ForeColor", 0xFF).toInt();
     f.setUnderline(bag.ReadProperty("FontUnderline", false).toBool());
     m_fontTransparent = bag.ReadProperty("FontTransparent", false).toBool();

@@ -81,6 +81,8 @@ class ScrollingText : public Control {
     }
 
   private:
+    // Notes what the caption holds: whether it is a template and what of it is shown.
+    void noteCaption();
     void measure();
     // Draws the whole area: the back colour or picture and the text at its place.
     void paintArea(QPainter& painter);
@@ -102,6 +104,9 @@ class ScrollingText : public Control {
     // What scrolls of the caption: a screenful (ShownText::screenful) in the font's character
     // set. Its lines never wrap, so a line longer than a window can show is cut.
     QString m_shownCaption;
+    // The caption's screenful, found once per caption: each of the font's settings measures the
+    // text again, and finding it walks the whole caption.
+    QString m_screenful;
     QString m_template;
     // Whether the caption and the template hold the end marker, looked for once per text.
     bool m_captionIsTemplate = false;

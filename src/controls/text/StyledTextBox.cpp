@@ -96,7 +96,7 @@ bool StyledTextBox::setmaxLength(float length) {
     m_maxLength = int32_t(rounded);
     applyLook();
     // A text longer than the new limit is cut to it.
-    if (m_maxLength > 0 && m_tail.size() + boxText(m_textBox).size() > m_maxLength) setText(Text());
+    if (m_maxLength > 0 && m_tailLength + boxText(m_textBox).size() > m_maxLength) setText(Text());
     return true;
 }
 
@@ -140,16 +140,20 @@ void StyledTextBox::setBoxText(int box, const QString& text) {
 }
 
 QString StyledTextBox::Text() const {
-    return CharsetText::asWritten(shownText(), m_textCharset) + m_tail;
+    QString text = CharsetText::asWritten(shownText(), m_textCharset);
+    return text.append(tail());
 }
 
 void StyledTextBox::setText(const QString& text) {
     // The box shows the page's text in its font's character set, as every control does that
     // shows page text, and gives it back as it was written.
     m_textCharset = FontCharset();
-    const QString limited = m_maxLength > 0 ? text.left(m_maxLength) : text;
-    const QString held = ShownText::characters(limited, kMaxBoxChars);
-    m_tail = limited.mid(held.size());
+    const qsizetype limited =
+        m_maxLength > 0 ? qMin<qsizetype>(text.size(), m_maxLength) : text.size();
+    const QString held = ShownText::characters(text, qMin<qsizetype>(limited, kMaxBoxChars));
+    m_tailSource = text;
+    m_tailStart = held.size();
+    m_tailLength = limited - held.size();
     setBoxText(m_textBox, CharsetText::asShown(held, m_textCharset));
     layoutBoxes();
 }
@@ -170,7 +174,7 @@ void StyledTextBox::boxEdited(int box) {
     // What is typed past the length limit is cut off, with the part past the box.
     const QString text = boxText(box);
     const qsizetype room = m_maxLength - qMin<qsizetype>(text.size(), m_maxLength);
-    m_tail.truncate(room);
+    m_tailLength = qMin(m_tailLength, room);
     if (text.size() <= m_maxLength) return;
     m_copying = true;
     if (box == kLineBox) {

@@ -114,8 +114,13 @@ class StyledTextBox : public Control {
     QString m_linkItem;
     bool m_copying = false;
     int m_textBox = kLineBox;
-    // The part of the page's text past what a box holds, as it was written.
-    QString m_tail;
+    // The part of the page's text past what a box holds, as it was written: m_tailLength
+    // characters of the text given from m_tailStart on, kept in the text given rather than
+    // copied out of it, for a text of tens of megabytes.
+    QStringView tail() const { return QStringView(m_tailSource).sliced(m_tailStart, m_tailLength); }
+    QString m_tailSource;
+    qsizetype m_tailStart = 0;
+    qsizetype m_tailLength = 0;
     // The character set the shown text was converted with.
     int m_textCharset = 0;
     // The last key event reported from an inner box; when the box passes it on to the control
