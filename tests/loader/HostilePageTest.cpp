@@ -205,8 +205,9 @@ TEST_P(LargePageTest, BuildsAndPaintsWithinABoundedCost) {
     ASSERT_TRUE(window.isVisible());
     const QImage shot = window.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    if (page.make == labelPage)
+    if (page.make == labelPage) {
         EXPECT_EQ(shot.pixelColor(110, 110), QColor(255, 0, 0)) << "the labels are drawn";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(HostilePages, LargePageTest, ::testing::ValuesIn(kLargePages),
