@@ -325,16 +325,7 @@ void Control::raiseMouseUp(int button, int shift, float x, float y) {
 }
 
 void Control::unloadControl() {
-    // Any event being delivered may be one of this control's or of a widget inside it (a key in
-    // its edit field, a tick of its timer) whose handler ran the script that unloads it, and Qt
-    // goes on using that widget after the handler returns. The control is destroyed once every
-    // event on the stack has returned: a deferred delete never runs inside the event that asked
-    // for it, nor in the events a nested loop runs meanwhile.
-    if (beginUnload()) deleteLater();
-}
-
-bool Control::beginUnload() {
-    if (m_unloadPending) return false;
+    if (m_unloadPending) return;
     m_unloadPending = true;
     hide();
     m_events = ControlEvents();
@@ -343,7 +334,12 @@ bool Control::beginUnload() {
     blockSignals(true);
     for (QObject* part : findChildren<QObject*>())
         part->blockSignals(true);
-    return true;
+    // Any event being delivered may be one of this control's or of a widget inside it (a key in
+    // its edit field, a tick of its timer) whose handler ran the script that unloads it, and Qt
+    // goes on using that widget after the handler returns. The control is destroyed once every
+    // event on the stack has returned: a deferred delete never runs inside the event that asked
+    // for it, nor in the events a nested loop runs meanwhile.
+    deleteLater();
 }
 
 void Control::mousePressEvent(QMouseEvent* event) {

@@ -106,9 +106,6 @@ class Control : public QWidget {
     // the event loop, so an unload from inside any event of the control (or of a widget inside
     // it) never pulls the widget away under that event.
     void unloadControl();
-    // The unload without the destruction, for a caller that destroys the control later under
-    // the same rule (DeferredDisposal); false when the control's unload had begun before.
-    bool beginUnload();
     bool isUnloading() const { return m_unloadPending; }
 
     // The common members, for the tables of derived classes; fonts are listed by the classes

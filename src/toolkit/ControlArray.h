@@ -1,7 +1,6 @@
 #pragma once
 
 #include "toolkit/Control.h"
-#include "toolkit/DeferredDisposal.h"
 
 #include <QPointer>
 
@@ -86,20 +85,10 @@ template <class T> class ControlArray : public AnyControlArray {
         return true;
     }
 
-    // Unloads every element but the template, as a page change does; they are destroyed
-    // together, later, as unload() destroys one.
+    // Unloads every element but the template, as a page change does.
     void unloadAll() override {
-        std::vector<Control*> leaving;
-        for (auto it = m_elements.begin(); it != m_elements.end();) {
-            if (it->first == 0 || it->second.isNull()) {
-                ++it;
-                continue;
-            }
-            T* element = it->second.data();
-            it = m_elements.erase(it);
-            if (element->beginUnload()) leaving.push_back(element);
-        }
-        DeferredDisposal::dispose(std::move(leaving));
+        for (const int index : indices())
+            unload(index);
     }
 
     // The number of loaded elements, element 0 included.

@@ -190,38 +190,6 @@ TEST_F(ControlArrayTest, UnloadFromInsideTheElementsOwnEventIsDeferred) {
     EXPECT_TRUE(four.isNull());
 }
 
-// A page change from inside an element's own event unloads the whole array: the element stays
-// for the rest of its event, and every element goes once the events have returned.
-TEST_F(ControlArrayTest, UnloadAllFromInsideAnElementsOwnEventIsDeferred) {
-    std::vector<QPointer<Label>> loaded;
-    for (int i = 1; i <= 3; ++i) {
-        ASSERT_TRUE(labels.load(i));
-        loaded.emplace_back(labels(i));
-    }
-    loaded[1]->setVisible(true);
-    QString tagSeenAfterUnload;
-    labels.onClick([&](int) {
-        labels.unloadAll();
-        tagSeenAfterUnload = loaded[1]->Tag();
-    });
-    sendMouse(*loaded[1], QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton);
-    sendMouse(*loaded[1], QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton);
-    EXPECT_EQ(tagSeenAfterUnload, "tag0");
-    EXPECT_EQ(labels.count(), 1);
-    EXPECT_TRUE(labels.load(2)); // the indices are free again at once
-    for (const QPointer<Label>& element : loaded) {
-        ASSERT_FALSE(element.isNull());
-        EXPECT_FALSE(element->Visible());
-        EXPECT_TRUE(element->isUnloading());
-    }
-    // An element destroyed meanwhile with something else is passed over.
-    delete loaded[2].data();
-    deliverDeferredDeletes();
-    for (const QPointer<Label>& element : loaded)
-        EXPECT_TRUE(element.isNull());
-    EXPECT_NE(labels(2), nullptr);
-}
-
 TEST_F(ControlArrayTest, NestedEventsDeferUntilTheOutermostReturns) {
     ASSERT_TRUE(labels.load(1));
     QPointer<Label> one = labels(1);
