@@ -56,7 +56,7 @@ TipPixels readTip(const QRect& onScreen) {
 // The drag, run by the test below in a second copy of the program on a display with a window
 // manager: the tip must be seen on the screen, its text on its own background, and be gone once
 // the slider hides in the middle of the drag, as a player's slider does when its movie ends.
-TEST(SliderTipOnScreen, DraggingShowsTheValueAndHidingTheSliderTakesItAway) {
+TEST(SliderTipOnScreenWithManager, DraggingShowsTheValueAndHidingTheSliderTakesItAway) {
     if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
     QWidget window;
     QPalette white = window.palette();
@@ -109,7 +109,7 @@ TEST(SliderTipOnScreen, DraggingShowsTheValueAndHidingTheSliderTakesItAway) {
 
 TEST(SliderTipOnScreenUnderWindowManager, RunsTheDisplayCases) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    runUnderWindowManager("SliderTipOnScreen.*");
+    runUnderWindowManager("SliderTipOnScreenWithManager.*");
 }
 
 } // namespace
