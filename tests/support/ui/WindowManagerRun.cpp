@@ -134,6 +134,8 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     ASSERT_TRUE(finished) << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
     EXPECT_TRUE(childOutput.contains("[  PASSED  ]")) << output;
+    // A filter that names no case runs none and passes; a renamed suite must not pass that way.
+    EXPECT_FALSE(childOutput.contains("[  PASSED  ] 0 tests")) << output;
     EXPECT_FALSE(childOutput.contains("SKIPPED")) << output;
 }
 
