@@ -9,7 +9,9 @@
 //
 // Options: --rounds=N (5), --seconds=S (10); --page=clock, --page=gif or --page=scroll measures a
 // live page with that one element only; --disc=<folder> writes the live page's disc folder there
-// and ends, for a look with a profiler.
+// and ends, for a look with a profiler; --reference-runtime=<executable> measures the live page
+// with that runtime too (an earlier build, for example) in each round, in turn with this one, and
+// prints the ratio of the two, which a busy machine changes less than either share.
 
 #include "../../tests/controls/pictures/GifMaker.h"
 #include "../support/BenchOptions.h"
@@ -202,22 +204,38 @@ int main(int argc, char** argv) {
         bench::PageBenchProject plainProject(plainPage(), {});
         bench::RuntimeDisc live;
         bench::RuntimeDisc plain;
+        bench::RuntimeDisc liveReference;
+        const char* referenceOption = bench::textOption(argc, argv, "--reference-runtime=");
+        const QString reference =
+            referenceOption != nullptr ? QString::fromLocal8Bit(referenceOption) : QString();
         if (!live.make(liveProject.folder(), runtime) ||
-            !plain.make(plainProject.folder(), runtime)) {
+            !plain.make(plainProject.folder(), runtime) ||
+            (!reference.isEmpty() && !liveReference.make(liveProject.folder(), reference))) {
             std::fprintf(stderr, "The disc folders could not be made\n");
             return 1;
         }
         std::vector<double> liveShare, plainShare, target, over, liveServer, plainServer;
+        std::vector<double> referenceShare, toReference;
         for (int round = 0; round < rounds; ++round) {
             const Share withLife = idleShare(live, display.serverPid(), seconds);
             const Share floor = idleShare(plain, display.serverPid(), seconds);
-            if (withLife.runtime < 0 || floor.runtime < 0) {
+            const Share earlier = reference.isEmpty()
+                                      ? Share()
+                                      : idleShare(liveReference, display.serverPid(), seconds);
+            if (withLife.runtime < 0 || floor.runtime < 0 ||
+                (!reference.isEmpty() && earlier.runtime <= 0)) {
                 std::fprintf(stderr, "round %d: a page never showed\n", round + 1);
                 ++failed;
                 continue;
             }
-            std::printf("round %d: live page %.3f %%, plain labels %.3f %% of a core\n", round + 1,
+            std::printf("round %d: live page %.3f %%, plain labels %.3f %% of a core", round + 1,
                         withLife.runtime, floor.runtime);
+            if (!reference.isEmpty()) {
+                std::printf(", reference runtime %.3f %%", earlier.runtime);
+                referenceShare.push_back(earlier.runtime);
+                toReference.push_back(withLife.runtime / earlier.runtime);
+            }
+            std::printf(", load %s\n", bench::loadAverage().c_str());
             std::fflush(stdout);
             liveShare.push_back(withLife.runtime);
             plainShare.push_back(floor.runtime);
@@ -237,6 +255,8 @@ int main(int argc, char** argv) {
         line("live page over the floor (percent points)", over);
         line("X server core_percent, live page", liveServer);
         line("X server core_percent, plain labels", plainServer);
+        line("core_percent, live page, reference runtime", referenceShare);
+        line("live page, this runtime over the reference", toReference);
         std::printf("target <= 1 %% of a core: %s\n",
                     bench::Spread::of(liveShare).median <= kTargetPercent ? "met" : "missed");
     }

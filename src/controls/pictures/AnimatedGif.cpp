@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QRegion>
 
 namespace korvane {
 
@@ -67,10 +68,17 @@ void AnimatedGif::onAnimationTimer() {
     if (count == 0) return;
     // The animation plays round and round, whatever number of repetitions the file asks for:
     // stored pages were made with animations that never stop by themselves.
+    const int32_t before = m_current;
     if (++m_current > count) m_current = 1;
-    // The frame is drawn at once where nothing covers the control, else by a paint event.
-    if (!DirectPaint::show(*this, rect(), [this](QPainter& painter) { paintArea(painter); }))
-        update();
+    // After the frame before it, only what the frame changes is drawn again; after any other
+    // (the first tick, a jump back to frame 1), the whole control. The frame is drawn at once
+    // where nothing covers the control, else by a paint event.
+    const QRect changed = before >= 1 && m_current == before % count + 1
+                              ? m_animation.frames()[size_t(m_current - 1)].changed
+                              : rect();
+    if (!changed.isEmpty() &&
+        !DirectPaint::show(*this, changed, [this](QPainter& painter) { paintArea(painter); }))
+        update(changed);
     m_timer.setInterval(m_finishFast ? 1 : m_animation.frames()[size_t(m_current - 1)].delayMs);
     if (m_stopAtFirst && m_current == 1) {
         stop();
@@ -126,9 +134,23 @@ void AnimatedGif::paintEvent(QPaintEvent*) {
 }
 
 void AnimatedGif::paintArea(QPainter& painter) const {
-    painter.fillRect(rect(), OleColor::toQColor(m_backColor));
-    if (m_current < 1 || m_current > int32_t(frameCount())) return;
-    painter.drawImage(QPoint(0, 0), m_animation.frames()[size_t(m_current - 1)].image);
+    const QColor back = OleColor::toQColor(m_backColor);
+    if (m_current < 1 || m_current > int32_t(frameCount())) {
+        painter.fillRect(rect(), back);
+        return;
+    }
+    const GifAnimation::Frame& frame = m_animation.frames()[size_t(m_current - 1)];
+    if (!frame.opaque) {
+        painter.fillRect(rect(), back);
+        painter.drawImage(QPoint(0, 0), frame.image);
+        return;
+    }
+    // An opaque frame hides the back colour: it is copied as it is, and the back colour shows
+    // only where the control is larger than the frame.
+    for (const QRect& uncovered : QRegion(rect()) - QRect(QPoint(0, 0), frame.image.size()))
+        painter.fillRect(uncovered, back);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), frame.image);
 }
 
 const PropertyTable& AnimatedGif::propertyTable() const {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace korvane {
 
@@ -38,6 +39,36 @@ int64_t skipSubBlocks(const ByteView& view, int64_t pos) {
         pos += 1 + length;
     }
     return -1;
+}
+
+// The bounding rectangle of the pixels in which two images of one size differ.
+QRect differingPixels(const QImage& a, const QImage& b) {
+    int left = a.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        if (std::memcmp(rowA, rowB, size_t(a.width()) * sizeof(QRgb)) == 0) continue;
+        int first = 0;
+        while (first < a.width() && rowA[first] == rowB[first])
+            ++first;
+        int last = a.width() - 1;
+        while (rowA[last] == rowB[last])
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool allOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (!std::all_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) == 255; }))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -176,7 +207,19 @@ bool GifAnimation::decode(const QByteArray& bytes) {
             canvas = before;
         }
     }
+    findChanges();
     return !m_frames.empty();
+}
+
+void GifAnimation::findChanges() {
+    // A player draws again only what a frame changes: an animation of a small moving part then
+    // costs that part, not the whole screen, at every frame.
+    for (size_t i = 0; i < m_frames.size(); ++i) {
+        Frame& frame = m_frames[i];
+        const Frame& before = m_frames[i == 0 ? m_frames.size() - 1 : i - 1];
+        frame.changed = differingPixels(before.image, frame.image);
+        frame.opaque = allOpaque(frame.image);
+    }
 }
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -23,6 +24,10 @@ class GifAnimation {
         int32_t disposal{}; // 0..7 as stored; 2 clears its rectangle, 3 restores the screen
         QPoint offset;      // where the frame's own rectangle lies on the screen
         QSize size;         // the frame's own rectangle
+        // The screen's pixels that differ from the frame shown before this one as the animation
+        // plays round (the last frame comes before the first); empty when none does.
+        QRect changed;
+        bool opaque{}; // every pixel of the screen is fully opaque after this frame
     };
 
     static constexpr int kMaxFrames = 4096;
@@ -41,6 +46,8 @@ class GifAnimation {
     static int32_t delayFromHundredths(int64_t hundredths);
 
   private:
+    void findChanges();
+
     QSize m_screen;
     std::vector<Frame> m_frames;
     int32_t m_loopCount = 0;

@@ -7,6 +7,7 @@
 
 #include <QBackingStore>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,36 @@ TEST(GifAnimationTest, RestorePreviousAndLoopCount) {
     EXPECT_EQ(animation.frames()[2].image.pixel(1, 0), kGreen);
 }
 
+// Four frames on a 6 x 2 screen: red, a blue column at x 2, the same again, a green pixel at
+// (4, 1) whose neighbour is transparent; the animation plays round, so the first frame follows
+// the last.
+QByteArray walkingFrames() {
+    return makeGif(6, 2,
+                   {{QRect(0, 0, 6, 2), filled(12, 0), 1},
+                    {QRect(2, 0, 1, 2), {1, 1}, 1},
+                    {QRect(2, 0, 1, 2), {1, 1}, 1},
+                    {QRect(4, 1, 2, 1), {2, 3}, 1, 10, 3}},
+                   0);
+}
+
+TEST(GifAnimationTest, EachFrameKnowsWhatItChangesAndWhetherItIsOpaque) {
+    GifAnimation animation;
+    ASSERT_TRUE(animation.decode(walkingFrames()));
+    ASSERT_EQ(animation.frames().size(), 4u);
+    EXPECT_EQ(animation.frames()[0].changed, QRect(2, 0, 3, 2)) << "after the last frame";
+    EXPECT_EQ(animation.frames()[1].changed, QRect(2, 0, 1, 2));
+    EXPECT_TRUE(animation.frames()[2].changed.isEmpty()) << "the same as the frame before";
+    EXPECT_EQ(animation.frames()[3].changed, QRect(4, 1, 1, 1));
+    for (const auto& frame : animation.frames())
+        EXPECT_TRUE(frame.opaque);
+    // A frame that leaves a transparent pixel is not opaque; one whose transparent pixels show
+    // the opaque frame under them is.
+    ASSERT_TRUE(animation.decode(threeFrames()));
+    EXPECT_TRUE(animation.frames()[0].opaque);
+    EXPECT_TRUE(animation.frames()[1].opaque);
+    EXPECT_FALSE(animation.frames()[2].opaque);
+}
+
 TEST(GifAnimationTest, AHundredThousandFramesStopAtTheFrameLimitWithinMemory) {
     std::vector<GifFrameSpec> frames(100000, GifFrameSpec{QRect(1, 1, 1, 1), {1}, 1, 1});
     const QByteArray bytes = makeGif(640, 480, frames);
@@ -137,6 +168,25 @@ class AnimatedGifTest : public ::testing::Test {
         f.write(bytes);
         return path;
     }
+    // Counts the paint events of a widget.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    // Shows the page and waits until its window is on the screen and the control has been
+    // painted there.
+    void showPage(AnimatedGif& gif, PaintCount& count) {
+        gif.installEventFilter(&count);
+        page.show();
+        ASSERT_TRUE(test::waitUntil([&] {
+            return count.paints > 0 && page.windowHandle() != nullptr &&
+                   page.windowHandle()->isExposed();
+        }));
+    }
+
     QTemporaryDir dir;
     int n = 0;
     QWidget page;
@@ -206,16 +256,8 @@ TEST_F(AnimatedGifTest, AFrameOnAPageIsDrawnAtOnceAsAPaintEventDrawsIt) {
     gif.move(7, 9);
     gif.setBackColor(0x00FFFF);
     gif.LoadFile(file(threeFrames()), false);
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) ++paints;
-            return false;
-        }
-    } count;
-    gif.installEventFilter(&count);
-    page.show();
-    ASSERT_TRUE(test::waitUntil([&] { return count.paints > 0; }));
+    PaintCount count;
+    ASSERT_NO_FATAL_FAILURE(showPage(gif, count));
     for (int frame = 1; frame <= 4; ++frame) {
         const int paints = count.paints;
         gif.onAnimationTimer();
@@ -225,6 +267,54 @@ TEST_F(AnimatedGifTest, AFrameOnAPageIsDrawnAtOnceAsAPaintEventDrawsIt) {
                     gif.grab().toImage().convertToFormat(QImage::Format_ARGB32))
             << "frame " << frame;
     }
+}
+
+// A frame that follows the one before it draws only what it changes: a pixel of the window the
+// frame leaves alone keeps whatever the window held, and a frame the same as the one before
+// draws nothing. A jump back to frame 1 draws the whole control.
+TEST_F(AnimatedGifTest, AFrameDrawsOnlyWhatItChanges) {
+    page.resize(40, 40);
+    AnimatedGif gif(&page);
+    gif.move(7, 9);
+    // Loaded without starting, the control shows frame 1 and its timer stays off: only the
+    // test moves the frames on, however long the window takes to show.
+    gif.LoadFile(file(walkingFrames()), true);
+    PaintCount count;
+    ASSERT_NO_FATAL_FAILURE(showPage(gif, count));
+    ASSERT_EQ(gif.currentFrame(), 1);
+    ASSERT_FALSE(gif.TimerStatus());
+    const int paintsAtShow = count.paints;
+    auto* stored = static_cast<QImage*>(page.backingStore()->paintDevice());
+    const auto at = [&](int x, int y) { return stored->pixel(gif.mapTo(&page, QPoint(x, y))); };
+    ASSERT_EQ(at(0, 0), kRed);
+    constexpr QRgb kMarker = 0xFF123456;
+    const auto mark = [&](int x, int y) {
+        stored->setPixel(gif.mapTo(&page, QPoint(x, y)), kMarker);
+    };
+    mark(0, 0);
+    mark(5, 1);
+    gif.NextFrame(); // frame 2: the blue column only
+    ASSERT_EQ(gif.currentFrame(), 2);
+    EXPECT_EQ(at(2, 0), kBlue);
+    EXPECT_EQ(at(2, 1), kBlue);
+    EXPECT_EQ(at(0, 0), kMarker);
+    mark(2, 0);
+    gif.NextFrame(); // frame 3: the same as frame 2
+    ASSERT_EQ(gif.currentFrame(), 3);
+    EXPECT_EQ(at(2, 0), kMarker);
+    gif.NextFrame(); // frame 4: the green pixel only
+    ASSERT_EQ(gif.currentFrame(), 4);
+    EXPECT_EQ(at(4, 1), kGreen);
+    EXPECT_EQ(at(5, 1), kMarker);
+    // Back to frame 1 at once, whatever the window holds; the timer switched on first is off
+    // again before any event could run it.
+    gif.RestartAnimate();
+    gif.StopAnimate(true, true);
+    EXPECT_EQ(gif.currentFrame(), 1);
+    EXPECT_FALSE(gif.TimerStatus());
+    EXPECT_EQ(count.paints, paintsAtShow) << "every frame was drawn at once";
+    for (const QPoint p : {QPoint(0, 0), QPoint(2, 0), QPoint(5, 1)})
+        EXPECT_EQ(at(p.x(), p.y()), kRed) << p.x() << "," << p.y();
 }
 
 TEST_F(AnimatedGifTest, OneFrameEmptyAndBadFiles) {
