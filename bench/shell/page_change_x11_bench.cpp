@@ -3,7 +3,12 @@
 // the window, as the X server reports it (DAMAGE, seen from a connection of the benchmark's own).
 // A change ends when the new page is on the screen and nothing more is drawn into the window for
 // 150 ms; after that the window's pixels are compared with the page as it stood after a long
-// wait, so a change that stopped half-way is an error, not a fast round.
+// wait, so a change that stopped half-way is an error, not a fast round. The mixed pages never
+// fall quiet (their scrolling texts, GIFs and text carets keep drawing), so their change, and
+// the plain page's it is compared with, ends with the first picture of the whole new page: the
+// last rectangle of the window's first drawing after the click's event, inside which the page is
+// built behind the old page's picture. A change is whole when nothing of the page's still part
+// (the pixels that stay the same while the page stands) is drawn in the half second after it.
 //
 // Cases: two pages of 200 labels and 50 images (250 objects) whose labels jump to each other, two
 // full pages (1280 x 800) of 50 alpha pictures whose pictures jump to each other, and two pages
@@ -35,6 +40,7 @@
 #include "shell/MainWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
@@ -42,9 +48,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace korvane;
@@ -117,10 +125,18 @@ bench::XDamageWatch& watch() {
 }
 
 // Times the delivery of a button release to one window: the click's own time in the program.
+// With a widget named, also notes when the first drawing of that window after the click's event
+// ended (the window's update request, which draws it and hands the picture to the X server).
 class TimingApplication : public QApplication {
   public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && timedWidget != nullptr && releaseNs != 0 &&
+            drawnAfterNs == 0 && (receiver == timedWidget || receiver == timedWindow)) {
+            const bool done = QApplication::notify(receiver, event);
+            drawnAfterNs = bench::XDamageWatch::now();
+            return done;
+        }
         if (event->type() != QEvent::MouseButtonRelease || receiver != timedWindow)
             return QApplication::notify(receiver, event);
         const int64_t start = bench::XDamageWatch::now();
@@ -130,6 +146,8 @@ class TimingApplication : public QApplication {
     }
     QObject* timedWindow = nullptr;
     int64_t releaseNs = 0;
+    QObject* timedWidget = nullptr;
+    int64_t drawnAfterNs = 0;
 };
 
 TimingApplication& application() {
@@ -220,8 +238,19 @@ class ImageWindow : public QWidget {
     int m_shown = 0;
 };
 
-// The reference over the same span: shown over the page window, clicked, hidden again.
-bool timeReference(ImageWindow& reference, QWidget& page, const PageCase& pageCase, Span& span) {
+// Runs events for `ms`.
+void runEventsFor(int ms) {
+    QTimer tick;
+    tick.start(2);
+    const int64_t end = bench::XDamageWatch::now() + int64_t(ms) * 1000000;
+    while (bench::XDamageWatch::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// The reference over the same span: shown over the page window, clicked, hidden again. A page
+// that keeps drawing is given a while to draw itself again instead of a quiet moment.
+bool timeReference(ImageWindow& reference, QWidget& page, const PageCase& pageCase, Span& span,
+                   bool pageKeepsDrawing = false) {
     reference.show();
     reference.raise();
     const auto id = uint32_t(reference.winId());
@@ -229,7 +258,10 @@ bool timeReference(ImageWindow& reference, QWidget& page, const PageCase& pageCa
     if (!waitQuiet(id, bench::XDamageWatch::now(), kRestMs, false)) return false;
     if (!timedClick(reference, pageCase.firstClick, pageCase.backgroundPoint, span)) return false;
     reference.hide();
-    return waitQuiet(uint32_t(page.winId()), bench::XDamageWatch::now(), kRestMs, false);
+    if (!pageKeepsDrawing)
+        return waitQuiet(uint32_t(page.winId()), bench::XDamageWatch::now(), kRestMs, false);
+    runEventsFor(kSettleMs);
+    return true;
 }
 
 struct CaseResult {
@@ -247,6 +279,202 @@ std::vector<CaseResult>& results() {
 
 double median(const std::vector<double>& values) {
     return bench::Spread::of(values).median;
+}
+
+// The rounds of one case: each change with the reference measured in its round. At the end the
+// case's medians become its counters, and its rounds are kept for the summary.
+struct Rounds {
+    explicit Rounds(const PageCase& pageCase) : result{&pageCase, {}, {}, 0, 0, 0} {}
+
+    void add(const Span& change, const Span& reference) {
+        result.pages.push_back(change.lastMs);
+        result.references.push_back(reference.lastMs);
+        inClick.push_back(change.inClickMs);
+        first.push_back(change.firstMs);
+        rectangles.push_back(change.rectangles);
+    }
+
+    void finish(benchmark::State& state) {
+        result.inClickMs = median(inClick);
+        result.firstMs = median(first);
+        result.rectangles = median(rectangles);
+        results().push_back(result);
+        const double pageMs = median(result.pages);
+        const double referenceMs = median(result.references);
+        state.counters["median_ms"] = pageMs;
+        state.counters["reference_ms"] = referenceMs;
+        state.counters["in_click_ms"] = result.inClickMs;
+        state.counters["first_damage_ms"] = result.firstMs;
+        state.counters["rectangles"] = result.rectangles;
+        state.counters["x_reference"] = pageMs / referenceMs;
+        state.counters["x_budget"] = pageMs / result.pageCase->budgetMs;
+    }
+
+    CaseResult result;
+    std::vector<double> inClick, first, rectangles;
+};
+
+// Which pixels of a page stay the same while it stands.
+struct StillPage {
+    std::vector<bool> still;
+    QSize size;
+
+    // How many pixels of the still part differ between two looks of the page; -1 when a look
+    // has another size.
+    int64_t differences(const QImage& one, const QImage& other) const {
+        if (one.size() != size || other.size() != size) return -1;
+        int64_t found = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                found += still[size_t(y * size.width() + x)] && a[x] != b[x] ? 1 : 0;
+        }
+        return found;
+    }
+};
+
+// Watches the page for 3 s, longer than any of its objects' own periods (a text caret blinks
+// every half second, a slide show changes every 2.5 s): the pixels that differ in any look
+// are not still. False when too little of the page stands still to tell a page drawn whole
+// from one still being drawn.
+bool standingPage(QWidget& window, StillPage& page) {
+    runEventsFor(1000);
+    const QImage first = windowPixels(window);
+    if (first.isNull()) return false;
+    page.size = first.size();
+    page.still.assign(size_t(first.width() * first.height()), true);
+    for (int look = 0; look < 24; ++look) {
+        runEventsFor(125);
+        const QImage now = windowPixels(window);
+        if (now.size() != first.size()) return false;
+        for (int y = 0; y < now.height(); ++y) {
+            const auto* was = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+            const auto* later = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+            for (int x = 0; x < now.width(); ++x)
+                if (was[x] != later[x]) page.still[size_t(y * now.width() + x)] = false;
+        }
+    }
+    return std::count(page.still.begin(), page.still.end(), true) * 2 > int64_t(page.still.size());
+}
+
+// Every request the program has sent to the X server so far has been carried out.
+void syncProgramDisplay() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return;
+    xcb_connection_t* connection = x11->connection();
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// Clicks a point of a page that keeps drawing, as timedClick does. The new page is built inside
+// the click's event, behind the old page's picture, and the window's first drawing after that
+// event shows it whole: the change ends with the last rectangle of that drawing (or, when the
+// window asks for none within kSettleMs, with the last rectangle drawn by the end of the event).
+// Drawing after that is the page's own life (scrolling texts, animations), which never ends.
+// With `still` given, the change is checked for having ended whole: nothing of the page's
+// still part may be drawn during the next half second. False when the page never showed, or
+// showed only in part at the end found.
+bool timedLiveClick(QWidget& window, QPoint point, QPoint rest, const StillPage* still,
+                    Span& span) {
+    const auto id = uint32_t(window.winId());
+    watch().move(window.mapToGlobal(point));
+    runEventsFor(kRestMs);
+    application().timedWindow = window.windowHandle();
+    application().timedWidget = &window;
+    application().releaseNs = 0;
+    application().drawnAfterNs = 0;
+    watch().forget();
+    const int64_t clicked = watch().click();
+    const int64_t deadline = clicked + int64_t(kTimeoutMs) * 1000000;
+    QTimer tick;
+    tick.start(2);
+    int64_t returned = 0;
+    while (bench::XDamageWatch::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (application().releaseNs == 0) continue;
+        if (returned == 0) returned = bench::XDamageWatch::now();
+        if (application().drawnAfterNs != 0 ||
+            bench::XDamageWatch::now() - returned > int64_t(kSettleMs) * 1000000)
+            break;
+    }
+    application().timedWindow = nullptr;
+    application().timedWidget = nullptr;
+    if (application().releaseNs == 0) return false;
+    // The rectangles of that drawing have all been reported once the server has carried out
+    // the program's requests and answered the watch after reporting them; the watch's reader
+    // stamps each as it arrives, so it is given a moment to stamp the last.
+    syncProgramDisplay();
+    watch().roundTrip();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int64_t drawnBy = bench::XDamageWatch::now();
+    const QImage atEnd = windowPixels(window);
+    std::vector<bench::XDamageWatch::Damage> drawn = watch().damagesSince(clicked, id);
+    drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
+                               [&](const auto& damage) { return damage.ns > drawnBy; }),
+                drawn.end());
+    if (drawn.empty()) return false;
+    if (still != nullptr) {
+        runEventsFor(500);
+        if (still->differences(atEnd, windowPixels(window)) != 0) return false;
+    }
+    span.firstMs = double(drawn.front().ns - clicked) / 1e6;
+    span.lastMs = double(drawn.back().ns - clicked) / 1e6;
+    span.inClickMs = double(application().releaseNs) / 1e6;
+    span.rectangles = int(drawn.size());
+    watch().move(window.mapToGlobal(rest));
+    runEventsFor(kRestMs);
+    return true;
+}
+
+// The cases whose pages keep drawing, and the plain page they are compared with, ending with
+// the first whole picture of the new page.
+void BM_ClickToWholeLivePage(benchmark::State& state, const PageCase& pageCase) {
+    bench::PageBenchProject project({{kFirstBack, kJumpToSecond, false, pageCase.mixedPerKind},
+                                     {kSecondBack, kJumpToFirst, false, pageCase.mixedPerKind}},
+                                    {{QStringLiteral("pageslist.pge"), kPageNames}});
+    MainWindow window;
+    window.Load();
+    const auto id = uint32_t(window.winId());
+    watch().watch(id);
+    watch().move(window.mapToGlobal(pageCase.backgroundPoint));
+    // Which part of each page stands still, after a long wait; the last change of the warm-up
+    // shows that a change ends with the page whole.
+    StillPage pages[2];
+    Span warm;
+    const char* failed =
+        !standingPage(window, pages[0]) ? "the first page never stood still"
+        : !timedLiveClick(window, pageCase.firstClick, pageCase.backgroundPoint, nullptr, warm)
+            ? "the second page never showed"
+        : !standingPage(window, pages[1]) ? "the second page never stood still"
+        : !timedLiveClick(window, pageCase.secondClick, pageCase.backgroundPoint, &pages[0], warm)
+            ? "the first page was not whole when its change ended"
+            : nullptr;
+    if (failed != nullptr) {
+        state.SkipWithError(failed);
+        return;
+    }
+    ImageWindow reference(window.geometry());
+    bool onFirst = true;
+    Rounds rounds(pageCase);
+    for (auto _ : state) {
+        Span span;
+        if (!timedLiveClick(window, onFirst ? pageCase.firstClick : pageCase.secondClick,
+                            pageCase.backgroundPoint, &pages[onFirst ? 1 : 0], span)) {
+            state.SkipWithError("the new page was not whole when its change ended");
+            return;
+        }
+        onFirst = !onFirst;
+        state.SetIterationTime(span.lastMs / 1e3);
+        state.PauseTiming();
+        Span floor;
+        if (!timeReference(reference, window, pageCase, floor, true)) {
+            state.SkipWithError("the reference image never settled on the display");
+            return;
+        }
+        rounds.add(span, floor);
+        state.ResumeTiming();
+    }
+    rounds.finish(state);
 }
 
 void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
@@ -276,8 +504,7 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
     }
     ImageWindow reference(window.geometry());
     bool onFirst = true;
-    CaseResult result{&pageCase, {}, {}, 0, 0, 0};
-    std::vector<double> inClick, first, rectangles;
+    Rounds rounds(pageCase);
     for (auto _ : state) {
         if (pageCase.pictures == PageCase::FirstVisit) window.pagePictures.cache().clear();
         Span span;
@@ -298,36 +525,20 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
             state.SkipWithError("the reference image never settled on the display");
             return;
         }
-        result.pages.push_back(span.lastMs);
-        result.references.push_back(floor.lastMs);
-        inClick.push_back(span.inClickMs);
-        first.push_back(span.firstMs);
-        rectangles.push_back(span.rectangles);
+        rounds.add(span, floor);
         state.ResumeTiming();
     }
-    result.inClickMs = median(inClick);
-    result.firstMs = median(first);
-    result.rectangles = median(rectangles);
-    results().push_back(result);
-    const double pageMs = median(result.pages);
-    const double referenceMs = median(result.references);
-    state.counters["median_ms"] = pageMs;
-    state.counters["reference_ms"] = referenceMs;
-    state.counters["in_click_ms"] = result.inClickMs;
-    state.counters["first_damage_ms"] = result.firstMs;
-    state.counters["rectangles"] = result.rectangles;
-    state.counters["x_reference"] = pageMs / referenceMs;
-    state.counters["x_budget"] = pageMs / pageCase.budgetMs;
+    rounds.finish(state);
 }
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, objects250, kObjects)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
-BENCHMARK_CAPTURE(BM_ClickToPaintedPage, plain, kPlain)
+BENCHMARK_CAPTURE(BM_ClickToWholeLivePage, plain, kPlain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-BENCHMARK_CAPTURE(BM_ClickToPaintedPage, mixed7200, kMixed)
+BENCHMARK_CAPTURE(BM_ClickToWholeLivePage, mixed7200, kMixed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4);

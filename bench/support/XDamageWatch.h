@@ -181,6 +181,10 @@ class XDamageWatch {
         return result;
     }
 
+    // A round trip: every request sent before has been carried out, and every report the
+    // server sent before has reached this connection.
+    void roundTrip() { sync(); }
+
   private:
     // A round trip: every request sent before has been carried out.
     void sync() {
