@@ -153,9 +153,9 @@ bool Form::setWindowState(int16_t state) {
 
 void Form::setAlwaysOnTop(bool on) {
     if (on == AlwaysOnTop()) return;
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (wasVisible) show();
+    Qt::WindowFlags wanted = windowFlags();
+    wanted.setFlag(Qt::WindowStaysOnTopHint, on);
+    WindowFrame::setFlags(*this, wanted);
 }
 
 int Form::Opacity() const {

@@ -1,5 +1,7 @@
 #include "toolkit/WidgetPlatformServices.h"
 
+#include "toolkit/WindowFrame.h"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -61,9 +63,9 @@ bool WidgetPlatformServices::choosePrinter(QPrinter& printer, int pageCount, QWi
 
 void WidgetPlatformServices::setAlwaysOnTop(QWidget& window, bool on) {
     if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-    const bool shown = window.isVisible();
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (shown) window.show();
+    Qt::WindowFlags wanted = window.windowFlags();
+    wanted.setFlag(Qt::WindowStaysOnTopHint, on);
+    WindowFrame::setFlags(window, wanted);
 }
 
 namespace {

@@ -25,14 +25,10 @@ Qt::WindowFlags WindowFrame::flags(int style, const Buttons& buttons) {
     return result;
 }
 
-void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons) {
-    if (!isValidStyle(style)) return;
-    const bool wasVisible = window.isVisible();
-    const Qt::WindowFlags kept = window.windowFlags() & Qt::WindowStaysOnTopHint;
-    const Qt::WindowFlags wanted = flags(style, buttons) | kept;
+void WindowFrame::setFlags(QWidget& window, Qt::WindowFlags wanted) {
     QWindow* handle = window.windowHandle();
-    if (wasVisible && window.isWindow() && handle != nullptr) {
-        // A shown window is told its new frame in place. Changing the flags through the widget
+    if (window.isVisible() && window.isWindow() && handle != nullptr) {
+        // A shown window is told its new flags in place. Changing the flags through the widget
         // withdraws the window and maps it again at once; a window manager still busy with the
         // withdrawal then loses the new map, and the window vanishes from the screen for good.
         window.overrideWindowFlags(wanted);
@@ -40,6 +36,13 @@ void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons) {
     } else {
         window.setWindowFlags(wanted);
     }
+}
+
+void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons) {
+    if (!isValidStyle(style)) return;
+    const bool wasVisible = window.isVisible();
+    const Qt::WindowFlags kept = window.windowFlags() & Qt::WindowStaysOnTopHint;
+    setFlags(window, flags(style, buttons) | kept);
     if (isSizable(style)) {
         window.setMinimumSize(0, 0);
         window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -23,6 +23,8 @@ class WindowFrame {
     // The buttons a new window of that style has.
     static Buttons defaultButtons(int style);
     static Qt::WindowFlags flags(int style, const Buttons& buttons);
+    // Gives the window these flags; a shown window keeps its native window and stays shown.
+    static void setFlags(QWidget& window, Qt::WindowFlags wanted);
     // Changes the window's frame at once: flags, and a fixed size for the fixed styles. A
     // visible window stays visible. Other window flags (stay on top) are kept.
     static void apply(QWidget& window, int style, const Buttons& buttons);

@@ -60,7 +60,9 @@ TEST_F(ActionInterpreterTest, CommandWordsMarkersAndConditions) {
         services.boxes.clear();
         const QString left = run(QString::fromUtf8(c.action));
         EXPECT_EQ(!services.boxes.empty(), c.boxShown) << c.action;
-        if (c.left != nullptr) EXPECT_EQ(left.toStdString(), c.left) << c.action;
+        if (c.left != nullptr) {
+            EXPECT_EQ(left.toStdString(), c.left) << c.action;
+        }
     }
 }
 

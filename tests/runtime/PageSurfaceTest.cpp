@@ -44,9 +44,10 @@ TEST(PageSurfaceTest, ControlArraysKeepTheNamesScriptsUse) {
     EXPECT_EQ(window.controlArray("txt"), &window.textBoxes);
     EXPECT_EQ(window.controlArray("ficons"), &window.fileIcons);
     for (const char16_t* name : PageSurface::clearingOrder()) {
-        if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name)))
+        if (AnyControlArray* array = window.controlArray(QString::fromUtf16(name))) {
             EXPECT_EQ(array->count(), 1)
                 << "only the template: " << QString::fromUtf16(name).toStdString();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/TrayIcon.h"
+#include "toolkit/WidgetPlatformServices.h"
 #include "toolkit/WindowBorderStyle.h"
 #include "toolkit/WindowIcon.h"
 #include "toolkit/WindowOpacity.h"
@@ -16,6 +17,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace korvane {
 namespace {
@@ -121,6 +124,36 @@ TEST(WindowHelpers, AShownWindowChangesItsFrameWithoutBeingHidden) {
         EXPECT_EQ(native->flags().testFlag(Qt::FramelessWindowHint), next.frameless);
         EXPECT_EQ(form.size(), QSize(100, 50));
     }
+}
+
+// Staying on top is a window flag too: a shown window takes it, from the form and from the
+// window command alike, in place and without being hidden.
+TEST(WindowHelpers, AShownWindowGoesOnTopWithoutBeingHidden) {
+    WidgetPlatformServices::install();
+    PlainForm form(0);
+    form.show();
+    QWindow* const native = form.windowHandle();
+    ASSERT_NE(native, nullptr);
+    int hides = 0;
+    const test::EventWatch watch(form, [&](const QEvent& event) {
+        if (event.type() == QEvent::Hide) ++hides;
+    });
+    const std::function<void(bool)> ways[] = {
+        [&](bool on) { form.setAlwaysOnTop(on); },
+        [&](bool on) { PlatformServices::current().setAlwaysOnTop(form, on); }};
+    for (const auto& setOnTop : ways) {
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(on);
+            setOnTop(on);
+            EXPECT_EQ(hides, 0);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.windowHandle(), native);
+            EXPECT_EQ(form.AlwaysOnTop(), on);
+            EXPECT_EQ(native->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+            EXPECT_TRUE(native->flags().testFlag(Qt::FramelessWindowHint));
+        }
+    }
+    PlatformServices::install(nullptr);
 }
 
 TEST(WindowHelpers, KeyColourShapeScansFromRowAndColumnZero) {

@@ -79,7 +79,9 @@ TEST_P(SliderValueTable, AssignsAndReportsInOrder) {
     const ValueCase& c = GetParam();
     slider.setMax(c.max);
     ASSERT_TRUE(slider.setValue(c.start));
-    if (c.min != 0) ASSERT_TRUE(slider.setMin(c.min));
+    if (c.min != 0) {
+        ASSERT_TRUE(slider.setMin(c.min));
+    }
     log.clear();
     const int valueBefore = slider.Value();
     const double thumbBefore = slider.thumbLeft();
