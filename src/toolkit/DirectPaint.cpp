@@ -1,6 +1,7 @@
 #include "toolkit/DirectPaint.h"
 
 #include "toolkit/BackingStoreSharing.h"
+#include "toolkit/GatheredSends.h"
 
 #include <QBackingStore>
 #include <QPainter>
@@ -87,14 +88,14 @@ bool DirectPaint::show(QWidget& widget, const QRegion& region, const Painter& pa
         store->beginPaint(*area);
         draw();
         store->endPaint();
-        store->flush(*area, handle);
+        GatheredSends::send(*window, *area);
     };
     auto* image = static_cast<QImage*>(device);
     BackingStoreSharing& record = BackingStoreSharing::of(*handle);
     switch (record.sharing(image->size())) {
     case BackingStoreSharing::Sharing::Shared:
         draw();
-        store->flush(*area, handle);
+        GatheredSends::send(*window, *area);
         return true;
     case BackingStoreSharing::Sharing::Copied:
         drawAnnounced();
@@ -108,6 +109,7 @@ bool DirectPaint::show(QWidget& widget, const QRegion& region, const Painter& pa
         drawAnnounced();
         return true;
     }
+    // The screen is read right after the send, which is therefore made at once.
     const QRect bounds = area->boundingRect();
     const QImage before = image->copy(bounds);
     draw();

@@ -23,7 +23,8 @@ namespace korvane {
 // area (no visible sibling above the widget or any of its parents, no visible child), no mask or
 // graphics effect shapes it or a parent, and it is painted into its top-level window's own raster
 // backing store, which is on the screen. Anywhere else it does nothing and says so, and the caller
-// asks for a paint event instead.
+// asks for a paint event instead. Inside a gathering of sends (GatheredSends) the area is sent
+// to the screen at the gathering's end, together with the other areas drawn in the same window.
 namespace DirectPaint {
 
 using Painter = std::function<void(QPainter&)>;

@@ -19,12 +19,12 @@ constexpr int kFirstTickMs = 10;
 
 } // namespace
 
-AnimatedGif::AnimatedGif(QWidget* parent) : Control(parent) {
+AnimatedGif::AnimatedGif(QWidget* parent)
+    : Control(parent), m_timer([this] { onAnimationTimer(); }) {
     // The paint fills the whole control with the back colour: what lies under it needs no paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setSingleShot(true);
     m_timer.setInterval(kFirstTickMs);
-    connect(&m_timer, &QTimer::timeout, this, &AnimatedGif::onAnimationTimer);
 }
 
 void AnimatedGif::start() {

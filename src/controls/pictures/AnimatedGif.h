@@ -2,8 +2,7 @@
 
 #include "controls/pictures/GifAnimation.h"
 #include "toolkit/Control.h"
-
-#include <QTimer>
+#include "toolkit/StepTimer.h"
 
 #include <cstdint>
 #include <functional>
@@ -56,7 +55,7 @@ class AnimatedGif : public Control {
     void paintArea(QPainter& painter) const;
 
     GifAnimation m_animation;
-    QTimer m_timer;
+    StepTimer m_timer;
     int32_t m_current = 0;
     bool m_running = false; // the animation timer is switched on
     bool m_stopAtFirst = false;

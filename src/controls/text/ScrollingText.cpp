@@ -35,10 +35,10 @@ bool holdsEndMarker(const QString& text) {
 constexpr double kMaxShownTextPixels = 1 << 20;
 } // namespace
 
-ScrollingText::ScrollingText(QWidget* parent) : Control(parent) {
+ScrollingText::ScrollingText(QWidget* parent)
+    : Control(parent), m_timer([this] { onStepTimer(); }) {
     // The paint fills the whole area with the back colour: what lies under it needs no paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&m_timer, &QTimer::timeout, this, &ScrollingText::onStepTimer);
     measure();
 }
 

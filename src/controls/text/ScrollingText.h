@@ -1,9 +1,9 @@
 #pragma once
 
 #include "toolkit/Control.h"
+#include "toolkit/StepTimer.h"
 
 #include <QImage>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 
@@ -120,7 +120,7 @@ class ScrollingText : public Control {
     double m_top = 0;
     double m_textWidth = 0;
     double m_textHeight = 0;
-    QTimer m_timer;
+    StepTimer m_timer;
     std::function<QString(const QString&)> m_expand;
 };
 
