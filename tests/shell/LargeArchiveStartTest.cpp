@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,10 @@ namespace {
 const QByteArray kSkin = "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,True,"
                          "False,False,255\r\n";
 
-// What the main window held when it first showed on the screen.
+// What the main window held when it first showed on the screen, by the rule the start itself
+// uses: the first exposure of its native window, or its first paint while shown. A window that
+// opaque children cover whole may get no paint event of its own, so watching paints alone could
+// see the state only after the start's next step.
 class FirstPaint : public QObject {
   public:
     explicit FirstPaint(MainWindow& window) : m_window(window) { window.installEventFilter(this); }
@@ -35,8 +39,16 @@ class FirstPaint : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!seen && watched == &m_window && event->type() == QEvent::Paint &&
-            m_window.isVisible()) {
+        if (seen) return false;
+        if (watched == &m_window && event->type() == QEvent::Show) {
+            if (QWindow* native = m_window.windowHandle()) native->installEventFilter(this);
+        }
+        const bool painted =
+            watched == &m_window && event->type() == QEvent::Paint && m_window.isVisible();
+        const bool exposed = watched == m_window.windowHandle() &&
+                             event->type() == QEvent::Expose &&
+                             m_window.windowHandle()->isExposed();
+        if (painted || exposed) {
             seen = true;
             membersRead = m_window.storage.projectMembers.items();
             directoryEntries = m_window.objectDirectory.ListCount();
@@ -80,6 +92,14 @@ class LargeArchiveStartTest : public ::testing::Test {
         project.build();
     }
 
+    // Loads the first page and holds back its open actions. They run 400 ms after the build
+    // whether or not the window has shown, and take the look-ups with them, which on a loaded
+    // machine can come before the first paint; these pages have no actions to run.
+    void loadWithoutOpenActions() {
+        window.Load();
+        window.pageOpenTimer.setEnabled(false);
+    }
+
     void expectTitleBarAboveTheWindow() {
         EXPECT_TRUE(window.hasTitleBar());
         TitleBarWindow* bar = WindowDecorations::of(window).titleBarWindow();
@@ -101,7 +121,7 @@ class LargeArchiveStartTest : public ::testing::Test {
 TEST_F(LargeArchiveStartTest, TheFirstPageShowsBeforeTheDirectoryAndTitleBarAreLookedFor) {
     build(true, true);
     FirstPaint first(window);
-    window.Load();
+    loadWithoutOpenActions();
     ASSERT_TRUE(window.lastBuildSucceeded());
     ASSERT_TRUE(waitUntil([&] { return first.seen && !window.startAfterFirstPaint.pending(); }));
 
@@ -121,7 +141,7 @@ TEST_F(LargeArchiveStartTest, TheFirstPageShowsBeforeTheDirectoryAndTitleBarAreL
 TEST_F(LargeArchiveStartTest, WithoutDirectoryOrSkinEveryHeaderIsReadAfterTheFirstPaint) {
     build(true, false);
     FirstPaint first(window);
-    window.Load();
+    loadWithoutOpenActions();
     ASSERT_TRUE(waitUntil([&] { return first.seen && !window.startAfterFirstPaint.pending(); }));
     EXPECT_LT(first.membersRead.size(), 9);
     EXPECT_EQ(window.storage.projectMembers.ListCount(), 9);
