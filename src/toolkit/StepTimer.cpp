@@ -24,10 +24,15 @@ int64_t now() {
         .count();
 }
 
-// The step after one due at `due`, keeping the pace; from `at` when the pace has fallen behind.
+// The step after one due at `due`, keeping the pace. Steps the pace has fallen behind by `at`
+// are skipped, and the next one keeps the phase: a timer whose steps met another's on the grid
+// goes on meeting it after a slow moment.
 int64_t nextDue(int64_t due, int interval, int64_t at) {
-    const int64_t next = due + interval * kMillisecond;
-    return next > at ? next : at + interval * kMillisecond;
+    const int64_t step = int64_t(interval) * kMillisecond;
+    const int64_t next = due + step;
+    if (next > at) return next;
+    if (step == 0) return at;
+    return next + ((at - next) / step + 1) * step;
 }
 
 } // namespace

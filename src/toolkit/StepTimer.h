@@ -12,8 +12,8 @@ namespace korvane {
 // at which something moves, not one per control and step.
 //
 // Each step keeps its own pace: the next one is due an interval after the last one was due, not
-// after it ran, so a late wake-up does not slow the step down. A step that has fallen more than
-// an interval behind starts its pace again from the moment it ran; missed steps are not made up.
+// after it ran, so a late wake-up does not slow the step down. Steps missed by a wake-up more
+// than an interval late are skipped, not made up, and the pace keeps its phase.
 // A timer started outside its own step is due on the clock's grid of 10 ms (the first step
 // comes at most that much later), so that timers whose intervals are whole tens of
 // milliseconds, such as GIF frame delays, fall due together whenever their paces meet. A step

@@ -4,12 +4,14 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ using std::chrono::milliseconds;
 struct StepLoop {
     QEventLoop loop;
     QTimer deadline;
+    // The context of the calls the steps post: its end drops those not yet run.
+    QObject posts;
     StepLoop() {
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -47,11 +51,12 @@ struct Noted {
         : timer([this, &loop, &turn, &counting] {
               times.push_back(Clock::now());
               turns.push_back(turn);
+              if (slowSteps.count(int(times.size())) != 0) QThread::msleep(45);
               // A posted event ends the turn's count: it runs once the wake-up's steps are done.
               if (!counting) {
                   counting = true;
                   QMetaObject::invokeMethod(
-                      qApp,
+                      &loop.posts,
                       [&turn, &counting] {
                           ++turn;
                           counting = false;
@@ -66,6 +71,7 @@ struct Noted {
     Clock::time_point started;
     std::vector<Clock::time_point> times;
     std::vector<int> turns;
+    std::set<int> slowSteps; // steps (from 1) that keep the program busy for 45 ms
 };
 
 // Steps come at their intervals counted from the start, however late a wake-up is (never more
@@ -94,6 +100,30 @@ TEST(StepTimerTest, StepsKeepTheirPaceAndThoseDueTogetherShareAWakeUp) {
         for (const int f : forty.turns)
             shared += t == f;
     EXPECT_GE(shared, 3);
+}
+
+// Steps missed while the program was busy are skipped and the pace keeps its phase: two timers
+// whose paces met go on meeting after slow steps that make one of them miss a step alone.
+TEST(StepTimerTest, StepsMissedWhileBusyAreSkippedAndThePacesStillMeet) {
+    StepLoop loop;
+    int turn = 0;
+    bool counting = false;
+    Noted thirty(30, loop, turn, counting), forty(40, loop, turn, counting);
+    // The 40 ms timer's second, fifth and eighth steps are slow: the 30 ms timer, due within
+    // them, is then late by more than its interval.
+    forty.slowSteps = {2, 5, 8};
+    for (Noted* noted : {&thirty, &forty}) {
+        noted->started = Clock::now();
+        noted->timer.start();
+    }
+    ASSERT_TRUE(loop.run([&] { return forty.times.size() >= 30; }));
+    // The turn of the last slow step; the paces meet every 120 ms after it, seven times or more.
+    const int afterSlow = forty.turns[7];
+    int shared = 0;
+    for (const int t : thirty.turns)
+        for (const int f : forty.turns)
+            shared += t == f && t > afterSlow;
+    EXPECT_GE(shared, 6);
 }
 
 struct StepCase {
