@@ -143,6 +143,7 @@ void alphaPicture(PageSurface& window, PageObjectRecord& record) {
     // The user's input reaches the page while the build lets pending events run.
     PointerHold::releaseAll();
     QCoreApplication::processEvents();
+    PointerHold::resumeAll();
 }
 
 } // namespace korvane::RecordKinds

@@ -21,6 +21,7 @@ bool BuildYield::poll() {
     // The user's pointer reaches the page and the window's frame again, its close button too.
     PointerHold::releaseAll();
     QCoreApplication::processEvents();
+    PointerHold::resumeAll();
     m_clock.restart();
     return !windowClosed();
 }
