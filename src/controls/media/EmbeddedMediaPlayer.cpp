@@ -9,14 +9,32 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
+
+#include <map>
 
 namespace korvane {
 
 namespace {
 
 constexpr int kBarHeight = 26;
+
+// The icon the style gives for a button of the bar, asked of the style once for every player: it
+// looks for the icon in the desktop's icon theme on the disc, which a page of hundreds of players
+// did again for each.
+QIcon barIcon(QStyle* style, QStyle::StandardPixmap which) {
+    static QPointer<QStyle> askedStyle;
+    static std::map<QStyle::StandardPixmap, QIcon> icons;
+    if (askedStyle != style) {
+        icons.clear();
+        askedStyle = style;
+    }
+    const auto found = icons.find(which);
+    if (found != icons.end()) return found->second;
+    return icons.emplace(which, style->standardIcon(which)).first->second;
+}
 
 } // namespace
 
@@ -35,7 +53,7 @@ EmbeddedMediaPlayer::EmbeddedMediaPlayer(QWidget* parent)
                    {QStyle::SP_MediaStop, &EmbeddedMediaPlayer::stop}};
     for (const auto& b : buttons) {
         auto* button = new QToolButton(m_bar);
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(barIcon(style(), b.icon));
         connect(button, &QToolButton::clicked, this, b.action);
         row->addWidget(button);
     }

@@ -7,9 +7,16 @@
 
 namespace korvane {
 
-VideoArea::VideoArea(QWidget* parent) : QWidget(parent), m_sink(new QVideoSink(this)) {
+VideoArea::VideoArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoArea::onFrame);
+}
+
+QVideoSink* VideoArea::videoSink() {
+    if (m_sink == nullptr) {
+        m_sink = new QVideoSink(this);
+        connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoArea::onFrame);
+    }
+    return m_sink;
 }
 
 void VideoArea::onFrame(const QVideoFrame& frame) {

@@ -18,8 +18,9 @@ class VideoArea : public QWidget {
   public:
     explicit VideoArea(QWidget* parent = nullptr);
 
-    // Where the player delivers its frames.
-    QVideoSink* videoSink() const { return m_sink; }
+    // Where the player delivers its frames; made when a player first asks for it, so that a page
+    // of players that never play makes none.
+    QVideoSink* videoSink();
     // The frame shown now (invalid when none).
     const QVideoFrame& currentFrame() const { return m_frame; }
 
@@ -41,7 +42,7 @@ class VideoArea : public QWidget {
     void onFrame(const QVideoFrame& frame);
     QRect pictureRect() const;
 
-    QVideoSink* m_sink;
+    QVideoSink* m_sink = nullptr;
     QVideoFrame m_frame;
     VideoFramePainter m_painter;
     Qt::AspectRatioMode m_aspect = Qt::IgnoreAspectRatio;
