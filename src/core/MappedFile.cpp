@@ -13,7 +13,7 @@ bool MappedFile::map(const QString& projectPath, qint64 maxBytes) {
     if (!info.isFile() || info.size() > maxBytes || !m_file.open(QIODevice::ReadOnly)) return false;
     m_size = m_file.size();
     if (m_size == 0) return true;
-    m_data = m_file.map(0, m_size);
+    if (m_size > kReadUpTo) m_data = m_file.map(0, m_size);
     if (m_data != nullptr) return true;
     auto read = LargeBuffer::read(m_file, m_size);
     if (!read) return false;

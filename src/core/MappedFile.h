@@ -17,8 +17,14 @@ class MappedFile {
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
+    // A file up to this size is read rather than mapped: taking a mapping away again makes the
+    // system flush its address translations on every processor a thread of the program ran on,
+    // which costs more than copying a file of this size (a page of a few hundred objects).
+    static constexpr qint64 kReadUpTo = qint64(1) << 20;
+
     // Maps the file at the path (through the path resolver) when it is there and no larger than
-    // maxBytes; false otherwise. Where the system cannot map the file, its bytes are read.
+    // maxBytes; false otherwise. Where the system cannot map the file, and for a file of up to
+    // kReadUpTo bytes, its bytes are read.
     bool map(const QString& projectPath, qint64 maxBytes);
     // The file's bytes, without a copy where mapped: valid while this object lives.
     QByteArray bytes() const;

@@ -121,8 +121,9 @@ bool ArchiveFile::OpenArchive() {
         m_file.close();
         return false;
     }
-    const int64_t size = m_file.size();
-    const int64_t stamp = m_file.modificationTime();
+    m_openStamp = m_file.stamp();
+    const int64_t size = m_openStamp.size;
+    const int64_t stamp = m_openStamp.modificationTime;
     if (size != m_stampSize || stamp != m_stampTime) {
         m_entries.clear();
         dropReadWindow();
@@ -181,7 +182,7 @@ void ArchiveFile::dropReadWindow() {
 
 bool ArchiveFile::walkTo(int32_t Index) {
     if (Index < 0 || Index >= m_fileCount || !m_file.isOpen()) return false;
-    const int64_t fileSize = m_file.size();
+    const int64_t fileSize = fileStamp().size;
     m_windowFileSize = fileSize;
     // Most names are short: one read takes the whole entry header; longer names read again.
     constexpr int64_t kShortHeader = 2 + 256 + 4;
@@ -246,7 +247,7 @@ bool ArchiveFile::extractToNativePath(int32_t Index, const QString& target) {
     if (entry == nullptr) return false;
     // A member without data makes no file at all.
     if (entry->dataLength == 0) return true;
-    if (entry->dataOffset + entry->dataLength > m_file.size()) return false;
+    if (entry->dataOffset + entry->dataLength > fileStamp().size) return false;
     BinaryFile out;
     if (!out.open(target, BinaryFile::Mode::CreateReadWrite)) return false;
     if (!m_file.copyRangeTo(entry->dataOffset, entry->dataLength, out, 0)) {
@@ -260,7 +261,7 @@ bool ArchiveFile::extractToNativePath(int32_t Index, const QString& target) {
 std::optional<QByteArray> ArchiveFile::readMember(int32_t Index, int64_t maxBytes) {
     const Entry* entry = entryAt(Index);
     if (entry == nullptr || entry->dataLength < 0 || entry->dataLength > maxBytes ||
-        entry->dataOffset + entry->dataLength > m_file.size())
+        entry->dataOffset + entry->dataLength > fileStamp().size)
         return std::nullopt;
     QByteArray bytes(qsizetype(entry->dataLength), Qt::Uninitialized);
     if (m_file.readAt(entry->dataOffset, bytes.data(), entry->dataLength) != entry->dataLength)
@@ -271,7 +272,7 @@ std::optional<QByteArray> ArchiveFile::readMember(int32_t Index, int64_t maxByte
 std::optional<ArchiveMemberIdentity> ArchiveFile::memberIdentity(int32_t Index) {
     const Entry* entry = entryAt(Index);
     if (entry == nullptr || !m_file.isOpen()) return std::nullopt;
-    const BinaryFile::Stamp stamp = m_file.stamp();
+    const BinaryFile::Stamp stamp = fileStamp();
     if (stamp.size < 0) return std::nullopt;
     return ArchiveMemberIdentity{nativePath(), stamp, entry->dataOffset, entry->dataLength};
 }

@@ -56,7 +56,7 @@ class ArchiveFile {
     int32_t FileLength() const { return m_fileLength; }
     int32_t DataStart() const { return m_dataStart; }
     // The size of the open file in bytes; 0 when none is open (a missing archive, too).
-    int64_t openFileSize() const { return m_file.isOpen() ? m_file.size() : 0; }
+    int64_t openFileSize() const { return m_file.isOpen() ? fileStamp().size : 0; }
 
     // Reading. Failures are reported as false or no value; the caller decides what survives.
     bool OpenArchive();
@@ -93,6 +93,11 @@ class ArchiveFile {
     void dropReadWindow();
     void adviseSequential(bool sequential);
     QString nativePath() const;
+    // The open file's stamp. An archive opened for reading is taken as it was when it was
+    // opened: asking the system again for each member of a page costs a call per look-up, and
+    // what was read of it (the walked entries) is valid for that state only. One being written
+    // grows with each write and is asked each time.
+    BinaryFile::Stamp fileStamp() const { return m_writable ? m_file.stamp() : m_openStamp; }
 
     QString m_fileName;
     mutable QString m_resolvedPath;
@@ -115,6 +120,7 @@ class ArchiveFile {
     int64_t m_windowStart = -1;
     int64_t m_windowFileSize = 0;
     int64_t m_stampTime = -1;
+    BinaryFile::Stamp m_openStamp; // the file's stamp when it was opened for reading
     // How the system was last told the file is read, and the windows read one after another.
     bool m_sequential = false;
     int m_windowsInARow = 0;

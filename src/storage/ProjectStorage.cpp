@@ -4,6 +4,7 @@
 #include "core/PathResolver.h"
 #include "storage/PackReference.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <utility>
@@ -74,7 +75,10 @@ void ProjectStorage::holdProjectArchive() {
 }
 
 void ProjectStorage::releaseProjectArchive() {
-    if (m_projectHolds > 0 && --m_projectHolds == 0) m_project.CloseArchive();
+    if (m_projectHolds > 0 && --m_projectHolds == 0) {
+        m_project.CloseArchive();
+        m_heldExtractionFiles.reset();
+    }
 }
 
 void ProjectStorage::listAllProjectMembers() {
@@ -120,7 +124,23 @@ QString ProjectStorage::extract(ArchiveFile& archive, int place) {
     // An older copy of the name goes first, read-only or not (removing needs no write access).
     QFile::remove(target);
     archive.extractToNativePath(place, target);
+    if (m_heldExtractionFiles && m_heldExtractionFiles->folder == folder)
+        m_heldExtractionFiles->names.insert(info->FileName());
     return target;
+}
+
+void ProjectStorage::removeExtractedCopy(const QString& fileName) {
+    if (m_projectHolds == 0) {
+        QFile::remove(ExtractionFolder::path() + fileName);
+        return;
+    }
+    if (!m_heldExtractionFiles) {
+        const QString folder = ExtractionFolder::path();
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        m_heldExtractionFiles = FolderFiles{folder, QSet<QString>(names.begin(), names.end())};
+    }
+    if (m_heldExtractionFiles->names.remove(fileName))
+        QFile::remove(m_heldExtractionFiles->folder + fileName);
 }
 
 QString ProjectStorage::extractProjectMember(const QString& name) {
@@ -153,7 +173,7 @@ ProjectStorage::readProjectMember(const QString& name, int64_t maxBytes,
     std::optional<QByteArray> bytes;
     if (info && isSafeMemberName(info->FileName())) {
         bytes = m_project.readMember(place, maxBytes);
-        if (bytes) QFile::remove(ExtractionFolder::path() + info->FileName());
+        if (bytes) removeExtractedCopy(info->FileName());
         if (bytes && identity != nullptr) *identity = m_project.memberIdentity(place);
     }
     closeProject();

@@ -4,9 +4,11 @@
 #include "storage/ArchiveFile.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -96,7 +98,9 @@ class ProjectStorage {
 
     static void listInto(ArchiveFile& archive, ListModel& list);
     static int find(NameIndex& index, const ListModel& list, const QString& name, bool matchCase);
-    static QString extract(ArchiveFile& archive, int place);
+    QString extract(ArchiveFile& archive, int place);
+    // Removes the copy of a member in the extraction folder, if there is one.
+    void removeExtractedCopy(const QString& fileName);
     // Opens the project archive for a look-up, unless a hold keeps it open; closes it after the
     // look-up unless a hold keeps it open.
     bool openProject();
@@ -117,6 +121,15 @@ class ProjectStorage {
     int m_projectHolds = 0;      // holds that keep the project archive open
     QString m_keptName;          // the member whose copy serves its next request
     QString m_keptPath;
+    // While a hold lasts: the extraction folder and the names of the files in it, listed at the
+    // first member read in memory, so that the members of a page read are not each followed by
+    // a removal of a copy that is not there. The program writes into the folder only through
+    // extract, which adds its names.
+    struct FolderFiles {
+        QString folder;
+        QSet<QString> names;
+    };
+    std::optional<FolderFiles> m_heldExtractionFiles;
 };
 
 } // namespace korvane

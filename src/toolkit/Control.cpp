@@ -278,7 +278,7 @@ std::optional<QVariant> Control::callMethod(const QString& name, const QVariantL
 }
 
 bool Control::isSharedMember(const PropertyTable::Property& property) {
-    return commonTable().findProperty(property.name) == &property;
+    return commonTable().addedHere(property);
 }
 
 void Control::copySettingsFrom(const Control& source) {

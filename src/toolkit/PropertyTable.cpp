@@ -40,6 +40,12 @@ const PropertyTable::Property* PropertyTable::findProperty(const QString& name) 
     return nullptr;
 }
 
+bool PropertyTable::addedHere(const Property& property) const {
+    for (const Property& own : m_properties)
+        if (&own == &property) return true;
+    return false;
+}
+
 const PropertyTable::Method* PropertyTable::findMethod(const QString& name) const {
     const auto found = m_methods.constFind(name.toLower());
     if (found != m_methods.constEnd()) return &*found;

@@ -53,6 +53,9 @@ class PropertyTable {
     void markFontPart(const QString& name);
 
     const Property* findProperty(const QString& name) const;
+    // Whether the property is one this table added itself, not one of a base table's or a
+    // redefinition of its name in a derived table's.
+    bool addedHere(const Property& property) const;
     const Method* findMethod(const QString& name) const;
     // Every property, those of the base tables first, in the order they were added. Listed
     // once per table: every new array element copies its template through this list.

@@ -195,6 +195,25 @@ TEST_F(ProjectStorageTest, MembersAreReadIntoMemoryWithoutACopyAndWhatTheirCopyW
     EXPECT_EQ(readFile(kept), "page one");
 }
 
+TEST_F(ProjectStorageTest, WithinAHoldACopyGoesWhenItsMemberIsReadWhenEverItWasMade) {
+    project({{"a.png", "picture a"}, {"b.png", "picture b"}, {"c.png", "picture c"}});
+    ASSERT_TRUE(storage.OpenProjectArchive());
+    const QString folder = runtime.extractionFolder();
+    QDir().mkpath(folder);
+    QFile old(folder + "/a.png");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old copy");
+    old.close();
+    const ProjectArchiveHold hold(storage);
+    EXPECT_EQ(storage.readProjectMember("b.png", 100), QByteArray("picture b"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/a.png")) << "only the copy of the member read goes";
+    // A copy made after the first read of the hold goes too.
+    EXPECT_EQ(readFile(storage.extractProjectMember("c.png")), "picture c");
+    EXPECT_EQ(storage.readProjectMember("A.PNG", 100), QByteArray("picture a"));
+    EXPECT_EQ(storage.readProjectMember("c.png", 100), QByteArray("picture c"));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(ProjectStorageTest, AHoldKeepsTheArchiveOpenAcrossLookUpsUntilTheLastHoldEnds) {
     const QString path =
         project({{"sys1 .esr", "page one"}, {"a.png", "picture a"}, {"b.png", "picture b"}});
