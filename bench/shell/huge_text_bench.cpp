@@ -2,10 +2,13 @@
 // and used (hovered, clicked, typed into, scrolled) when the page holds a text of 40 MB in one
 // place (a label's caption or tooltip, a variable shown in a label, the text a label's click
 // loads, a text box, a scrolling text), and when each of the 24 object kinds has a caption and a
-// tooltip of 1 MB. The reference, measured in the same run and the same rounds: the same page
-// with a short text. Counters: "huge_ms" and "short_ms" are the processor milliseconds of each,
-// "x_short" their ratio. The processor time of the process counts every thread, as the decoding
-// ahead runs on threads of its own.
+// tooltip of 1 MB, on one page and on a page of each kind alone. The reference, measured in the
+// same run and the same rounds: the same page with a short text. Counters: "huge_ms" and
+// "short_ms" are the median processor milliseconds of a round of each, "huge_min_ms" and
+// "huge_max_ms" the least and the most, "x_short" the ratio of the medians; where the user does
+// something on the page, "use_ms" is the median of that part alone (the click that loads a text,
+// the hover that shows a tooltip). The processor time of the process counts every thread, as the
+// decoding ahead runs on threads of its own.
 
 #include "PageBenchProject.h"
 #include "shell/MainWindow.h"
@@ -16,8 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 using namespace korvane;
 
@@ -91,13 +96,19 @@ const QStringList kKindRecords[] = {
     {"Scroll1", "1", "{C}", "450", "2820", "600", "1500", "", "40", "{T}", "16777215"},
 };
 
+constexpr int kKindCount = int(std::size(kKindRecords));
+
+QString kindRecord(int kind, const QString& caption, const QString& tip) {
+    QStringList fields = kKindRecords[kind];
+    for (QString& field : fields)
+        field.replace(QStringLiteral("{C}"), caption).replace(QStringLiteral("{T}"), tip);
+    return record(fields);
+}
+
 QByteArray kindsPage(const QString& caption, const QString& tip) {
     QStringList records;
-    for (QStringList fields : kKindRecords) {
-        for (QString& field : fields)
-            field.replace(QStringLiteral("{C}"), caption).replace(QStringLiteral("{T}"), tip);
-        records << record(fields);
-    }
+    for (int kind = 0; kind < kKindCount; ++kind)
+        records << kindRecord(kind, caption, tip);
     return pageOf(records);
 }
 
@@ -157,11 +168,15 @@ const Place kPlaces[] = {
 constexpr int kPlaceCount = int(std::size(kPlaces));
 
 // Pages: 1 empty; for each place 2 + 2i with the 40 MB text and 3 + 2i with a short one; then
-// the page of every kind with 1 MB texts and with short ones.
+// the page of every kind with 1 MB texts and with short ones; then each kind alone, with 1 MB
+// texts and with short ones.
 int hugePage(int place) {
     return 2 + 2 * place;
 }
 const int kKindsPage = hugePage(kPlaceCount);
+int kindPage(int kind) {
+    return kKindsPage + 2 + 2 * kind;
+}
 
 bench::PageBenchProject& project() {
     static bench::PageBenchProject p = [] {
@@ -183,6 +198,13 @@ bench::PageBenchProject& project() {
                              kindsPage(megabyte, tip));
         members.emplace_back(QStringLiteral("sys%1 .esr").arg(kKindsPage + 1),
                              kindsPage(QStringLiteral("Caption"), QStringLiteral("tip")));
+        for (int kind = 0; kind < kKindCount; ++kind) {
+            members.emplace_back(QStringLiteral("sys%1 .esr").arg(kindPage(kind)),
+                                 pageOf({kindRecord(kind, megabyte, tip)}));
+            members.emplace_back(
+                QStringLiteral("sys%1 .esr").arg(kindPage(kind) + 1),
+                pageOf({kindRecord(kind, QStringLiteral("Caption"), QStringLiteral("tip"))}));
+        }
         members.emplace_back(QStringLiteral("name.nme"), directory);
         const QByteArray variables =
             "big#ver#" + huge.toLatin1() + "\r\nsmall#ver#" + shortText.toLatin1() + "\r\n";
@@ -197,34 +219,51 @@ double processCpuNs() {
     return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 
+struct PageTime {
+    double wholeNs = 0; // showing the page and using it
+    double useNs = 0;   // using it alone
+};
+
 // The processor time of showing the page and using it, the empty page shown before.
-double timePage(MainWindow& window, int page, void (*use)(MainWindow&)) {
+PageTime timePage(MainWindow& window, int page, void (*use)(MainWindow&)) {
     window.pageNumber.setText(QStringLiteral("1"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double start = processCpuNs();
     window.pageNumber.setText(QString::number(page));
     window.grab();
+    const double shown = processCpuNs();
     use(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return processCpuNs() - start;
+    const double end = processCpuNs();
+    return {end - start, end - shown};
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void runPages(benchmark::State& state, int hugeNumber, void (*use)(MainWindow&)) {
     project();
     MainWindow window;
     window.Load();
-    double hugeNs = 0;
-    double shortNs = 0;
+    std::vector<double> huge;
+    std::vector<double> shortText;
+    std::vector<double> hugeUse;
     for (auto _ : state) {
-        const double huge = timePage(window, hugeNumber, use);
-        shortNs += timePage(window, hugeNumber + 1, use);
-        hugeNs += huge;
-        state.SetIterationTime(huge / 1e9);
+        const PageTime round = timePage(window, hugeNumber, use);
+        shortText.push_back(timePage(window, hugeNumber + 1, use).wholeNs);
+        huge.push_back(round.wholeNs);
+        hugeUse.push_back(round.useNs);
+        state.SetIterationTime(round.wholeNs / 1e9);
     }
-    const double rounds = double(state.iterations());
-    state.counters["huge_ms"] = hugeNs / rounds / 1e6;
-    state.counters["short_ms"] = shortNs / rounds / 1e6;
-    state.counters["x_short"] = hugeNs / shortNs;
+    state.counters["huge_ms"] = medianOf(huge) / 1e6;
+    state.counters["huge_min_ms"] = *std::min_element(huge.begin(), huge.end()) / 1e6;
+    state.counters["huge_max_ms"] = *std::max_element(huge.begin(), huge.end()) / 1e6;
+    state.counters["short_ms"] = medianOf(shortText) / 1e6;
+    state.counters["x_short"] = medianOf(huge) / medianOf(shortText);
+    if (use != noUse) state.counters["use_ms"] = medianOf(hugeUse) / 1e6;
 }
 
 const bool kRegistered = [] {
@@ -234,7 +273,15 @@ const bool kRegistered = [] {
                                          runPages(state, hugePage(place), kPlaces[place].use);
                                      })
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        benchmark::RegisterBenchmark(
+            (std::string("BM_Kind1MB/") + kKindRecords[kind].front().toStdString()).c_str(),
+            [kind](benchmark::State& state) { runPages(state, kindPage(kind), noUse); })
+            ->UseManualTime()
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
     return true;
@@ -243,6 +290,6 @@ const bool kRegistered = [] {
 void BM_EveryKind1MB(benchmark::State& state) {
     runPages(state, kKindsPage, noUse);
 }
-BENCHMARK(BM_EveryKind1MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryKind1MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
