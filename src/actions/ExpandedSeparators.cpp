@@ -12,8 +12,12 @@ bool ExpandedSeparators::refuse(const QString& before, const QString& after) {
                                                            u"CVALUE"};
     static const std::array<const char16_t*, 6> separators = {
         u"***Sepa***", u"***IF***", u"**qk**", u"#**qk**#", u"##fixed##", u"UPX#"};
-    if (before == after) return false;
-    const QString command = before.section(TagAction::kFieldSeparator, 0, 0);
+    // An action that no reference changed is the same text: nothing to compare.
+    if ((before.constData() == after.constData() && before.size() == after.size()) ||
+        before == after)
+        return false;
+    const qsizetype end = TextSearch::indexOf(before, TagAction::kFieldSeparator);
+    const QStringView command = QStringView(before).first(end < 0 ? before.size() : end);
     bool isGuarded = false;
     for (const char16_t* word : guarded)
         isGuarded = isGuarded || command == QStringView(word);
@@ -24,7 +28,7 @@ bool ExpandedSeparators::refuse(const QString& before, const QString& after) {
             PlatformServices::current().messageBox(
                 QStringLiteral("The action \"%1\" was not run: a variable's value holds the "
                                "marker \"%2\", which cannot stand in its arguments.")
-                    .arg(command, marker.toString()),
+                    .arg(command.toString(), marker.toString()),
                 MsgBox::OkOnly | MsgBox::Exclamation,
                 PlatformServices::current().applicationTitle());
             return true;

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace korvane {
@@ -9,6 +10,13 @@ namespace korvane {
 QString LargeBuffer::text(qsizetype size) {
     QString text(size, Qt::Uninitialized);
     adviseLargePages(text.data(), size * qsizetype(sizeof(QChar)));
+    return text;
+}
+
+QString LargeBuffer::copy(QStringView characters) {
+    if (characters.size() * qsizetype(sizeof(QChar)) < kMinBytes) return characters.toString();
+    QString text = LargeBuffer::text(characters.size());
+    std::copy(characters.begin(), characters.end(), text.begin());
     return text;
 }
 

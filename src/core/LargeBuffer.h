@@ -20,6 +20,8 @@ class LargeBuffer {
 
     // Text and bytes of the size given, left for the caller to fill.
     static QString text(qsizetype size);
+    // A text of these characters, in a buffer of its own (large pages when it is large).
+    static QString copy(QStringView characters);
     static QByteArray bytes(qsizetype size);
     // The next `size` bytes of an open file, or what it still holds of them when it was cut
     // short since it was measured; no value on an error of the read.

@@ -7,8 +7,10 @@
 namespace korvane::TextSearch {
 
 // Exact searches for the short markers of scripts ("***Sepa***", "***IF***", "</"), which run for
-// every action: a plain inline search, where the general substring search of the text type
-// costs several times more on texts of a few hundred characters.
+// every action, and over texts of tens of megabytes: the first character of the marker is looked
+// for a block of characters at a time, and only where it stands is the rest compared. Qt's general
+// substring search costs several times more, on texts of a few hundred characters and on texts
+// of megabytes alike.
 
 // The place of the first needle in text at or after from (0 or more); -1 when there is none or
 // the needle is empty.
@@ -17,7 +19,13 @@ inline bool contains(QStringView text, QStringView needle) {
     return indexOf(text, needle) >= 0;
 }
 // The text cut at every separator, empty parts kept, as QString::split does; a text without the
-// separator gives one part, the text itself.
+// separator gives one part, the text itself, shared rather than copied.
 QStringList split(const QString& text, QStringView separator);
+// The text with every needle, from left to right and not overlapping, replaced by the
+// replacement, as QString::replace does, made in one new text of at most maxSize characters (the
+// rest is cut off): the text and the replacement are read where they are, a text of megabytes is
+// written once, and a replacement of megabytes for each of many needles asks for no more than the
+// limit.
+QString replaced(QStringView text, QStringView needle, QStringView replacement, qsizetype maxSize);
 
 } // namespace korvane::TextSearch

@@ -3,6 +3,7 @@
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "runtime/PageSurface.h"
+#include "toolkit/FontChangeHold.h"
 
 namespace korvane::RecordKinds {
 
@@ -40,16 +41,19 @@ void textBox(PageSurface& window, PageObjectRecord& record) {
     element->KeyDown = [&window, index](int16_t& keyCode, int16_t& shift) {
         if (window.textBoxKeyDown) window.textBoxKeyDown(index, keyCode, shift);
     };
-    element->setText(window.expandInlineReference(record.text()));
+    const QString text = window.expandInlineReference(record.text());
     geometryShowing(*element, record);
     // The actions, then the expected text: Enter with that text typed runs the actions.
     element->setTag(record.param(8) + fields::kActions + record.param(9));
     applyProperty(*element, "BackColor", record.param(11));
-    fontStyle(*element, record.param(12));
-    foreColorAndAlignment(*element, record.param(13));
     const QString spec = record.param(14);
-    applyPropertyPart(*element, "FontSize", fields::part(spec, fields::kProps, 0));
-    applyPropertyPart(*element, "FontCharset", fields::part(spec, fields::kProps, 3));
+    {
+        // The style and the font spec make one font.
+        const FontChangeHold oneFont(*element);
+        fontStyle(*element, record.param(12));
+        foreColorAndAlignment(*element, record.param(13));
+        fontSpec(window, *element, spec);
+    }
     applyOptions(*element, fields::part(spec, fields::kProps, 4));
     if (!record.param(9).isEmpty()) {
         // A box that expects a text is an empty one-line password box, whatever the options say.
@@ -58,10 +62,11 @@ void textBox(PageSurface& window, PageObjectRecord& record) {
         element->setPasswordChar(QStringLiteral("*"));
         element->setScrollBars(0);
         element->setMultiLine(false);
+        return;
     }
-    const auto name = fields::part(spec, fields::kProps, 1);
-    if (name && window.isFontInstalled(*name)) element->setFontName(*name);
-    applyPropertyPart(*element, "FontUnderline", fields::part(spec, fields::kProps, 2));
+    // The text comes last, into the box, font and character set it is shown with: a box lays out
+    // all it holds again at each change of its font or of the box that holds it.
+    element->setText(text);
 }
 
 } // namespace korvane::RecordKinds

@@ -1,6 +1,7 @@
 #include "runtime/RuntimeVariables.h"
 
 #include "core/Conversions.h"
+#include "core/LargeBuffer.h"
 #include "core/TextSearch.h"
 
 #include <cmath>
@@ -22,12 +23,12 @@ const QString kOpen = QStringLiteral("<var>");
 const QString kClose = QStringLiteral("</var>");
 
 // The text between the first marker and the next one (or the end).
-QString firstPiece(const QString& text, const QString& marker) {
+QStringView firstPiece(QStringView text, QStringView marker) {
     const qsizetype at = TextSearch::indexOf(text, marker);
     if (at < 0) return {};
     const qsizetype from = at + marker.size();
     const qsizetype next = TextSearch::indexOf(text, marker, from);
-    return text.mid(from, next < 0 ? -1 : next - from);
+    return text.sliced(from, (next < 0 ? text.size() : next) - from);
 }
 
 std::optional<QString> numberText(double value) {
@@ -39,15 +40,13 @@ std::optional<QString> numberText(double value) {
 
 std::optional<RuntimeVariables::Entry> RuntimeVariables::parse(QStringView item) {
     if (item.isEmpty()) return std::nullopt;
-    const qsizetype at = item.indexOf(kVer);
+    const qsizetype at = TextSearch::indexOf(item, kVer);
     if (at < 0) return Entry{item, std::nullopt};
-    const qsizetype from = at + kVer.size();
-    const qsizetype next = item.indexOf(kVer, from);
-    return Entry{item.left(at), item.mid(from, next < 0 ? -1 : next - from)};
+    return Entry{item.first(at), firstPiece(item.sliced(at), kVer)};
 }
 
-std::optional<QString> RuntimeVariables::lastValueOf(const QString& name, bool* failed) const {
-    std::optional<QString> result;
+std::optional<QStringView> RuntimeVariables::lastValueOf(QStringView name, bool* failed) const {
+    std::optional<QStringView> result;
     *failed = false;
     for (const QString& item : m_list.items()) {
         // An item whose name part is the name begins with it; the others are passed cheaply.
@@ -59,9 +58,18 @@ std::optional<QString> RuntimeVariables::lastValueOf(const QString& name, bool* 
             *failed = true;
             return std::nullopt;
         }
-        result = entry->value->toString();
+        result = entry->value;
     }
     return result;
+}
+
+std::optional<QStringView> RuntimeVariables::wholeReferenceView(QStringView text,
+                                                                bool* unreadable) const {
+    *unreadable = false;
+    bool failed = false;
+    const auto value = lastValueOf(firstPiece(text, kWhole).trimmed(), &failed);
+    if (failed) *unreadable = true;
+    return value;
 }
 
 std::optional<QString> RuntimeVariables::resolveWholeReference(const QString& text) const {
@@ -69,20 +77,21 @@ std::optional<QString> RuntimeVariables::resolveWholeReference(const QString& te
     // that compares letters without regard to case.
     if (!TextSearch::contains(text, u"{") || !text.contains(kWhole, Qt::CaseInsensitive))
         return text;
-    if (!text.contains(kWhole)) return std::nullopt;
-    bool failed = false;
-    const auto value = lastValueOf(firstPiece(text, kWhole).trimmed(), &failed);
-    if (failed) return std::nullopt;
-    return value.value_or(QString());
+    if (!TextSearch::contains(text, kWhole)) return std::nullopt;
+    bool unreadable = false;
+    const auto value = wholeReferenceView(text, &unreadable);
+    if (unreadable) return std::nullopt;
+    return value ? LargeBuffer::copy(*value) : QString();
 }
 
 std::optional<QString> RuntimeVariables::valueOf(const QString& text) const {
     bool failed = false;
-    return lastValueOf(text, &failed);
+    const auto value = lastValueOf(text, &failed);
+    return value ? std::optional<QString>(LargeBuffer::copy(*value)) : std::nullopt;
 }
 
 std::optional<QString> RuntimeVariables::applyDisplayModifier(const QString& modifier,
-                                                              const QString& text) const {
+                                                              QStringView text) const {
     if (modifier.isEmpty()) return QString();
     const QChar op = modifier.at(0);
     QString operand = modifier;
@@ -100,7 +109,7 @@ std::optional<QString> RuntimeVariables::applyDisplayModifier(const QString& mod
         if (right == 0) return std::nullopt;
         return numberText(value / right);
     case u'&':
-        return text + operand;
+        return text.toString() + operand;
     default:
         return QString();
     }
@@ -111,23 +120,35 @@ QString RuntimeVariables::expandInlineReference(QString& text) const {
     // no search that compares letters without regard to case.
     if (!TextSearch::contains(text, u"</") || !text.contains(kClose, Qt::CaseInsensitive))
         return text;
-    const qsizetype close = text.indexOf(kClose);
+    const qsizetype close = TextSearch::indexOf(text, kClose);
     if (close < 0) return text; // the marker only in another letter case: nothing can be split
-    const QString head = text.left(close);
-    const QString tail = firstPiece(text.mid(close), kClose);
+    // The parts are read as views of the text; the text is written anew once, at the end.
+    const QStringView head = QStringView(text).first(close);
+    const QStringView tail = firstPiece(QStringView(text).sliced(close), kClose);
 
     std::optional<QString> modifier;
     const qsizetype semicolon = tail.indexOf(u';');
-    if (semicolon >= 0) modifier = tail.left(semicolon);
+    if (semicolon >= 0) modifier = tail.first(semicolon).toString();
 
-    const QString name = firstPiece(head, kOpen);
-    QString value = resolveWholeReference(kWhole + name).value_or(QString());
+    const QString name = firstPiece(head, kOpen).toString();
+    bool unreadable = false;
+    const std::optional<QStringView> found =
+        wholeReferenceView(QString(kWhole + name), &unreadable);
+    // The value stays a view into its item unless a modifier makes a new one.
+    QStringView value = unreadable ? QStringView() : found.value_or(QStringView());
+    std::optional<QString> shown;
     if (modifier) {
-        if (const auto shown = applyDisplayModifier(*modifier, value)) value = *shown;
+        shown = applyDisplayModifier(*modifier, value);
+        if (shown) value = *shown;
     }
-    if (head.contains(kOpen)) text.replace(kOpen + name, value);
-    if (modifier) text.remove(*modifier + u';');
-    text.remove(kClose);
+    QString expanded =
+        TextSearch::contains(head, kOpen)
+            ? TextSearch::replaced(text, QString(kOpen + name), value, kMaxExpandedChars)
+            : LargeBuffer::copy(QStringView(text).first(qMin(text.size(), kMaxExpandedChars)));
+    // The new text is the only holder of its characters: the markers are taken out in place.
+    if (modifier) expanded.remove(*modifier + u';');
+    expanded.remove(kClose);
+    text = expanded;
     return text;
 }
 
@@ -149,7 +170,7 @@ bool RuntimeVariables::rewriteValues(const QString& name, const QString& op, QSt
         if (!entry || entry->name != name) continue;
         if (!entry->value && op != u"=")
             return false; // an item without a value part cannot be read
-        const QString old = entry->value ? entry->value->toString() : QString();
+        const QStringView old = entry->value.value_or(QStringView());
         std::optional<QString> updated;
         if (op == u"=")
             updated = newValue;
@@ -168,7 +189,7 @@ bool RuntimeVariables::rewriteValues(const QString& name, const QString& op, QSt
                           ? std::nullopt
                           : numberText(conv::leadingNumber(old) / conv::leadingNumber(newValue));
         else if (op == u"&")
-            updated = old + newValue;
+            updated = old.toString() + newValue;
         else
             continue;
         if (!updated) return false; // this item and the later ones stay as they were
@@ -181,10 +202,10 @@ bool RuntimeVariables::assign(const QString& name, const QString& assignment) {
     static const QString marker = QStringLiteral("#newvalue#");
     QString op = assignment;
     QString value;
-    const qsizetype at = assignment.indexOf(marker);
+    const qsizetype at = TextSearch::indexOf(assignment, marker);
     if (at >= 0) {
         op = assignment.left(at);
-        value = firstPiece(assignment, marker);
+        value = LargeBuffer::copy(firstPiece(assignment, marker));
     }
     static const QStringList operators = {
         QStringLiteral("=++"), QStringLiteral("=--"), QStringLiteral("=+"), QStringLiteral("=-"),

@@ -18,6 +18,10 @@ namespace korvane {
 // after a blank line is found like any other.
 class RuntimeVariables {
   public:
+    // An expanded text holds at most this many characters: a caption that names a variable of
+    // megabytes thousands of times would otherwise ask for terabytes. The rest is cut off.
+    static constexpr qsizetype kMaxExpandedChars = qsizetype(1) << 26;
+
     // Finds the text of the text box of a name on the current page, for new values written as
     // "{name}"; no value when the page has none (or the object directory cannot be read).
     using TextBoxLookup = std::function<std::optional<QString>(const QString& name)>;
@@ -34,7 +38,7 @@ class RuntimeVariables {
     QString expandInlineReference(QString& text) const;
     // The shown value of a display modifier applied to text; no value on a division by zero or
     // an overflow.
-    std::optional<QString> applyDisplayModifier(const QString& modifier, const QString& text) const;
+    std::optional<QString> applyDisplayModifier(const QString& modifier, QStringView text) const;
     // The value of the last item named text exactly; no value when none.
     std::optional<QString> valueOf(const QString& text) const;
     // Rewrites every item named name with the operator; false when the assignment failed.
@@ -49,7 +53,11 @@ class RuntimeVariables {
         std::optional<QStringView> value;
     };
     static std::optional<Entry> parse(QStringView item);
-    std::optional<QString> lastValueOf(const QString& name, bool* failed) const;
+    // The value of the last item named name, as a view into that item (valid until the list
+    // changes): a value of megabytes is read where it is, never copied on the way.
+    std::optional<QStringView> lastValueOf(QStringView name, bool* failed) const;
+    // resolveWholeReference, with the value as a view into its item.
+    std::optional<QStringView> wholeReferenceView(QStringView text, bool* unreadable) const;
 
     ListModel& m_list;
     TextBoxLookup m_textBox;

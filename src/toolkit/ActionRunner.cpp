@@ -1,5 +1,7 @@
 #include "toolkit/ActionRunner.h"
 
+#include "core/TextSearch.h"
+
 namespace korvane {
 
 ActionRunner::~ActionRunner() = default;
@@ -15,7 +17,7 @@ void ActionRunner::runScript(ActionRunner* runner, const QString& script) {
 
 QStringList ActionRunner::scriptActions(const QString& script) {
     if (script.isEmpty()) return {};
-    return script.split(kActionSeparator);
+    return TextSearch::split(script, kActionSeparator);
 }
 
 } // namespace korvane

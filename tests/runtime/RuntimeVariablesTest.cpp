@@ -36,7 +36,8 @@ TEST(RuntimeVariables, WholeValueReferences) {
 }
 
 TEST(RuntimeVariables, InlineReferencesAndModifiers) {
-    ListModel list = listOf({"n#ver#7", "a#ver#1", "ab#ver#9", "w#ver#word"});
+    ListModel list =
+        listOf({"n#ver#7", "a#ver#1", "ab#ver#9", "w#ver#word", "c#ver#a</var>b", "s#ver#a&x;b"});
     RuntimeVariables vars(list);
     const struct {
         const char* text;
@@ -53,6 +54,8 @@ TEST(RuntimeVariables, InlineReferencesAndModifiers) {
         {"<var>n</var>;a;b", "ab"},   // empty modifier: empty value, every ";" removed
         {"<var>a</var> and <var>ab</var>", "1 and 1b"},
         {"<var>n</var> <var>a</var>", "7 <var>a"},
+        {"<var>c</var>!", "ab!"},   // a closing marker in the value is taken out with the others
+        {"<var>s</var>&x;", "abx"}, // the modifier with its ";" is taken out of the value too
         {"no reference", "no reference"},
     };
     for (const auto& c : cases) {
@@ -109,4 +112,17 @@ TEST(RuntimeVariables, NewValueFromATextBox) {
     EXPECT_EQ(list.items(), QStringList{"n#ver# Answer "}) << "blanks stay part of the name";
     vars.assign("n", "=#newvalue#{Nobody}");
     EXPECT_EQ(list.items(), QStringList{"n#ver#Nobody"}) << "without such a box, the name itself";
+}
+
+// A text that names a variable of megabytes many times expands to no more than the limit: the
+// text as far as the limit reaches.
+TEST(RuntimeVariables, AnExpansionStopsAtTheLimit) {
+    const qsizetype valueSize = qsizetype(1) << 20;
+    const int references = int(RuntimeVariables::kMaxExpandedChars / valueSize) + 6;
+    ListModel list = listOf({"big#ver#" + QString(valueSize, u'v')});
+    RuntimeVariables vars(list);
+    QString text = QStringLiteral("<var>big").repeated(references) + QStringLiteral("</var>");
+    const QString expanded = vars.expandInlineReference(text);
+    ASSERT_EQ(expanded.size(), RuntimeVariables::kMaxExpandedChars);
+    EXPECT_EQ(expanded.count(u'v'), expanded.size());
 }
