@@ -278,5 +278,39 @@ TEST(StyledTextBoxTest, AHugeTextIsHeldInPartAndHandedBackWhole) {
     }
 }
 
+// A word longer than a line breaks at the line's end in every case; a text holding a word of
+// more than a thousand characters wraps anywhere, since laying such a word out word by word
+// costs the square of its length, and the box goes back to word wrapping with the next text.
+TEST(StyledTextBoxTest, AWordOfThousandsOfCharactersMakesTheBoxWrapAnywhere) {
+    const QString longWord(3000, u'C');
+    const struct {
+        QString text;
+        QTextOption::WrapMode wrap;
+    } cases[] = {
+        {QStringLiteral("words of a usual length ").repeated(200),
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {QString(1024, u'C') + QStringLiteral(" and more"),
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {QStringLiteral("a few words, then ") + longWord, QTextOption::WrapAnywhere},
+        {longWord + u'\n' + longWord, QTextOption::WrapAnywhere},
+        {QStringLiteral("short again"), QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (int16_t bars : {0, 2}) {
+        StyledTextBox box;
+        sizeTo(box, 120, 40);
+        box.setMultiLine(true);
+        box.setScrollBars(bars);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text.left(40).toStdString());
+            box.setText(c.text);
+            const auto* edit = static_cast<const QTextEdit*>(box.box(box.shownBox()));
+            EXPECT_EQ(edit->wordWrapMode(), c.wrap);
+            EXPECT_EQ(box.Text(), c.text);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0) << "every line fits the box";
+        }
+    }
+}
+
 } // namespace
 } // namespace korvane
