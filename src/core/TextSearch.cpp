@@ -1,6 +1,7 @@
 #include "core/TextSearch.h"
 
 #include "core/LargeBuffer.h"
+#include "core/SharedText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,7 +29,8 @@ QStringList split(const QString& text, QStringView separator) {
         parts.append(LargeBuffer::copy(QStringView(text).sliced(start, at - start)));
         start = at + separator.size();
     }
-    parts.append(start == 0 ? text : LargeBuffer::copy(QStringView(text).sliced(start)));
+    // The last part ends where the text ends: it shares the text's characters.
+    parts.append(SharedText::tail(text, start));
     return parts;
 }
 

@@ -18,8 +18,8 @@ qsizetype indexOf(QStringView text, QStringView needle, qsizetype from = 0);
 inline bool contains(QStringView text, QStringView needle) {
     return indexOf(text, needle) >= 0;
 }
-// The text cut at every separator, empty parts kept, as QString::split does; a text without the
-// separator gives one part, the text itself, shared rather than copied.
+// The text cut at every separator, empty parts kept, as QString::split does. The last part (the
+// text itself when it has no separator) shares the text's characters rather than copying them.
 QStringList split(const QString& text, QStringView separator);
 // The text with every needle, from left to right and not overlapping, replaced by the
 // replacement, as QString::replace does, made in one new text of at most maxSize characters (the

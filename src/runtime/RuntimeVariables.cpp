@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/LargeBuffer.h"
+#include "core/SharedText.h"
 #include "core/TextSearch.h"
 
 #include <cmath>
@@ -29,6 +30,17 @@ QStringView firstPiece(QStringView text, QStringView marker) {
     const qsizetype from = at + marker.size();
     const qsizetype next = TextSearch::indexOf(text, marker, from);
     return text.sliced(from, (next < 0 ? text.size() : next) - from);
+}
+
+// A value found as a view into an item of the list, as a text of its own: a value that ends
+// where its item ends (a value without a later "#ver#") shares the item's characters.
+QString valueText(const QStringList& items, QStringView value) {
+    for (const QString& item : items) {
+        const QChar* begin = item.constData();
+        if (value.data() >= begin && value.data() + value.size() == begin + item.size())
+            return SharedText::tail(item, value.data() - begin);
+    }
+    return LargeBuffer::copy(value);
 }
 
 std::optional<QString> numberText(double value) {
@@ -81,13 +93,13 @@ std::optional<QString> RuntimeVariables::resolveWholeReference(const QString& te
     bool unreadable = false;
     const auto value = wholeReferenceView(text, &unreadable);
     if (unreadable) return std::nullopt;
-    return value ? LargeBuffer::copy(*value) : QString();
+    return value ? valueText(m_list.items(), *value) : QString();
 }
 
 std::optional<QString> RuntimeVariables::valueOf(const QString& text) const {
     bool failed = false;
     const auto value = lastValueOf(text, &failed);
-    return value ? std::optional<QString>(LargeBuffer::copy(*value)) : std::nullopt;
+    return value ? std::optional<QString>(valueText(m_list.items(), *value)) : std::nullopt;
 }
 
 std::optional<QString> RuntimeVariables::applyDisplayModifier(const QString& modifier,
@@ -140,6 +152,14 @@ QString RuntimeVariables::expandInlineReference(QString& text) const {
     if (modifier) {
         shown = applyDisplayModifier(*modifier, value);
         if (shown) value = *shown;
+    }
+    // A text that is one reference and nothing else shows the value, which then needs no copy
+    // unless it holds a closing marker, which is taken out as from any expanded text.
+    if (!modifier && text.size() == kOpen.size() + name.size() + kClose.size() &&
+        text.startsWith(kOpen) && text.endsWith(kClose) && value.size() <= kMaxExpandedChars &&
+        !TextSearch::contains(value, kClose)) {
+        text = valueText(m_list.items(), value);
+        return text;
     }
     QString expanded =
         TextSearch::contains(head, kOpen)

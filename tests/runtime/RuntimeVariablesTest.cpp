@@ -54,6 +54,9 @@ TEST(RuntimeVariables, InlineReferencesAndModifiers) {
         {"<var>n</var>;a;b", "ab"},   // empty modifier: empty value, every ";" removed
         {"<var>a</var> and <var>ab</var>", "1 and 1b"},
         {"<var>n</var> <var>a</var>", "7 <var>a"},
+        {"<var>w</var>", "word"}, // a text of one reference is the value
+        {"<var>none</var>", ""},
+        {"<var>c</var>", "ab"},
         {"<var>c</var>!", "ab!"},   // a closing marker in the value is taken out with the others
         {"<var>s</var>&x;", "abx"}, // the modifier with its ";" is taken out of the value too
         {"no reference", "no reference"},
