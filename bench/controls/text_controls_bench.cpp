@@ -1,10 +1,13 @@
 // Reading a combo list file of 10,000 entries into a combo list, the rich-text reader on a 1 MB
 // document, and repainting a picture list of 10,000 rows after a scroll. Each has a reference in
 // the same run: splitting the same file's lines, setting the same text as plain text, and filling
-// the list's surface once, so the ratios show what the controls add.
+// the list's surface once, so the ratios show what the controls add. And a rich-text view that
+// loads and lays out a file of one word of 32,767 characters or of 1 MiB, against the same view
+// with a file of as many characters in short words.
 
 #include "controls/lists/ComboList.h"
 #include "controls/lists/PictureList.h"
+#include "controls/text/RichTextView.h"
 #include "controls/text/RtfReader.h"
 #include "toolkit/Twips.h"
 
@@ -12,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +94,40 @@ void BM_RtfMegabyteReference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RtfMegabyteReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A plain-text file of the given number of characters, one word or short words.
+QString textFile(qsizetype size, bool oneWord) {
+    const QString path = folder().filePath(QStringLiteral("%1-%2.txt").arg(size).arg(oneWord));
+    if (!QFile::exists(path)) {
+        QByteArray text = oneWord ? QByteArray(size, 'C') : QByteArray("Korvane wraps words. ");
+        text = text.repeated(size / text.size() + 1).left(size);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    return path;
+}
+
+void richTextViewFile(benchmark::State& state, bool oneWord) {
+    const QString path = textFile(state.range(0), oneWord);
+    for (auto _ : state) {
+        RichTextView view;
+        view.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(200)));
+        view.LoadFile(path);
+        // Drawn as a page shows it, which lays the document out at the view's width.
+        benchmark::DoNotOptimize(view.grab());
+    }
+}
+
+void BM_RichTextViewOneWord(benchmark::State& state) {
+    richTextViewFile(state, true);
+}
+BENCHMARK(BM_RichTextViewOneWord)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_RichTextViewOneWordReference(benchmark::State& state) {
+    richTextViewFile(state, false);
+}
+BENCHMARK(BM_RichTextViewOneWordReference)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_PictureListScrollRepaint(benchmark::State& state) {
     PictureList list;

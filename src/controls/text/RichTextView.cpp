@@ -1,5 +1,6 @@
 #include "controls/text/RichTextView.h"
 
+#include "controls/text/LongWordWrap.h"
 #include "controls/text/RtfReader.h"
 #include "core/PathResolver.h"
 #include "toolkit/OleColor.h"
@@ -39,6 +40,8 @@ bool RichTextView::LoadFile(const QString& path) {
     // As much as the file holds, not the limit: that would set 32 MiB aside for every document.
     const QByteArray bytes = file.read(size);
     const bool read = RtfReader::read(bytes, *m_editor->document());
+    // The view lays the document out after it is read, in the wrap its words need.
+    m_editor->setWordWrapMode(LongWordWrap::of(*m_editor->document()));
     // The view's cursor went along with the text as it was built; a document opens at its top.
     m_editor->moveCursor(QTextCursor::Start);
     m_editor->verticalScrollBar()->setValue(0);

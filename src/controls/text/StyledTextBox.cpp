@@ -1,5 +1,6 @@
 #include "controls/text/StyledTextBox.h"
 
+#include "controls/text/LongWordWrap.h"
 #include "core/CharsetText.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
@@ -20,22 +21,6 @@ int16_t shiftOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers m = event.modifiers();
     return int16_t((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
                    (m & Qt::AltModifier ? 4 : 0));
-}
-
-// Lines wrap at word boundaries, and a word longer than a line at the line's end. Qt measures
-// such a word again for each line it fills, a time that grows with the square of the word's
-// length: one word of 32,767 characters took seconds. A text with a word longer than this wraps
-// anywhere, which fills each line as full; only its words of usual length may break too.
-constexpr qsizetype kLongestWrappedWord = 1024;
-
-qsizetype longestWord(QStringView text) {
-    qsizetype longest = 0;
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        longest = qMax(longest, run);
-    }
-    return longest;
 }
 
 Qt::Alignment alignmentOf(int16_t alignment) {
@@ -149,9 +134,7 @@ void StyledTextBox::setBoxText(int box, const QString& text) {
     } else {
         auto* edit = static_cast<QTextEdit*>(madeBox(box));
         // The wrap is chosen before the text is laid out.
-        edit->setWordWrapMode(longestWord(text) > kLongestWrappedWord
-                                  ? QTextOption::WrapAnywhere
-                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        edit->setWordWrapMode(LongWordWrap::of(text));
         if (edit->toPlainText() != text) edit->setPlainText(text);
         // A text is read from its start.
         edit->moveCursor(QTextCursor::Start);
