@@ -108,13 +108,14 @@ QString textFile(qsizetype size, bool oneWord) {
     return path;
 }
 
+// A view shown as on a page lays out what it reads as it reads it.
 void richTextViewFile(benchmark::State& state, bool oneWord) {
     const QString path = textFile(state.range(0), oneWord);
+    RichTextView view;
+    view.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(200)));
+    view.show();
     for (auto _ : state) {
-        RichTextView view;
-        view.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(200)));
         view.LoadFile(path);
-        // Drawn as a page shows it, which lays the document out at the view's width.
         benchmark::DoNotOptimize(view.grab());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace korvane {
 namespace {
@@ -26,6 +27,22 @@ QTextOption::WrapMode LongWordWrap::of(const QTextDocument& document) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         if (holdsLongWord(block.text())) return QTextOption::WrapAnywhere;
     return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+void LongWordWrap::set(QTextDocument& document, QTextOption::WrapMode wrap) {
+    QTextOption option = document.defaultTextOption();
+    if (option.wrapMode() == wrap) return;
+    option.setWrapMode(wrap);
+    document.setDefaultTextOption(option);
+}
+
+void LongWordWrap::setPlainText(QTextEdit& editor, const QString& text) {
+    const QTextOption::WrapMode wrap = of(text);
+    if (editor.wordWrapMode() != wrap) {
+        editor.setPlainText(QString());
+        editor.setWordWrapMode(wrap);
+    }
+    if (editor.toPlainText() != text) editor.setPlainText(text);
 }
 
 } // namespace korvane

@@ -1,6 +1,5 @@
 #include "controls/text/RichTextView.h"
 
-#include "controls/text/LongWordWrap.h"
 #include "controls/text/RtfReader.h"
 #include "core/PathResolver.h"
 #include "toolkit/OleColor.h"
@@ -9,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace korvane {
@@ -40,8 +40,8 @@ bool RichTextView::LoadFile(const QString& path) {
     // As much as the file holds, not the limit: that would set 32 MiB aside for every document.
     const QByteArray bytes = file.read(size);
     const bool read = RtfReader::read(bytes, *m_editor->document());
-    // The view lays the document out after it is read, in the wrap its words need.
-    m_editor->setWordWrapMode(LongWordWrap::of(*m_editor->document()));
+    // The reader gave the document the wrap its words need; the view keeps it.
+    m_editor->setWordWrapMode(m_editor->document()->defaultTextOption().wrapMode());
     // The view's cursor went along with the text as it was built; a document opens at its top.
     m_editor->moveCursor(QTextCursor::Start);
     m_editor->verticalScrollBar()->setValue(0);

@@ -1,5 +1,7 @@
 #include "controls/text/RtfDocumentBuilder.h"
 
+#include "controls/text/LongWordWrap.h"
+
 #include <QTextBlockFormat>
 #include <QTextDocument>
 #include <QTextTable>
@@ -154,6 +156,8 @@ qsizetype RtfDocumentBuilder::documentPosition(qsizetype readerPosition) const {
 
 void RtfDocumentBuilder::finish(const std::vector<RtfAlignedBlocks>& alignments,
                                 qsizetype textSize) {
+    // The wrap is chosen before the document is laid out, at the end of the edit.
+    LongWordWrap::set(m_document, LongWordWrap::of(m_document));
     if (!m_started) return;
     for (size_t i = 0; i < alignments.size(); ++i) {
         if (i == 0 && alignments[0].alignment == m_opening) continue;

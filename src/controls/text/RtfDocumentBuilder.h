@@ -96,8 +96,8 @@ class RtfDocumentBuilder {
     explicit RtfDocumentBuilder(QTextDocument& document);
 
     void add(const RtfTextBatch& batch);
-    // Gives the paragraphs their alignments once the whole text is in, and ends the edit: the
-    // document is laid out once, after all of it.
+    // Gives the paragraphs their alignments and the document the wrap its words need once the
+    // whole text is in, and ends the edit: the document is laid out once, after all of it.
     void finish(const std::vector<RtfAlignedBlocks>& alignments, qsizetype textSize);
 
     // Tables are at most this many cells wide; further cells of a row join its last one.

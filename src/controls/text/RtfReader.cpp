@@ -1,5 +1,6 @@
 #include "controls/text/RtfReader.h"
 
+#include "controls/text/LongWordWrap.h"
 #include "controls/text/RtfDocumentBuilder.h"
 #include "controls/text/RtfPicture.h"
 #include "core/AnsiCodepage.h"
@@ -1168,7 +1169,9 @@ bool RtfReader::read(const QByteArray& input, QTextDocument& document) {
     document.clear();
     if (input.size() > kMaxInputBytes) return false;
     if (!isRichText(input)) {
-        document.setPlainText(AnsiCodepage::decode(input));
+        const QString text = AnsiCodepage::decode(input);
+        LongWordWrap::set(document, LongWordWrap::of(text));
+        document.setPlainText(text);
         return true;
     }
     // The document is built once; keeping undo steps for every run would only cost time.

@@ -24,8 +24,8 @@ class RtfReader {
     static constexpr int kMaxDepth = 256;
     static constexpr int kMaxTableEntries = 4096;
 
-    // Fills the document (cleared first); false, with the document empty, for input above the
-    // size limit.
+    // Fills the document (cleared first), in the wrap its words need (LongWordWrap), chosen before
+    // the document is laid out; false, with the document empty, for input above the size limit.
     static bool read(const QByteArray& input, QTextDocument& document);
     // Whether the bytes begin with the rich-text signature "{\rtf".
     static bool isRichText(const QByteArray& input);

@@ -133,9 +133,7 @@ void StyledTextBox::setBoxText(int box, const QString& text) {
         if (line->text() != text) line->setText(text);
     } else {
         auto* edit = static_cast<QTextEdit*>(madeBox(box));
-        // The wrap is chosen before the text is laid out.
-        edit->setWordWrapMode(LongWordWrap::of(text));
-        if (edit->toPlainText() != text) edit->setPlainText(text);
+        LongWordWrap::setPlainText(*edit, text);
         // A text is read from its start.
         edit->moveCursor(QTextCursor::Start);
     }

@@ -1,4 +1,6 @@
 #include "controls/text/RichTextView.h"
+#include "controls/text/LongWordWrap.h"
+#include "support/ui/WordWrapWatch.h"
 #include "toolkit/Twips.h"
 
 #include <QCoreApplication>
@@ -38,9 +40,10 @@ TEST(RichTextViewTest, ADocumentOpensAtItsTop) {
 }
 
 // A document holding a word of more than a thousand characters wraps anywhere, since laying such
-// a word out word by word costs the square of its length; a word is counted across changes of
-// format and in table cells, and ends at a paragraph's end. Other documents wrap at word
-// boundaries, and the view goes back to that with the next document.
+// a word out word by word costs the square of its length: the wrap is chosen before the document
+// is laid out. A word is counted across changes of format and in table cells, and ends at a
+// paragraph's end. Other documents wrap at word boundaries, and the view goes back to that with
+// the next document.
 TEST(RichTextViewTest, AWordOfThousandsOfCharactersMakesTheViewWrapAnywhere) {
     const QByteArray head = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
     const QByteArray half(600, 'C');
@@ -68,6 +71,7 @@ TEST(RichTextViewTest, AWordOfThousandsOfCharactersMakesTheViewWrapAnywhere) {
     RichTextView view;
     view.Move(0, 0, float(Twips::fromPixels(200)), float(Twips::fromPixels(80)));
     view.show();
+    const test::WordWrapWatch watch(*view.editor()->document(), LongWordWrap::kLongestWrappedWord);
     int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +89,7 @@ TEST(RichTextViewTest, AWordOfThousandsOfCharactersMakesTheViewWrapAnywhere) {
         EXPECT_EQ(document.toPlainText().count(u'C'), QByteArray(c.file).count('C'))
             << "the text is whole";
     }
+    EXPECT_EQ(watch.wordByWord(), 0) << "a long word was laid out word by word";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "controls/text/StyledTextBox.h"
+#include "controls/text/LongWordWrap.h"
 #include "core/AnsiCodepage.h"
+#include "support/ui/WordWrapWatch.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PropertyBag.h"
 #include "toolkit/Twips.h"
@@ -280,7 +282,8 @@ TEST(StyledTextBoxTest, AHugeTextIsHeldInPartAndHandedBackWhole) {
 
 // A word longer than a line breaks at the line's end in every case; a text holding a word of
 // more than a thousand characters wraps anywhere, since laying such a word out word by word
-// costs the square of its length, and the box goes back to word wrapping with the next text.
+// costs the square of its length, and the box goes back to word wrapping with the next text,
+// without laying the long word it held out again word by word.
 TEST(StyledTextBoxTest, AWordOfThousandsOfCharactersMakesTheBoxWrapAnywhere) {
     const QString longWord(3000, u'C');
     const struct {
@@ -300,15 +303,18 @@ TEST(StyledTextBoxTest, AWordOfThousandsOfCharactersMakesTheBoxWrapAnywhere) {
         sizeTo(box, 120, 40);
         box.setMultiLine(true);
         box.setScrollBars(bars);
+        box.setText(QStringLiteral("made"));
+        const auto* edit = static_cast<const QTextEdit*>(box.box(box.shownBox()));
+        const test::WordWrapWatch watch(*edit->document(), LongWordWrap::kLongestWrappedWord);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.text.left(40).toStdString());
             box.setText(c.text);
-            const auto* edit = static_cast<const QTextEdit*>(box.box(box.shownBox()));
             EXPECT_EQ(edit->wordWrapMode(), c.wrap);
             EXPECT_EQ(box.Text(), c.text);
             QCoreApplication::processEvents();
             EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0) << "every line fits the box";
         }
+        EXPECT_EQ(watch.wordByWord(), 0) << "a long word was laid out word by word";
     }
 }
 
