@@ -12,8 +12,8 @@
 //
 // Cases: two pages of 200 labels and 50 images (250 objects) whose labels jump to each other, two
 // full pages (1280 x 800) of 50 alpha pictures whose pictures jump to each other, and two pages
-// of 300 objects of each of the 24 kinds (7,200), which print their ratio to two plain pages of a
-// label each. The runtime
+// of 300 objects of each of the 24 kinds (7,200) and of 150 (3,600), which print their ratio to
+// two plain pages of a label each. The runtime
 // keeps the pictures it decoded, so after the first visit of each page the alpha case decodes
 // nothing; two more alpha cases show what that leaves out: the first visit of a page (the kept
 // pictures are emptied before every click; they are decoded ahead of the build on worker
@@ -111,11 +111,14 @@ const PageCase kAlphaInSteps{"50 alpha pictures, decoded in the steps",
                              33,
                              PageCase::InSteps};
 
-// Pages of every kind of object: 300 of each (7,200), and a plain page of nothing but the label
-// that is clicked, whose change the mixed page's change is compared with. The background below
-// the objects' bands.
+// Pages of every kind of object: 300 of each (7,200), half as many (3,600), whose ratio shows
+// how the change grows with the objects, and a plain page of nothing but the label that is
+// clicked, whose change the mixed pages' change is compared with. The background below the
+// objects' bands.
 const PageCase kMixed{"7,200 mixed objects", false, bench::kMixedClick, bench::kMixedClick,
                       QPoint(5, 590),        16,    PageCase::Kept,     300};
+const PageCase kMixedHalf{"3,600 mixed objects", false, bench::kMixedClick, bench::kMixedClick,
+                          QPoint(5, 590),        16,    PageCase::Kept,     150};
 const PageCase kPlain{"plain page",   false, bench::kMixedClick, bench::kMixedClick,
                       QPoint(5, 590), 16,    PageCase::Kept,     0};
 
@@ -538,6 +541,10 @@ BENCHMARK_CAPTURE(BM_ClickToWholeLivePage, plain, kPlain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK_CAPTURE(BM_ClickToWholeLivePage, mixed3600, kMixedHalf)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 BENCHMARK_CAPTURE(BM_ClickToWholeLivePage, mixed7200, kMixed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -577,9 +584,15 @@ void printResults() {
             if (result.pageCase == &pageCase) ms.push_back(median(result.pages));
         return median(ms);
     };
-    if (caseMedian(kPlain) > 0 && caseMedian(kMixed) > 0)
-        std::printf("%s: %.1f x a plain page\n", kMixed.name,
-                    caseMedian(kMixed) / caseMedian(kPlain));
+    for (const PageCase* mixed : {&kMixedHalf, &kMixed}) {
+        if (caseMedian(kPlain) > 0 && caseMedian(*mixed) > 0)
+            std::printf("%s: %.1f x a plain page\n", mixed->name,
+                        caseMedian(*mixed) / caseMedian(kPlain));
+    }
+    // Twice the objects should cost about twice the time: more is a cost that grows faster.
+    if (caseMedian(kMixedHalf) > 0 && caseMedian(kMixed) > 0)
+        std::printf("%s: %.2f x %s\n", kMixed.name, caseMedian(kMixed) / caseMedian(kMixedHalf),
+                    kMixedHalf.name);
     // With --benchmark_repetitions, each case's runs: the spread of their medians' ratio to the
     // budget.
     std::vector<const PageCase*> cases;

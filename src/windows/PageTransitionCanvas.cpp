@@ -3,11 +3,10 @@
 #include "controls/media/TransitionEngine.h"
 #include "windows/WindowCapture.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-
-#include <algorithm>
 
 namespace korvane {
 
@@ -16,60 +15,89 @@ PageTransitionCanvas::PageTransitionCanvas(QWidget* window) : QWidget(window), m
     // While it covers a page being built, the user's input still reaches the page's objects.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
-    m_window->installEventFilter(this);
+}
+
+PageTransitionCanvas::~PageTransitionCanvas() {
+    // Gone with its window, whose drawing is no concern any more.
+    if (m_heldWindow) m_heldWindow->removeEventFilter(this);
 }
 
 void PageTransitionCanvas::keepOldPage() {
+    // A change under the cover of another photographs the page as it now stands.
+    releaseDrawing();
     hide();
     m_covering = false;
     m_oldPage = QImage();
     m_image = QImage();
     QImage& take = m_takes[m_nextTake];
     m_nextTake = 1 - m_nextTake;
-    take = WindowCapture::captureShownClient(m_window, take);
+    bool asShown = false;
+    take = WindowCapture::captureShownClient(m_window, take, &asShown);
     m_oldPage = take;
     if (!m_window->isVisible() || m_oldPage.isNull()) return;
     m_image = m_oldPage;
     setGeometry(QRect(QPoint(0, 0), m_image.size()));
     m_covering = true;
-    keepOnTop();
+    raise();
     show();
+    // A screen that does not show this picture (a window not exposed, content composed apart
+    // from the window's image) gets it drawn now; one that shows it already is left as it is.
+    if (!asShown) repaint();
+    markWholeWindow();
+    holdDrawing();
 }
 
 void PageTransitionCanvas::uncover() {
     if (!m_covering) return;
     m_covering = false;
+    releaseDrawing();
     hide();
 }
 
-void PageTransitionCanvas::keepOnTop() {
-    // The shown widgets above the cover go under it, in their order. Raising the cover instead
-    // would have it drawn whole again each time, where only the places of those widgets need
-    // drawing. A hidden widget stays where it is: it draws nothing, and moving it would draw
-    // the cover again over its place. Once shown, it asks the window for an update, and that
-    // request puts it under the cover before anything is drawn.
-    const QObjectList siblings = m_window->children();
-    const auto self = std::find(siblings.cbegin(), siblings.cend(), this);
-    if (self == siblings.cend()) return;
-    for (auto it = std::next(self); it != siblings.cend(); ++it)
-        putUnder(*it);
+void PageTransitionCanvas::markWholeWindow() {
+    // Hiding a shown object marks its area at once; showing one asks for its drawing later.
+    hide();
+    show();
 }
 
-void PageTransitionCanvas::putUnder(QObject* child) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget != nullptr && !widget->isWindow() && !widget->isHidden()) widget->stackUnder(this);
+void PageTransitionCanvas::holdDrawing() {
+    QWindow* platformWindow = m_window->windowHandle();
+    if (platformWindow == nullptr) return;
+    // The window's whole area was just marked for drawing as one piece; the mark stays while
+    // the drawing is held. When the drawing starts again, each object made or changed under the
+    // cover finds its place marked already, instead of being drawn as a piece of its own: Qt
+    // compares each such piece with every object above it.
+    m_window->setUpdatesEnabled(false);
+    m_drawingHeld = true;
+    m_heldWindow = platformWindow;
+    platformWindow->installEventFilter(this);
+}
+
+void PageTransitionCanvas::releaseDrawing() {
+    if (!m_drawingHeld) return;
+    m_drawingHeld = false;
+    if (m_heldWindow) m_heldWindow->removeEventFilter(this);
+    m_heldWindow = nullptr;
+    m_window->setUpdatesEnabled(true);
+    // The marked area asks for no drawing of its own: the window is told to draw it.
+    QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+void PageTransitionCanvas::drawExposed(QObject* platformWindow, QEvent* expose) {
+    // Objects made since the cover went up lie above it; it goes back on top, and the window
+    // draws for this exposure alone, which shows nothing but the cover where it lies. The area
+    // drawn is marked again before the drawing stops.
+    raise();
+    m_window->setUpdatesEnabled(true);
+    platformWindow->event(expose);
+    markWholeWindow();
+    m_window->setUpdatesEnabled(false);
 }
 
 bool PageTransitionCanvas::eventFilter(QObject* watched, QEvent* event) {
-    // Objects made or raised while a page is built would come above the cover; it goes back on
-    // top before anything of them is drawn.
-    if (!m_covering || watched != m_window) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::UpdateRequest) {
-        keepOnTop();
-    } else if (event->type() == QEvent::ChildAdded) {
-        // Only the object added is looked at, not every object made before it: a page of many
-        // objects would otherwise look at them all again for each one.
-        putUnder(static_cast<QChildEvent*>(event)->child());
+    if (m_drawingHeld && watched == m_heldWindow && event->type() == QEvent::Expose) {
+        drawExposed(watched, event);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -80,6 +108,7 @@ bool PageTransitionCanvas::play(const QString& code) {
 
 bool PageTransitionCanvas::play(const QString& code, TransitionEngine& engine) {
     m_covering = false;
+    releaseDrawing();
     // A page without a transition shows as it is: there is nothing to photograph or cover.
     if (!WindowCapture::isPageTransition(code)) {
         hide();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace korvane {
 
@@ -11,11 +13,15 @@ class TransitionEngine;
 // object while the transition plays and is hidden otherwise. It keeps the old page's picture
 // from the start of a page load until the transition. From that start until the transition
 // takes over, it also covers the window with the old page, so that no frame of a page still
-// being built, or of the new page before its transition, is ever seen.
+// being built, or of the new page before its transition, is ever seen. While it covers the
+// window, the window draws nothing but the cover, and that only when the window system asks
+// for it: the screen already shows the old page, and drawing a page under construction, hidden
+// as it is, cost more than building it on a page of thousands of objects.
 class PageTransitionCanvas : public QWidget {
     Q_OBJECT
   public:
     explicit PageTransitionCanvas(QWidget* window);
+    ~PageTransitionCanvas() override;
 
     // At the start of a page load, before the old page's objects go: photographs the window and,
     // when the window is on the screen, covers it with that picture.
@@ -40,9 +46,13 @@ class PageTransitionCanvas : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void keepOnTop();
-    // Puts a shown child widget of the window under the cover; windows and hidden widgets stay.
-    void putUnder(QObject* child);
+    // Stops the window's drawing while the cover is up, and starts it again.
+    void holdDrawing();
+    void releaseDrawing();
+    // Marks the window's whole area, as one piece, for drawing.
+    void markWholeWindow();
+    // Draws the cover where the window system asks for the window while its drawing is held.
+    void drawExposed(QObject* platformWindow, QEvent* expose);
 
     QWidget* m_window;
     // The old pages are photographed into two images in turn: by the time one comes round again,
@@ -53,6 +63,9 @@ class PageTransitionCanvas : public QWidget {
     QImage m_newPage;
     QImage m_image;
     bool m_covering = false;
+    bool m_drawingHeld = false;
+    // The platform window watched for exposures while the window's drawing is held.
+    QPointer<QWindow> m_heldWindow;
 };
 
 } // namespace korvane

@@ -77,7 +77,8 @@ QImage WindowCapture::captureShownClient(QWidget* window) {
     return captureShownClient(window, none);
 }
 
-QImage WindowCapture::captureShownClient(QWidget* window, QImage& reuse) {
+QImage WindowCapture::captureShownClient(QWidget* window, QImage& reuse, bool* asShown) {
+    if (asShown != nullptr) *asShown = false;
     if (!window) return {};
     const QWindow* platformWindow = window->windowHandle();
     if (!window->isWindow() || !window->isVisible() || platformWindow == nullptr ||
@@ -92,6 +93,7 @@ QImage WindowCapture::captureShownClient(QWidget* window, QImage& reuse) {
         (shown.format() != QImage::Format_RGB32 &&
          shown.format() != QImage::Format_ARGB32_Premultiplied))
         return captureFormClient(window);
+    if (asShown != nullptr) *asShown = true;
     // A copy of its own: the backing store is drawn over by the next frame, and its pixels may
     // lie in memory shared with the display, which a shared image would split from.
     if (!reuse.isDetached() || reuse.size() != shown.size() ||

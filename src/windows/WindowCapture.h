@@ -27,8 +27,9 @@ class WindowCapture {
     static QImage captureShownClient(QWidget* window);
     // The same, copied into `reuse` when it is an image of the window's size and format that
     // nothing else shares (the memory of an earlier photograph, already touched): a fresh image
-    // of a whole window costs the system a page fault for every 4 KB.
-    static QImage captureShownClient(QWidget* window, QImage& reuse);
+    // of a whole window costs the system a page fault for every 4 KB. `asShown`, when given, tells
+    // whether the image is what the screen shows, not the client area drawn apart.
+    static QImage captureShownClient(QWidget* window, QImage& reuse, bool* asShown = nullptr);
     // The image a top-level window last put on the screen (its backing store) as it stands, shared
     // with the window: copy it before the window draws again. Null where it cannot be read.
     static QImage lastFrame(QWidget& window);

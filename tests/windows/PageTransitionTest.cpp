@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace korvane {
@@ -77,6 +79,7 @@ TEST_F(PageTransitionTest, TheShownPageIsThePageDrawnAnew) {
     QCoreApplication::processEvents();
     canvas.keepOldPage();
     EXPECT_EQ(canvas.oldPage().pixelColor(0, 0), QColor(Qt::green));
+    canvas.uncover();
     EXPECT_EQ(canvas.oldPage(), WindowCapture::captureFormClient(&window));
 
     // The copy is the window's own: the next frame does not change it.
@@ -145,69 +148,92 @@ TEST_F(PageTransitionTest, CanvasCoversThePageWithTheOldPageAndEndsOnTheNewOne) 
     EXPECT_FALSE(plain.isVisible());
 }
 
-// The area of every paint of a widget.
-class PaintedArea : public QObject {
+// The widgets of a window that were drawn, with the area of each.
+class PaintedAreas : public QObject {
   public:
-    explicit PaintedArea(QWidget& widget) { widget.installEventFilter(this); }
-    QRegion painted;
+    explicit PaintedAreas(QWidget& window) : m_window(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintedAreas() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::map<const QObject*, QRegion> painted;
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &m_window)
+            painted[watched] += static_cast<QPaintEvent*>(event)->region();
         return false;
     }
+
+  private:
+    const QWidget& m_window;
 };
 
-TEST_F(PageTransitionTest, ObjectsMadeOrRaisedUnderTheCoverRedrawOnlyTheirPlaces) {
+// While the old page covers the window, a page is built under it as the records build one:
+// objects made hidden, placed, raised and shown, the old ones hidden, the background changed.
+// Nothing of that is drawn; when the window system asks for the window, the old page is drawn
+// over everything; once the cover goes, the new page is drawn whole.
+TEST_F(PageTransitionTest, NothingIsDrawnUnderTheCoverButTheOldPageWhenAskedFor) {
     PageTransitionCanvas canvas(&window);
+    QCoreApplication::processEvents();
+    const PaintedAreas areas(window);
     canvas.keepOldPage();
     ASSERT_TRUE(canvas.covering());
+    // The screen shows the old page already: the cover goes up without being drawn.
     QCoreApplication::processEvents();
-    const PaintedArea area(canvas);
-    // A new object of the page being built, and an old one raised: both stay under the cover,
-    // and only their places are drawn again, if anything.
-    auto* made = new QLabel;
-    made->setGeometry(60, 40, 20, 10);
-    made->setParent(&window);
-    made->show();
-    object->raise();
-    QCoreApplication::processEvents();
-    const QRegion places = QRegion(made->geometry()) + QRegion(object->geometry());
-    EXPECT_TRUE(area.painted.subtracted(places).isEmpty()) << "the whole cover was drawn again";
-    // The cover stays on top; the objects keep their order under it.
-    const QObjectList& children = window.children();
-    EXPECT_LT(children.indexOf(made), children.indexOf(object));
-    EXPECT_EQ(children.back(), &canvas);
-    // What the cover draws is the old page.
-    const QImage shown = canvas.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(65, 45), QColor(Qt::red));
-    EXPECT_EQ(shown.pixelColor(15, 25), QColor(Qt::blue));
-}
+    EXPECT_TRUE(areas.painted.empty());
 
-TEST_F(PageTransitionTest, HiddenObjectsMadeUnderTheCoverDrawNothingUntilShown) {
-    PageTransitionCanvas canvas(&window);
-    canvas.keepOldPage();
-    QCoreApplication::processEvents();
-    const PaintedArea area(canvas);
-    // Objects of the page being built, made hidden, placed and raised as the records do: the
-    // cover is not drawn again for any of them.
+    object->hide();
+    setPage(Qt::green);
     std::vector<QLabel*> made;
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(&window);
         label->setGeometry(10 + 25 * i, 50, 20, 10);
         label->raise();
+        label->show();
+        label->repaint();
         made.push_back(label);
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(area.painted.isEmpty());
-    // One shown and drawn at once goes under the cover before it is drawn.
-    made[2]->show();
-    made[2]->repaint();
-    const QObjectList& children = window.children();
-    EXPECT_LT(children.indexOf(made[2]), children.indexOf(&canvas));
+    EXPECT_TRUE(areas.painted.empty()) << areas.painted.size() << " widgets drawn";
+
+    QExposeEvent expose(QRegion(0, 0, 120, 80));
+    QCoreApplication::sendEvent(window.windowHandle(), &expose);
+    ASSERT_TRUE(areas.painted.count(&canvas));
+    EXPECT_EQ(areas.painted.at(&canvas), QRegion(0, 0, 120, 80));
+    for (const QLabel* label : made)
+        EXPECT_FALSE(areas.painted.count(label)) << "an object under the cover was drawn";
+    const QImage exposed = WindowCapture::lastFrame(window);
+    EXPECT_EQ(exposed.pixelColor(15, 25), QColor(Qt::blue));
+    EXPECT_EQ(exposed.pixelColor(65, 55), QColor(Qt::red));
+
+    canvas.uncover();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(area.painted.subtracted(QRegion(made[2]->geometry())).isEmpty());
-    EXPECT_EQ(canvas.grab().toImage().pixelColor(65, 55), QColor(Qt::red));
+    const QImage shown = WindowCapture::lastFrame(window);
+    EXPECT_EQ(shown.pixelColor(15, 25), QColor(Qt::green));
+    EXPECT_EQ(WindowCapture::captureShownClient(&window),
+              WindowCapture::captureFormClient(&window));
+}
+
+// The objects of a page built under the cover lie in the order they were made, as on a page
+// built without it, whenever each was shown: pictures drawn over what lies below them are shown
+// together at the end of a build, and must not come above the objects made after them.
+TEST_F(PageTransitionTest, ObjectsBuiltUnderTheCoverKeepTheOrderTheyWereMadeIn) {
+    PageTransitionCanvas canvas(&window);
+    canvas.keepOldPage();
+    ASSERT_TRUE(canvas.covering());
+    std::vector<QLabel*> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(new QLabel(&window));
+    made[0]->show();
+    made[2]->show();
+    QCoreApplication::processEvents();
+    made[1]->show();
+    QCoreApplication::processEvents();
+    canvas.uncover();
+    const QObjectList& children = window.children();
+    EXPECT_LT(children.indexOf(made[0]), children.indexOf(made[1]));
+    EXPECT_LT(children.indexOf(made[1]), children.indexOf(made[2]));
 }
 
 TEST_F(PageTransitionTest, EveryPresetEndsOnTheNewPage) {
