@@ -1,6 +1,7 @@
 #include "toolkit/WidgetPlatformServices.h"
 
 #include "toolkit/WindowFrame.h"
+#include "toolkit/WindowPicture.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -37,7 +38,7 @@ bool WidgetPlatformServices::printWindow(QWidget& window) {
     QPrinter printer(QPrinterInfo::defaultPrinter());
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    const QPixmap image = window.grab();
+    const QPixmap image = WindowPicture::asDrawn(window);
     // The window keeps its proportions on the page, as large as the page allows.
     const QRect page = painter.viewport();
     QSize size = image.size();
