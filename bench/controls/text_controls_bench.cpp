@@ -3,7 +3,8 @@
 // the same run: splitting the same file's lines, setting the same text as plain text, and filling
 // the list's surface once, so the ratios show what the controls add. And a rich-text view that
 // loads and lays out a file of one word of 32,767 characters or of 1 MiB, against the same view
-// with a file of as many characters in short words.
+// with a file of as many characters in short words, and one that loads a single paragraph of 1, 4
+// or 8 MiB of short words, plain or rich text, against the same view with the same text in lines.
 
 #include "controls/lists/ComboList.h"
 #include "controls/lists/PictureList.h"
@@ -129,6 +130,53 @@ void BM_RichTextViewOneWordReference(benchmark::State& state) {
     richTextViewFile(state, false);
 }
 BENCHMARK(BM_RichTextViewOneWordReference)->Arg(32767)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// A file of the given number of characters of short words in one paragraph, or the same text
+// in lines of about 80 characters; plain text, or the same words in a rich-text document.
+QString paragraphFile(qsizetype size, bool lines, bool rich) {
+    const QString path = folder().filePath(
+        QStringLiteral("paragraph-%1-%2.%3").arg(size).arg(lines).arg(rich ? "rtf" : "txt"));
+    if (!QFile::exists(path)) {
+        const QByteArray sentence = "Korvane wraps words. ";
+        QByteArray line = sentence.repeated(4);
+        if (lines) line.back() = '\n';
+        QByteArray text = line.repeated(size / line.size() + 1).left(size);
+        if (rich) text = "{\\rtf1\\ansi " + text.replace("\n", "\\par\n") + "}";
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    return path;
+}
+
+void richTextViewParagraph(benchmark::State& state, bool lines) {
+    const QString path = paragraphFile(state.range(0) << 20, lines, state.range(1) != 0);
+    RichTextView view;
+    view.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(200)));
+    view.show();
+    for (auto _ : state) {
+        view.LoadFile(path);
+        benchmark::DoNotOptimize(view.grab());
+    }
+}
+
+// A view that loads one paragraph of megabytes, plain text (0) or rich text (1), against the same
+// view with the same text in lines.
+void BM_RichTextViewOneParagraph(benchmark::State& state) {
+    richTextViewParagraph(state, false);
+}
+BENCHMARK(BM_RichTextViewOneParagraph)
+    ->ArgsProduct({{1, 4, 8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_RichTextViewOneParagraphReference(benchmark::State& state) {
+    richTextViewParagraph(state, true);
+}
+BENCHMARK(BM_RichTextViewOneParagraphReference)
+    ->ArgsProduct({{1, 4, 8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_PictureListScrollRepaint(benchmark::State& state) {
     PictureList list;

@@ -39,11 +39,17 @@ bool RichTextView::LoadFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     // As much as the file holds, not the limit: that would set 32 MiB aside for every document.
     const QByteArray bytes = file.read(size);
-    const bool read = RtfReader::read(bytes, *m_editor->document());
+    // The view lays out what it shows of a document at once and the rest a step at a time
+    // while the page answers. A document opens at its top, where the view's cursor goes. The
+    // view has no cursor while the text is built: the text would take a cursor's end along, and
+    // moving a cursor back from the end of the text, or letting go of a selection of all of it,
+    // lays all of it out at once.
+    QTextDocument& document = *m_editor->document();
+    m_editor->setTextCursor(QTextCursor());
+    const bool read = RtfReader::read(bytes, document);
+    m_editor->setTextCursor(QTextCursor(&document));
     // The reader gave the document the wrap its words need; the view keeps it.
-    m_editor->setWordWrapMode(m_editor->document()->defaultTextOption().wrapMode());
-    // The view's cursor went along with the text as it was built; a document opens at its top.
-    m_editor->moveCursor(QTextCursor::Start);
+    m_editor->setWordWrapMode(document.defaultTextOption().wrapMode());
     m_editor->verticalScrollBar()->setValue(0);
     return read;
 }

@@ -1,5 +1,6 @@
 #include "controls/text/RtfReader.h"
 
+#include "controls/text/LongParagraphBreak.h"
 #include "controls/text/LongWordWrap.h"
 #include "controls/text/RtfDocumentBuilder.h"
 #include "controls/text/RtfPicture.h"
@@ -752,6 +753,7 @@ class Parser {
         flushText();
         handOver(step);
         ++m_blocks;
+        m_paragraph.restart();
         m_lastBlockStart = textEnd();
         m_runBlock = m_blocks;
         m_runBlockStart = m_lastBlockStart;
@@ -870,7 +872,7 @@ class Parser {
             const qsizetype start = m_pos;
             while (m_pos < end && uchar(m_data[m_pos]) < 0x80)
                 ++m_pos;
-            m_text.append(QLatin1StringView(m_data + start, m_pos - start));
+            appendAscii(m_data + start, m_pos - start);
         }
         m_bytes.append(m_data + m_pos, end - m_pos);
         m_pos = end;
@@ -973,34 +975,45 @@ class Parser {
         appendText(QStringView(&c, 1));
     }
 
-    // Characters the document takes as paragraph marks: line ends and the marks of frames.
-    static bool startsParagraph(QChar c) {
-        return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r' || c == QChar(0xFDD0) ||
-               c == QChar(0xFDD1);
-    }
-
     // Appends text; each character the document would take as a paragraph mark is written as
     // one, so that the text held here is the document's text and its paragraphs are counted. A
-    // line end of a carriage return and a line feed within one run is one mark.
+    // line end of a carriage return and a line feed within one run is one mark. A paragraph too
+    // long to lay out whole gets marks of its own.
     void appendText(QStringView text) {
-        qsizetype i = m_text.size();
-        m_text += text;
-        while (i < m_text.size()) {
-            const QChar c = m_text.at(i);
-            const qsizetype at = m_textBase + i;
+        for (QChar c : text) {
+            const qsizetype at = textEnd();
             if (c == u'\n' && m_returnAt == at - 1 && m_returnAt >= m_runStart) {
-                m_text.remove(i, 1);
                 m_returnAt = -1;
                 continue;
             }
-            if (startsParagraph(c)) {
+            if (LongParagraphBreak::isParagraphMark(c)) {
                 m_returnAt = c == u'\r' ? at : -1;
-                m_text[i] = QChar::ParagraphSeparator;
-                ++m_blocks;
-                m_lastBlockStart = at + 1;
+                c = QChar::ParagraphSeparator;
             }
-            ++i;
+            appendCharacter(c);
         }
+    }
+
+    // Appends a character that is no line end; a paragraph mark counts a paragraph.
+    void appendCharacter(QChar c) {
+        m_text += c;
+        if (c == QChar::ParagraphSeparator) {
+            ++m_blocks;
+            m_lastBlockStart = textEnd();
+        }
+        if (m_paragraph.after(c)) appendCharacter(QChar::ParagraphSeparator);
+    }
+
+    // Appends characters below 0x80 that hold no line end.
+    void appendAscii(const char* data, qsizetype size) {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (!m_paragraph.after(QLatin1Char(data[i]))) continue;
+            m_text.append(QLatin1StringView(data + from, i + 1 - from));
+            appendCharacter(QChar::ParagraphSeparator);
+            from = i + 1;
+        }
+        m_text.append(QLatin1StringView(data + from, size - from));
     }
 
     // Where the text read so far ends in the document.
@@ -1132,6 +1145,7 @@ class Parser {
     qsizetype m_returnAt = -1; // where the last carriage return was made a paragraph mark
     std::vector<RtfAlignedBlocks> m_alignments;
     int m_blocks = 0;
+    LongParagraphBreak m_paragraph; // the length of the paragraph at hand
     qsizetype m_lastBlockStart = 0;
     int m_runBlock = 0;
     qsizetype m_runBlockStart = 0;
@@ -1169,7 +1183,7 @@ bool RtfReader::read(const QByteArray& input, QTextDocument& document) {
     document.clear();
     if (input.size() > kMaxInputBytes) return false;
     if (!isRichText(input)) {
-        const QString text = AnsiCodepage::decode(input);
+        const QString text = LongParagraphBreak::broken(AnsiCodepage::decode(input));
         LongWordWrap::set(document, LongWordWrap::of(text));
         document.setPlainText(text);
         return true;
@@ -1177,6 +1191,12 @@ bool RtfReader::read(const QByteArray& input, QTextDocument& document) {
     // The document is built once; keeping undo steps for every run would only cost time.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
+    // The document is emptied in the edit that builds it: a view lays a document given whole
+    // out as far as it shows and the rest a step at a time, but the parts of any other edit at
+    // once, however long.
+    QTextCursor whole(&document);
+    whole.beginEditBlock();
+    document.clear();
     RtfBatchQueue queue;
     Parser parser(input, queue);
     RtfDocumentBuilder builder(document);
@@ -1200,6 +1220,7 @@ bool RtfReader::read(const QByteArray& input, QTextDocument& document) {
             builder.add(*batch);
     }
     builder.finish(parser.alignments(), parser.textSize());
+    whole.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return true;
 }
