@@ -1,5 +1,6 @@
 #include "controls/text/RichTextView.h"
 
+#include "controls/text/DocumentHeightBound.h"
 #include "controls/text/RtfReader.h"
 #include "core/PathResolver.h"
 #include "toolkit/OleColor.h"
@@ -10,6 +11,8 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -47,6 +50,7 @@ bool RichTextView::LoadFile(const QString& path) {
     QTextDocument& document = *m_editor->document();
     m_editor->setTextCursor(QTextCursor());
     const bool read = RtfReader::read(bytes, document);
+    DocumentHeightBound::apply(document, lineWidth());
     m_editor->setTextCursor(QTextCursor(&document));
     // The reader gave the document the wrap its words need; the view keeps it.
     m_editor->setWordWrapMode(document.defaultTextOption().wrapMode());
@@ -72,6 +76,16 @@ void RichTextView::resizeEvent(QResizeEvent* event) {
     // The text stays across a change of size: only its wrapping follows the new width.
     createEditor();
     m_editor->setGeometry(rect());
+    // Narrower lines make a taller document.
+    DocumentHeightBound::apply(*m_editor->document(), lineWidth());
+}
+
+qreal RichTextView::lineWidth() const {
+    // The box less its frame, its scroll bar and the document's margins; the box's own size
+    // holds before the editor is shown and lays its parts out.
+    const int inner =
+        width() - 2 * m_editor->frameWidth() - m_editor->verticalScrollBar()->sizeHint().width();
+    return std::max(qreal(1), qreal(inner) - 2 * m_editor->document()->documentMargin());
 }
 
 void RichTextView::readProperties(const PropertyBag& bag) {

@@ -36,6 +36,8 @@ class RichTextView : public Control {
 
   private:
     void createEditor();
+    // The width of the document's lines in the box.
+    qreal lineWidth() const;
 
     QTextEdit* m_editor = nullptr;
     int32_t m_backColor = int32_t(0x8000000F);
