@@ -109,9 +109,9 @@ QString textFile(qsizetype size, bool oneWord) {
     return path;
 }
 
-// A view shown as on a page lays out what it reads as it reads it.
-void richTextViewFile(benchmark::State& state, bool oneWord) {
-    const QString path = textFile(state.range(0), oneWord);
+// A view shown as on a page loads the file and draws what it shows of it, as often as the
+// benchmark asks: a shown view lays out what it reads as it reads it.
+void loadIntoShownView(benchmark::State& state, const QString& path) {
     RichTextView view;
     view.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(200)));
     view.show();
@@ -119,6 +119,10 @@ void richTextViewFile(benchmark::State& state, bool oneWord) {
         view.LoadFile(path);
         benchmark::DoNotOptimize(view.grab());
     }
+}
+
+void richTextViewFile(benchmark::State& state, bool oneWord) {
+    loadIntoShownView(state, textFile(state.range(0), oneWord));
 }
 
 void BM_RichTextViewOneWord(benchmark::State& state) {
@@ -150,14 +154,7 @@ QString paragraphFile(qsizetype size, bool lines, bool rich) {
 }
 
 void richTextViewParagraph(benchmark::State& state, bool lines) {
-    const QString path = paragraphFile(state.range(0) << 20, lines, state.range(1) != 0);
-    RichTextView view;
-    view.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(200)));
-    view.show();
-    for (auto _ : state) {
-        view.LoadFile(path);
-        benchmark::DoNotOptimize(view.grab());
-    }
+    loadIntoShownView(state, paragraphFile(state.range(0) << 20, lines, state.range(1) != 0));
 }
 
 // A view that loads one paragraph of megabytes, plain text (0) or rich text (1), against the same

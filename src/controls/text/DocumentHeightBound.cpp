@@ -15,7 +15,8 @@ namespace korvane {
 
 namespace {
 
-// The widest character and the line height of each font of a document, measured once each.
+// The widest character and the line height of each character format of a document, measured
+// once each: a document of megabytes has few formats and many fragments.
 class FontSizes {
   public:
     struct Sizes {
@@ -23,25 +24,29 @@ class FontSizes {
         qreal line = 1;
     };
 
-    const Sizes& of(const QFont& font) {
-        const QString key = font.key();
-        auto found = m_sizes.constFind(key);
+    explicit FontSizes(const QTextDocument& document) : m_formats(document.allFormats()) {}
+
+    const Sizes& of(int formatIndex) {
+        auto found = m_sizes.constFind(formatIndex);
         if (found != m_sizes.constEnd()) return *found;
-        const QFontMetricsF metrics(font);
         Sizes sizes;
-        sizes.widest = std::max({metrics.maxWidth(), metrics.averageCharWidth(), qreal(1)});
-        sizes.line = std::max(metrics.lineSpacing(), qreal(1));
-        return *m_sizes.insert(key, sizes);
+        if (formatIndex >= 0 && formatIndex < m_formats.size()) {
+            const QFontMetricsF metrics(m_formats.at(formatIndex).toCharFormat().font());
+            sizes.widest = std::max({metrics.maxWidth(), metrics.averageCharWidth(), qreal(1)});
+            sizes.line = std::max(metrics.lineSpacing(), qreal(1));
+        }
+        return *m_sizes.insert(formatIndex, sizes);
     }
 
   private:
-    QHash<QString, Sizes> m_sizes;
+    const QList<QTextFormat> m_formats;
+    QHash<int, Sizes> m_sizes;
 };
 
 // The height a paragraph may take in lines `textWidth` pixels wide, from above.
 qreal reckonedBlock(const QTextBlock& block, qreal textWidth, FontSizes& fonts) {
     qreal width = 0;
-    qreal line = fonts.of(block.charFormat().font()).line;
+    qreal line = fonts.of(block.charFormatIndex()).line;
     qreal pictures = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -51,7 +56,7 @@ qreal reckonedBlock(const QTextBlock& block, qreal textWidth, FontSizes& fonts) 
             pictures += std::max(format.toImageFormat().height(), qreal(0));
             continue;
         }
-        const FontSizes::Sizes& sizes = fonts.of(format.font());
+        const FontSizes::Sizes& sizes = fonts.of(fragment.charFormatIndex());
         width += qreal(fragment.length()) * sizes.widest;
         line = std::max(line, sizes.line);
     }
@@ -70,7 +75,7 @@ struct Reckoning {
 // The document's height in lines `textWidth` pixels wide, from above, up to the first paragraph
 // past the bound or of all of it.
 Reckoning reckon(const QTextDocument& document, qreal textWidth, bool wholly) {
-    FontSizes fonts;
+    FontSizes fonts(document);
     const qreal width = std::max(textWidth, qreal(1));
     Reckoning reckoning;
     reckoning.height = 2 * document.documentMargin();

@@ -1,12 +1,11 @@
 #include "controls/text/DocumentHeightBound.h"
 #include "controls/text/RichTextView.h"
+#include "support/TestSupport.h"
 #include "toolkit/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -63,13 +62,9 @@ TEST(DocumentHeightBoundTest, ADocumentEndsBeforeItCanGrowTooTall) {
 // it becomes narrower after the document was loaded. Qt's layout of a document taller than its
 // positions hold never ends.
 TEST(DocumentHeightBoundTest, ANarrowViewLaysOutWhatItKeepsToTheEnd) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("tall.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const test::TempFolder folder;
     const QString text = linesOfText(20'000);
-    file.write(text.toLatin1());
-    file.close();
+    const QString path = folder.write("tall.txt", text.toLatin1());
 
     RichTextView view;
     view.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(80)));

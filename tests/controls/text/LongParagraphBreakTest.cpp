@@ -2,11 +2,10 @@
 #include "controls/text/LongWordWrap.h"
 #include "controls/text/RichTextView.h"
 #include "controls/text/RtfReader.h"
+#include "support/TestSupport.h"
 #include "toolkit/Twips.h"
 
-#include <QFile>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -108,14 +107,10 @@ TEST(LongParagraphBreakTest, NoParagraphOfADocumentIsLongerThanTheBound) {
 // while the page answers; the user reaches the end of the document all the same.
 TEST(LongParagraphBreakTest, AViewLaysOutOnlyWhatItShowsOfAParagraphOfMegabytes) {
     const QByteArray words = QByteArray("Korvane wraps words. ").repeated(100000) + "The end.";
-    QTemporaryDir dir;
+    const test::TempFolder folder;
     for (const QByteArray& file : {words, "{\\rtf1\\ansi " + words + "}"}) {
         SCOPED_TRACE(file.left(12).toStdString());
-        const QString path = dir.filePath("paragraph");
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(file);
-        out.close();
+        const QString path = folder.write("paragraph", file);
 
         RichTextView view;
         view.Move(0, 0, float(Twips::fromPixels(300)), float(Twips::fromPixels(200)));

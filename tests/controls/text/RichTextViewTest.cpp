@@ -1,5 +1,6 @@
 #include "controls/text/RichTextView.h"
 #include "controls/text/LongWordWrap.h"
+#include "support/TestSupport.h"
 #include "support/ui/WordWrapWatch.h"
 #include "toolkit/Twips.h"
 
@@ -67,7 +68,7 @@ TEST(RichTextViewTest, AWordOfThousandsOfCharactersMakesTheViewWrapAnywhere) {
          QTextOption::WrapAnywhere},
         {"short again", head + "short again}", QTextOption::WrapAtWordBoundaryOrAnywhere},
     };
-    QTemporaryDir dir;
+    const test::TempFolder folder;
     RichTextView view;
     view.Move(0, 0, float(Twips::fromPixels(200)), float(Twips::fromPixels(80)));
     view.show();
@@ -75,11 +76,7 @@ TEST(RichTextViewTest, AWordOfThousandsOfCharactersMakesTheViewWrapAnywhere) {
     int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QStringLiteral("%1.rtf").arg(++number));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.file);
-        file.close();
+        const QString path = folder.write(QStringLiteral("%1.rtf").arg(++number), c.file);
         ASSERT_TRUE(view.LoadFile(path));
         EXPECT_EQ(view.editor()->wordWrapMode(), c.wrap);
         QCoreApplication::processEvents();
