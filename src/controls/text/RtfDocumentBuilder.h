@@ -1,88 +1,17 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "controls/text/RtfTextBatch.h"
+
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextFormat>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <optional>
 #include <vector>
 
 class QTextDocument;
 class QTextTable;
 
 namespace korvane {
-
-// A stretch of a document's text in one character format. Positions are the document's.
-struct RtfTextRun {
-    qsizetype start;
-    qsizetype length;
-    int format; // index into the formats handed over so far
-};
-
-// Consecutive paragraphs in one alignment, from the paragraph that starts at a text position.
-struct RtfAlignedBlocks {
-    int firstBlock;
-    qsizetype start;
-    Qt::Alignment alignment;
-};
-
-// A table row as the document defines it: the right edges of its cells and its left edge (in
-// twips from the margin), the space inside each cell, and whether its cells have borders.
-struct RtfRowDefinition {
-    std::vector<int> cellEdges;
-    int left = 0;
-    int halfGap = 0;
-    bool borders = false;
-};
-
-// What follows the text of a batch in the document's structure.
-enum class RtfTableStep {
-    None,
-    RowStart, // a table row begins (the first starts a table): the text after it is its first
-              // cell's
-    CellEnd,  // the text before it ends a cell; the text after it is the next cell's
-    RowEnd,   // the row's cells are all read
-    TableEnd, // the text after it follows the table
-};
-
-// The next stretch of a document read: its text, paragraph marks included, the runs that cover
-// it, and the character formats that its runs are the first to use.
-struct RtfTextBatch {
-    QString text;
-    std::vector<RtfTextRun> runs;
-    std::vector<QTextCharFormat> newFormats;
-    // The alignment of the document's first paragraph as far as it was known when the batch was
-    // made; the builder gives it to every paragraph it makes, and mends it at the end if a later
-    // control word changed it.
-    Qt::Alignment opening;
-    // Pictures the runs show, by the names their image formats give.
-    std::vector<std::pair<QString, QImage>> images;
-    RtfTableStep step = RtfTableStep::None;
-    RtfRowDefinition row; // for RowStart
-};
-
-// Hands the batches from the reader to the builder. The reader of a long document runs on a
-// thread of its own, so the queue is the only place both touch while they run.
-class RtfBatchQueue {
-  public:
-    void put(RtfTextBatch batch);
-    // No more batches come; a reader always ends with it, so the builder never waits forever.
-    void finish();
-    // The next batch, waiting for it if need be; nothing once the reader has finished and every
-    // batch was taken. What the reader wrote before finishing is visible after the empty answer.
-    std::optional<RtfTextBatch> take();
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<RtfTextBatch> m_batches;
-    bool m_finished = false;
-};
 
 // Builds a text document from the batches of a reader, in their order.
 //

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "controls/text/RtfBatchQueue.h"
 #include "controls/text/RtfCharacterFormats.h"
 #include "controls/text/RtfColourTable.h"
-#include "controls/text/RtfDocumentBuilder.h"
 #include "controls/text/RtfFontTable.h"
 #include "controls/text/RtfGroupState.h"
 #include "controls/text/RtfPictureReader.h"
 #include "controls/text/RtfReader.h"
 #include "controls/text/RtfScanner.h"
 #include "controls/text/RtfTableReader.h"
+#include "controls/text/RtfTextBatch.h"
 #include "controls/text/RtfTextDecoder.h"
 #include "controls/text/RtfTextRuns.h"
 #include "controls/text/RtfWord.h"

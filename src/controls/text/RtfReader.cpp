@@ -2,6 +2,7 @@
 
 #include "controls/text/LongParagraphBreak.h"
 #include "controls/text/LongWordWrap.h"
+#include "controls/text/RtfBatchQueue.h"
 #include "controls/text/RtfDocumentBuilder.h"
 #include "controls/text/RtfParser.h"
 #include "core/AnsiCodepage.h"

@@ -1,5 +1,7 @@
 #include "controls/text/RtfTableReader.h"
 
+#include "controls/text/RtfDocumentBuilder.h"
+
 namespace korvane {
 
 std::optional<RtfTableReader::Steps> RtfTableReader::word(RtfWord word, int parameter,

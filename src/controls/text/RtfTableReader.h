@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/text/RtfDocumentBuilder.h"
+#include "controls/text/RtfTextBatch.h"
 #include "controls/text/RtfWord.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/text/LongParagraphBreak.h"
-#include "controls/text/RtfDocumentBuilder.h"
+#include "controls/text/RtfTextBatch.h"
 
 #include <QString>
 #include <QStringView>
