@@ -133,8 +133,8 @@ class PageMediaPlayerFormatTest : public PageMediaPlayersTest,
 TEST_P(PageMediaPlayerFormatTest, PlayShowsTheMoviesPicturesAndAPlayerNeverPlayedMakesNoOutput) {
     ASSERT_TRUE(makeMovie(dataPath(GetParam().file), GetParam().muxing))
         << GetParam().file << ": GStreamer's tools or encoders are missing";
-    open(GetParam().file);
-    loadAndPlay();
+    ASSERT_NO_FATAL_FAILURE(open(GetParam().file));
+    ASSERT_NO_FATAL_FAILURE(loadAndPlay());
     // The pictures keep coming, each in the movie's green.
     VideoArea& video = *movie->videoArea();
     QSet<qint64> shown;
@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Movies, PageMediaPlayerFormatTest, ::testing::ValuesIn(
 TEST_F(PageMediaPlayersTest, AMovieWhosePicturesStartLongAfterItsSoundShowsItsFirstOnPlay) {
     ASSERT_TRUE(makeMovie(dataPath("late.wmv"), kGreen + " ! avenc_wmv2 ! mux. " + tone() +
                                                     " ! avenc_wmav2 ! mux. avmux_asf name=mux"));
-    open("late.wmv");
-    loadAndPlay();
+    ASSERT_NO_FATAL_FAILURE(open("late.wmv"));
+    ASSERT_NO_FATAL_FAILURE(loadAndPlay());
     EXPECT_TRUE(waitUntil([&] { return movie->videoArea()->currentFrame().isValid(); }));
     EXPECT_TRUE(showsGreen(*movie->videoArea()));
 }
@@ -188,8 +188,8 @@ TEST_F(PageMediaPlayersTest, AMovieStartedByPlayPlaysPastTheShorterLengthItsHead
     const QString path = dataPath("short.mp4");
     ASSERT_TRUE(makeMovie(path, kFormats[3].muxing));
     ASSERT_TRUE(setStatedSeconds(path, 1));
-    open("short.mp4");
-    loadAndPlay();
+    ASSERT_NO_FATAL_FAILURE(open("short.mp4"));
+    ASSERT_NO_FATAL_FAILURE(loadAndPlay());
     EXPECT_TRUE(waitUntil([&] {
         return movie->positionMs() > 2000 || movie->mediaStatus() == QMediaPlayer::EndOfMedia;
     }));
