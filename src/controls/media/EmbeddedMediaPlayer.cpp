@@ -69,7 +69,6 @@ QMediaPlayer& EmbeddedMediaPlayer::pipeline() {
     if (m_player) return *m_player;
     m_player = std::make_unique<QMediaPlayer>();
     m_player->setAudioOutput(new QAudioOutput(m_player.get()));
-    m_player->setVideoSink(m_video->videoSink());
     connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
             &EmbeddedMediaPlayer::onStatus);
     connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
@@ -122,8 +121,26 @@ void EmbeddedMediaPlayer::loadTrack(int track, bool playIt, int by) {
         entryFailed();
         return;
     }
-    pipeline().setSource(source);
+    QMediaPlayer& player = pipeline();
+    // A load that plays gives the pipeline the picture's output before the source, which so
+    // loads once.
+    if (playIt && player.videoSink() == nullptr) player.setVideoSink(m_video->videoSink());
+    player.setSource(source);
     if (playIt) play();
+}
+
+void EmbeddedMediaPlayer::joinPicture() {
+    if (m_player->videoSink() != nullptr) return;
+    m_player->setVideoSink(m_video->videoSink());
+    // A pipeline that loaded its media without the picture's output loads it again with it.
+    // Joined to the loaded pipeline, the output would have it seek to where it stands, and the
+    // back end seeks with a stop at the length the media's header states: a movie whose header
+    // states less than it holds ended there. The first picture, held since the load, would not
+    // show either until the next one came.
+    const QUrl source = m_player->source();
+    if (source.isEmpty()) return;
+    m_player->setSource(QUrl());
+    m_player->setSource(source);
 }
 
 void EmbeddedMediaPlayer::entryFailed() {
@@ -210,7 +227,9 @@ void EmbeddedMediaPlayer::setFullScreen(bool on) {
 void EmbeddedMediaPlayer::play() {
     if (m_tracks.isEmpty()) return;
     m_wantsPlay = true;
-    if (m_player && !m_player->source().isEmpty()) m_player->play();
+    if (!m_player || m_player->source().isEmpty()) return;
+    joinPicture();
+    m_player->play();
 }
 
 void EmbeddedMediaPlayer::pause() {

@@ -64,6 +64,10 @@ class EmbeddedMediaPlayer : public Control {
     qint64 positionMs() const { return m_player ? m_player->position() : 0; }
     // Whether the media pipeline is made: it is made with the first entry that is loaded.
     bool hasPipeline() const { return m_player != nullptr; }
+    // How far the pipeline has come with the current entry (no media before the first load).
+    QMediaPlayer::MediaStatus mediaStatus() const {
+        return m_player ? m_player->mediaStatus() : QMediaPlayer::NoMedia;
+    }
 
     bool isPlaying() const;
     int timesPlayed() const { return m_timesPlayed; }
@@ -93,8 +97,11 @@ class EmbeddedMediaPlayer : public Control {
     void entryFailed();
     // The entry after the current one in the walk's direction is tried.
     void passOver();
-    // The media pipeline with its sound and picture outputs, made when first asked for.
+    // The media pipeline with its sound output, made when first asked for.
     QMediaPlayer& pipeline();
+    // Gives the pipeline the picture's output, when it has none yet: at the first play, so that
+    // a player that never plays makes no video output (a page may hold hundreds of them).
+    void joinPicture();
     // Stops the pipeline, when there is one.
     void stopPipeline();
 

@@ -1,5 +1,6 @@
 #include "controls/media/EmbeddedMediaPlayer.h"
 #include "controls/media/VideoArea.h"
+#include "support/MediaEncoder.h"
 #include "support/MediaFixtures.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QVideoSink>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,32 @@ TEST_F(EmbeddedMediaPlayerTest, WithoutAutoStartTheSourceWaitsForPlay) {
     EXPECT_TRUE(test::waitUntil([&] { return !player.isPlaying(); }, 3000));
     EXPECT_TRUE(player.callMethod("next").has_value());
     EXPECT_TRUE(player.callMethod("previous").has_value());
+}
+
+// The picture's output is made at the first play: a page may hold hundreds of players that
+// load a movie and are never played. The bar's Play then shows the movie's pictures.
+TEST_F(EmbeddedMediaPlayerTest, AMovieWaitingForPlayMakesNoVideoOutputUntilItsPlayButton) {
+    const QString movie = dir.filePath("bars.avi");
+    ASSERT_TRUE(test::writeMedia(test::MediaKind::Avi, movie, 3000));
+    player.setAutoStart(false);
+    player.setURL(movie);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return player.mediaStatus() == QMediaPlayer::LoadedMedia || player.openFailed(); }));
+    ASSERT_FALSE(player.openFailed()) << "no GStreamer plug-in plays AVI on this machine";
+    player.pause();
+    player.stop();
+    EXPECT_TRUE(player.findChildren<QVideoSink*>().isEmpty());
+    const auto buttons = player.transportBar()->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    buttons.at(0)->click();
+    QSet<qint64> shown;
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QVideoFrame& frame = player.videoArea()->currentFrame();
+        if (frame.isValid()) shown.insert(frame.startTime());
+        return shown.size() >= 3;
+    })) << "pictures shown: "
+        << shown.size();
+    EXPECT_TRUE(player.isPlaying());
 }
 
 TEST_F(EmbeddedMediaPlayerTest, NextAndPreviousTrackWalkThePlayListAndWrapAround) {
