@@ -12,12 +12,13 @@
 int main(int argc, char** argv) {
     // The tests hear nothing: media plays through GStreamer's fake audio sink, which keeps the
     // clock like a real one but cannot stall. No sound server or sound card is looked for, which
-    // on a machine without them costs each new player seconds of failed attempts. The rest of
-    // the pipeline (reading, decoding, the video) is the real one.
+    // on a machine without them costs each new player seconds of failed attempts, and a JACK
+    // server's stale lock left by a program that ended while opening it holds every opener for
+    // good. The rest of the pipeline (reading, decoding, the video) is the real one.
     if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK"))
         qputenv("GST_PLUGIN_FEATURE_RANK",
                 "fakeaudiosink:max,pulsesink:none,alsasink:none,pulsedeviceprovider:none,"
-                "alsadeviceprovider:none");
+                "alsadeviceprovider:none,jackaudiosink:none,openalsink:none");
     korvane::UserInterfaceThread::runAndExit([&argc, argv] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
