@@ -6,9 +6,13 @@
 #include "storage/ArchiveFile.h"
 #include "toolkit/PropertyBag.h"
 
+#include "../support/PairedRounds.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,49 +20,58 @@
 namespace korvane {
 namespace {
 
-// The reference: one plain fill of a 120 x 32 image, the least a face can cost.
-void BM_ReferenceFill(benchmark::State& state) {
-    QImage image(120, 32, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(0xFFE0E0E0u);
-        benchmark::DoNotOptimize(image.bits());
-    }
+// A face of 120 x 32 pixels with the caption "&Continue", timed against Qt's own push button of
+// that size and caption drawn by the style into an image, in alternate rounds.
+template <typename Button, typename Redraw>
+void buttonFace(benchmark::State& state, Button* button, Redraw redraw) {
+    button->Move(0, 0, 120 * 15, 32 * 15);
+    button->setCaption(QStringLiteral("&Continue"));
+    QPushButton qtButton(QStringLiteral("&Continue"));
+    qtButton.resize(120, 32);
+    QImage qtFace(120, 32, QImage::Format_ARGB32_Premultiplied);
+    bench::PairedRounds::run(
+        state, 20,
+        [&] {
+            redraw();
+            benchmark::DoNotOptimize(button->face().bits());
+        },
+        [&] {
+            qtButton.render(&qtFace);
+            benchmark::DoNotOptimize(qtFace.bits());
+        });
 }
-BENCHMARK(BM_ReferenceFill);
 
-// One 120 x 32 push button face of a style, with its caption.
+// One push button face of a style.
 void BM_PushButtonFace(benchmark::State& state) {
     QWidget host;
     host.resize(300, 100);
     auto* button = new PushButton(&host);
     PropertyBag bag;
     button->readProperties(bag, false);
-    button->Move(0, 0, 120 * 15, 32 * 15);
     button->setButtonStyle(int32_t(state.range(0)));
-    button->setCaption(QStringLiteral("&Continue"));
-    for (auto _ : state) {
-        button->setBackColor(button->BackColor());
-        benchmark::DoNotOptimize(button->face().bits());
-    }
+    buttonFace(state, button, [&] { button->setBackColor(button->BackColor()); });
 }
-BENCHMARK(BM_PushButtonFace)->DenseRange(0, 11);
+BENCHMARK(BM_PushButtonFace)
+    ->DenseRange(0, 11)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
-// One 120 x 32 candy button face of a style, with its caption.
+// One candy button face of a style.
 void BM_CandyButtonFace(benchmark::State& state) {
     QWidget host;
     host.resize(300, 100);
     auto* button = new CandyButton(&host);
     PropertyBag bag;
     button->readProperties(bag, false);
-    button->Move(0, 0, 120 * 15, 32 * 15);
     button->setStyle(int32_t(state.range(0)));
-    button->setCaption(QStringLiteral("&Continue"));
-    for (auto _ : state) {
-        button->setForeColor(0);
-        benchmark::DoNotOptimize(button->face().bits());
-    }
+    buttonFace(state, button, [&] { button->setForeColor(0); });
 }
-BENCHMARK(BM_CandyButtonFace)->DenseRange(0, 7);
+BENCHMARK(BM_CandyButtonFace)
+    ->DenseRange(0, 7)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 QString quoted(const QStringList& fields) {
     QStringList out;
@@ -117,31 +130,26 @@ struct PageProject {
     }
 };
 
-// A page of 100 objects built into the main window, from its page file to the last record;
-// the window is cleared by an empty page between builds.
-void pageBuild(benchmark::State& state, int page) {
+// A page of 100 buttons built into the main window, from its page file to the last record,
+// against a page of 100 labels in alternate rounds. Before each build the window is cleared by an
+// empty page, and the objects of the page it replaced are destroyed, untimed.
+void BM_PageOf100Buttons(benchmark::State& state) {
     static PageProject project;
     MainWindow window;
     window.Load();
-    for (auto _ : state) {
+    const auto build = [&](int page) {
         window.pageNumber.setText(QString::number(page));
         benchmark::DoNotOptimize(window.pushButtons.count());
-        state.PauseTiming();
-        window.pageNumber.setText(QStringLiteral("3"));
-        state.ResumeTiming();
-    }
+    };
+    bench::PairedRounds::run(
+        state, 1, [&] { build(1); }, [&] { build(2); },
+        [&] {
+            window.pageNumber.setText(QStringLiteral("3"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    state.SetLabel("reference: a page of 100 labels");
 }
-
-// The reference: 100 labels.
-void BM_PageOf100Labels(benchmark::State& state) {
-    pageBuild(state, 2);
-}
-BENCHMARK(BM_PageOf100Labels)->Unit(benchmark::kMillisecond);
-
-void BM_PageOf100Buttons(benchmark::State& state) {
-    pageBuild(state, 1);
-}
-BENCHMARK(BM_PageOf100Buttons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOf100Buttons)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace korvane

@@ -1,24 +1,29 @@
 // The start as the user sees it, on a real X display: from the exec of the runtime to the first
 // rectangle of its first page drawn into its main window (the X server's own DAMAGE report, seen
 // from a connection of the benchmark's own), for the demo disc against a plain disc of a few
-// labels with the demo's splash picture (so both show the same splash for the same two seconds
-// before their main window), in the same run, each started the same number of times in turn.
+// labels, in the same run, each started the same number of times in turn. Neither shows a splash:
+// the benchmark starts a copy of the demo disc without its splash picture, so that the two
+// seconds the splash stands add to neither time and the ratio is that of the starts themselves.
 // The target: the demo disc's first page within 1.2 x the plain disc's time. Also printed: how
 // long each main window stood mapped with nothing but black in it, from its map to that first
 // rectangle.
 //
 // The main window is the first window mapped on the screen at the first page's size (both discs'
-// first pages are 600 x 420 pixels); a splash before it is not the page. Its first page is the
-// first rectangle drawn after the last look at the window that found it all black: a window
-// first filled black and drawn later counts from the later drawing. Each start runs in folders
-// of its own for the settings and the extracted files, on an Xvfb of the benchmark's own (unless
-// KORVANE_BENCH_DISPLAY names a display). The load average is printed at the start and the end.
+// first pages are 600 x 420 pixels), or, under a window manager, the window of that size inside
+// a frame the manager mapped (it reparents each window into a frame of its own; the frame's map
+// is the window's). Its first page is the first rectangle drawn after the last look at the window
+// that found it all black: a window first filled black and drawn later counts from the later
+// drawing. Each start runs in folders of its own for the settings and the extracted files, on an
+// Xvfb of the benchmark's own (unless KORVANE_BENCH_DISPLAY names a display). The load average is
+// printed at the start and the end.
 //
 // Options: --rounds=N (8); the first start of each disc is not counted (it fills the font and
-// other caches of the system).
+// other caches of the system). --window-manager: runs openbox on the display first, as a desktop
+// has one.
 
 #include "../support/BenchOptions.h"
 #include "../support/Spread.h"
+#include "../support/WindowManagerRun.h"
 #include "../support/XDamageWatch.h"
 #include "../support/XvfbDisplay.h"
 #include "PageBenchProject.h"
@@ -26,13 +31,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +92,49 @@ bool allBlack(const QImage& image) {
     return true;
 }
 
+// A copy of a disc folder with all its files but the splash picture, so that its main window
+// opens at once; false when a copy failed.
+bool copyWithoutSplash(const QString& disc, const QTemporaryDir& copy) {
+    if (!copy.isValid()) return false;
+    const QDir from(disc);
+    const QDir to(copy.path());
+    QDirIterator files(disc, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString relative = from.relativeFilePath(source);
+        if (relative.compare(QStringLiteral("Data/sphe.pic"), Qt::CaseInsensitive) == 0) continue;
+        const QString target = to.filePath(relative);
+        if (!to.mkpath(QFileInfo(relative).path()) || !QFile::copy(source, target) ||
+            !QFile::setPermissions(target, QFile::permissions(source)))
+            return false;
+    }
+    return true;
+}
+
+// The window of the page's size that a mapped top-level window is or holds, with what has been
+// drawn into it since `since`: the window itself without a window manager, the managed window
+// inside the manager's frame with one. A frame can have the page's size itself (a page without
+// a border has no decoration), but what the page draws is drawn into the managed window, so the
+// first window of the page's size with drawings of its own is the page's.
+std::optional<uint32_t> pageWindowOf(const bench::XDamageWatch& watch, uint32_t topLevel,
+                                     int64_t since,
+                                     std::vector<bench::XDamageWatch::Damage>& drawn) {
+    std::deque<std::pair<uint32_t, int>> windows{{topLevel, 0}};
+    while (!windows.empty()) {
+        const auto [window, depth] = windows.front();
+        windows.pop_front();
+        if (watch.size(window) == kPageSize) {
+            drawn = watch.damagesSince(since, window);
+            if (!drawn.empty()) return window;
+        }
+        // A frame holds the managed window a few levels down at most.
+        if (depth < 3)
+            for (const uint32_t child : watch.children(window))
+                windows.emplace_back(child, depth + 1);
+    }
+    return std::nullopt;
+}
+
 // Starts the runtime of a disc folder and waits for its main window's first page.
 Start timeStart(bench::XDamageWatch& watch, const QString& folder) {
     QTemporaryDir settings;
@@ -103,17 +155,17 @@ Start timeStart(bench::XDamageWatch& watch, const QString& folder) {
     while (start.pageMs < 0 && bench::XDamageWatch::now() - exec < int64_t(kTimeoutMs) * 1000000) {
         QThread::msleep(2);
         for (const bench::XDamageWatch::TopLevel& shown : watch.topLevels()) {
-            if (!shown.mapped || watch.size(shown.window) != kPageSize) continue;
-            const std::vector<bench::XDamageWatch::Damage> drawn =
-                watch.damagesSince(exec, shown.window);
-            if (drawn.empty()) continue;
+            if (!shown.mapped) continue;
+            std::vector<bench::XDamageWatch::Damage> drawn;
+            const std::optional<uint32_t> window = pageWindowOf(watch, shown.window, exec, drawn);
+            if (!window) continue;
             // The rectangles known before the image is taken are all in it.
             const int64_t lastBeforeLook = drawn.back().ns;
-            if (allBlack(watch.image(shown.window, QRect(QPoint(), kPageSize)))) {
-                blackUntil[shown.window] = lastBeforeLook;
+            if (allBlack(watch.image(*window, QRect(QPoint(), kPageSize)))) {
+                blackUntil[*window] = lastBeforeLook;
                 continue;
             }
-            const auto black = blackUntil.find(shown.window);
+            const auto black = blackUntil.find(*window);
             auto page = drawn.begin();
             if (black != blackUntil.end())
                 page = std::find_if(drawn.begin(), drawn.end(),
@@ -147,13 +199,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No demo disc in %s: build the target demo_disc\n", KORVANE_DEMO_DISC);
         return 1;
     }
-    // The plain disc shows the demo's splash: what the demo's start costs beyond it is measured.
-    QFile splash(QDir(demo).filePath("Data/sphe.pic"));
-    if (!splash.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "The demo disc has no splash picture\n");
+    bench::WindowManagerRun manager;
+    if (bench::textOption(argc, argv, "--window-manager") != nullptr) {
+        if (!manager.start()) {
+            std::fprintf(stderr, "openbox could not be started on the display\n");
+            return 1;
+        }
+        std::printf("under openbox\n");
+    }
+    // The demo disc without its splash, as the plain disc has none.
+    const QTemporaryDir demoCopy;
+    if (!copyWithoutSplash(demo, demoCopy)) {
+        std::fprintf(stderr, "The demo disc could not be copied\n");
         return 1;
     }
-    bench::PageBenchProject plainProject(plainPage(), {{"sphe.pic", splash.readAll()}});
+    bench::PageBenchProject plainProject(plainPage(), {});
     bench::RuntimeDisc plain;
     if (!plain.make(plainProject.folder(), QStringLiteral(KORVANE_RUNTIME))) {
         std::fprintf(stderr, "The plain disc could not be made\n");
@@ -169,10 +229,15 @@ int main(int argc, char** argv) {
     std::vector<double> demoPage, plainPageMs, ratio, demoBlack, plainBlack;
     int failed = 0;
     for (int round = 0; round <= rounds; ++round) {
-        const Start withDemo = timeStart(watch, demo);
+        const Start withDemo = timeStart(watch, demoCopy.path());
         const Start withPlain = timeStart(watch, plain.path());
         if (withDemo.pageMs < 0 || withPlain.pageMs < 0) {
-            std::fprintf(stderr, "round %d: a first page never showed\n", round);
+            std::fprintf(stderr, "round %d: the first page of the %s never showed within %d ms\n",
+                         round,
+                         withDemo.pageMs < 0 && withPlain.pageMs < 0 ? "demo and the plain disc"
+                         : withDemo.pageMs < 0                       ? "demo disc"
+                                                                     : "plain disc",
+                         kTimeoutMs);
             ++failed;
             continue;
         }

@@ -161,6 +161,18 @@ class XDamageWatch {
         return found;
     }
 
+    // The windows directly inside a window (a window manager's frame holds the window it
+    // manages), or none when it is gone.
+    std::vector<uint32_t> children(uint32_t window) const {
+        xcb_query_tree_reply_t* reply =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        if (reply == nullptr) return {};
+        const xcb_window_t* first = xcb_query_tree_children(reply);
+        std::vector<uint32_t> found(first, first + xcb_query_tree_children_length(reply));
+        free(reply);
+        return found;
+    }
+
     // The pixels the server holds for an area of a window (a round trip), as 32-bit RGB; a null
     // image when the window cannot be read.
     QImage image(uint32_t window, const QRect& area) const {

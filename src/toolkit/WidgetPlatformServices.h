@@ -2,6 +2,8 @@
 
 #include "core/PlatformServices.h"
 
+#include <memory>
+
 namespace korvane {
 
 // The platform services of the running program: real message boxes, pending events run through
@@ -33,6 +35,11 @@ class WidgetPlatformServices : public PlatformServices {
 
     // Installs one instance for the rest of the run; the program calls it at start.
     static void install();
+
+  protected:
+    // The printer a window is printed on: the system's default printer, or none when the
+    // system has none.
+    virtual std::unique_ptr<QPrinter> windowPrinter();
 };
 
 } // namespace korvane

@@ -33,11 +33,17 @@ void WidgetPlatformServices::setClipboardText(const QString& text) {
     if (!text.isEmpty()) clipboard->setText(text);
 }
 
+std::unique_ptr<QPrinter> WidgetPlatformServices::windowPrinter() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return nullptr;
+    return std::make_unique<QPrinter>(info);
+}
+
 bool WidgetPlatformServices::printWindow(QWidget& window) {
-    if (QPrinterInfo::defaultPrinter().isNull()) return false;
-    QPrinter printer(QPrinterInfo::defaultPrinter());
+    const std::unique_ptr<QPrinter> printer = windowPrinter();
+    if (!printer) return false;
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(printer.get())) return false;
     const QPixmap image = WindowPicture::asDrawn(window);
     // The window keeps its proportions on the page, as large as the page allows.
     const QRect page = painter.viewport();
