@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ struct PaceCase {
     int busyMs = 0;
     bool betweenWakeUps = false;
 };
+
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepTimerPaceTest : public ::testing::TestWithParam<PaceCase> {};
 
@@ -162,6 +167,10 @@ struct StepCase {
     std::function<void(StepTimer& self, std::unique_ptr<StepTimer>& other, int step)> step;
     int steps; // of both timers together
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepTimerCaseTest : public ::testing::TestWithParam<StepCase> {};
 

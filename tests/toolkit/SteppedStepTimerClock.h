@@ -10,8 +10,8 @@
 namespace korvane::test {
 
 // The step timers' time for one scope, moved on by the test alone: a wake-up comes when the test
-// moves the time past the moment asked for, late by `lateness`, and a step may keep the program
-// busy by passing time itself. It starts at 0.
+// moves the time past the moment asked for, late by `lateness`. A step keeps the program busy by
+// passing time itself, or after its wake-up by `busyAfterWakeUp`. The time starts at 0.
 class SteppedStepTimerClock : public StepTimerClock {
   public:
     static constexpr int64_t kMs = 1'000'000;
