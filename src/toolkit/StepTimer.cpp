@@ -1,11 +1,10 @@
 #include "toolkit/StepTimer.h"
 
+#include "core/TickClock.h"
 #include "toolkit/GatheredSends.h"
-
-#include <QTimer>
+#include "toolkit/StepTimerClock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -18,27 +17,10 @@ constexpr int64_t kMillisecond = 1'000'000;
 constexpr int64_t kGrid = 10 * kMillisecond;
 constexpr int64_t kShared = 2 * kMillisecond;
 
-int64_t now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The step after one due at `due`, keeping the pace. Steps the pace has fallen behind by `at`
-// are skipped, and the next one keeps the phase: a timer whose steps met another's on the grid
-// goes on meeting it after a slow moment.
-int64_t nextDue(int64_t due, int interval, int64_t at) {
-    const int64_t step = int64_t(interval) * kMillisecond;
-    const int64_t next = due + step;
-    if (next > at) return next;
-    if (step == 0) return at;
-    return next + ((at - next) / step + 1) * step;
-}
-
 } // namespace
 
-// The one clock of the step timers: a platform timer armed for the earliest step due, and at its
-// wake-up every step due then, in the order they fell due, with their sends gathered.
+// The one clock of the step timers: one wake-up asked for the earliest step due, and at it every
+// step due then, in the order they fell due, with their sends gathered.
 class StepClock {
   public:
     static StepClock& instance() {
@@ -46,6 +28,8 @@ class StepClock {
         static StepClock* clock = new StepClock;
         return *clock;
     }
+
+    int64_t now() const { return m_clock->now(); }
 
     uint64_t add(StepTimer* timer) {
         m_timers.insert(timer);
@@ -60,12 +44,45 @@ class StepClock {
         if (!m_stepping) arm();
     }
 
-  private:
-    StepClock() {
-        m_wake.setSingleShot(true);
-        m_wake.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_wake, &QTimer::timeout, [this] { wake(); });
+    void use(StepTimerClock& clock) {
+        if (&clock == m_clock) return;
+        const int64_t shift = clock.now() - m_clock->now();
+        m_clock->cancelWake();
+        m_armed = false;
+        for (StepTimer* timer : m_timers)
+            timer->m_due += shift;
+        m_clock = &clock;
+        changed();
     }
+
+    void wake() {
+        m_armed = false;
+        const int64_t at = m_clock->now();
+        std::vector<std::pair<StepTimer*, uint64_t>> due;
+        for (StepTimer* timer : m_timers)
+            if (timer->m_active && timer->m_due <= at) due.emplace_back(timer, timer->m_serial);
+        std::sort(due.begin(), due.end(),
+                  [](const auto& a, const auto& b) { return a.first->m_due < b.first->m_due; });
+        m_stepping = true;
+        {
+            GatheredSends gathered;
+            // A step may stop, start or destroy any timer, its own too.
+            for (const auto& [timer, serial] : due)
+                if (alive(timer, serial) && timer->m_active) step(*timer);
+        }
+        // What the steps drew is on the screen now: the next steps count from here.
+        const int64_t sent = m_clock->now();
+        for (const auto& [timer, serial] : due) {
+            if (!alive(timer, serial) || !timer->m_fromSend) continue;
+            timer->m_fromSend = false;
+            timer->m_due = sent + timer->pace();
+        }
+        m_stepping = false;
+        arm();
+    }
+
+  private:
+    StepClock() = default;
 
     bool alive(StepTimer* timer, uint64_t serial) const {
         return m_timers.count(timer) != 0 && timer->m_serial == serial;
@@ -76,52 +93,47 @@ class StepClock {
         for (const StepTimer* timer : m_timers)
             if (timer->m_active) earliest = std::min(earliest, timer->m_due);
         if (earliest == INT64_MAX) {
-            m_wake.stop();
+            if (m_armed) m_clock->cancelWake();
+            m_armed = false;
             return;
         }
-        if (m_wake.isActive() && earliest == m_armedFor) return;
-        m_armedFor = earliest;
-        const int64_t wait = std::max<int64_t>(0, earliest - now());
-        m_wake.start(int((wait + kMillisecond - 1) / kMillisecond));
+        // The wake-up waits for the steps due just after the earliest, so that they share it.
+        int64_t wakeAt = earliest;
+        for (const StepTimer* timer : m_timers)
+            if (timer->m_active && timer->m_due <= earliest + kShared)
+                wakeAt = std::max(wakeAt, timer->m_due);
+        if (m_armed && wakeAt == m_armedFor) return;
+        m_armed = true;
+        m_armedFor = wakeAt;
+        m_clock->wakeAt(wakeAt);
     }
 
-    void wake() {
-        const int64_t at = now();
-        std::vector<std::pair<StepTimer*, uint64_t>> due;
-        for (StepTimer* timer : m_timers)
-            if (timer->m_active && timer->m_due <= at + kShared)
-                due.emplace_back(timer, timer->m_serial);
-        std::sort(due.begin(), due.end(),
-                  [](const auto& a, const auto& b) { return a.first->m_due < b.first->m_due; });
-        m_stepping = true;
-        {
-            GatheredSends gathered;
-            // A step may stop, start or destroy any timer, its own too.
-            for (const auto& [timer, serial] : due)
-                if (alive(timer, serial) && timer->m_active) step(*timer, at);
-        }
-        m_stepping = false;
-        arm();
-    }
-
-    void step(StepTimer& timer, int64_t at) {
-        timer.m_stepDue = timer.m_due;
+    void step(StepTimer& timer) {
         if (timer.m_singleShot)
             timer.m_active = false;
         else
-            timer.m_due = nextDue(timer.m_stepDue, timer.m_interval, at);
+            timer.m_fromSend = true;
         timer.m_inStep = true;
         const uint64_t serial = timer.m_serial;
         timer.m_onStep();
         if (alive(&timer, serial)) timer.m_inStep = false;
     }
 
+    StepTimerClock* m_clock = &StepTimerClock::system();
     std::unordered_set<StepTimer*> m_timers;
-    QTimer m_wake;
+    bool m_armed = false;
     int64_t m_armedFor = 0;
     uint64_t m_serials = 0;
     bool m_stepping = false;
 };
+
+void StepTimerClock::use(StepTimerClock& clock) {
+    StepClock::instance().use(clock);
+}
+
+void StepTimerClock::wake() {
+    StepClock::instance().wake();
+}
 
 StepTimer::StepTimer(std::function<void()> onStep) : m_onStep(std::move(onStep)) {
     m_serial = StepClock::instance().add(this);
@@ -131,6 +143,10 @@ StepTimer::~StepTimer() {
     StepClock::instance().remove(this);
 }
 
+int64_t StepTimer::pace() const {
+    return std::max<int64_t>(int64_t(m_interval) * kMillisecond, TickClock::kIntervalNs);
+}
+
 void StepTimer::setInterval(int milliseconds) {
     m_interval = std::max(0, milliseconds);
     if (m_active) start();
@@ -138,11 +154,13 @@ void StepTimer::setInterval(int milliseconds) {
 
 void StepTimer::start() {
     m_active = true;
-    const int64_t at = now();
+    const int64_t at = StepClock::instance().now();
+    // In its own step the time is taken again once the wake-up has sent what its steps drew.
+    m_fromSend = m_inStep;
     if (m_inStep) {
-        m_due = nextDue(m_stepDue, m_interval, at);
+        m_due = at + pace();
     } else {
-        const int64_t due = at + m_interval * kMillisecond;
+        const int64_t due = at + pace();
         m_due = (due + kGrid - 1) / kGrid * kGrid;
     }
     StepClock::instance().changed();
@@ -156,6 +174,7 @@ void StepTimer::start(int milliseconds) {
 void StepTimer::stop() {
     if (!m_active) return;
     m_active = false;
+    m_fromSend = false;
     StepClock::instance().changed();
 }
 

@@ -11,13 +11,18 @@ namespace korvane {
 // (GatheredSends): a page with several moving controls costs a wake-up and a send per moment
 // at which something moves, not one per control and step.
 //
-// Each step keeps its own pace: the next one is due an interval after the last one was due, not
-// after it ran, so a late wake-up does not slow the step down. Steps missed by a wake-up more
-// than an interval late are skipped, not made up, and the pace keeps its phase.
+// A step is held at least its interval: the next one is due an interval after the moment the
+// wake-up that ran it sent its drawing to the screen, so a late wake-up or a slow step delays
+// the steps after it and never shortens the one shown. Intervals shorter than the timer
+// resolution (TickClock::kIntervalNs, 1/64 s), 0 included, run at that resolution, as the
+// platform the pages were made for ran them; a page of many such timers then costs a wake-up
+// per tick, not a busy processor. Sharing a wake-up may delay a step, never bring it forward:
+// a wake-up for a step waits up to 2 ms for the steps due just after it, which keeps timers
+// whose paces meet in step when the machine's wake-ups come late by various amounts.
 // A timer started outside its own step is due on the clock's grid of 10 ms (the first step
 // comes at most that much later), so that timers whose intervals are whole tens of
-// milliseconds, such as GIF frame delays, fall due together whenever their paces meet. A step
-// due within 2 ms of a wake-up runs in it, the lateness a platform timer may add anyway.
+// milliseconds, such as GIF frame delays, fall due together whenever their paces meet.
+// The time is the StepTimerClock's; tests put in one they step by hand.
 class StepTimer {
   public:
     explicit StepTimer(std::function<void()> onStep);
@@ -32,7 +37,7 @@ class StepTimer {
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
     bool isSingleShot() const { return m_singleShot; }
     // Starts or restarts the timer: the next step is due one interval from now, or, called
-    // during the timer's own step, one interval from the time that step was due.
+    // during the timer's own step, one interval from the moment that step's drawing is sent.
     void start();
     void start(int milliseconds);
     void stop();
@@ -41,13 +46,17 @@ class StepTimer {
   private:
     friend class StepClock;
 
+    // The time between steps in nanoseconds: the interval, at least the timer resolution.
+    int64_t pace() const;
+
     std::function<void()> m_onStep;
     int m_interval = 0;
     bool m_singleShot = false;
     bool m_active = false;
     bool m_inStep = false;
+    // The next step counts from the end of the wake-up that runs this one.
+    bool m_fromSend = false;
     int64_t m_due = 0;     // nanoseconds on the clock's time base
-    int64_t m_stepDue = 0; // when the step that runs now was due
     uint64_t m_serial = 0; // tells this timer from a later one at the same address
 };
 

@@ -8,8 +8,10 @@
 namespace korvane {
 
 // The timer control of the forms layer: it runs its handler every Interval milliseconds while
-// Enabled and Interval is above 0. Tests call fire() (or the window's named handler) instead of
-// waiting.
+// Enabled and Interval is above 0. An interval shorter than the timer resolution
+// (TickClock::kIntervalNs, 1/64 s) runs at that resolution, as on the platform the pages were
+// made for, rounded up to whole milliseconds. Tests call fire() (or the window's named handler)
+// instead of waiting.
 class Timer : public QObject {
     Q_OBJECT
   public:
@@ -22,6 +24,8 @@ class Timer : public QObject {
     bool setInterval(int milliseconds);
     // Whether the timer is counting now.
     bool isRunning() const { return m_timer.isActive(); }
+    // The milliseconds counted between ticks while running: Interval, at least the resolution.
+    int tickInterval() const { return m_timer.interval(); }
 
     void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
     // Runs the handler once, as an elapsed interval does.

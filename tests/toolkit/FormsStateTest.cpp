@@ -68,5 +68,21 @@ TEST(Timer, IntervalZeroStopsAndHandlersRunWhenFired) {
     EXPECT_EQ(runs, 1);
 }
 
+// An interval shorter than the timer resolution of 1/64 s counts that resolution, rounded up to
+// whole milliseconds; longer ones count themselves. Interval reads what was set.
+TEST(Timer, ShortIntervalsCountTheTimerResolution) {
+    const struct {
+        int interval;
+        int counted;
+    } cases[] = {{1, 16}, {3, 16}, {15, 16}, {16, 16}, {17, 17}, {40, 40}, {65535, 65535}};
+    for (const auto& c : cases) {
+        Timer timer;
+        ASSERT_TRUE(timer.setInterval(c.interval));
+        EXPECT_TRUE(timer.isRunning());
+        EXPECT_EQ(timer.tickInterval(), c.counted) << c.interval << " ms";
+        EXPECT_EQ(timer.Interval(), c.interval);
+    }
+}
+
 } // namespace
 } // namespace korvane

@@ -1,16 +1,16 @@
 #include "toolkit/StepTimer.h"
 
+#include "SteppedStepTimerClock.h"
 #include "support/MediaFixtures.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,113 +18,146 @@
 namespace korvane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
+using test::SteppedStepTimerClock;
+constexpr int64_t kMs = SteppedStepTimerClock::kMs;
+constexpr int64_t kUs = kMs / 1000;
 
-// Runs the event loop, without sleeping between its turns, until `done` holds after a step.
-struct StepLoop {
+// On the machine's clock, steps come through the event loop and each is held at least its
+// interval after the one before.
+TEST(StepTimerTest, StepsOnTheMachineClockAreHeldTheirIntervals) {
+    using Clock = std::chrono::steady_clock;
     QEventLoop loop;
     QTimer deadline;
-    // The context of the calls the steps post: its end drops those not yet run.
-    QObject posts;
-    StepLoop() {
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    struct Noted {
+        std::unique_ptr<StepTimer> timer;
+        std::vector<Clock::time_point> times;
+    } noted[2];
+    const int intervals[2] = {30, 40};
+    const auto done = [&] { return noted[0].times.size() >= 8 && noted[1].times.size() >= 6; };
+    for (int i = 0; i < 2; ++i) {
+        noted[i].timer = std::make_unique<StepTimer>([&, i] {
+            noted[i].times.push_back(Clock::now());
+            if (done()) loop.quit();
+        });
+        noted[i].timer->setInterval(intervals[i]);
     }
-    bool run(const std::function<bool()>& done) {
-        m_done = done;
-        deadline.start(test::kEventWaitMs);
-        loop.exec();
-        return done();
+    const Clock::time_point started = Clock::now();
+    for (Noted& n : noted)
+        n.timer->start();
+    deadline.start(test::kEventWaitMs);
+    loop.exec();
+    ASSERT_TRUE(done());
+    for (int i = 0; i < 2; ++i) {
+        Clock::time_point before = started;
+        for (size_t step = 0; step < noted[i].times.size(); ++step) {
+            EXPECT_GE(noted[i].times[step] - before, std::chrono::milliseconds(intervals[i]))
+                << intervals[i] << " ms, step " << step + 1;
+            before = noted[i].times[step];
+        }
     }
-    void stepped() {
-        if (m_done && m_done()) loop.quit();
-    }
-
-  private:
-    std::function<bool()> m_done;
-};
-
-// The steps of a timer: when each ran and in which turn of the event loop.
-struct Noted {
-    Noted(int interval, StepLoop& loop, int& turn, bool& counting)
-        : timer([this, &loop, &turn, &counting] {
-              times.push_back(Clock::now());
-              turns.push_back(turn);
-              if (slowSteps.count(int(times.size())) != 0) QThread::msleep(45);
-              // A posted event ends the turn's count: it runs once the wake-up's steps are done.
-              if (!counting) {
-                  counting = true;
-                  QMetaObject::invokeMethod(
-                      &loop.posts,
-                      [&turn, &counting] {
-                          ++turn;
-                          counting = false;
-                      },
-                      Qt::QueuedConnection);
-              }
-              loop.stepped();
-          }) {
-        timer.setInterval(interval);
-    }
-    StepTimer timer;
-    Clock::time_point started;
-    std::vector<Clock::time_point> times;
-    std::vector<int> turns;
-    std::set<int> slowSteps; // steps (from 1) that keep the program busy for 45 ms
-};
-
-// Steps come at their intervals counted from the start, however late a wake-up is (never more
-// than the 2 ms a wake-up shares early), and steps of two timers whose paces meet run in one
-// wake-up, in one turn of the event loop.
-TEST(StepTimerTest, StepsKeepTheirPaceAndThoseDueTogetherShareAWakeUp) {
-    StepLoop loop;
-    int turn = 0;
-    bool counting = false;
-    Noted thirty(30, loop, turn, counting), forty(40, loop, turn, counting);
-    for (Noted* noted : {&thirty, &forty}) {
-        noted->started = Clock::now();
-        noted->timer.start();
-    }
-    // 25 steps of 30 ms: the paces meet every 120 ms, six times.
-    ASSERT_TRUE(loop.run([&] { return thirty.times.size() >= 25 && forty.times.size() >= 18; }));
-    for (Noted* noted : {&thirty, &forty}) {
-        EXPECT_TRUE(noted->timer.isActive());
-        for (size_t i = 0; i < noted->times.size(); ++i)
-            EXPECT_GE(noted->times[i] - noted->started,
-                      milliseconds(noted->timer.interval() * int(i + 1) - 2))
-                << noted->timer.interval() << " ms, step " << i + 1;
-    }
-    int shared = 0;
-    for (const int t : thirty.turns)
-        for (const int f : forty.turns)
-            shared += t == f;
-    EXPECT_GE(shared, 3);
 }
 
-// Steps missed while the program was busy are skipped and the pace keeps its phase: two timers
-// whose paces met go on meeting after slow steps that make one of them miss a step alone.
-TEST(StepTimerTest, StepsMissedWhileBusyAreSkippedAndThePacesStillMeet) {
-    StepLoop loop;
-    int turn = 0;
-    bool counting = false;
-    Noted thirty(30, loop, turn, counting), forty(40, loop, turn, counting);
-    // The 40 ms timer's second, fifth and eighth steps are slow: the 30 ms timer, due within
-    // them, is then late by more than its interval.
-    forty.slowSteps = {2, 5, 8};
-    for (Noted* noted : {&thirty, &forty}) {
-        noted->started = Clock::now();
-        noted->timer.start();
-    }
-    ASSERT_TRUE(loop.run([&] { return forty.times.size() >= 30; }));
-    // The turn of the last slow step; the paces meet every 120 ms after it, seven times or more.
-    const int afterSlow = forty.turns[7];
-    int shared = 0;
-    for (const int t : thirty.turns)
-        for (const int f : forty.turns)
-            shared += t == f && t > afterSlow;
-    EXPECT_GE(shared, 6);
+struct PacedTimer {
+    int interval;
+    // An animation's frame: a single shot that starts itself again in its step.
+    bool restarts;
+    std::vector<int64_t> expected; // when each step runs, in microseconds
+};
+
+struct PaceCase {
+    const char* name;
+    std::vector<PacedTimer> timers;
+    int64_t latenessUs = 0; // of every wake-up
+    // The program is busy for `busyMs` inside step `busyStep` (from 1) of timer `busyTimer`, or,
+    // with `betweenWakeUps`, after the wake-up that runs it, delaying the next wake-up.
+    int busyTimer = -1;
+    int busyStep = 0;
+    int busyMs = 0;
+    bool betweenWakeUps = false;
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class StepTimerPaceTest : public ::testing::TestWithParam<PaceCase> {};
+
+// Each step is held at least its interval after the wake-up that ran it, however late that
+// wake-up or slow its step; intervals under 1/64 s run at 1/64 s; timers whose paces meet share
+// their wake-ups, and meet again after a slow step or late wake-ups. The clock's time is exact.
+TEST_P(StepTimerPaceTest, StepsComeAtTheirPace) {
+    const PaceCase& c = GetParam();
+    SteppedStepTimerClock clock;
+    clock.lateness = c.latenessUs * kUs;
+    std::vector<std::unique_ptr<StepTimer>> timers;
+    std::vector<std::vector<int64_t>> times(c.timers.size());
+    for (size_t i = 0; i < c.timers.size(); ++i) {
+        const PacedTimer& paced = c.timers[i];
+        timers.push_back(std::make_unique<StepTimer>([&, i] {
+            StepTimer& self = *timers[i];
+            times[i].push_back(clock.now() / kUs);
+            const int step = int(times[i].size());
+            if (int(i) == c.busyTimer && step == c.busyStep) {
+                if (c.betweenWakeUps)
+                    clock.busyAfterWakeUp = c.busyMs * kMs;
+                else
+                    clock.pass(c.busyMs * kMs);
+            }
+            if (times[i].size() >= paced.expected.size())
+                self.stop();
+            else if (paced.restarts)
+                self.start(paced.interval);
+        }));
+        timers[i]->setSingleShot(paced.restarts);
+        timers[i]->setInterval(paced.interval);
+    }
+    for (auto& timer : timers)
+        timer->start();
+    clock.advanceTo(1000 * kMs);
+    std::set<int64_t> moments;
+    for (size_t i = 0; i < c.timers.size(); ++i) {
+        EXPECT_EQ(times[i], c.timers[i].expected) << c.timers[i].interval << " ms timer";
+        EXPECT_FALSE(timers[i]->isActive());
+        moments.insert(times[i].begin(), times[i].end());
+    }
+    EXPECT_EQ(clock.wakeUps, int(moments.size())) << "one wake-up for the steps of each moment";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepTimerPaceTest,
+    ::testing::Values(
+        // Started at 0, a timer's first step is due on the 10 ms grid.
+        PaceCase{"AFrameAfterALateWakeUpIsHeldItsDelay",
+                 {{20, true, {20000, 40000, 170000, 190000, 210000}}},
+                 0,
+                 0,
+                 2,
+                 130,
+                 true},
+        PaceCase{"AStepAfterASlowOneIsHeldItsInterval",
+                 {{30, false, {30000, 60000, 135000, 165000}}},
+                 0,
+                 0,
+                 2,
+                 45},
+        PaceCase{"ZeroAndShortIntervalsRunAtTheTimerResolution",
+                 {{0, false, {20000, 35625, 51250, 66875}},
+                  {1, true, {20000, 35625, 51250, 66875}},
+                  {15, false, {20000, 35625, 51250, 66875}}}},
+        PaceCase{"PacesThatMeetShareWakeUpsThatComeLate",
+                 {{30, false, {30500, 61000, 91500, 122000, 152500}},
+                  {40, false, {40500, 81000, 122000, 162500}}},
+                 500},
+        PaceCase{"PacesMeetAgainAfterASlowStep",
+                 {{30, false, {30000, 60000, 125000, 155000, 185000, 215000, 245000}},
+                  {40, false, {40000, 80000, 165000, 205000, 245000}}},
+                 0,
+                 1,
+                 2,
+                 45}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct StepCase {
     const char* name;
@@ -135,36 +168,31 @@ struct StepCase {
     int steps; // of both timers together
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StepTimerCaseTest : public ::testing::TestWithParam<StepCase> {};
 
 // A step may stop, restart or destroy its own timer or another one due in the same wake-up: a
 // destroyed or stopped timer steps no more, a restarted one goes on.
 TEST_P(StepTimerCaseTest, AStepMayChangeTheTimers) {
     const StepCase& c = GetParam();
-    StepLoop loop;
+    SteppedStepTimerClock clock;
     std::unique_ptr<StepTimer> timers[2];
     int steps[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         timers[i] = std::make_unique<StepTimer>([&, i] {
             StepTimer& self = *timers[i];
             c.step(self, timers[1 - i], ++steps[i]);
-            loop.stepped();
         });
         timers[i]->setSingleShot(c.singleShot);
     }
     for (auto& timer : timers)
         timer->start(10);
-    const auto settled = [&] {
-        for (const auto& timer : timers)
-            if (timer && timer->isActive()) return false;
-        return steps[0] + steps[1] >= c.steps;
-    };
-    ASSERT_TRUE(loop.run(settled));
-    // Later steps of another timer let any step that should not come run.
-    StepTimer later([&] { loop.stepped(); });
-    later.setSingleShot(true);
-    later.start(50);
-    ASSERT_TRUE(loop.run([&] { return !later.isActive(); }));
+    clock.advanceTo(1000 * kMs);
+    for (const auto& timer : timers)
+        EXPECT_FALSE(timer && timer->isActive());
     EXPECT_EQ(steps[0] + steps[1], c.steps);
 }
 
