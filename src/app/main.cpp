@@ -1,5 +1,6 @@
 // The korvane executable: starts the runtime from the folder it lies in.
 
+#include "controls/media/WebEngineModule.h"
 #include "services/DisplayResolution.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupWindow.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     // The windows live on a thread whose stack holds the paint of the largest page.
     korvane::UserInterfaceThread::runAndExit([&argc, argv] {
+        korvane::WebEngineModule::prepareApplication();
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Korvane"));
         QApplication::setQuitOnLastWindowClosed(false);

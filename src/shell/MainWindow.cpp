@@ -115,7 +115,8 @@ void MainWindow::playSound(const QString& name) {
 
 void MainWindow::onPageOpenTimer() {
     // The first page's actions may name objects of the directory, whether or not the window has
-    // been painted by now (it may be hidden behind an intro movie).
+    // been painted by now (it may be hidden behind an intro movie, or the window manager may
+    // not have shown it yet on a loaded machine). The music still waits for the paint.
     startAfterFirstPaint.runNow();
     // Once the first page's actions have run, every build runs its page's actions itself, also
     // a new build of page 1; the timer that build started must not run them a second time.
@@ -190,18 +191,15 @@ void MainWindow::Form_Load() {
     const std::function<void()> extras = MainWindowStart::run(*this);
     // A window closed during its first page has begun the exit: no music starts.
     if (!isLoaded()) return;
-    // The music waits for the first page's paint as well: the probing of the sound outputs
-    // would otherwise keep the window mapped and black for a second or more.
-    const std::function<void()> music = m_media->startMusic();
-    if (!extras && !music) return;
-    startAfterFirstPaint.set([extras, music] {
-        if (extras) extras();
-        if (music) music();
-    });
+    if (extras) startAfterFirstPaint.set(extras);
+    // The music waits for the first page's paint on its own: the probing of the sound outputs
+    // would otherwise keep the window unmapped or black for a second or more, or for good.
+    m_media->startMusicAfterFirstPaint();
 }
 
 void MainWindow::Form_Unload(int& /*Cancel*/) {
     startAfterFirstPaint.drop();
+    m_media->dropMusicStart();
     liveTextTimer.setEnabled(false);
     m_media->closeWindows();
     PresentationEvents::closePictureWindows();

@@ -5,6 +5,7 @@
 #include "loader/PageFinishing.h"
 #include "runtime/BackgroundMusic.h"
 #include "shell/MainWindow.h"
+#include "toolkit/AfterFirstPaint.h"
 #include "windows/IntroWindow.h"
 #include "windows/MediaChooserWindow.h"
 #include "windows/MovieWindow.h"
@@ -50,7 +51,8 @@ Picture movieKnob() {
 } // namespace
 
 PageMedia::PageMedia(MainWindow& window)
-    : m_window(window), m_canvas(new PageTransitionCanvas(&window)) {
+    : m_window(window), m_canvas(new PageTransitionCanvas(&window)),
+      m_musicStart(new AfterFirstPaint(window)) {
     // The players are made when first asked for; their events are wired then.
     window.backgroundMusicMade = [this] { wireMusic(); };
     window.pageMovieMade = [this] { wireMovie(); };
@@ -59,6 +61,7 @@ PageMedia::PageMedia(MainWindow& window)
 }
 
 PageMedia::~PageMedia() {
+    m_musicStart->drop();
     m_window.backgroundMusicMade = nullptr;
     m_window.pageMovieMade = nullptr;
 }
@@ -68,6 +71,8 @@ void PageMedia::wireMusic() {
     music.OnFinished = [this](bool finished) {
         if (finished) BackgroundMusic::playNext(m_window);
     };
+    // Whatever made the player uses it next: the music waiting for the first paint plays first.
+    m_musicStart->runNow();
 }
 
 void PageMedia::wireMovie() {
@@ -89,13 +94,18 @@ void PageMedia::wireMovie() {
     events.Change = [this] { m_window.liveTextDue(); };
 }
 
-std::function<void()> PageMedia::startMusic() {
+void PageMedia::startMusicAfterFirstPaint() {
     BackgroundMusic::listFolder(m_window);
     // While the first page's intro movie plays the music stays silent; the intro's end starts
     // it from the first file.
-    if (IntroWindow::isLoaded() && !IntroWindow::instance().restored()) return {};
-    if (m_window.musicList.files().isEmpty()) return {};
-    return [this] { BackgroundMusic::playFirst(m_window); };
+    if (IntroWindow::isLoaded() && !IntroWindow::instance().restored()) return;
+    if (m_window.musicList.files().isEmpty()) return;
+    // Making the player runs the start's other late steps first, as before any use of it.
+    m_musicStart->set([this] { BackgroundMusic::playFirst(m_window); });
+}
+
+void PageMedia::dropMusicStart() {
+    m_musicStart->drop();
 }
 
 void PageMedia::leavePage() {

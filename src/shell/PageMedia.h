@@ -2,10 +2,9 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace korvane {
 
+class AfterFirstPaint;
 class MainWindow;
 class PageTransitionCanvas;
 
@@ -19,11 +18,16 @@ class PageMedia {
     PageMedia(const PageMedia&) = delete;
     PageMedia& operator=(const PageMedia&) = delete;
 
-    // At the start: lists the music folder, and gives the step that plays its first file, or
-    // nothing when there is none or an intro movie plays (its end starts the music). Opening a
-    // player probes the system's sound outputs, which may take a second or more: the step is
-    // meant for after the first page's paint.
-    std::function<void()> startMusic();
+    // At the start: lists the music folder, and plays its first file once the window has shown
+    // its first page, or as soon as something makes the music's player before that. Nothing
+    // plays when the folder holds no music or an intro movie plays (its end starts the music).
+    // Opening a player probes the system's sound outputs, which may take a second or more, and
+    // a sound system that does not answer keeps the probe waiting for good: only the window's
+    // own first paint, or a use of the player, starts it, never the start's other late steps
+    // (the page-open timer and the object look-ups run those before the window may be shown).
+    void startMusicAfterFirstPaint();
+    // At the exit: music not started yet never starts.
+    void dropMusicStart();
     // Leaving a page: the page movie stops, loses its file and hides with its slider.
     void leavePage();
     // At the start of every page build: the old page is photographed for the transition, and
@@ -53,6 +57,8 @@ class PageMedia {
 
     MainWindow& m_window;
     PageTransitionCanvas* m_canvas;
+    // The music's start, waiting for the window's first paint; a child of the window.
+    AfterFirstPaint* m_musicStart;
 };
 
 } // namespace korvane

@@ -209,6 +209,21 @@ TEST_F(PageMediaTest, TheMusicStartsAfterTheFirstPagesPaintOrWhenAskedFor) {
     asked.close();
 }
 
+// On a loaded machine the page-open timer may come before the window manager shows the window:
+// it runs the start's other late steps, and the music, whose player may wait for the sound
+// system for good, still waits for the first paint.
+TEST_F(PageMediaTest, ThePageOpenTimerBeforeTheFirstPaintLeavesTheMusicWaiting) {
+    tone("Data/sound/a.wav", 3000);
+    open({formRecord("Music")});
+    ASSERT_FALSE(window.startAfterFirstPaint.painted());
+    window.onPageOpenTimer();
+    EXPECT_EQ(window.firstPageOpened.Text(), "1");
+    EXPECT_EQ(window.backgroundMusicIfMade(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window.backgroundMusicIfMade() != nullptr; }));
+    EXPECT_TRUE(window.startAfterFirstPaint.painted());
+    EXPECT_EQ(QFileInfo(window.backgroundMusic().FileName()).fileName(), "a.wav");
+}
+
 TEST_F(PageMediaTest, TheMusicGoesFromFileToFileAndAnEmptyListStops) {
     tone("Data/sound/a.wav", 200);
     tone("Data/sound/b.wav", 200);

@@ -3,6 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+
+// Qt Gui's setter of the program's shared context, the one QOpenGLContext::globalShareContext
+// answers with; Qt exports it without a public declaration.
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace korvane {
 
@@ -13,6 +19,27 @@ namespace {
 QStringList& extraFolders() {
     static QStringList folders;
     return folders;
+}
+
+} // namespace
+
+void WebEngineModule::prepareApplication() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Named before the application exists, so that the application makes none of its own at
+    // its start. The context lives as long as the program: every context of the engine shares
+    // with it.
+    if (QOpenGLContext::globalShareContext() == nullptr)
+        qt_gl_set_global_share_context(new QOpenGLContext);
+}
+
+namespace {
+
+// Makes the shared context named at the start, right before the engine needs it.
+void makeSharedContext() {
+    QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (shared == nullptr || shared->isValid()) return;
+    shared->setScreen(QGuiApplication::primaryScreen());
+    if (!shared->create()) qWarning("Web view: no OpenGL context could be made for the engine");
 }
 
 } // namespace
@@ -53,6 +80,7 @@ bool WebEngineModule::load() {
     // machine without a web component, instead of ending the whole program the first time the
     // missing function is called.
     m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    makeSharedContext();
     if (!m_library.load()) {
         qWarning("Web view: the web module cannot be opened: %s",
                  qPrintable(m_library.errorString()));

@@ -20,6 +20,13 @@ class WebEngineModule {
     // The module's file name inside a folder.
     static const char* const kFileName;
 
+    // Runs before the application object is made. The engine draws through OpenGL contexts
+    // that share their objects with one context of the whole program, which the application
+    // makes at its start when asked to then; making it at the start would load the OpenGL
+    // driver (tens of megabytes and half a second on a software renderer) for discs that never
+    // show a web page. So the program names a shared context at once and makes it only when the
+    // module is opened; without that, the engine warns twice on the first page with a web view.
+    static void prepareApplication();
     // The runtime's module, looked for in the executable's folder and in the folders added.
     static WebEngineModule& shared();
     // Adds a folder to the shared module's search (the build's folder for test programs).
