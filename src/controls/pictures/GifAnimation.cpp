@@ -187,8 +187,11 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
         // The frame's pixels land on the screen; those outside it are never shown.
         const QRect whole(left, top, width, height);
         const QRect onScreen = whole & m_surface.rect();
-        // A frame whose own pixels cannot fit is not decoded at all.
-        if (!m_charge.fits(int64_t(onScreen.width()) * onScreen.height())) break;
+        // A frame takes a byte for every pixel its data decodes, also for those off the screen,
+        // which are dropped: a file of few bytes cannot make the animation decode more than its
+        // budget. A frame that cannot fit is not decoded at all.
+        const int64_t decoded = int64_t(width) * height;
+        if (!m_charge.fits(decoded + m_surface.bytesToCover(onScreen))) break;
         auto indices =
             GifFrameDecoder::decode(view, dataStart, width, height, (imageFlags & 0x40) != 0);
         if (!indices) continue;
@@ -203,7 +206,7 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
         frame.transparent = transparent;
         frame.delayMs = delayMs;
         frame.disposal = disposal;
-        if (!append(std::move(frame), hasLocal ? &local : nullptr)) break;
+        if (!append(std::move(frame), decoded, hasLocal ? &local : nullptr)) break;
         if (m_frames.size() == 1) readPixels(m_surface, m_frames.front().rect, firstScreen);
     }
     if (m_frames.empty()) {
@@ -214,7 +217,7 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
     return true;
 }
 
-bool GifAnimation::append(Frame frame, const Palette* localPalette) {
+bool GifAnimation::append(Frame frame, int64_t decodedPixels, const Palette* localPalette) {
     const int64_t area = int64_t(frame.rect.width()) * frame.rect.height();
     const int64_t underGrowth =
         frame.disposal == 3 ? std::max<int64_t>(0, area - int64_t(m_under.size())) : 0;
@@ -222,7 +225,7 @@ bool GifAnimation::append(Frame frame, const Palette* localPalette) {
         localPalette != nullptr
             ? int64_t(sizeof(Palette) + localPalette->colours.size() * sizeof(QRgb))
             : 0;
-    if (!m_charge.take(int64_t(sizeof(Frame)) + int64_t(frame.indices.size()) + paletteBytes +
+    if (!m_charge.take(int64_t(sizeof(Frame)) + decodedPixels + paletteBytes +
                        m_surface.bytesToCover(frame.rect) + underGrowth * int64_t(sizeof(QRgb))))
         return false;
     if (localPalette != nullptr) m_palettes.push_back(*localPalette);

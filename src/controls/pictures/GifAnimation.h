@@ -54,7 +54,8 @@ class GifAnimation {
     const std::vector<Frame>& frames() const { return m_frames; }
     // Repetitions asked for by the file's looping extension; 0 means forever (also without one).
     int32_t loopCount() const { return m_loopCount; }
-    // The bytes the animation holds: frames, palettes and surface, as taken from its budget.
+    // The bytes the animation takes from its budget: its frames (a byte for every pixel decoded),
+    // palettes and surface.
     int64_t heldBytes() const { return m_charge.bytes(); }
 
     // Composes the screen of frame `index` (0-based) on the surface: the frame after the one
@@ -78,9 +79,10 @@ class GifAnimation {
         std::vector<QRgb> colours;
     };
 
-    // Appends a decoded frame, composes it after the last one and finds what it changes; false,
-    // with nothing appended, when what it would hold does not fit the budget.
-    bool append(Frame frame, const Palette* localPalette);
+    // Appends a frame of decodedPixels pixels (its on-screen part kept), composes it after the
+    // last one and finds what it changes; false, with nothing appended, when what it takes does
+    // not fit the budget.
+    bool append(Frame frame, int64_t decodedPixels, const Palette* localPalette);
     void findChangesAfterTheLast(const std::vector<QRgb>& firstScreen);
     void draw(const Frame& frame);
     void dispose(const Frame& frame);

@@ -73,6 +73,22 @@ TEST(GifMemoryTest, FramesPastTheBudgetAreLeftOut) {
     EXPECT_TRUE(second.decode(bytes, budget));
 }
 
+// Frames off the screen are never shown, yet their data is decoded: each takes its decoded
+// size from the budget, so a small file of many large frames off the screen stops at it
+// instead of decoding thousands of them.
+TEST(GifMemoryTest, FramesOffTheScreenTakeWhatTheyDecode) {
+    std::vector<GifFrameSpec> frames(4096, GifFrameSpec{QRect(3000, 0, 2048, 2048), {1}, 1, 10});
+    frames.front() = GifFrameSpec{QRect(0, 0, 1, 1), {2}, 1, 10};
+    const QByteArray bytes = makeGif(64, 64, frames, 0);
+    EXPECT_LT(bytes.size(), 200 * 1024);
+    auto budget = std::make_shared<GifMemoryBudget>(16 * kMiB);
+    GifAnimation animation;
+    ASSERT_TRUE(animation.decode(bytes, budget));
+    EXPECT_LE(animation.frames().size(), 4u);
+    EXPECT_EQ(budget->held(), animation.heldBytes());
+    EXPECT_LE(budget->held(), budget->limit());
+}
+
 class GifPageTest : public ::testing::Test {
   protected:
     QString file(const QByteArray& bytes) {
