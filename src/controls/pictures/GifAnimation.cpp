@@ -209,6 +209,7 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
         if (!append(std::move(frame), decoded, hasLocal ? &local : nullptr)) break;
         if (m_frames.size() == 1) readPixels(m_surface, m_frames.front().rect, firstScreen);
     }
+    m_decodeScratch = {};
     if (m_frames.empty()) {
         *this = GifAnimation();
         return false;
@@ -237,7 +238,8 @@ bool GifAnimation::append(Frame frame, int64_t decodedPixels, const Palette* loc
     QRegion touched(frame.rect);
     if (!m_frames.empty() && (m_frames.back().disposal == 2 || m_frames.back().disposal == 3))
         touched |= m_frames.back().rect;
-    std::vector<QRgb> before;
+    std::vector<QRgb>& before = m_decodeScratch;
+    before.clear();
     for (const QRect& part : touched)
         readPixels(m_surface, part, before);
     if (!m_frames.empty()) dispose(m_frames.back());

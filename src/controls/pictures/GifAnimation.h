@@ -94,6 +94,8 @@ class GifAnimation {
     std::vector<QRgb> m_under;
     int m_shown = -1;
     int64_t m_opaquePixels = 0; // while decoding: opaque pixels of the surface
+    // While decoding: what a frame's step touches as it was before, one buffer for all steps.
+    std::vector<QRgb> m_decodeScratch;
     int32_t m_loopCount = 0;
     GifMemoryBudget::Charge m_charge;
 };

@@ -14,8 +14,9 @@ namespace korvane {
 // replaced, unloaded or destroyed.
 class GifMemoryBudget {
   public:
-    // Enough for several large animations on one page, and far below what the machine has.
-    static constexpr int64_t kWindowBytes = int64_t(128) * 1024 * 1024;
+    // Enough for several large animations on one page (a byte a pixel: a hundred frames of
+    // 800 x 600), and little enough that a page of hostile files shows within a second.
+    static constexpr int64_t kWindowBytes = int64_t(64) * 1024 * 1024;
 
     explicit GifMemoryBudget(int64_t limit = kWindowBytes) : m_limit(limit) {}
 
