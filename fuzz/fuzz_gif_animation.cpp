@@ -1,6 +1,6 @@
-// An animated GIF as the animation control plays it: the frames are composed onto the logical
-// screen with their offsets and disposals, within the frame count and the memory budget, and the
-// control loads the file and steps through its frames.
+// An animated GIF as the animation control plays it: the frames are kept at their own rectangles
+// on the logical screen, within the frame count and the memory budget, and composed on one
+// surface as they are shown; the control loads the file and steps through its frames.
 #include "FuzzApplication.h"
 #include "FuzzWorkspace.h"
 #include "controls/pictures/AnimatedGif.h"
@@ -17,13 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool decoded = animation.decode(bytes);
     if (decoded == animation.frames().empty()) std::abort();
     if (animation.frames().size() > size_t(GifAnimation::kMaxFrames)) std::abort();
-    int64_t total = 0;
+    const QRect screen(QPoint(0, 0), animation.screenSize());
+    int64_t pixels = 0;
     for (const GifAnimation::Frame& frame : animation.frames()) {
-        if (frame.image.size() != animation.screenSize()) std::abort();
+        if (!screen.contains(frame.rect) && !frame.rect.isEmpty()) std::abort();
+        if (frame.indices.size() != size_t(frame.rect.width()) * size_t(frame.rect.height()))
+            std::abort();
         if (frame.delayMs < 1 || frame.delayMs > 65535) std::abort();
-        total += frame.image.sizeInBytes();
+        pixels += int64_t(frame.indices.size());
     }
-    if (total > GifAnimation::kMaxComposedBytes) std::abort();
+    if (animation.heldBytes() < pixels || animation.heldBytes() > GifMemoryBudget::kWindowBytes)
+        std::abort();
+    // Played on, and reached by a jump back.
+    for (size_t i = 0; i < std::min<size_t>(animation.frames().size(), 8); ++i)
+        animation.showFrame(i);
+    animation.showFrame(0);
+    if (decoded && animation.shownFrame() != 0) std::abort();
 
     const QString path =
         fuzz::FuzzWorkspace::instance().writeFile(QStringLiteral("animation.gif"), bytes);

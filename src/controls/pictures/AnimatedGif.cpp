@@ -6,6 +6,7 @@
 #include "toolkit/Twips.h"
 
 #include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 
@@ -47,7 +48,7 @@ void AnimatedGif::LoadFile(const QString& fileName, bool doNotStart) {
     if (name.isEmpty()) return;
     QFile file(PathResolver::resolve(name));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGifBytes) return;
-    if (!m_animation.decode(file.readAll())) {
+    if (!m_animation.decode(file.readAll(), GifMemoryBudget::ofWindow(*this))) {
         m_animation = GifAnimation();
         return;
     }
@@ -70,6 +71,7 @@ void AnimatedGif::onAnimationTimer() {
     // stored pages were made with animations that never stop by themselves.
     const int32_t before = m_current;
     if (++m_current > count) m_current = 1;
+    m_animation.showFrame(size_t(m_current - 1));
     // After the frame before it, only what the frame changes is drawn again; after any other
     // (the first tick, a jump back to frame 1), the whole control. The frame is drawn at once
     // where nothing covers the control, else by a paint event.
@@ -77,7 +79,8 @@ void AnimatedGif::onAnimationTimer() {
                               ? m_animation.frames()[size_t(m_current - 1)].changed
                               : rect();
     if (!changed.isEmpty() &&
-        !DirectPaint::show(*this, changed, [this](QPainter& painter) { paintArea(painter); }))
+        !DirectPaint::show(*this, changed,
+                           [this, changed](QPainter& painter) { paintArea(painter, changed); }))
         update(changed);
     m_timer.setInterval(m_finishFast ? 1 : m_animation.frames()[size_t(m_current - 1)].delayMs);
     if (m_stopAtFirst && m_current == 1) {
@@ -128,29 +131,30 @@ void AnimatedGif::setBackColor(int32_t oleColour) {
     update();
 }
 
-void AnimatedGif::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paintArea(painter);
+void AnimatedGif::setVisible(bool visible) {
+    Control::setVisible(visible);
+    // An unloaded control gives its frames back at once, not when it is destroyed later: the
+    // page built next in the same turn shares the window's budget with it.
+    if (!visible && isUnloading() && frameCount() > 0) {
+        stop();
+        clearFlags();
+        m_current = 0;
+        m_animation = GifAnimation();
+    }
 }
 
-void AnimatedGif::paintArea(QPainter& painter) const {
+void AnimatedGif::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    paintArea(painter, event->rect());
+}
+
+void AnimatedGif::paintArea(QPainter& painter, const QRect& area) const {
     const QColor back = OleColor::toQColor(m_backColor);
     if (m_current < 1 || m_current > int32_t(frameCount())) {
-        painter.fillRect(rect(), back);
+        painter.fillRect(area, back);
         return;
     }
-    const GifAnimation::Frame& frame = m_animation.frames()[size_t(m_current - 1)];
-    if (!frame.opaque) {
-        painter.fillRect(rect(), back);
-        painter.drawImage(QPoint(0, 0), frame.image);
-        return;
-    }
-    // An opaque frame hides the back colour: it is copied as it is, and the back colour shows
-    // only where the control is larger than the frame.
-    for (const QRect& uncovered : QRegion(rect()) - QRect(QPoint(0, 0), frame.image.size()))
-        painter.fillRect(uncovered, back);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), frame.image);
+    m_animation.paint(painter, area, back);
 }
 
 const PropertyTable& AnimatedGif::propertyTable() const {

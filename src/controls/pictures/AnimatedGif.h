@@ -11,8 +11,9 @@ namespace korvane {
 
 // Plays an animated GIF on a page: every frame for its own delay, drawn over what the previous
 // frame's disposal left, with transparent pixels showing the background colour. The frames are
-// decoded in memory; the control writes no file. Its timer is its own, so an unloaded control
-// never ticks again.
+// decoded in memory and composed onto one surface as they play; the control writes no file. What
+// its frames hold comes from the budget of the animations of its window. Its timer is its own,
+// so an unloaded control never ticks again.
 class AnimatedGif : public Control {
     Q_OBJECT
   public:
@@ -34,6 +35,8 @@ class AnimatedGif : public Control {
     bool TimerStatus() const { return m_running; }
     int16_t Picture() const { return int16_t(std::min<size_t>(frameCount(), 32767)); }
     int32_t GifTotalFrames() const { return int32_t(frameCount()); }
+    // What the loaded animation holds of its window's budget, in bytes.
+    int64_t heldBytes() const { return m_animation.heldBytes(); }
 
     // The frame shown (1-based; 0 before the first tick) and the timer's next interval.
     int32_t currentFrame() const { return m_current; }
@@ -43,6 +46,8 @@ class AnimatedGif : public Control {
 
     const PropertyTable& propertyTable() const override;
 
+    void setVisible(bool visible) override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -51,8 +56,8 @@ class AnimatedGif : public Control {
     void clearFlags() { m_stopAtFirst = m_finishFast = false; }
     void start();
     void stop();
-    // Draws the whole control: the back colour and the current frame.
-    void paintArea(QPainter& painter) const;
+    // Draws `area` of the control: the current frame's screen over the back colour.
+    void paintArea(QPainter& painter, const QRect& area) const;
 
     GifAnimation m_animation;
     StepTimer m_timer;

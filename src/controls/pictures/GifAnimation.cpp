@@ -5,28 +5,24 @@
 #include "graphics/ImageLimits.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <limits>
 
 namespace korvane {
 
 namespace {
 
-struct Palette {
-    std::array<QRgb, 256> colours{};
-    int count = 0;
-};
-
 // count entries of three bytes at pos; false when they do not fit.
-bool readPalette(const ByteView& view, int64_t pos, int count, Palette& palette) {
+bool readPalette(const ByteView& view, int64_t pos, int count, std::vector<QRgb>& colours) {
     if (!view.has(pos, int64_t(count) * 3)) return false;
+    colours.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         const int64_t at = pos + int64_t(i) * 3;
-        palette.colours[size_t(i)] = qRgb(view.u8(at), view.u8(at + 1), view.u8(at + 2));
+        colours[size_t(i)] = qRgb(view.u8(at), view.u8(at + 1), view.u8(at + 2));
     }
-    palette.count = count;
     return true;
 }
 
@@ -41,35 +37,53 @@ int64_t skipSubBlocks(const ByteView& view, int64_t pos) {
     return -1;
 }
 
-// The bounding rectangle of the pixels in which two images of one size differ.
-QRect differingPixels(const QImage& a, const QImage& b) {
-    int left = a.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        if (std::memcmp(rowA, rowB, size_t(a.width()) * sizeof(QRgb)) == 0) continue;
-        int first = 0;
-        while (first < a.width() && rowA[first] == rowB[first])
-            ++first;
-        int last = a.width() - 1;
-        while (rowA[last] == rowB[last])
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        if (top < 0) top = y;
-        bottom = y;
-    }
-    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+// The colour each index draws; 0 for the transparent index and for indices past the palette,
+// which leave the screen as it is. Palette colours are opaque, so no colour drawn is 0.
+std::array<QRgb, 256> colourTable(const std::vector<QRgb>& palette, int32_t transparent) {
+    std::array<QRgb, 256> table{};
+    std::copy_n(palette.begin(), std::min<size_t>(palette.size(), table.size()), table.begin());
+    if (transparent >= 0 && transparent < 256) table[size_t(transparent)] = 0;
+    return table;
 }
 
-bool allOpaque(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (!std::all_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) == 255; }))
-            return false;
+// The pixels of a frame's own rectangle (the part on the screen) out of all its indices.
+std::vector<uint8_t> clippedIndices(std::vector<uint8_t> all, const QRect& whole,
+                                    const QRect& onScreen) {
+    if (onScreen == whole) return all;
+    std::vector<uint8_t> kept(size_t(onScreen.width()) * size_t(onScreen.height()));
+    for (int y = 0; y < onScreen.height(); ++y) {
+        const size_t from = size_t(onScreen.top() - whole.top() + y) * size_t(whole.width()) +
+                            size_t(onScreen.left() - whole.left());
+        std::copy_n(all.begin() + ptrdiff_t(from), onScreen.width(),
+                    kept.begin() + ptrdiff_t(size_t(y) * size_t(onScreen.width())));
     }
-    return true;
+    return kept;
 }
+
+// Appends the pixels of `area` on the surface, row by row.
+void readPixels(const GifSurface& surface, const QRect& area, std::vector<QRgb>& out) {
+    surface.forEachRun(area, [&](int, int, const QRgb* pixels, int count) {
+        if (pixels != nullptr)
+            out.insert(out.end(), pixels, pixels + count);
+        else
+            out.insert(out.end(), size_t(count), QRgb(0));
+    });
+}
+
+// A bounding rectangle grown one pixel at a time.
+struct Bounds {
+    int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();
+    int right = -1, bottom = -1;
+    void add(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    QRect rect() const {
+        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+};
 
 } // namespace
 
@@ -79,25 +93,29 @@ int32_t GifAnimation::delayFromHundredths(int64_t hundredths) {
     return int32_t(std::min<int64_t>(ms, 65535));
 }
 
-bool GifAnimation::decode(const QByteArray& bytes) {
-    m_frames.clear();
-    m_screen = {};
-    m_loopCount = 0;
+bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget) {
+    *this = GifAnimation();
+    m_charge = GifMemoryBudget::Charge(budget != nullptr ? std::move(budget)
+                                                         : std::make_shared<GifMemoryBudget>());
     const ByteView view(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     if (!view.has(0, 13) || view.u8(0) != 'G' || view.u8(1) != 'I' || view.u8(2) != 'F')
         return false;
     const int32_t screenW = view.u16(6);
     const int32_t screenH = view.u16(8);
     if (!imaging::imageSizeAllowed(screenW, screenH)) return false;
-    m_screen = {screenW, screenH};
+    if (!m_charge.take(GifSurface::gridBytes({screenW, screenH}))) return false;
+    m_surface.reset({screenW, screenH});
     const uint8_t packed = view.u8(10);
     Palette global;
     int64_t pos = 13;
     if (packed & 0x80) {
         const int count = 2 << (packed & 7);
-        if (!readPalette(view, pos, count, global)) return false;
+        if (!readPalette(view, pos, count, global.colours)) return false;
         pos += int64_t(count) * 3;
     }
+    if (!m_charge.take(int64_t(sizeof(Palette) + global.colours.size() * sizeof(QRgb))))
+        return false;
+    m_palettes.push_back(std::move(global));
 
     // A file whose first frame follows the header directly (no looping or other extension
     // before it) shows that frame for 10 ms and keeps it under the next one: stored pages were
@@ -105,13 +123,13 @@ bool GifAnimation::decode(const QByteArray& bytes) {
     const int64_t headerEnd = pos;
     bool firstLeadsTheFile = false;
 
-    const int64_t frameBytes = int64_t(screenW) * screenH * 4;
-    QImage canvas(screenW, screenH, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
     int32_t delayMs = 1;
     int32_t disposal = 0;
     int transparent = -1;
     bool pendingControl = false;
+    // The screen after the first frame, over its rectangle: what the last frame changes is
+    // found against it once all are read.
+    std::vector<QRgb> firstScreen;
 
     while (view.has(pos, 1)) {
         const uint8_t block = view.u8(pos);
@@ -145,13 +163,14 @@ bool GifAnimation::decode(const QByteArray& bytes) {
         const uint8_t imageFlags = view.u8(pos + 9);
         pos += 10;
         Palette local;
-        const Palette* palette = &global;
+        bool hasLocal = false;
         if (imageFlags & 0x80) {
             const int count = 2 << (imageFlags & 7);
-            if (!readPalette(view, pos, count, local)) break;
+            if (!readPalette(view, pos, count, local.colours)) break;
             pos += int64_t(count) * 3;
-            palette = &local;
+            hasLocal = true;
         }
+        const Palette& palette = hasLocal ? local : m_palettes.front();
         const int64_t dataStart = pos;
         const int64_t next = skipSubBlocks(view, pos + 1);
         if (next <= pos) break;
@@ -163,63 +182,177 @@ bool GifAnimation::decode(const QByteArray& bytes) {
             disposal = 0;
             transparent = -1;
         }
-        if (width < 1 || height < 1 || palette->count == 0) continue;
-        const auto indices =
+        if (width < 1 || height < 1 || palette.colours.empty()) continue;
+        if (int(m_frames.size()) >= kMaxFrames) break;
+        // The frame's pixels land on the screen; those outside it are never shown.
+        const QRect whole(left, top, width, height);
+        const QRect onScreen = whole & m_surface.rect();
+        // A frame takes a byte for every pixel its data decodes, also for those off the screen,
+        // which are dropped: a file of few bytes cannot make the animation decode more than its
+        // budget. A frame that cannot fit is not decoded at all.
+        const int64_t decoded = int64_t(width) * height;
+        if (!m_charge.fits(decoded + m_surface.bytesToCover(onScreen))) break;
+        auto indices =
             GifFrameDecoder::decode(view, dataStart, width, height, (imageFlags & 0x40) != 0);
         if (!indices) continue;
         if (m_frames.empty() && firstLeadsTheFile) {
             delayMs = 10;
             disposal = 0;
         }
-        if (int64_t(m_frames.size() + 1) * frameBytes > kMaxComposedBytes ||
-            int(m_frames.size()) >= kMaxFrames)
-            break;
-
-        const QImage before = disposal == 3 ? canvas.copy() : QImage();
-        // The frame's pixels land on the screen; those outside it are clipped.
-        for (int32_t y = 0; y < height; ++y) {
-            const int32_t sy = top + y;
-            if (sy >= screenH) break;
-            auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(sy));
-            const uint8_t* src = indices->data() + size_t(y) * size_t(width);
-            for (int32_t x = 0; x < width; ++x) {
-                const int32_t sx = left + x;
-                if (sx >= screenW) break;
-                const int index = src[x];
-                if (index == transparent || index >= palette->count) continue;
-                row[sx] = palette->colours[size_t(index)];
-            }
-        }
         Frame frame;
-        frame.image = canvas.copy();
+        frame.rect = onScreen;
+        frame.indices = clippedIndices(std::move(*indices), whole, onScreen);
+        frame.palette = hasLocal ? uint32_t(m_palettes.size()) : 0;
+        frame.transparent = transparent;
         frame.delayMs = delayMs;
         frame.disposal = disposal;
-        frame.offset = {left, top};
-        frame.size = {width, height};
-        m_frames.push_back(std::move(frame));
-
-        // What the next frame is drawn over.
-        if (disposal == 2) {
-            QPainter painter(&canvas);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(QRect(left, top, width, height), Qt::transparent);
-        } else if (disposal == 3) {
-            canvas = before;
-        }
+        if (!append(std::move(frame), decoded, hasLocal ? &local : nullptr)) break;
+        if (m_frames.size() == 1) readPixels(m_surface, m_frames.front().rect, firstScreen);
     }
-    findChanges();
-    return !m_frames.empty();
+    m_decodeScratch = {};
+    if (m_frames.empty()) {
+        *this = GifAnimation();
+        return false;
+    }
+    findChangesAfterTheLast(firstScreen);
+    return true;
 }
 
-void GifAnimation::findChanges() {
-    // A player draws again only what a frame changes: an animation of a small moving part then
-    // costs that part, not the whole screen, at every frame.
-    for (size_t i = 0; i < m_frames.size(); ++i) {
-        Frame& frame = m_frames[i];
-        const Frame& before = m_frames[i == 0 ? m_frames.size() - 1 : i - 1];
-        frame.changed = differingPixels(before.image, frame.image);
-        frame.opaque = allOpaque(frame.image);
+bool GifAnimation::append(Frame frame, int64_t decodedPixels, const Palette* localPalette) {
+    const int64_t area = int64_t(frame.rect.width()) * frame.rect.height();
+    const int64_t underGrowth =
+        frame.disposal == 3 ? std::max<int64_t>(0, area - int64_t(m_under.size())) : 0;
+    const int64_t paletteBytes =
+        localPalette != nullptr
+            ? int64_t(sizeof(Palette) + localPalette->colours.size() * sizeof(QRgb))
+            : 0;
+    if (!m_charge.take(int64_t(sizeof(Frame)) + decodedPixels + paletteBytes +
+                       m_surface.bytesToCover(frame.rect) + underGrowth * int64_t(sizeof(QRgb))))
+        return false;
+    if (localPalette != nullptr) m_palettes.push_back(*localPalette);
+    if (underGrowth > 0) m_under.resize(size_t(area));
+    m_surface.cover(frame.rect);
+
+    // The step from the last frame to this one touches this frame's rectangle and the last
+    // one's where its disposal changes it; what differs there is what the step changes.
+    QRegion touched(frame.rect);
+    if (!m_frames.empty() && (m_frames.back().disposal == 2 || m_frames.back().disposal == 3))
+        touched |= m_frames.back().rect;
+    std::vector<QRgb>& before = m_decodeScratch;
+    before.clear();
+    for (const QRect& part : touched)
+        readPixels(m_surface, part, before);
+    if (!m_frames.empty()) dispose(m_frames.back());
+    draw(frame);
+    Bounds changed;
+    size_t at = 0;
+    int64_t opaqueGained = 0;
+    for (const QRect& part : touched)
+        m_surface.forEachRun(part, [&](int x, int y, const QRgb* pixels, int count) {
+            for (int i = 0; i < count; ++i, ++at) {
+                const QRgb now = pixels != nullptr ? pixels[i] : 0;
+                if (now == before[at]) continue;
+                changed.add(x + i, y);
+                opaqueGained += (qAlpha(now) == 255 ? 1 : 0) - (qAlpha(before[at]) == 255 ? 1 : 0);
+            }
+        });
+    m_opaquePixels += opaqueGained;
+    frame.changed = changed.rect();
+    frame.opaque = m_opaquePixels == int64_t(m_surface.size().width()) * m_surface.size().height();
+    m_frames.push_back(std::move(frame));
+    m_shown = int(m_frames.size()) - 1;
+    return true;
+}
+
+void GifAnimation::findChangesAfterTheLast(const std::vector<QRgb>& firstScreen) {
+    // The surface holds the last frame's screen; the first frame's screen is its own pixels on
+    // a transparent screen. A player draws again only what a frame changes: an animation of a
+    // small moving part then costs that part, not the whole screen, at every frame.
+    const QRect first = m_frames.front().rect;
+    Bounds changed;
+    m_surface.forEachRun(m_surface.rect(), [&](int x, int y, const QRgb* pixels, int count) {
+        if (pixels == nullptr) return;
+        for (int i = 0; i < count; ++i) {
+            const QRgb expected =
+                first.contains(x + i, y)
+                    ? firstScreen[size_t(y - first.top()) * size_t(first.width()) +
+                                  size_t(x + i - first.left())]
+                    : 0;
+            if (pixels[i] != expected) changed.add(x + i, y);
+        }
+    });
+    m_frames.front().changed = changed.rect();
+}
+
+void GifAnimation::draw(const Frame& frame) {
+    if (frame.rect.isEmpty()) return;
+    const QRect& rect = frame.rect;
+    if (frame.disposal == 3) {
+        size_t at = 0;
+        m_surface.forEachRun(rect, [&](int, int, QRgb* pixels, int count) {
+            if (pixels != nullptr) std::copy_n(pixels, count, m_under.begin() + ptrdiff_t(at));
+            at += size_t(count);
+        });
     }
+    const std::array<QRgb, 256> colours =
+        colourTable(m_palettes[frame.palette].colours, frame.transparent);
+    const size_t width = size_t(rect.width());
+    m_surface.forEachRun(rect, [&](int x, int y, QRgb* pixels, int count) {
+        if (pixels == nullptr) return;
+        const uint8_t* from =
+            frame.indices.data() + size_t(y - rect.top()) * width + size_t(x - rect.left());
+        for (int i = 0; i < count; ++i) {
+            const QRgb colour = colours[from[i]];
+            if (colour != 0) pixels[i] = colour;
+        }
+    });
+}
+
+void GifAnimation::dispose(const Frame& frame) {
+    if (frame.disposal == 2) {
+        m_surface.forEachRun(frame.rect, [](int, int, QRgb* pixels, int count) {
+            if (pixels != nullptr) std::fill_n(pixels, count, QRgb(0));
+        });
+    } else if (frame.disposal == 3) {
+        size_t at = 0;
+        m_surface.forEachRun(frame.rect, [&](int, int, QRgb* pixels, int count) {
+            if (pixels != nullptr) std::copy_n(m_under.begin() + ptrdiff_t(at), count, pixels);
+            at += size_t(count);
+        });
+    }
+}
+
+void GifAnimation::showFrame(size_t index) {
+    if (index >= m_frames.size() || int(index) == m_shown) return;
+    if (m_shown >= 0 && int(index) == m_shown + 1) {
+        dispose(m_frames[size_t(m_shown)]);
+        draw(m_frames[index]);
+    } else {
+        m_surface.clear();
+        draw(m_frames.front());
+        for (size_t i = 1; i <= index; ++i) {
+            dispose(m_frames[i - 1]);
+            draw(m_frames[i]);
+        }
+    }
+    m_shown = int(index);
+}
+
+void GifAnimation::paint(QPainter& painter, const QRect& area, const QColor& back) const {
+    if (m_shown < 0) {
+        painter.fillRect(area, back);
+        return;
+    }
+    // An opaque screen hides the back colour: it is copied as it is, and the back colour shows
+    // only beside it.
+    const bool opaque = m_frames[size_t(m_shown)].opaque;
+    if (opaque) {
+        for (const QRect& beside : QRegion(area) - m_surface.rect())
+            painter.fillRect(beside, back);
+    } else {
+        painter.fillRect(area, back);
+    }
+    m_surface.paint(painter, area, opaque, back);
 }
 
 } // namespace korvane

@@ -23,6 +23,12 @@ std::vector<uint8_t> filled(int count, uint8_t index) {
     return std::vector<uint8_t>(count, index);
 }
 
+// The screen the animation shows at a frame (0-based).
+QImage screenAt(GifAnimation& animation, size_t frame) {
+    animation.showFrame(frame);
+    return animation.shownScreen();
+}
+
 // Three frames on a 4 x 4 screen: red everywhere (kept), a blue square at (2, 2) whose corner
 // pixel is transparent (cleared afterwards), one green pixel at (0, 0). The file begins with a
 // looping extension (0: forever), so every frame keeps its own delay and disposal.
@@ -53,7 +59,7 @@ TEST_P(GifFrameTest, ComposesEachFrameOverTheDisposalOfTheOneBefore) {
     const auto& frame = animation.frames()[size_t(c.frame)];
     EXPECT_EQ(frame.delayMs, c.delayMs);
     EXPECT_EQ(frame.disposal, c.disposal);
-    EXPECT_EQ(frame.image.pixel(c.point), c.colour);
+    EXPECT_EQ(screenAt(animation, size_t(c.frame)).pixel(c.point), c.colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,9 +80,10 @@ TEST(GifAnimationTest, RestorePreviousAndLoopCount) {
                                           {QRect(1, 0, 1, 1), {2}, 0, 1}},
                                          3)));
     EXPECT_EQ(animation.loopCount(), 3);
-    EXPECT_EQ(animation.frames()[1].image.pixel(0, 0), kBlue);
-    EXPECT_EQ(animation.frames()[2].image.pixel(0, 0), kRed); // blue was restored away
-    EXPECT_EQ(animation.frames()[2].image.pixel(1, 0), kGreen);
+    EXPECT_EQ(screenAt(animation, 1).pixel(0, 0), kBlue);
+    const QImage third = screenAt(animation, 2);
+    EXPECT_EQ(third.pixel(0, 0), kRed); // blue was restored away
+    EXPECT_EQ(third.pixel(1, 0), kGreen);
 }
 
 // Four frames on a 6 x 2 screen: red, a blue column at x 2, the same again, a green pixel at
@@ -118,7 +125,7 @@ TEST(GifAnimationTest, AHundredThousandFramesStopAtTheFrameLimitWithinMemory) {
         test::PeakMemory::growthDuring([&] { decoded = animation.decode(bytes); });
     ASSERT_TRUE(decoded);
     EXPECT_LE(animation.frames().size(), size_t(GifAnimation::kMaxFrames));
-    EXPECT_EQ(animation.frames().back().image.pixel(1, 1), kBlue);
+    EXPECT_EQ(screenAt(animation, animation.frames().size() - 1).pixel(1, 1), kBlue);
     ASSERT_GE(grown, 0) << "the peak memory could not be read";
     EXPECT_LT(grown, test::PeakMemory::kGiB);
 }

@@ -80,4 +80,13 @@ QByteArray makeGif(int width, int height, const std::vector<GifFrameSpec>& frame
     return out;
 }
 
+GifFrameSpec patternFrame(QRect rect, const std::function<int(int, int)>& pick, int disposal,
+                          int transparentIndex, int delayHundredths) {
+    GifFrameSpec spec{rect, {}, disposal, delayHundredths, transparentIndex};
+    for (int y = 0; y < rect.height(); ++y)
+        for (int x = 0; x < rect.width(); ++x)
+            spec.indices.push_back(uint8_t(pick(x, y)));
+    return spec;
+}
+
 } // namespace korvane::test

@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace korvane::test {
@@ -22,5 +23,9 @@ struct GifFrameSpec {
 
 QByteArray makeGif(int width, int height, const std::vector<GifFrameSpec>& frames,
                    int loopCount = -1);
+
+// A frame over rect whose index at (x, y) of the frame is pick(x, y).
+GifFrameSpec patternFrame(QRect rect, const std::function<int(int, int)>& pick, int disposal,
+                          int transparentIndex = -1, int delayHundredths = 10);
 
 } // namespace korvane::test
