@@ -1,8 +1,9 @@
 // The processor time of the whole process from writing the page number to a page built, drawn
 // and used (hovered, clicked, typed into, scrolled) when the page holds a text of 40 MB in one
 // place (a label's caption or tooltip, a variable shown in a label, the text a label's click
-// loads, a text box, a scrolling text), and when each of the 24 object kinds has a caption and a
-// tooltip of 1 MB, on one page and on a page of each kind alone. The reference, measured in the
+// loads, a text box, a scrolling text, a scrolling text naming a variable), and when each of
+// the 24 object kinds has a caption and a tooltip of 1 MB, on one page and on a page of each kind
+// alone. The reference, measured in the
 // same run and the same rounds: the same page with a short text. Counters: "huge_ms" and
 // "short_ms" are the median processor milliseconds of a round of each, "huge_min_ms" and
 // "huge_max_ms" the least and the most, "x_short" the ratio of the medians; where the user does
@@ -159,6 +160,19 @@ const Place kPlaces[] = {
      [](const QString& text) {
          return pageOf({record({"Scroll1", "1", text, "300", "2000", "600", "6000", "", "40", "tip",
                                 "16777215", "0**qk**0", "255**qk**1", "10**qk**Arial**qk**0"})});
+     },
+     [](MainWindow& w) {
+         for (int step = 0; step < 20; ++step)
+             w.scrollingTexts(1)->onStepTimer();
+     }},
+    // The caption names the variable twice, so that its expansion is a text of its own: made
+    // once, not at every step, while the variables stay as they are.
+    {"VariableInAScrollingText",
+     [](const QString& text) {
+         const QString name = text.size() > 100 ? "big" : "small";
+         return pageOf({record({"Scroll1", "1", "<var>" + name + "</var> <var>" + name + "</var>",
+                                "300", "2000", "600", "6000", "", "40", "tip", "16777215",
+                                "0**qk**0", "255**qk**1", "10**qk**Arial**qk**0"})});
      },
      [](MainWindow& w) {
          for (int step = 0; step < 20; ++step)

@@ -74,7 +74,7 @@ void applySettings(PageSurface& window, AlphaPicture& element, const QString& li
     if (applyPropertyPart(element, "Caption", part(2))) {
         QString caption = element.Caption();
         const QString written = caption;
-        const QString expanded = window.expandInlineReference(caption);
+        const QString expanded = window.variables.expandPageText(caption);
         if (expanded != written) element.setCaption(expanded);
     }
     applyPropertyPart(element, "ForeColor", part(3));

@@ -10,7 +10,7 @@ void candyButton(PageSurface& window, PageObjectRecord& record) {
     CandyButton* element = ElementSteps::element(window.candyButtons, record.index());
     if (element == nullptr) return;
     using namespace ElementSteps;
-    element->setCaption(window.expandInlineReference(record.text()));
+    element->setCaption(window.variables.expandPageText(record.text()));
     geometry(*element, record);
     element->setTag(record.param(8));
     applyProperty(*element, "ColorBright", record.param(9));

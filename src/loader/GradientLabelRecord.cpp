@@ -11,7 +11,7 @@ void gradientLabel(PageSurface& window, PageObjectRecord& record) {
     using namespace ElementSteps;
     using fields::kProps;
     using fields::part;
-    element->setCaption(window.expandInlineReference(record.text()));
+    element->setCaption(window.variables.expandPageText(record.text()));
     applyProperty(*element, "Left", record.left());
     applyProperty(*element, "Top", record.top());
     element->setVisibleValue(true);

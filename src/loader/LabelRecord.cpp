@@ -11,7 +11,7 @@ void label(PageSurface& window, PageObjectRecord& record) {
     if (element == nullptr) return;
     using namespace ElementSteps;
     element->setVisibleValue(false);
-    element->setCaption(window.expandInlineReference(record.text()));
+    element->setCaption(window.variables.expandPageText(record.text()));
     // After the substitution, so a variable holding the marker makes a hot spot too.
     if (element->Caption() == u"<Hot-Spot>") element->setCaption(QString());
     geometry(*element, record);

@@ -9,7 +9,7 @@ void link(PageSurface& window, PageObjectRecord& record) {
     LinkLabel* element = ElementSteps::element(window.links, record.index());
     if (element == nullptr) return;
     using namespace ElementSteps;
-    element->setCaption(window.expandInlineReference(record.text()));
+    element->setCaption(window.variables.expandPageText(record.text()));
     geometryShowing(*element, record);
     element->setTag(record.param(8));
     element->setBackStyle(0);

@@ -8,7 +8,7 @@ void option(PageSurface& window, PageObjectRecord& record) {
     OptionButton* element = ElementSteps::element(window.optionButtons, record.index());
     if (element == nullptr) return;
     using namespace ElementSteps;
-    element->setCaption(window.expandInlineReference(record.text()));
+    element->setCaption(window.variables.expandPageText(record.text()));
     geometryShowing(*element, record);
     element->setTag(record.param(8));
     element->setToolTipText(record.param(10));

@@ -77,6 +77,8 @@ bool readRecords(PageSurface& window, const QString& path,
     const DataFolderFiles::BuildScope dataFolder;
     const PointerHold hold(window);
     if (!pageBytes) return false;
+    // The page's texts start with the whole budget of what their expansions may add.
+    window.variables.startPage();
     PageFileReader reader;
     reader.openBytes(*pageBytes);
     PageObjectRecord record;

@@ -12,7 +12,7 @@ void pushButton(PageSurface& window, PageObjectRecord& record) {
     PushButton* element = ElementSteps::element(window.pushButtons, record.index());
     if (element == nullptr) return;
     using namespace ElementSteps;
-    element->setCaption(window.expandInlineReference(record.text()));
+    element->setCaption(window.variables.expandPageText(record.text()));
     geometry(*element, record);
     element->setTag(record.param(8));
     // Styles above 12 do not exist: the button gets the first style instead. Negative values

@@ -4,6 +4,8 @@
 #include "runtime/PageSurface.h"
 #include "toolkit/PictureLoader.h"
 
+#include <memory>
+
 namespace korvane::RecordKinds {
 
 void scrollingText(PageSurface& window, PageObjectRecord& record) {
@@ -12,12 +14,16 @@ void scrollingText(PageSurface& window, PageObjectRecord& record) {
     using namespace ElementSteps;
     using fields::kProps;
     using fields::part;
-    // The caption keeps its variable references: the text expands them at every step, so it
-    // shows the variables' current values.
-    element->setExpander([&window](const QString& text) {
-        QString copy = text;
-        return window.expandInlineReference(copy);
-    });
+    // The caption keeps its variable references: the text expands them again once a variable
+    // has changed, so it shows the variables' current values. What it holds is the page's, and
+    // each new expansion takes the place of the one before in the page's budget.
+    auto share = std::make_shared<RuntimeVariables::PageTextShare>();
+    element->setExpander(
+        [&window, share](const QString& text) {
+            QString copy = text;
+            return window.variables.expandPageText(copy, *share);
+        },
+        [&window] { return window.variables.changes(); });
     element->setCaption(record.text());
     geometryShowing(*element, record);
     element->setTag(record.param(8));

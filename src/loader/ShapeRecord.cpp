@@ -18,7 +18,7 @@ void applySettings(PageSurface& window, AlphaShape& element, QString list) {
     applyPropertyPart(element, "BorderStyle", part(0));
     applyPropertyPart(element, "PolygonAngle", part(1));
     applyPropertyPart(element, "PolygonSides", part(2));
-    window.expandInlineReference(list);
+    window.variables.expandPageText(list);
     applyPropertyPart(element, "ShapeText", part(3));
     applyPropertyPart(element, "BorderTransparency", part(4));
     applyPropertyPart(element, "BackTransparency", part(5));

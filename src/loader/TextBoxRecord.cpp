@@ -41,7 +41,7 @@ void textBox(PageSurface& window, PageObjectRecord& record) {
     element->KeyDown = [&window, index](int16_t& keyCode, int16_t& shift) {
         if (window.textBoxKeyDown) window.textBoxKeyDown(index, keyCode, shift);
     };
-    const QString text = window.expandInlineReference(record.text());
+    const QString text = window.variables.expandPageText(record.text());
     geometryShowing(*element, record);
     // The actions, then the expected text: Enter with that text typed runs the actions.
     element->setTag(record.param(8) + fields::kActions + record.param(9));

@@ -23,7 +23,7 @@ void tile(PageSurface& window, PageObjectRecord& record) {
     applyPropertyPart(*element, "BorderStyle", part(0));
     applyPropertyPart(*element, "PolygonAngle", part(1));
     applyPropertyPart(*element, "PolygonSides", part(2));
-    window.expandInlineReference(spec);
+    window.variables.expandPageText(spec);
     applyPropertyPart(*element, "Caption", part(3));
     applyPropertyPart(*element, "BorderTransparency", part(4));
     applyPropertyPart(*element, "BackTransparency", part(5));

@@ -32,14 +32,20 @@ QStringView firstPiece(QStringView text, QStringView marker) {
     return text.sliced(from, (next < 0 ? text.size() : next) - from);
 }
 
-// A value found as a view into an item of the list, as a text of its own: a value that ends
-// where its item ends (a value without a later "#ver#") shares the item's characters.
-QString valueText(const QStringList& items, QStringView value) {
+// A value found as a view into an item of the list that ends where its item ends (a value
+// without a later "#ver#"), as a text sharing the item's characters; no value for another.
+std::optional<QString> sharedValue(const QStringList& items, QStringView value) {
     for (const QString& item : items) {
         const QChar* begin = item.constData();
         if (value.data() >= begin && value.data() + value.size() == begin + item.size())
             return SharedText::tail(item, value.data() - begin);
     }
+    return std::nullopt;
+}
+
+// A value found as a view into an item of the list, as a text of its own.
+QString valueText(const QStringList& items, QStringView value) {
+    if (auto shared = sharedValue(items, value)) return *std::move(shared);
     return LargeBuffer::copy(value);
 }
 
@@ -127,13 +133,50 @@ std::optional<QString> RuntimeVariables::applyDisplayModifier(const QString& mod
     }
 }
 
+RuntimeVariables::RuntimeVariables(ListModel& list) : m_list(list) {
+    m_list.setChangeHandler([this] { ++m_changes; });
+}
+
+RuntimeVariables::~RuntimeVariables() {
+    m_list.setChangeHandler({});
+}
+
 QString RuntimeVariables::expandInlineReference(QString& text) const {
+    bool made = false;
+    return expand(text, kPageTextBudget, &made);
+}
+
+void RuntimeVariables::startPage() {
+    ++m_page;
+    m_pageChars = 0;
+}
+
+QString RuntimeVariables::expandPageText(QString& text) {
+    PageTextShare once;
+    return expandPageText(text, once);
+}
+
+QString RuntimeVariables::expandPageText(QString& text, PageTextShare& share) {
+    if (share.page == m_page) m_pageChars -= share.chars;
+    share = {m_page, 0};
+    const qsizetype before = text.size();
+    bool made = false;
+    expand(text, qMin(kPageTextBudget, before + (kPageTextBudget - m_pageChars)), &made);
+    // What the text added is taken from the budget; a text sharing a value's characters adds none.
+    if (made) share.chars = qMax<qsizetype>(0, text.size() - before);
+    m_pageChars += share.chars;
+    return text;
+}
+
+QString RuntimeVariables::expand(QString& text, qsizetype maxChars, bool* made) const {
+    *made = false;
     // The marker in any letter case starts with "</", which most texts do not hold: they need
     // no search that compares letters without regard to case.
     if (!TextSearch::contains(text, u"</") || !text.contains(kClose, Qt::CaseInsensitive))
         return text;
     const qsizetype close = TextSearch::indexOf(text, kClose);
     if (close < 0) return text; // the marker only in another letter case: nothing can be split
+    ++m_textsExpanded;
     // The parts are read as views of the text; the text is written anew once, at the end.
     const QStringView head = QStringView(text).first(close);
     const QStringView tail = firstPiece(QStringView(text).sliced(close), kClose);
@@ -153,18 +196,21 @@ QString RuntimeVariables::expandInlineReference(QString& text) const {
         shown = applyDisplayModifier(*modifier, value);
         if (shown) value = *shown;
     }
-    // A text that is one reference and nothing else shows the value, which then needs no copy
-    // unless it holds a closing marker, which is taken out as from any expanded text.
+    // A text that is one reference and nothing else shows the value whole, sharing its
+    // characters, unless it holds a closing marker, which is taken out as from any expanded
+    // text, or ends before its item does.
     if (!modifier && text.size() == kOpen.size() + name.size() + kClose.size() &&
-        text.startsWith(kOpen) && text.endsWith(kClose) && value.size() <= kMaxExpandedChars &&
-        !TextSearch::contains(value, kClose)) {
-        text = valueText(m_list.items(), value);
-        return text;
+        text.startsWith(kOpen) && text.endsWith(kClose) && !TextSearch::contains(value, kClose)) {
+        if (auto shared = sharedValue(m_list.items(), value)) {
+            text = *std::move(shared);
+            return text;
+        }
     }
+    *made = true;
     QString expanded =
         TextSearch::contains(head, kOpen)
-            ? TextSearch::replaced(text, QString(kOpen + name), value, kMaxExpandedChars)
-            : LargeBuffer::copy(QStringView(text).first(qMin(text.size(), kMaxExpandedChars)));
+            ? TextSearch::replaced(text, QString(kOpen + name), value, maxChars)
+            : LargeBuffer::copy(QStringView(text).first(qMin(text.size(), maxChars)));
     // The new text is the only holder of its characters: the markers are taken out in place.
     if (modifier) expanded.remove(*modifier + u';');
     expanded.remove(kClose);

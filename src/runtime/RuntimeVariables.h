@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/ListModel.h"
+#include "toolkit/ShownText.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -18,15 +20,35 @@ namespace korvane {
 // after a blank line is found like any other.
 class RuntimeVariables {
   public:
-    // An expanded text holds at most this many characters: a caption that names a variable of
-    // megabytes thousands of times would otherwise ask for terabytes. The rest is cut off.
-    static constexpr qsizetype kMaxExpandedChars = qsizetype(1) << 26;
+    // The characters that the expansions of one page's texts may add together: eight
+    // screenfuls of text, 16 Mi characters (32 MB). A page shows at most a screenful of any
+    // text, but scripts read a label's caption or a text box's text back whole, so each text
+    // keeps its whole expansion while the page's budget lasts; without the bound, a page of a
+    // few kilobytes whose captions name a variable of megabytes many times asks for gigabytes.
+    // Once the budget is spent, a text of the page keeps at most as many characters as it had
+    // before its expansion: what would pass that is cut off. A text that is one reference and
+    // nothing else shows the variable's own characters and adds none. No one expansion is
+    // longer than the budget either, so an action's text, which is expanded when it runs and
+    // dropped after, is cut at the same size.
+    static constexpr qsizetype kPageTextBudget =
+        8 * ShownText::kMaxScreenLines * ShownText::kMaxLineChars;
+
+    // What one text of a page took of the page's budget. A text made again (a scrolling text,
+    // when a variable changes) gives back what it took before it takes anew.
+    struct PageTextShare {
+        uint64_t page = 0;
+        qsizetype chars = 0;
+    };
 
     // Finds the text of the text box of a name on the current page, for new values written as
     // "{name}"; no value when the page has none (or the object directory cannot be read).
     using TextBoxLookup = std::function<std::optional<QString>(const QString& name)>;
 
-    explicit RuntimeVariables(ListModel& list) : m_list(list) {}
+    // Counts the changes of the list from now on.
+    explicit RuntimeVariables(ListModel& list);
+    ~RuntimeVariables();
+    RuntimeVariables(const RuntimeVariables&) = delete;
+    RuntimeVariables& operator=(const RuntimeVariables&) = delete;
     void setTextBoxLookup(TextBoxLookup lookup) { m_textBox = std::move(lookup); }
 
     // A text holding "{var}" becomes the value of the variable named after it (the last item of
@@ -36,6 +58,21 @@ class RuntimeVariables {
     std::optional<QString> resolveWholeReference(const QString& text) const;
     // Expands the first inline reference of text in place (see the class comment) and returns it.
     QString expandInlineReference(QString& text) const;
+
+    // A new page is built: its texts have taken nothing of its budget.
+    void startPage();
+    // expandInlineReference for a text the page holds (a caption, a text box's text, a
+    // scrolling text's caption), within what is left of the page's budget; `share` is what the
+    // text took before, if anything, and becomes what it takes now.
+    QString expandPageText(QString& text, PageTextShare& share);
+    QString expandPageText(QString& text);
+    // The characters that the texts of the current page took of its budget.
+    qsizetype pageTextChars() const { return m_pageChars; }
+    // How many texts were expanded: a reader can tell that a text was not made again.
+    uint64_t textsExpanded() const { return m_textsExpanded; }
+    // A count of the changes of the variables: the same text expands to the same result until
+    // it moves.
+    uint64_t changes() const { return m_changes; }
     // The shown value of a display modifier applied to text; no value on a division by zero or
     // an overflow.
     std::optional<QString> applyDisplayModifier(const QString& modifier, QStringView text) const;
@@ -59,8 +96,17 @@ class RuntimeVariables {
     // resolveWholeReference, with the value as a view into its item.
     std::optional<QStringView> wholeReferenceView(QStringView text, bool* unreadable) const;
 
+    // Expands as expandInlineReference does, into at most maxChars characters; `made` tells
+    // whether the text was written anew (a text that is one reference shares the value).
+    QString expand(QString& text, qsizetype maxChars, bool* made) const;
+
     ListModel& m_list;
     TextBoxLookup m_textBox;
+    uint64_t m_changes = 0;
+    mutable uint64_t m_textsExpanded = 0;
+    // The page being built, counted from 1 so that a share of no page matches none.
+    uint64_t m_page = 1;
+    qsizetype m_pageChars = 0;
 };
 
 } // namespace korvane

@@ -121,11 +121,90 @@ TEST(RuntimeVariables, NewValueFromATextBox) {
 // text as far as the limit reaches.
 TEST(RuntimeVariables, AnExpansionStopsAtTheLimit) {
     const qsizetype valueSize = qsizetype(1) << 20;
-    const int references = int(RuntimeVariables::kMaxExpandedChars / valueSize) + 6;
+    const int references = int(RuntimeVariables::kPageTextBudget / valueSize) + 6;
     ListModel list = listOf({"big#ver#" + QString(valueSize, u'v')});
     RuntimeVariables vars(list);
     QString text = QStringLiteral("<var>big").repeated(references) + QStringLiteral("</var>");
     const QString expanded = vars.expandInlineReference(text);
-    ASSERT_EQ(expanded.size(), RuntimeVariables::kMaxExpandedChars);
+    ASSERT_EQ(expanded.size(), RuntimeVariables::kPageTextBudget);
     EXPECT_EQ(expanded.count(u'v'), expanded.size());
+}
+
+// The expansions of a page's texts add at most the page's budget together. Once it is spent, a
+// text keeps at most its own length; a text of one reference shows the variable's own
+// characters, which cost nothing; a text made again gives back what it took; a new page starts
+// with the whole budget. An action's text, which no page holds, takes nothing.
+TEST(RuntimeVariables, ThePageTextsShareOneBudget) {
+    constexpr qsizetype kBudget = RuntimeVariables::kPageTextBudget;
+    const qsizetype valueSize = qsizetype(1) << 20;
+    ListModel list =
+        listOf({"big#ver#" + QString(valueSize, u'v'), "s#ver#a longer value", "n#ver#7"});
+    RuntimeVariables vars(list);
+    const auto references = [](int count) {
+        return QStringLiteral("<var>big").repeated(count) + QStringLiteral("</var>");
+    };
+
+    // Two megabytes short of the budget, and then a text that would pass it.
+    const QString nearlyAll = references(int(kBudget / valueSize) - 2);
+    RuntimeVariables::PageTextShare share;
+    QString first = nearlyAll;
+    vars.expandPageText(first, share);
+    EXPECT_EQ(first.size(), kBudget - 2 * valueSize);
+    QString second = references(4);
+    const qsizetype left = kBudget - vars.pageTextChars();
+    vars.expandPageText(second);
+    EXPECT_EQ(second.size(), references(4).size() + left) << "cut where the budget ends";
+    EXPECT_EQ(second.count(u'v'), second.size());
+    EXPECT_EQ(vars.pageTextChars(), kBudget);
+
+    const struct {
+        const char* text;
+        const char* shown;
+    } spent[] = {
+        {"(<var>s</var>)", "(a longer valu"}, // no longer than it was
+        {"<var>s</var>", "a longer value"},   // the variable's own characters
+        {"Score: <var>n</var> points", "Score: 7 points"},
+    };
+    for (const auto& c : spent) {
+        QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(vars.expandPageText(text), c.shown) << c.text;
+    }
+    QString action = references(4);
+    EXPECT_EQ(vars.expandInlineReference(action).size(), 4 * valueSize);
+    EXPECT_EQ(vars.pageTextChars(), kBudget);
+
+    // Made again, the first text takes the place of what it held.
+    first = QString();
+    first = nearlyAll;
+    vars.expandPageText(first, share);
+    EXPECT_EQ(first.size(), kBudget - 2 * valueSize);
+    EXPECT_EQ(vars.pageTextChars(), kBudget);
+
+    first = QString();
+    second = QString();
+    vars.startPage();
+    EXPECT_EQ(vars.pageTextChars(), 0);
+    second = references(4);
+    vars.expandPageText(second);
+    EXPECT_EQ(second.size(), 4 * valueSize);
+    // A share of the page before gives nothing back to this one.
+    first = nearlyAll;
+    vars.expandPageText(first, share);
+    EXPECT_EQ(vars.pageTextChars(), kBudget);
+}
+
+// Every change of the list moves the count the scrolling texts watch, whoever makes it.
+TEST(RuntimeVariables, CountsTheChangesOfTheList) {
+    ListModel list = listOf({"n#ver#1"});
+    RuntimeVariables vars(list);
+    const uint64_t before = vars.changes();
+    vars.assign("n", "=++");
+    EXPECT_GT(vars.changes(), before);
+    const uint64_t assigned = vars.changes();
+    list.AddItem("m#ver#2");
+    EXPECT_GT(vars.changes(), assigned);
+    const uint64_t added = vars.changes();
+    QString plain = QStringLiteral("<var>n</var> and more");
+    vars.expandInlineReference(plain);
+    EXPECT_EQ(vars.changes(), added) << "reading changes nothing";
 }

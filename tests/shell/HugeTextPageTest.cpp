@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolTip>
 
@@ -60,9 +61,9 @@ QString textBoxWith(const QString& text) {
                    "0**qk**0", "9**qk**Arial**qk**False**qk**0**qk**17173"});
 }
 
-QString scrollingTextWith(const QString& caption) {
-    return record({"Scroll1", "1", caption, "300", "2000", "600", "3000", "", "40", "tip",
-                   "16777215", "0**qk**0", "255**qk**1", "10**qk**Arial**qk**0"});
+QString scrollingTextWith(const QString& caption, int index = 1) {
+    return record({"Scroll1", QString::number(index), caption, "300", "2000", "600", "3000", "",
+                   "40", "tip", "16777215", "0**qk**0", "255**qk**1", "10**qk**Arial**qk**0"});
 }
 
 struct HugeTextCase {
@@ -175,3 +176,98 @@ TEST_P(HugeTextPageTest, BuildsShowsAndDrawsBoundedAndHandsTheTextBackWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Places, HugeTextPageTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A caption that names a variable 25 times: the variable's value 25 times over.
+QString twentyFiveTimes(const QString& name) {
+    return QStringLiteral("<var>%1</var>").arg(name).repeated(25);
+}
+
+class PageTextBudgetTest : public ::testing::Test {
+  protected:
+    // A variable "big" of 8 MB and a variable "n" of "1".
+    void variables() {
+        project.dataFile("Variable.ver",
+                         ("big#ver#" + words(8 * kMiB) + "\r\nn#ver#1\r\n").toLatin1());
+    }
+
+    RecordingServices services;
+    ScopedServices installed{services};
+    PageProject project;
+};
+
+} // namespace
+
+// Forty labels of a page of a few kilobytes, each naming a variable of 8 MB 25 times, ask for
+// 40 x 128 MB: the first holds its expansion as far as the page's budget reaches, and the others
+// no more than their own captions' length, so the page's texts hold at most the budget more than
+// the page file gave them.
+TEST_F(PageTextBudgetTest, FortyLabelsExpandingAHugeVariableHoldAtMostTheBudget) {
+    variables();
+    const QString caption = twentyFiveTimes(QStringLiteral("big"));
+    QStringList records{formRecord("Page")};
+    for (int i = 1; i <= 40; ++i)
+        records << record({"obj2", QString::number(i), caption, QString::number(100 * i), "300",
+                           "300", "3000", "", "1", "tip", "16777215", "0", "0**qk**0", ""});
+    // A label built after the budget is spent still shows a short value whole.
+    records << record({"obj2", "41", "Count <var>n</var>", "4200", "300", "300", "3000", "", "1",
+                       "tip", "16777215", "0", "0**qk**0", ""});
+    project.page("1", records);
+    project.build();
+
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    qsizetype held = 0;
+    for (int i = 1; i <= 40; ++i)
+        held += window.labels(i)->Caption().size();
+    EXPECT_LE(held, RuntimeVariables::kPageTextBudget + 40 * caption.size());
+    // The first label reads back what the budget holds of its expansion, less the end markers
+    // taken out of it; the last ones the value's start, as long as their captions were.
+    const QString first = window.labels(1)->Caption();
+    EXPECT_GT(first.size(), RuntimeVariables::kPageTextBudget - caption.size());
+    EXPECT_TRUE(first.startsWith(QStringLiteral("Korvane shows huge texts bounded.")));
+    EXPECT_EQ(window.labels(40)->Caption().size(), caption.size());
+    EXPECT_EQ(window.labels(41)->Caption(), "Count 1");
+}
+
+// A scrolling text whose caption names a variable of 8 MB 25 times makes that text once, not
+// at every step; once a variable changes, it makes it again and shows the new value.
+TEST_F(PageTextBudgetTest, AScrollingTextMakesItsTextOnceUntilAVariableChanges) {
+    variables();
+    const QString caption = twentyFiveTimes(QStringLiteral("big"));
+    project.page("1", {formRecord("Page"), scrollingTextWith(caption),
+                       scrollingTextWith("Count <var>n</var>", 2)});
+    project.build();
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    window.show();
+    ScrollingText& huge = *window.scrollingTexts(1);
+    // Waits until the text has moved by `steps` steps from where it is.
+    const auto moved = [&huge](int steps) {
+        const double from = huge.textLeft();
+        return QTest::qWaitFor(
+            [&] { return huge.textLeft() <= from - steps * ScrollingText::kStep; }, 10000);
+    };
+    // Both texts have made their captions at their first steps.
+    ASSERT_TRUE(moved(1));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.scrollingTexts(2)->Caption() == QStringLiteral("Count 1"); }, 10000));
+    const qsizetype size = huge.Caption().size();
+    EXPECT_GT(size, RuntimeVariables::kPageTextBudget - caption.size());
+    const uint64_t made = window.variables.textsExpanded();
+    ASSERT_TRUE(moved(5));
+    EXPECT_EQ(window.variables.textsExpanded(), made) << "texts made again while nothing changed";
+
+    QString action = QStringLiteral("ver***Sepa***n***Sepa***=++");
+    window.runAction(action);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.scrollingTexts(2)->Caption() == QStringLiteral("Count 2"); }, 10000));
+    // The huge text made anew takes the place of the one before in the page's budget.
+    ASSERT_TRUE(moved(1));
+    EXPECT_EQ(window.variables.textsExpanded(), made + 2) << "each text made again once";
+    EXPECT_EQ(huge.Caption().size(), size);
+    EXPECT_LE(window.variables.pageTextChars(), RuntimeVariables::kPageTextBudget);
+}

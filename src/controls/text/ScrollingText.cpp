@@ -61,13 +61,21 @@ bool ScrollingText::setInterval(int32_t ms) {
 }
 
 void ScrollingText::setCaption(const QString& caption) {
-    // A template's expansion is written at every step; the same text needs nothing new.
+    // A template expanded again to the same text needs nothing new.
     if (caption == m_caption) return;
     m_caption = caption;
+    m_expandedAt.reset();
     noteCaption();
     m_shownText = QImage();
     measure();
     update();
+}
+
+void ScrollingText::setExpander(std::function<QString(const QString&)> expand,
+                                std::function<uint64_t()> changes) {
+    m_expand = std::move(expand);
+    m_changes = std::move(changes);
+    m_expandedAt.reset();
 }
 
 void ScrollingText::setTemplate(const QString& text) {
@@ -113,8 +121,16 @@ void ScrollingText::measure() {
 }
 
 void ScrollingText::onStepTimer() {
-    if (m_captionIsTemplate) setTemplate(m_caption);
-    if (m_templateExpands && m_expand) setCaption(m_expand(m_template));
+    // A caption that is the template's own expansion is no new template, even where a value
+    // brought the end marker in another letter case: its expansion would be itself.
+    if (m_captionIsTemplate && !m_expandedAt) setTemplate(m_caption);
+    if (m_templateExpands && m_expand) {
+        const uint64_t changes = m_changes ? m_changes() : 0;
+        if (m_expandedAt != changes) {
+            setCaption(m_expand(m_template));
+            m_expandedAt = changes;
+        }
+    }
 
     // Only the text's old and new places change on the screen.
     const QRect before = textBox().toAlignedRect();
@@ -238,6 +254,7 @@ void ScrollingText::readProperties(const PropertyBag& bag) {
     const QVariant font = bag.ReadProperty("Font");
     if (font.canConvert<StdFont>()) f = font.value<StdFont>();
     m_caption = bag.ReadProperty("Caption", kReadDefaultCaption).toString();
+    m_expandedAt.reset();
     noteCaption();
     m_foreColor = bag.ReadProperty("ForeColor", 0xFF).toInt();
     f.setUnderline(bag.ReadProperty("FontUnderline", false).toBool());

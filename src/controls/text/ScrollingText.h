@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace korvane {
 
@@ -13,8 +14,10 @@ class PropertyBag;
 
 // A text that moves across an area step by step, to the right ("0"), to the left ("1"),
 // downwards ("2") or upwards ("3"), and re-enters from the opposite side. A caption holding
-// variable references is kept as a template and expanded again at every step, so the values
-// shown follow the variables while the text moves.
+// variable references is kept as a template, expanded at the next step and again at the first
+// step after any variable changed, so the values shown follow the variables while the text
+// moves. The same variables give the same text, so a step between changes makes nothing anew:
+// a caption of megabytes made at every step would keep a processor busy.
 class ScrollingText : public Control {
     Q_OBJECT
   public:
@@ -49,10 +52,11 @@ class ScrollingText : public Control {
     int32_t BackColor() const { return m_backColor; }
     void setBackColor(int32_t colour);
 
-    // Expands the variable references of a template; the host gives the runtime's expansion.
-    void setExpander(std::function<QString(const QString&)> expand) {
-        m_expand = std::move(expand);
-    }
+    // Expands the variable references of a template: the host gives the runtime's expansion
+    // and a count of the changes of its variables, which moves whenever an expansion of the
+    // same template may give another text.
+    void setExpander(std::function<QString(const QString&)> expand,
+                     std::function<uint64_t()> changes);
 
     // The text's place and size inside the area, in twips.
     double textLeft() const { return m_left; }
@@ -62,7 +66,8 @@ class ScrollingText : public Control {
     double textHeight() const { return m_textHeight; }
     const QString& captionTemplate() const { return m_template; }
 
-    // One step: template capture, expansion, motion.
+    // One step: template capture, expansion when the caption is not the template's expansion
+    // with the variables as they are, motion.
     void onStepTimer();
 
     void readProperties(const PropertyBag& bag);
@@ -122,6 +127,10 @@ class ScrollingText : public Control {
     double m_textHeight = 0;
     StepTimer m_timer;
     std::function<QString(const QString&)> m_expand;
+    std::function<uint64_t()> m_changes;
+    // The count of the variables' changes at which the caption was made from the template; none
+    // while the caption is not the template's expansion (a caption written from outside).
+    std::optional<uint64_t> m_expandedAt;
 };
 
 } // namespace korvane

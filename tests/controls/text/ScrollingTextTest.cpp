@@ -71,20 +71,56 @@ TEST(ScrollingTextTest, OtherCodesStayButTemplatesStillExpand) {
     ScrollingText text;
     prepare(text, "5");
     int value = 0;
-    text.setExpander([&](const QString& t) {
-        return QString(t).replace("<var>n</var>", QString::number(++value));
-    });
+    uint64_t changes = 0;
+    text.setExpander(
+        [&](const QString& t) {
+            return QString(t).replace("<var>n</var>", QString::number(++value));
+        },
+        [&] { return changes; });
     text.setCaption("count <VAR>n</VAR>");
     text.setCaption("count <var>n</VAR>");
     text.setCaption("count <var>n</var>");
     text.onStepTimer();
     EXPECT_EQ(text.Caption(), "count 1");
     EXPECT_EQ(text.captionTemplate(), "count <var>n</var>");
+    // A caption written from outside is no expansion: the next step shows the template again.
     text.setCaption("plain");
     text.onStepTimer();
     EXPECT_EQ(text.Caption(), "count 2");
     EXPECT_EQ(text.textLeft(), 0);
     EXPECT_EQ(text.textTop(), 0);
+}
+
+TEST(ScrollingTextTest, ATemplateIsExpandedAgainOnlyAfterTheVariablesChanged) {
+    ScrollingText text;
+    prepare(text, "1");
+    int expansions = 0;
+    QString value = QStringLiteral("one");
+    uint64_t changes = 0;
+    text.setExpander(
+        [&](const QString& t) {
+            ++expansions;
+            return QString(t).replace("<var>n</var>", value);
+        },
+        [&] { return changes; });
+    text.setCaption("value <var>n</var>");
+    for (int step = 0; step < 10; ++step)
+        text.onStepTimer();
+    EXPECT_EQ(expansions, 1);
+    EXPECT_EQ(text.Caption(), "value one");
+
+    value = QStringLiteral("two");
+    ++changes;
+    for (int step = 0; step < 10; ++step)
+        text.onStepTimer();
+    EXPECT_EQ(expansions, 2);
+    EXPECT_EQ(text.Caption(), "value two");
+
+    // A new template is expanded at the next step, the variables unchanged.
+    text.setCaption("now <var>n</var>");
+    text.onStepTimer();
+    EXPECT_EQ(expansions, 3);
+    EXPECT_EQ(text.Caption(), "now two");
 }
 
 TEST(ScrollingTextTest, DirectionChangePlacesTheText) {
