@@ -5,6 +5,7 @@
 #include "RecordingPageTest.h"
 #include "controls/pictures/AnimatedGif.h"
 #include "controls/pictures/GifMemoryBudget.h"
+#include "support/TinyGif.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,29 +23,10 @@ constexpr int kFrames = 16;
 // A file of a few hundred bytes: a logical screen of 2,000 x 1,500 pixels and `kFrames` frames
 // of one pixel each, spread over the screen.
 QByteArray tinyFramesOnAHugeScreen() {
-    QByteArray bytes("GIF89a\xD0\x07\xDC\x05\x80\x00\x00", 13);
-    bytes.append("\xFF\x00\x00\x00\x00\xFF", 6);
-    for (int frame = 0; frame < kFrames; ++frame) {
-        const int left = frame * 120;
-        const int top = frame * 90;
-        bytes.append("\x21\xF9\x04\x00\x02\x00\x00\x00", 8);
-        bytes.append('\x2C');
-        for (const int value : {left, top, 1, 1}) {
-            bytes.append(char(value & 0xFF));
-            bytes.append(char(value >> 8));
-        }
-        bytes.append('\0');
-        // Code size 2: the codes clear (4), the index, end (5), three bits each, least
-        // significant first.
-        const uint32_t bits = 4u | uint32_t(frame % 2) << 3 | 5u << 6;
-        bytes.append('\x02');
-        bytes.append('\x02');
-        bytes.append(char(bits & 0xFF));
-        bytes.append(char(bits >> 8));
-        bytes.append('\0');
-    }
-    bytes.append('\x3B');
-    return bytes;
+    TinyGif gif(2000, 1500);
+    for (int frame = 0; frame < kFrames; ++frame)
+        gif.frame(frame * 120, frame * 90, 1, frame % 2 == 0 ? TinyGif::Red : TinyGif::Blue, 2);
+    return gif.bytes();
 }
 
 class AnimationBudgetPageTest : public RecordingPageTest {

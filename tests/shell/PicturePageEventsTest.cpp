@@ -1,6 +1,7 @@
 #include "RecordingPageTest.h"
 #include "core/ExtractionFolder.h"
 #include "support/ArchiveBuilder.h"
+#include "support/TinyGif.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -39,24 +40,9 @@ QByteArray png(const QImage& image) {
     return bytes;
 }
 
-// A two-frame animation of 2 x 1 pixels: red then blue, 10 hundredths each, LZW-coded with a
-// clear code before every pixel pair so the code size stays at three bits.
+// A two-frame animation of 2 x 1 pixels: red then blue, 10 hundredths each.
 QByteArray twoFrameGif() {
-    QByteArray bytes("GIF89a\x02\x00\x01\x00\x81\x00\x00", 13);
-    bytes.append("\xFF\x00\x00\x00\x00\xFF\x00\xFF\x00\xFF\xFF\xFF", 12);
-    for (const char index : {'\0', '\1'}) {
-        bytes.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
-        bytes.append("\x2C\x00\x00\x00\x00\x02\x00\x01\x00\x00", 10);
-        // Codes clear (4), index, index, end (5), three bits each, least significant first.
-        const uint32_t bits = 4u | uint32_t(index) << 3 | uint32_t(index) << 6 | 5u << 9;
-        bytes.append('\x02');
-        bytes.append('\x02');
-        bytes.append(char(bits & 0xFF));
-        bytes.append(char(bits >> 8));
-        bytes.append('\0');
-    }
-    bytes.append('\x3B');
-    return bytes;
+    return TinyGif(2, 1).frame(0, 0, 2, TinyGif::Red, 10).frame(0, 0, 2, TinyGif::Blue, 10).bytes();
 }
 
 QString alphaRecord(int index, const QString& text, int left, int top, int side, const QString& tag,

@@ -2,6 +2,7 @@
 // moving text whose paces meet share those wake-ups, and each keeps its own pace.
 
 #include "RecordingPageTest.h"
+#include "support/TinyGif.h"
 #include "toolkit/SteppedStepTimerClock.h"
 
 #include <QString>
@@ -18,28 +19,13 @@ constexpr int64_t kMs = SteppedStepTimerClock::kMs;
 
 // A looping animation of 2 x 1 pixels of `frames` frames, red and blue by turns, each held
 // `hundredths` of a second (the looping extension before the first frame keeps that frame's own
-// delay). LZW-coded with a clear code before every pixel pair, so the code
-// size stays at three bits.
-QByteArray animation(int frames, char hundredths) {
-    QByteArray bytes("GIF89a\x02\x00\x01\x00\x81\x00\x00", 13);
-    bytes.append("\xFF\x00\x00\x00\x00\xFF\x00\xFF\x00\xFF\xFF\xFF", 12);
-    bytes.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-    for (int frame = 0; frame < frames; ++frame) {
-        const uint32_t index = uint32_t(frame % 2);
-        bytes.append("\x21\xF9\x04\x00", 4);
-        bytes.append(hundredths);
-        bytes.append("\x00\x00\x00", 3);
-        bytes.append("\x2C\x00\x00\x00\x00\x02\x00\x01\x00\x00", 10);
-        // Codes clear (4), index, index, end (5), three bits each, least significant first.
-        const uint32_t bits = 4u | index << 3 | index << 6 | 5u << 9;
-        bytes.append('\x02');
-        bytes.append('\x02');
-        bytes.append(char(bits & 0xFF));
-        bytes.append(char(bits >> 8));
-        bytes.append('\0');
-    }
-    bytes.append('\x3B');
-    return bytes;
+// delay).
+QByteArray animation(int frames, int hundredths) {
+    TinyGif gif(2, 1);
+    gif.loopForever();
+    for (int frame = 0; frame < frames; ++frame)
+        gif.frame(0, 0, 2, frame % 2 == 0 ? TinyGif::Red : TinyGif::Blue, hundredths);
+    return gif.bytes();
 }
 
 class SharedStepsPageTest : public RecordingPageTest {
