@@ -28,7 +28,8 @@ class AnimatedGif : public Control {
     void StopAnimate(bool stopAtFirstFrame, bool stopAtOnce);
     void RestartAnimate();
     void NextFrame();
-    // While running: the remaining frames flash by at 1 ms until frame 1, and it stops there.
+    // While running: the remaining frames flash by at the timers' shortest step (1/64 s) until
+    // frame 1, and it stops there.
     void FinishCycleFast();
     void setBackColor(int32_t oleColour);
     int32_t BackColor() const { return m_backColor; }
