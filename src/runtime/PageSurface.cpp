@@ -156,7 +156,8 @@ PositionSlider& PageSurface::movieSlider() {
 }
 
 MediaPlayer& PageSurface::backgroundMusic() {
-    // The music the start left for after the first paint plays before anything else asks.
+    // The start's late steps, left for after the first paint, run before the player is made;
+    // the music waiting for that paint starts as the player is made, before anything uses it.
     if (m_backgroundMusic == nullptr) startAfterFirstPaint.runNow();
     if (m_backgroundMusic == nullptr) {
         m_backgroundMusic = fixedControl<MediaPlayer>(QStringLiteral("bac"));
