@@ -25,6 +25,9 @@ std::optional<RtfFormattingWords::Change> RtfFormattingWords::change(RtfWord wor
     case RtfWord::Strike:
         s.strike = on;
         return Change{s, !(s == state)};
+    case RtfWord::Hidden:
+        s.hidden = on;
+        return Change{s, !(s == state)};
     case RtfWord::Foreground:
         s.foreground = parameter;
         return Change{s, true};

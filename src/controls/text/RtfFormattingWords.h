@@ -8,8 +8,8 @@
 namespace korvane {
 
 // The words that set a group's character and paragraph formatting: bold, italic, underline,
-// strike-through, the colours, the font size, the character and paragraph defaults, and the
-// paragraph's alignment.
+// strike-through, hidden text, the colours, the font size, the character and paragraph defaults,
+// and the paragraph's alignment.
 class RtfFormattingWords {
   public:
     struct Change {

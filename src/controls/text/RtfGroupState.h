@@ -16,7 +16,8 @@ struct RtfGroupState {
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    int foreground = 0; // colour table index; 0 is the automatic colour
+    bool hidden = false; // text a reader is not shown, nor given when copying
+    int foreground = 0;  // colour table index; 0 is the automatic colour
     int background = 0;
     int font = -1;
     int halfPoints = 24;

@@ -41,6 +41,11 @@ bool RtfParser::ignoring() const {
     return m_overflowDepth > 0 || d == Destination::Skip || d == Destination::Object;
 }
 
+bool RtfParser::hidingText() const {
+    const RtfGroupState& s = m_states.back();
+    return s.hidden && s.destination == Destination::Text;
+}
+
 void RtfParser::openGroup() {
     flushBytes();
     if (m_overflowDepth > 0 || int(m_states.size()) > kDepth) {
@@ -95,6 +100,7 @@ void RtfParser::controlSymbol(char c) {
             m_pictures.append(char(value));
             return;
         }
+        if (hidingText()) return;
         if (state().destination == Destination::Text) textArrives();
         m_bytes.append(char(value));
         return;
@@ -198,7 +204,7 @@ void RtfParser::destinationWord(RtfWord w) {
     const Destination outer =
         m_states.size() >= 2 ? m_states[m_states.size() - 2].destination : s.destination;
     const std::optional<Destination> destination =
-        RtfDestinationWords::of(w, s.destination, outer, ignoring());
+        RtfDestinationWords::of(w, s.destination, outer, ignoring() || hidingText());
     if (!destination) return;
     s.destination = *destination;
     if (w == RtfWord::ColourTable) m_colours.start();
@@ -229,10 +235,12 @@ void RtfParser::textWord(RtfWord w, bool hasParameter, int p) {
         addText(QChar(QChar::LineSeparator));
         return;
     case RtfWord::Tab:
+        addText(QChar(u'\t'));
+        return;
     case RtfWord::NestedCellEnd:
         // Tables inside tables are shown flat: their cells are set apart by tabs, their rows
         // are paragraphs.
-        addText(QChar(u'\t'));
+        addMark(QChar(u'\t'));
         return;
     default:
         return;
@@ -253,6 +261,7 @@ void RtfParser::plainRun(std::string_view run) {
     size_t i = 0;
     while (i < run.size() && m_skip > 0)
         plainByte(run[i++]);
+    if (hidingText()) return;
     if (i < run.size() && m_overflowDepth == 0 && state().destination == Destination::Text)
         textArrives();
     if (m_overflowDepth > 0 || state().destination != Destination::Text) {
@@ -288,7 +297,7 @@ void RtfParser::plainByte(char c) {
             m_bytes.append(c);
         return;
     }
-    if (d != Destination::Text) return;
+    if (d != Destination::Text || hidingText()) return;
     m_bytes.append(c);
 }
 
@@ -322,6 +331,11 @@ void RtfParser::flushBytes() {
 }
 
 void RtfParser::addText(QChar c) {
+    if (hidingText()) return;
+    addMark(c);
+}
+
+void RtfParser::addMark(QChar c) {
     if (ignoring() || state().destination != Destination::Text) return;
     textArrives();
     flushBytes();

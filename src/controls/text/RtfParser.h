@@ -41,6 +41,11 @@ class RtfParser {
     RtfGroupState& state() { return m_states.back(); }
     // Whether the group's content is passed over: too deep, not shown, or an object's own data.
     bool ignoring() const;
+    // Whether the group's text is hidden: a reader is not shown it, nor given it when copying.
+    // Hidden text takes no place in the document, and neither do the pictures and objects in
+    // it; the marks that shape paragraphs and tables stay, so that the text around keeps its
+    // structure.
+    bool hidingText() const;
 
     void openGroup();
     void closeGroup();
@@ -59,10 +64,13 @@ class RtfParser {
 
     // Decodes the bytes collected into the text.
     void flushBytes();
+    // A character of the text, unless the text is hidden.
     void addText(QChar c);
+    // A character that shapes the text's paragraphs or tables, which hidden text keeps.
+    void addMark(QChar c);
     // A paragraph mark joins the text of the run; the paragraphs it starts take the alignment
     // of the paragraph the run began in.
-    void addParagraph() { addText(QChar(QChar::ParagraphSeparator)); }
+    void addParagraph() { addMark(QChar(QChar::ParagraphSeparator)); }
     // Ends the run of text read since the last one.
     void flushText();
     // Hands the runs ended so far, with their text, to the builder.

@@ -24,6 +24,7 @@ enum class RtfWord {
     Underline,
     UnderlineNone,
     Strike,
+    Hidden,
     Foreground,
     Background,
     FontSize,

@@ -48,6 +48,7 @@ RtfWord RtfWordTable::find(std::string_view name) {
             {"ul", RtfWord::Underline},
             {"ulnone", RtfWord::UnderlineNone},
             {"strike", RtfWord::Strike},
+            {"v", RtfWord::Hidden},
             {"cf", RtfWord::Foreground},
             {"cb", RtfWord::Background},
             {"highlight", RtfWord::Background},
