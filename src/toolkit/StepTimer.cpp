@@ -68,9 +68,10 @@ class StepClock {
             GatheredSends gathered;
             // A step may stop, start or destroy any timer, its own too.
             for (const auto& [timer, serial] : due)
-                if (alive(timer, serial) && timer->m_active) step(*timer);
+                if (alive(timer, serial) && timer->m_active) step(*timer, at);
         }
-        // What the steps drew is on the screen now: the next steps count from here.
+        // What the steps drew is on the screen now: the timers started again in their steps
+        // count from here.
         const int64_t sent = m_clock->now();
         for (const auto& [timer, serial] : due) {
             if (!alive(timer, serial) || !timer->m_fromSend) continue;
@@ -108,11 +109,19 @@ class StepClock {
         m_clock->wakeAt(wakeAt);
     }
 
-    void step(StepTimer& timer) {
-        if (timer.m_singleShot)
+    // Runs one step of `timer` at the wake-up of `at`.
+    void step(StepTimer& timer, int64_t at) {
+        if (timer.m_singleShot) {
             timer.m_active = false;
-        else
-            timer.m_fromSend = true;
+        } else {
+            // A repeating timer's next step is its next grid point after this wake-up: the one
+            // after the step it runs, or, when the wake-up came later than that, the first one
+            // still ahead, the points it missed being dropped.
+            const int64_t pace = timer.pace();
+            int64_t next = timer.m_due + pace;
+            if (next <= at) next += ((at - next) / pace + 1) * pace;
+            timer.m_due = next;
+        }
         timer.m_inStep = true;
         const uint64_t serial = timer.m_serial;
         timer.m_onStep();

@@ -1,5 +1,6 @@
 // The moving controls of a page step on the one clock of the step timers: an animation and a
-// moving text whose paces meet share those wake-ups, and each keeps its own pace.
+// moving text whose paces meet share those wake-ups, and each keeps its own pace: the text its
+// grid, the animation each frame's delay.
 
 #include "RecordingPageTest.h"
 #include "support/TinyGif.h"
@@ -7,6 +8,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +31,22 @@ QByteArray animation(int frames, int hundredths) {
     return gif.bytes();
 }
 
+// A looping animation of 2 x 1 pixels whose frames are held 30, 50, 20 and 70 ms.
+constexpr int kDelaysMs[] = {30, 50, 20, 70};
+QByteArray unevenAnimation() {
+    TinyGif gif(2, 1);
+    gif.loopForever();
+    int frame = 0;
+    for (const int delay : kDelaysMs)
+        gif.frame(0, 0, 2, frame++ % 2 == 0 ? TinyGif::Red : TinyGif::Blue, delay / 10);
+    return gif.bytes();
+}
+
 class SharedStepsPageTest : public RecordingPageTest {
   protected:
     SharedStepsPageTest() : RecordingPageTest("Moving") {
         project.member("1P1.gif", animation(8, 4));
+        project.member("1P2.gif", unevenAnimation());
     }
 
     // The step timers run on this clock from before the page is built.
@@ -72,4 +87,55 @@ TEST_F(SharedStepsPageTest, AnAnimationAndAMovingTextShareTheirWakeUps) {
     clock.woken = nullptr;
     EXPECT_EQ(moved, QStringList({"G", "T", "GT", "T", "G", "T", "G", "T", "GT", "T", "G", "T"}));
     EXPECT_EQ(gif->currentFrame(), 6);
+}
+
+// Every wake-up of the machine comes 2 ms late. A text moving every 10 ms steps at the timer
+// resolution's 64 steps a second all the same, one step a wake-up, and the animation beside it,
+// sharing those wake-ups, still holds each frame at least its own delay.
+TEST_F(SharedStepsPageTest, LateWakeUpsKeepTheTextsPaceAndTheFramesDelays) {
+    clock.lateness = 2 * kMs;
+    open({record({"gif", "2", "", "300", "300", "300", "300", "16777215", "", "", "", "True",
+                  "anim", ""}),
+          record({"Scroll1", "1", "Moving text", "300", "1200", "600", "6000", "", "10", "tip",
+                  "16777215", "0**qk**0", "255**qk**0", "10**qk**Arial**qk**0"})});
+    AnimatedGif* gif = window.gifs(2);
+    ScrollingText* text = window.scrollingTexts(1);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(gif->TimerStatus());
+
+    // From the text's first step on, each wake-up moves it 30 twips right or leaves it (the area
+    // is wide enough for it never to wrap); each frame is noted when it shows.
+    double left = text->textLeft();
+    int64_t first = -1;
+    int steps = 0;
+    int32_t frame = 0;
+    int64_t shownAt = 0;
+    int frames = 0;
+    clock.woken = [&] {
+        const double moved = text->textLeft() - left;
+        left = text->textLeft();
+        if (moved != 0 && first < 0) first = clock.now();
+        if (first >= 0) {
+            EXPECT_TRUE(moved == 0 || moved == 30) << moved << " twips at " << clock.now();
+            steps += moved == 30;
+        }
+        if (gif->currentFrame() != frame) {
+            if (frame > 0)
+                EXPECT_GE(clock.now() - shownAt, kDelaysMs[frame - 1] * kMs) << "frame " << frame;
+            frame = gif->currentFrame();
+            shownAt = clock.now();
+            ++frames;
+        }
+    };
+    while (first < 0 && clock.now() < 100 * kMs)
+        clock.advanceTo(clock.now() + kMs);
+    ASSERT_GE(first, 0);
+    steps = 0;
+    clock.advanceTo(first + 2000 * kMs);
+    clock.woken = nullptr;
+    EXPECT_EQ(steps, 128);
+    // Held its delay and at most a few milliseconds of a late or shared wake-up, a frame of
+    // 42.5 ms on average shows more than 40 times in 2 s.
+    EXPECT_GT(frames, 40);
 }

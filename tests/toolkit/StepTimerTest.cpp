@@ -22,9 +22,10 @@ using test::SteppedStepTimerClock;
 constexpr int64_t kMs = SteppedStepTimerClock::kMs;
 constexpr int64_t kUs = kMs / 1000;
 
-// On the machine's clock, steps come through the event loop and each is held at least its
+// On the machine's clock, steps come through the event loop: a repeating timer's never before
+// its grid point, an animation's frame (a single shot started again in its step) at least its
 // interval after the one before.
-TEST(StepTimerTest, StepsOnTheMachineClockAreHeldTheirIntervals) {
+TEST(StepTimerTest, StepsOnTheMachineClockComeNeverEarly) {
     using Clock = std::chrono::steady_clock;
     QEventLoop loop;
     QTimer deadline;
@@ -35,12 +36,17 @@ TEST(StepTimerTest, StepsOnTheMachineClockAreHeldTheirIntervals) {
         std::vector<Clock::time_point> times;
     } noted[2];
     const int intervals[2] = {30, 40};
+    const bool restarts[2] = {false, true};
     const auto done = [&] { return noted[0].times.size() >= 8 && noted[1].times.size() >= 6; };
     for (int i = 0; i < 2; ++i) {
         noted[i].timer = std::make_unique<StepTimer>([&, i] {
             noted[i].times.push_back(Clock::now());
-            if (done()) loop.quit();
+            if (done())
+                loop.quit();
+            else if (restarts[i])
+                noted[i].timer->start();
         });
+        noted[i].timer->setSingleShot(restarts[i]);
         noted[i].timer->setInterval(intervals[i]);
     }
     const Clock::time_point started = Clock::now();
@@ -50,9 +56,11 @@ TEST(StepTimerTest, StepsOnTheMachineClockAreHeldTheirIntervals) {
     loop.exec();
     ASSERT_TRUE(done());
     for (int i = 0; i < 2; ++i) {
+        const std::chrono::milliseconds interval(intervals[i]);
         Clock::time_point before = started;
         for (size_t step = 0; step < noted[i].times.size(); ++step) {
-            EXPECT_GE(noted[i].times[step] - before, std::chrono::milliseconds(intervals[i]))
+            const Clock::time_point from = restarts[i] ? before : started + interval * int(step);
+            EXPECT_GE(noted[i].times[step] - from, interval)
                 << intervals[i] << " ms, step " << step + 1;
             before = noted[i].times[step];
         }
@@ -84,9 +92,11 @@ void PrintTo(const PaceCase& c, std::ostream* os) {
 
 class StepTimerPaceTest : public ::testing::TestWithParam<PaceCase> {};
 
-// Each step is held at least its interval after the wake-up that ran it, however late that
-// wake-up or slow its step; intervals under 1/64 s run at 1/64 s; timers whose paces meet share
-// their wake-ups, and meet again after a slow step or late wake-ups. The clock's time is exact.
+// A repeating timer's steps keep their grid: a late wake-up or a slow step delays one step, and
+// a wake-up later than a pace runs one step and drops the grid points it missed. An animation's
+// frame is held at least its interval after the wake-up that ran it, however late that wake-up
+// or slow its step. Intervals under 1/64 s run at 1/64 s; timers whose paces meet share their
+// wake-ups, and meet again after a slow step or late wake-ups. The clock's time is exact.
 TEST_P(StepTimerPaceTest, StepsComeAtTheirPace) {
     const PaceCase& c = GetParam();
     SteppedStepTimerClock clock;
@@ -136,23 +146,43 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  130,
                  true},
-        PaceCase{"AStepAfterASlowOneIsHeldItsInterval",
-                 {{30, false, {30000, 60000, 135000, 165000}}},
+        PaceCase{"AFrameAfterASlowStepIsHeldItsDelay",
+                 {{30, true, {30000, 60000, 135000, 165000}}},
                  0,
                  0,
                  2,
                  45},
+        // The step after the slow one comes late; the one after it is back on the grid.
+        PaceCase{"ARepeatingTimerKeepsItsGridAfterASlowStep",
+                 {{30, false, {30000, 60000, 105000, 120000, 150000}}},
+                 0,
+                 0,
+                 2,
+                 45},
+        // Busy from 60 to 130 ms: the wake-up for 90 ms comes at 130, runs one step and drops
+        // the grid point of 120 ms.
+        PaceCase{"AWakeUpLaterThanAPaceDropsTheGridPointsItMissed",
+                 {{30, false, {30000, 60000, 130000, 150000, 180000}}},
+                 0,
+                 0,
+                 2,
+                 70,
+                 true},
+        // Every wake-up 2 ms late: the 1/64 s grid holds, 64 steps a second.
+        PaceCase{"LateWakeUpsAddNoLatenessToTheGrid",
+                 {{10, false, {22000, 37625, 53250, 68875, 84500}}},
+                 2000},
         PaceCase{"ZeroAndShortIntervalsRunAtTheTimerResolution",
                  {{0, false, {20000, 35625, 51250, 66875}},
                   {1, true, {20000, 35625, 51250, 66875}},
                   {15, false, {20000, 35625, 51250, 66875}}}},
         PaceCase{"PacesThatMeetShareWakeUpsThatComeLate",
-                 {{30, false, {30500, 61000, 91500, 122000, 152500}},
-                  {40, false, {40500, 81000, 122000, 162500}}},
+                 {{30, false, {30500, 60500, 90500, 120500, 150500}},
+                  {40, false, {40500, 80500, 120500, 160500}}},
                  500},
         PaceCase{"PacesMeetAgainAfterASlowStep",
-                 {{30, false, {30000, 60000, 125000, 155000, 185000, 215000, 245000}},
-                  {40, false, {40000, 80000, 165000, 205000, 245000}}},
+                 {{30, false, {30000, 60000, 125000, 150000, 180000, 210000, 240000}},
+                  {40, false, {40000, 80000, 125000, 160000, 200000, 240000}}},
                  0,
                  1,
                  2,

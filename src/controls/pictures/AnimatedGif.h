@@ -61,6 +61,8 @@ class AnimatedGif : public Control {
     void paintArea(QPainter& painter, const QRect& area) const;
 
     GifAnimation m_animation;
+    // A single shot that each frame starts again with its delay: a frame is held at least its
+    // delay after it is on the screen, however late the wake-up that showed it came.
     StepTimer m_timer;
     int32_t m_current = 0;
     bool m_running = false; // the animation timer is switched on

@@ -125,6 +125,8 @@ class ScrollingText : public Control {
     double m_top = 0;
     double m_textWidth = 0;
     double m_textHeight = 0;
+    // Repeats every Interval and keeps its grid: the text makes a step of 30 twips at each of
+    // its ticks, however late the machine's wake-ups come.
     StepTimer m_timer;
     std::function<QString(const QString&)> m_expand;
     std::function<uint64_t()> m_changes;
