@@ -9,11 +9,13 @@ std::optional<QString> ListModel::List(int index) const {
 
 bool ListModel::AddItem(const QString& item, int index) {
     if (m_items.size() >= kMaxItems) return false;
+    if (index > m_items.size()) return false;
+    QString ruled = item;
+    if (m_rule) m_rule(ruled);
     if (index < 0) {
-        m_items.append(item);
+        m_items.append(std::move(ruled));
     } else {
-        if (index > m_items.size()) return false;
-        m_items.insert(index, item);
+        m_items.insert(index, std::move(ruled));
         if (m_listIndex >= index) ++m_listIndex;
     }
     changed();
@@ -33,7 +35,9 @@ bool ListModel::RemoveItem(int index) {
 
 bool ListModel::setItem(int index, const QString& item) {
     if (index < 0 || index >= m_items.size()) return false;
-    m_items[index] = item;
+    QString ruled = item;
+    if (m_rule) m_rule(ruled);
+    m_items[index] = std::move(ruled);
     changed();
     return true;
 }
@@ -49,6 +53,13 @@ bool ListModel::setListIndex(int index) {
     m_listIndex = index;
     changed();
     return true;
+}
+
+void ListModel::setItemRule(ItemRule rule) {
+    m_rule = std::move(rule);
+    if (!m_rule) return;
+    for (QString& item : m_items)
+        m_rule(item);
 }
 
 void ListModel::changed() {

@@ -34,6 +34,11 @@ class ListModel {
 
     // Called after every change of the items or the selection.
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+    // What an item may hold, as its owner rules it: the rule rewrites each item before the list
+    // stores it (by AddItem or setItem), and the items the list holds when the rule is given.
+    // Every way into the list then keeps the rule.
+    using ItemRule = std::function<void(QString& item)>;
+    void setItemRule(ItemRule rule);
 
   private:
     void changed();
@@ -41,6 +46,7 @@ class ListModel {
     QStringList m_items;
     int m_listIndex = -1;
     std::function<void()> m_onChange;
+    ItemRule m_rule;
 };
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include "core/SharedText.h"
 #include "core/TextSearch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -135,10 +136,33 @@ std::optional<QString> RuntimeVariables::applyDisplayModifier(const QString& mod
 
 RuntimeVariables::RuntimeVariables(ListModel& list) : m_list(list) {
     m_list.setChangeHandler([this] { ++m_changes; });
+    m_list.setItemRule(boundValue);
 }
 
 RuntimeVariables::~RuntimeVariables() {
+    m_list.setItemRule({});
     m_list.setChangeHandler({});
+}
+
+void RuntimeVariables::boundValue(QString& item) {
+    // An item no longer than the marker and the bound holds no value beyond the bound.
+    if (item.size() <= kVer.size() + kPageTextBudget) return;
+    const qsizetype at = TextSearch::indexOf(item, kVer);
+    if (at < 0) return;
+    const qsizetype end = at + kVer.size() + kPageTextBudget;
+    if (item.size() > end) item = LargeBuffer::copy(QStringView(item).first(end));
+}
+
+QString RuntimeVariables::itemOf(QStringView name, QStringView value, QStringView more) {
+    const qsizetype first = qMin(value.size(), kPageTextBudget);
+    const qsizetype second = qMin(more.size(), kPageTextBudget - first);
+    QString item = LargeBuffer::text(name.size() + kVer.size() + first + second);
+    QChar* out = item.data();
+    out = std::copy(name.begin(), name.end(), out);
+    out = std::copy(kVer.begin(), kVer.end(), out);
+    out = std::copy(value.begin(), value.begin() + first, out);
+    std::copy(more.begin(), more.begin() + second, out);
+    return item;
 }
 
 QString RuntimeVariables::expandInlineReference(QString& text) const {
@@ -237,10 +261,16 @@ bool RuntimeVariables::rewriteValues(const QString& name, const QString& op, QSt
         if (!entry->value && op != u"=")
             return false; // an item without a value part cannot be read
         const QStringView old = entry->value.value_or(QStringView());
+        // A full value takes nothing more, and nothing follows it in its item: the item stays
+        // as it is, and nothing is copied.
+        if (op == u"&" && old.size() >= kPageTextBudget) continue;
+        // The texts are joined into the new item at once; the numbers are short.
+        if (op == u"=" || op == u"&") {
+            m_list.setItem(i, op == u"=" ? itemOf(name, newValue) : itemOf(name, old, newValue));
+            continue;
+        }
         std::optional<QString> updated;
-        if (op == u"=")
-            updated = newValue;
-        else if (op == u"=+")
+        if (op == u"=+")
             updated = numberText(conv::leadingNumber(old) + conv::leadingNumber(newValue));
         else if (op == u"=++")
             updated = numberText(conv::leadingNumber(old) + 1);
@@ -254,12 +284,10 @@ bool RuntimeVariables::rewriteValues(const QString& name, const QString& op, QSt
             updated = conv::leadingNumber(newValue) == 0
                           ? std::nullopt
                           : numberText(conv::leadingNumber(old) / conv::leadingNumber(newValue));
-        else if (op == u"&")
-            updated = old.toString() + newValue;
         else
             continue;
         if (!updated) return false; // this item and the later ones stay as they were
-        m_list.setItem(i, name + kVer + *updated);
+        m_list.setItem(i, itemOf(name, *updated));
     }
     return true;
 }
@@ -271,7 +299,11 @@ bool RuntimeVariables::assign(const QString& name, const QString& assignment) {
     const qsizetype at = TextSearch::indexOf(assignment, marker);
     if (at >= 0) {
         op = assignment.left(at);
-        value = LargeBuffer::copy(firstPiece(assignment, marker));
+        // A new value that ends where the action ends (most do) shares the action's characters.
+        const QStringView piece = firstPiece(assignment, marker);
+        const qsizetype from = piece.data() - assignment.constData();
+        value = from + piece.size() == assignment.size() ? SharedText::tail(assignment, from)
+                                                         : LargeBuffer::copy(piece);
     }
     static const QStringList operators = {
         QStringLiteral("=++"), QStringLiteral("=--"), QStringLiteral("=+"), QStringLiteral("=-"),

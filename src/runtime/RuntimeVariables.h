@@ -29,7 +29,10 @@ class RuntimeVariables {
     // before its expansion: what would pass that is cut off. A text that is one reference and
     // nothing else shows the variable's own characters and adds none. No one expansion is
     // longer than the budget either, so an action's text, which is expanded when it runs and
-    // dropped after, is cut at the same size.
+    // dropped after, is cut at the same size, and so is a variable's value, however it is set
+    // (the variables file, "ver", any other writer of the list): a value that would pass it is
+    // cut off silently. Without that bound, a script that appends a variable to itself doubles
+    // it at every step, and forty steps of a page of a few kilobytes asked for gigabytes.
     static constexpr qsizetype kPageTextBudget =
         8 * ShownText::kMaxScreenLines * ShownText::kMaxLineChars;
 
@@ -44,7 +47,8 @@ class RuntimeVariables {
     // "{name}"; no value when the page has none (or the object directory cannot be read).
     using TextBoxLookup = std::function<std::optional<QString>(const QString& name)>;
 
-    // Counts the changes of the list from now on.
+    // Counts the changes of the list from now on, and bounds the values of its items (those it
+    // holds and every one it is given) while this object lives.
     explicit RuntimeVariables(ListModel& list);
     ~RuntimeVariables();
     RuntimeVariables(const RuntimeVariables&) = delete;
@@ -90,6 +94,12 @@ class RuntimeVariables {
         std::optional<QStringView> value;
     };
     static std::optional<Entry> parse(QStringView item);
+    // Cuts what an item holds after its first "#ver#" (its value, and any text after a second
+    // marker, which no one reads) to kPageTextBudget characters.
+    static void boundValue(QString& item);
+    // The item of the name whose value is `value` followed by `more`, cut as boundValue cuts
+    // it, written once: a value of megabytes is neither copied nor joined on the way.
+    static QString itemOf(QStringView name, QStringView value, QStringView more = {});
     // The value of the last item named name, as a view into that item (valid until the list
     // changes): a value of megabytes is read where it is, never copied on the way.
     std::optional<QStringView> lastValueOf(QStringView name, bool* failed) const;

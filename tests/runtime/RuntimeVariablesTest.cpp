@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace korvane;
 
 namespace {
@@ -207,4 +209,62 @@ TEST(RuntimeVariables, CountsTheChangesOfTheList) {
     QString plain = QStringLiteral("<var>n</var> and more");
     vars.expandInlineReference(plain);
     EXPECT_EQ(vars.changes(), added) << "reading changes nothing";
+}
+
+// A variable's value stops at the same bound as an expansion, however it is set: what would pass
+// it is cut off, and the value's start is kept.
+TEST(RuntimeVariables, AValueStopsAtTheLimitHoweverItIsSet) {
+    constexpr qsizetype kLimit = RuntimeVariables::kPageTextBudget;
+    const QString over = QString(kLimit, u'v') + QStringLiteral("0123456789");
+    const QString cut = QString(kLimit, u'v');
+    const struct {
+        const char* how;
+        QStringList before; // the list's items before the variables are made
+        std::function<void(ListModel&, RuntimeVariables&)> set;
+        QString value;
+    } cases[] = {
+        {"held before", {"n#ver#" + over}, {}, cut},
+        {"read from the variables file",
+         {},
+         [&](ListModel& list, RuntimeVariables&) { list.AddItem("n#ver#" + over); },
+         cut},
+        {"written into the list",
+         {"n#ver#1"},
+         [&](ListModel& list, RuntimeVariables&) { list.setItem(0, "n#ver#" + over); },
+         cut},
+        {"after a second marker",
+         {"n#ver#1#ver#" + over},
+         [&](ListModel& list, RuntimeVariables&) {
+             EXPECT_EQ(list.items().at(0).size(), 6 + kLimit);
+         },
+         "1"},
+        {"assigned",
+         {"n#ver#1"},
+         [&](ListModel&, RuntimeVariables& vars) { vars.assign("n", "=#newvalue#" + over); },
+         cut},
+        {"appended",
+         {"n#ver#" + QString(kLimit - 4, u'v')},
+         [&](ListModel&, RuntimeVariables& vars) { vars.assign("n", "&#newvalue#abcdefgh"); },
+         QString(kLimit - 4, u'v') + "abcd"},
+        {"appended when full",
+         {"n#ver#" + cut},
+         [&](ListModel&, RuntimeVariables& vars) { vars.assign("n", "&#newvalue#abc"); },
+         cut},
+        {"taken from a text box",
+         {"n#ver#1"},
+         [&](ListModel&, RuntimeVariables& vars) {
+             vars.setTextBoxLookup([&](const QString&) { return std::optional<QString>(over); });
+             vars.assign("n", "=#newvalue#{Box}");
+         },
+         cut},
+    };
+    for (const auto& c : cases) {
+        ListModel list = listOf(c.before);
+        RuntimeVariables vars(list);
+        if (c.set) c.set(list, vars);
+        const auto value = vars.valueOf("n");
+        ASSERT_TRUE(value.has_value()) << c.how;
+        EXPECT_EQ(value->size(), c.value.size()) << c.how;
+        EXPECT_TRUE(*value == c.value) << c.how;
+    }
 }

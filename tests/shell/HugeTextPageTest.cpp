@@ -1,7 +1,8 @@
 // Pages that hand a control or the window system a text of tens of megabytes: each is built,
-// shown and drawn within bounded memory, and a script reading the text back gets it whole. Laid
-// out whole, such a text took gigabytes and seconds to minutes of processor time, and a window
-// title of 17 MB ended the program on a real display.
+// shown and drawn within bounded memory, and a script reading the text back gets it whole (a
+// variable's value as far as a variable holds it). Laid out whole, such a text took gigabytes
+// and seconds to minutes of processor time, and a window title of 17 MB ended the program on a
+// real display.
 
 #include "shell/MainWindow.h"
 
@@ -75,6 +76,8 @@ struct HugeTextCase {
     QString (*readBack)(MainWindow& window);
     // What the user does with the built page: hover, scroll, type.
     void (*use)(MainWindow& window);
+    // How much of the text's start is handed back: all of it unless a bound cuts it.
+    qsizetype kept = -1;
 };
 
 constexpr qsizetype kMiB = qsizetype(1) << 20;
@@ -102,7 +105,9 @@ const HugeTextCase kCases[] = {
          p.page("1", {formRecord("Page"), labelWith("<var>big</var>", "tip")});
          p.dataFile("Variable.ver", ("big#ver#" + text + "\r\n").toLatin1());
      },
-     [](MainWindow& w) { return w.labels(1)->Caption(); }, nullptr},
+     [](MainWindow& w) { return w.labels(1)->Caption(); }, nullptr,
+     // A variable holds at most what an expansion may.
+     RuntimeVariables::kPageTextBudget},
     {"LoadlblOfAClick", 40 * kMiB,
      [](PageProject& p, const QString& text) {
          p.page("1", {formRecord("Page"), record({"obj2", "1", "Label", "300", "300", "1500",
@@ -166,11 +171,11 @@ TEST_P(HugeTextPageTest, BuildsShowsAndDrawsBoundedAndHandsTheTextBackWhole) {
     // What the window system is handed is what a title bar shows.
     EXPECT_LE(window.windowTitle().size(), ShownText::kMaxLineChars);
     if (c.readBack != nullptr) {
-        QString expected = text;
+        QString expected = c.kept < 0 ? text : text.first(c.kept);
         if (QByteArray(c.name) == "TextBox") expected.prepend(u'A');
         const QString back = c.readBack(window);
         EXPECT_EQ(back.size(), expected.size());
-        EXPECT_TRUE(back == expected) << "the text is handed back whole";
+        EXPECT_TRUE(back == expected) << "the text is handed back as far as it is kept";
     }
 }
 
@@ -270,4 +275,31 @@ TEST_F(PageTextBudgetTest, AScrollingTextMakesItsTextOnceUntilAVariableChanges) 
     EXPECT_EQ(window.variables.textsExpanded(), made + 2) << "each text made again once";
     EXPECT_EQ(huge.Caption().size(), size);
     EXPECT_LE(window.variables.pageTextChars(), RuntimeVariables::kPageTextBudget);
+}
+
+// A page of 2.6 KB whose opening script appends a variable of one character to itself forty
+// times: each step doubles the value until it reaches the bound of a variable, where it stays.
+// Without the bound the script took 1.7 GB and ran for minutes, deaf to a close of the window.
+TEST(VariableDoublingPageTest, FortyDoublingsOfAVariableStayBounded) {
+    RecordingServices services;
+    ScopedServices installed(services);
+    PageProject project;
+    const QString doubling = QStringLiteral("ver***Sepa***a***Sepa***&#newvalue#<var>a</var>");
+    QStringList actions;
+    for (int step = 0; step < 40; ++step)
+        actions << doubling;
+    project.page("1", {formRecord("Doubling"), openingRecord(actions.join("***code***"))});
+    project.dataFile("Variable.ver", "a#ver#x\r\n");
+    project.build();
+
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    const int64_t grown = PeakMemory::growthDuring([&] { window.onPageOpenTimer(); });
+    ASSERT_GE(grown, 0) << "the peak memory of the process cannot be measured here";
+    EXPECT_LT(grown, kMaxGrowth) << "peak growth in bytes";
+    const auto value = window.variables.valueOf(QStringLiteral("a"));
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->size(), RuntimeVariables::kPageTextBudget);
+    EXPECT_EQ(value->count(u'x'), value->size());
 }
