@@ -140,7 +140,8 @@ void alphaPicture(PageSurface& window, PageObjectRecord& record) {
         }
         element->Refresh();
     }
-    // The user's input reaches the page while the build lets pending events run.
+    // Pending events run: paint, timers, a close request. The user's clicks and keys wait for
+    // the finished page, so no script of an object runs while the page is half built.
     PointerHold::releaseAll();
     QCoreApplication::processEvents();
     PointerHold::resumeAll();

@@ -18,7 +18,7 @@ bool BuildYield::windowClosed() const {
 bool BuildYield::poll() {
     if (windowClosed()) return false;
     if (m_clock.elapsed() < kIntervalMs) return true;
-    // The user's pointer reaches the page and the window's frame again, its close button too.
+    // The pointer reaches the window's frame again, its close button too.
     PointerHold::releaseAll();
     QCoreApplication::processEvents();
     PointerHold::resumeAll();

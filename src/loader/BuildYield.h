@@ -10,9 +10,8 @@ class Form;
 // Lets pending events run now and then while a page is built, so that a build of thousands of
 // objects leaves the program answering: the window repaints, and a close request of the window
 // manager is acted on at once. The window unloads, the exit begins, and the build stops at its
-// next step instead of building a page nobody sees. (The window system delivers a close request
-// among the user's input, so the input runs too, as it does when a step of the build lets
-// events run itself.)
+// next step instead of building a page nobody sees. The user's clicks and keys wait meanwhile
+// and reach the finished page (DeferredInput).
 class BuildYield {
   public:
     // How long a build runs between two turns of the events.

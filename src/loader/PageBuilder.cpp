@@ -24,6 +24,7 @@
 #include "storage/ProjectArchiveHold.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ColourKeyShape.h"
+#include "toolkit/DeferredInput.h"
 #include "toolkit/OleColor.h"
 
 #include <QFile>
@@ -144,6 +145,11 @@ void showWindow(PageSurface& window) {
 } // namespace
 
 bool buildPage(PageHost& host) {
+    // The user's input made while the page is built reaches the finished page: a click lands
+    // on the object the new page has under the pointer, not on the picture of the old page that
+    // covers the window meanwhile, and no script of a half-built page runs. The build still lets
+    // the window repaint and a close request end it.
+    const DeferredInput::Scope inputWaits;
     PageSurface& window = host.surface();
     // The build looks up its page file, its pictures and its background in one opening of the
     // archive.

@@ -15,10 +15,10 @@ namespace korvane {
 // object, so a page of thousands took the square of their number.
 // The hold is the program's own: a widget without a window of its own holds the mouse, so the
 // window system is not asked for a grab, and the user's pointer keeps reaching the window's frame
-// and its close button. The user's input reaches the program only when events run, and any turn
-// of an event loop (the build's own turns, a message box) ends the hold first, so that the input
-// reaches the page as usual; the build takes the hold again after its own turns with
-// resumeAll().
+// and its close button. Any turn of an event loop (the build's own turns, a message box) ends
+// the hold first, so that input that events deliver (to a message box, or to the page once
+// its build is done) reaches its target as usual; the build takes the hold again after its own
+// turns with resumeAll().
 class PointerHold {
   public:
     explicit PointerHold(QWidget& window);

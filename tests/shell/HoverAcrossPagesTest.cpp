@@ -126,10 +126,8 @@ TEST(HoverAcrossPagesTest, EachObjectsHoverChangesThePageOnEveryPage) {
     }
 }
 
-// The page's tiles show while its later records are read, and the build lets pending input
-// through then: the pointer may enter the new page's tile before the page is shown, when its
-// hover cannot change the page. Once the page shows, the pointer moving on over the tile runs
-// the tile's hover.
+// The page's tiles show while its later records are read, and the pointer may move onto the new
+// page's tile then. The move waits for the page to show, and then runs the tile's hover.
 TEST(HoverAcrossPagesTest, AHoverBegunWhileThePageWasBuiltRunsOnceThePageShows) {
     RecordingServices services;
     ScopedServices installed(services);
@@ -151,9 +149,7 @@ TEST(HoverAcrossPagesTest, AHoverBegunWhileThePageWasBuiltRunsOnceThePageShows) 
         QTest::mouseMove(&handle, onTile);
     });
     QTest::mouseRelease(&handle, Qt::LeftButton, Qt::NoModifier, onLabel);
-    ASSERT_EQ(shownPage(window), "2");
     ASSERT_TRUE(waitUntil([&] { return movedDuringBuild; }));
-    QTest::mouseMove(&handle, onTile + QPoint(2, 1));
     EXPECT_TRUE(waitUntil([&] { return shownPage(window) == "3"; }));
 }
 

@@ -1,6 +1,7 @@
 #include "RecordingPageTest.h"
 #include "core/ExtractionFolder.h"
 #include "support/ArchiveBuilder.h"
+#include "support/MediaFixtures.h"
 #include "support/TinyGif.h"
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <map>
@@ -189,9 +191,11 @@ TEST_F(PicturePageEventsTest, ACaptionTakesTheRecordsFontPartsAsOneFont) {
     EXPECT_EQ(caption->geometry().center(), styled->rect().center());
 }
 
-// A page of alpha pictures lets pending events run after each picture, so a click and a timer
-// that are due while it is built run then, before the build ends.
-TEST_F(PicturePageEventsTest, AClickAndATimerRunWhileAPageOfPicturesIsBuilt) {
+// A page of alpha pictures lets pending events run after each picture: a timer that is due
+// while it is built runs then, before the build ends. A click that the window system hands to a
+// window meanwhile waits, and runs once the page is built: no script of an object runs on a
+// half-built page.
+TEST_F(PicturePageEventsTest, ATimerRunsWhileAPageOfPicturesIsBuiltAndAClickWaitsForTheEnd) {
     project.page("3", {formRecord("Many"), alphaRecord(1, "One", 300, 300, 600, "", "0"),
                        alphaRecord(2, "Two", 1200, 300, 600, "", "0"),
                        alphaRecord(3, "Three", 2100, 300, 600, "", "0")});
@@ -209,6 +213,7 @@ TEST_F(PicturePageEventsTest, AClickAndATimerRunWhileAPageOfPicturesIsBuilt) {
     QWidget other;
     other.resize(40, 40);
     other.show();
+    ASSERT_NE(other.windowHandle(), nullptr);
     class ClickTarget : public QObject {
       public:
         explicit ClickTarget(std::function<void()> pressed) : m_pressed(std::move(pressed)) {}
@@ -224,18 +229,20 @@ TEST_F(PicturePageEventsTest, AClickAndATimerRunWhileAPageOfPicturesIsBuilt) {
     } target([&] { note(clicked); });
     other.installEventFilter(&target);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(&other, new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5),
-                                                            Qt::LeftButton, Qt::LeftButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(
+            other.windowHandle(), new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5),
+                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QTimer::singleShot(0, &other, [&] { note(timed); });
     window.pageNumber.setText("3");
 
-    for (const Seen* seen : {&clicked, &timed}) {
-        EXPECT_TRUE(seen->ran);
-        EXPECT_TRUE(seen->building) << "it ran inside a picture's record";
-        EXPECT_LT(seen->pictures, 3) << "before the last picture was made";
-    }
+    EXPECT_TRUE(timed.ran);
+    EXPECT_TRUE(timed.building) << "the timer ran inside a picture's record";
+    EXPECT_LT(timed.pictures, 3) << "before the last picture was made";
     EXPECT_EQ(window.alphaPictures.count() - 1, 3);
+    EXPECT_FALSE(clicked.ran) << "the click waits for the end of the build";
+    ASSERT_TRUE(waitUntil([&] { return clicked.ran; }));
+    EXPECT_FALSE(clicked.building);
+    EXPECT_EQ(clicked.pictures, 3) << "it reached the finished page";
 }
 
 TEST_F(PicturePageEventsTest, AClickOnATransparentCornerReachesTheObjectBelow) {
