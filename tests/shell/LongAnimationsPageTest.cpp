@@ -155,7 +155,9 @@ TEST_F(LongAnimationsPageTest, HostileFilesStayWithinTheProcesssMemoryBound) {
     });
     std::printf("hostile page: peak growth %lld MB\n", static_cast<long long>(growth / kMiB));
     EXPECT_GT(growth, 0);
-    EXPECT_LT(growth, 160 * kMiB) << "the window's share is 64 MB, what the files are a few KB";
+    // The window's share of 64 MB and the page itself: frames held without taking them from the
+    // share would pass it (103 MB when held frames are not charged).
+    EXPECT_LT(growth, 88 * kMiB) << "the window's share is 64 MB, what the files are a few KB";
     window.pageNumber.setText("2");
 }
 
