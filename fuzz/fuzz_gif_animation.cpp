@@ -1,6 +1,7 @@
 // An animated GIF as the animation control plays it: the frames are kept at their own rectangles
-// on the logical screen, within the frame count and the memory budget, and composed on one
-// surface as they are shown; the control loads the file and steps through its frames.
+// on the logical screen, within the frame count and the memory budget, or decoded from the file
+// when they are shown, and composed on one surface; the control loads the file and steps through
+// its frames.
 #include "FuzzApplication.h"
 #include "FuzzWorkspace.h"
 #include "controls/pictures/AnimatedGif.h"
@@ -21,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t pixels = 0;
     for (const GifAnimation::Frame& frame : animation.frames()) {
         if (!screen.contains(frame.rect) && !frame.rect.isEmpty()) std::abort();
-        if (frame.indices.size() != size_t(frame.rect.width()) * size_t(frame.rect.height()))
-            std::abort();
+        const size_t area = size_t(frame.rect.width()) * size_t(frame.rect.height());
+        if (frame.held() ? frame.indices.size() != area : !frame.indices.empty()) std::abort();
+        if (!frame.held() && (frame.data < 0 || !frame.whole.contains(frame.rect))) std::abort();
         if (frame.delayMs < 1 || frame.delayMs > 65535) std::abort();
         pixels += int64_t(frame.indices.size());
     }

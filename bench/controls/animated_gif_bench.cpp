@@ -1,7 +1,10 @@
 // What an animated GIF costs as it plays and as it loads, each against a reference measured in
 // the same run: one step of the control on a shown page against a plain copy of the area a step
-// draws, and the load of a file of one-pixel frames on a large screen against Qt's own reader.
+// draws, a step to a frame decoded from the file when it is shown against a step to a held
+// frame, and the load of a file of one-pixel frames on a large screen against Qt's own reader.
 #include "controls/pictures/AnimatedGif.h"
+#include "controls/pictures/GifAnimation.h"
+#include "controls/pictures/GifMemoryBudget.h"
 
 #include "../../tests/controls/pictures/GifMaker.h"
 
@@ -130,6 +133,38 @@ void BM_GifStep(benchmark::State& state) {
     state.SetLabel(shown.name);
 }
 BENCHMARK(BM_GifStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A step of an animation of whole 640 x 480 frames to a frame decoded from the file as it is
+// shown (every pixel coded on its own, as a file of noise is), against the same step to a held
+// frame: both compose the frame on the surface.
+void BM_GifDecodedStep(benchmark::State& state) {
+    std::vector<GifFrameSpec> frames;
+    for (int i = 0; i < 8; ++i)
+        frames.push_back(patternFrame(
+            {0, 0, 640, 480}, [i](int x, int y) { return (x / 3 + y / 5 + i) % 4; }, 1));
+    const QByteArray bytes = test::makeGif(640, 480, frames, 0);
+    GifAnimation held, decoded;
+    auto noneHeld = std::make_shared<GifMemoryBudget>();
+    noneHeld->setLimit(GifMemoryBudget::HeldFrames, 0);
+    if (!held.decode(bytes) || !decoded.decode(bytes, noneHeld) || held.heldFrames() != 8 ||
+        decoded.heldFrames() != 0) {
+        state.SkipWithError("the animations did not load as meant");
+        return;
+    }
+    size_t frame = 0;
+    sideBySide(
+        state,
+        [&] {
+            decoded.showFrame(frame);
+            benchmark::DoNotOptimize(decoded.shownFrame());
+        },
+        [&] {
+            held.showFrame(frame);
+            benchmark::DoNotOptimize(held.shownFrame());
+            frame = (frame + 1) % frames.size();
+        });
+}
+BENCHMARK(BM_GifDecodedStep)->Unit(benchmark::kMicrosecond);
 
 // The load of a file of sixteen one-pixel frames on a 2,000 x 1,500 screen, against Qt's own
 // reader decoding every frame of it.

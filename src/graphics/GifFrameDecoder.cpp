@@ -77,26 +77,52 @@ uint64_t reachableIndices(const ByteView& view, int64_t pos, int minCodeSize) {
 
 } // namespace
 
+bool GifFrameDecoder::usable(const ByteView& view, int64_t pos, int32_t width, int32_t height) {
+    if (!imaging::imageSizeAllowed(width, height) || !view.has(pos, 1)) return false;
+    const int minCodeSize = view.data()[pos];
+    if (minCodeSize < 1 || minCodeSize > 11) return false;
+    return imaging::dataCanFillImage(width, height, reachableIndices(view, pos + 1, minCodeSize),
+                                     uint64_t(width) * uint64_t(height));
+}
+
 std::optional<std::vector<uint8_t>> GifFrameDecoder::decode(const ByteView& view, int64_t pos,
                                                             int32_t width, int32_t height,
                                                             bool interlaced) {
-    if (!imaging::imageSizeAllowed(width, height) || !view.has(pos, 1)) return std::nullopt;
-    const int minCodeSize = view.data()[pos];
-    if (minCodeSize < 1 || minCodeSize > 11) return std::nullopt;
-
-    if (!imaging::dataCanFillImage(width, height, reachableIndices(view, pos + 1, minCodeSize),
-                                   uint64_t(width) * uint64_t(height)))
-        return std::nullopt;
-
+    if (!usable(view, pos, width, height)) return std::nullopt;
     std::vector<uint8_t> indices(size_t(width) * size_t(height), 0);
+    decodePart(view, pos, width, height, interlaced, {0, 0, width, height}, indices.data());
+    return indices;
+}
+
+bool GifFrameDecoder::decodePart(const ByteView& view, int64_t pos, int32_t width, int32_t height,
+                                 bool interlaced, const Part& part, uint8_t* out) {
+    if (!usable(view, pos, width, height) || part.left < 0 || part.top < 0 || part.width < 1 ||
+        part.height < 1 || part.width > width - part.left || part.height > height - part.top)
+        return false;
+    const int minCodeSize = view.data()[pos];
+    std::fill_n(out, size_t(part.width) * size_t(part.height), uint8_t(0));
+
+    // The n-th decoded row lands on picture row rows[n]; decoding ends after the last row that
+    // lies in the part.
     const std::vector<int32_t> rows = rowOrder(height, interlaced);
-    const size_t total = indices.size();
-    size_t written = 0;
+    size_t rowsNeeded = 0;
+    for (size_t n = 0; n < rows.size(); ++n)
+        if (rows[n] >= part.top && rows[n] < part.top + part.height) rowsNeeded = n + 1;
+    const int32_t partRight = part.left + part.width;
+    // The row of `out` that the n-th decoded row fills, or null when it lies outside the part.
+    auto rowTarget = [&](size_t n) -> uint8_t* {
+        const int32_t y = rows[n] - part.top;
+        if (y < 0 || y >= part.height) return nullptr;
+        return out + size_t(y) * size_t(part.width);
+    };
+    size_t row = 0;
+    int32_t x = 0;
+    uint8_t* target = rowTarget(0);
     auto put = [&](uint8_t index) {
-        if (written < total) {
-            const size_t row = written / size_t(width);
-            indices[size_t(rows[row]) * size_t(width) + written % size_t(width)] = index;
-            ++written;
+        if (target != nullptr && x >= part.left && x < partRight) target[x - part.left] = index;
+        if (++x == width) {
+            x = 0;
+            if (++row < rowsNeeded) target = rowTarget(row);
         }
     };
 
@@ -115,7 +141,7 @@ std::optional<std::vector<uint8_t>> GifFrameDecoder::decode(const ByteView& view
     int previous = -1;
 
     SubBlockBits bits(view, pos + 1);
-    while (written < total) {
+    while (row < rowsNeeded) {
         const int code = bits.read(codeSize);
         if (code < 0 || code == endCode) break;
         if (code == clearCode) {
@@ -145,7 +171,7 @@ std::optional<std::vector<uint8_t>> GifFrameDecoder::decode(const ByteView& view
         }
         stack[size_t(depth++)] = uint8_t(current);
         const uint8_t head = uint8_t(current);
-        while (depth > 0)
+        while (depth > 0 && row < rowsNeeded)
             put(stack[size_t(--depth)]);
         if (next < kMaxCodes) {
             prefix[size_t(next)] = uint16_t(previous);
@@ -156,7 +182,7 @@ std::optional<std::vector<uint8_t>> GifFrameDecoder::decode(const ByteView& view
         }
         previous = code;
     }
-    return indices;
+    return true;
 }
 
 } // namespace korvane

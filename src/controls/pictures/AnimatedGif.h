@@ -12,8 +12,9 @@ namespace korvane {
 // Plays an animated GIF on a page: every frame for its own delay, drawn over what the previous
 // frame's disposal left, with transparent pixels showing the background colour. The frames are
 // decoded in memory and composed onto one surface as they play; the control writes no file. What
-// its frames hold comes from the budget of the animations of its window. Its timer is its own,
-// so an unloaded control never ticks again.
+// its frames hold comes from the budget of the animations of its window, and the frames past its
+// share are decoded from the file's bytes each time they are shown, so every frame plays. Its
+// timer is its own, so an unloaded control never ticks again.
 class AnimatedGif : public Control {
     Q_OBJECT
   public:

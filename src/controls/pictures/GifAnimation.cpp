@@ -15,6 +15,9 @@ namespace korvane {
 
 namespace {
 
+// Pixels that decoding a frame when it is shown may reach beyond four times what it shows.
+constexpr int64_t kFreeDecodePixels = int64_t(1) << 20;
+
 // count entries of three bytes at pos; false when they do not fit.
 bool readPalette(const ByteView& view, int64_t pos, int count, std::vector<QRgb>& colours) {
     if (!view.has(pos, int64_t(count) * 3)) return false;
@@ -44,20 +47,6 @@ std::array<QRgb, 256> colourTable(const std::vector<QRgb>& palette, int32_t tran
     std::copy_n(palette.begin(), std::min<size_t>(palette.size(), table.size()), table.begin());
     if (transparent >= 0 && transparent < 256) table[size_t(transparent)] = 0;
     return table;
-}
-
-// The pixels of a frame's own rectangle (the part on the screen) out of all its indices.
-std::vector<uint8_t> clippedIndices(std::vector<uint8_t> all, const QRect& whole,
-                                    const QRect& onScreen) {
-    if (onScreen == whole) return all;
-    std::vector<uint8_t> kept(size_t(onScreen.width()) * size_t(onScreen.height()));
-    for (int y = 0; y < onScreen.height(); ++y) {
-        const size_t from = size_t(onScreen.top() - whole.top() + y) * size_t(whole.width()) +
-                            size_t(onScreen.left() - whole.left());
-        std::copy_n(all.begin() + ptrdiff_t(from), onScreen.width(),
-                    kept.begin() + ptrdiff_t(size_t(y) * size_t(onScreen.width())));
-    }
-    return kept;
 }
 
 // Appends the pixels of `area` on the surface, row by row.
@@ -130,6 +119,17 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
     // The screen after the first frame, over its rectangle: what the last frame changes is
     // found against it once all are read.
     std::vector<QRgb> firstScreen;
+    // An animation holds decoded frames up to half of what its window's share has free when it
+    // loads, less what a surface over the whole screen takes: however long the first animation
+    // of a page, the next ones find the other half.
+    const int64_t holdLimit =
+        std::min(m_charge.available() - m_surface.bytesToCover(m_surface.rect()),
+                 m_charge.available(GifMemoryBudget::HeldFrames)) /
+        2;
+    int64_t heldIndexBytes = 0;
+    // Whether the surface holds the screen of the last frame appended.
+    bool composing = true;
+    std::vector<uint8_t> decodeBuffer;
 
     while (view.has(pos, 1)) {
         const uint8_t block = view.u8(pos);
@@ -184,29 +184,72 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
         }
         if (width < 1 || height < 1 || palette.colours.empty()) continue;
         if (int(m_frames.size()) >= kMaxFrames) break;
-        // The frame's pixels land on the screen; those outside it are never shown.
-        const QRect whole(left, top, width, height);
-        const QRect onScreen = whole & m_surface.rect();
-        // A frame takes a byte for every pixel its data decodes, also for those off the screen,
-        // which are dropped: a file of few bytes cannot make the animation decode more than its
-        // budget. A frame that cannot fit is not decoded at all.
-        const int64_t decoded = int64_t(width) * height;
-        if (!m_charge.fits(decoded + m_surface.bytesToCover(onScreen))) break;
-        auto indices =
-            GifFrameDecoder::decode(view, dataStart, width, height, (imageFlags & 0x40) != 0);
-        if (!indices) continue;
+        const bool interlaced = (imageFlags & 0x40) != 0;
+        if (!GifFrameDecoder::usable(view, dataStart, width, height)) continue;
         if (m_frames.empty() && firstLeadsTheFile) {
             delayMs = 10;
             disposal = 0;
         }
+        // The frame's pixels land on the screen; those outside it are never shown, and a frame
+        // wholly off the screen is never decoded.
         Frame frame;
-        frame.rect = onScreen;
-        frame.indices = clippedIndices(std::move(*indices), whole, onScreen);
+        frame.whole = QRect(left, top, width, height);
+        frame.rect = frame.whole & m_surface.rect();
+        frame.interlaced = interlaced;
         frame.palette = hasLocal ? uint32_t(m_palettes.size()) : 0;
         frame.transparent = transparent;
         frame.delayMs = delayMs;
         frame.disposal = disposal;
-        if (!append(std::move(frame), decoded, hasLocal ? &local : nullptr)) break;
+        const int64_t area = int64_t(frame.rect.width()) * frame.rect.height();
+        const Palette* localPalette = hasLocal ? &local : nullptr;
+        // Decoding reaches the frame's rows down to its last one on the screen (all rows of an
+        // interlaced frame) across its whole width.
+        const int64_t decodeWork =
+            area == 0 ? 0 : (interlaced ? height : int64_t(frame.rect.bottom() - top + 1)) * width;
+
+        // While the screen is composed frame after frame, each frame is decoded now, within
+        // the pixels the window may decode while loading: what it changes is then known
+        // exactly. Decoding stops at the last row on the screen.
+        bool decodedNow = false;
+        if (composing && area > 0) {
+            composing = m_charge.take(decodeWork, GifMemoryBudget::LoadPixels);
+            if (composing) {
+                decodeBuffer.resize(size_t(area));
+                const QRect part = frame.rect.translated(-frame.whole.topLeft());
+                decodedNow = GifFrameDecoder::decodePart(
+                    view, dataStart, width, height, interlaced,
+                    {part.left(), part.top(), part.width(), part.height()}, decodeBuffer.data());
+                composing = decodedNow;
+            }
+        }
+        // A frame is held while the animation's share lasts; any other is decoded again from
+        // the file's bytes when it is drawn, which needs the bytes and one buffer as large as
+        // the largest such frame.
+        const int64_t base = appendBytes(frame, localPalette);
+        const bool hold = m_charge.fits(base + area) &&
+                          (area == 0 || (decodedNow && heldIndexBytes + area <= holdLimit));
+        if (hold) {
+            m_charge.take(base + area);
+            m_charge.take(area, GifMemoryBudget::HeldFrames);
+            heldIndexBytes += area;
+        } else {
+            // A frame much wider than the screen would cost far more at every show than what it
+            // shows: it is left out with the frames after it.
+            if (area == 0 || decodeWork > 4 * area + kFreeDecodePixels) break;
+            const int64_t scratchGrowth = std::max<int64_t>(0, area - m_drawScratchBytes);
+            const int64_t fileBytes = m_bytes.isNull() ? int64_t(bytes.size()) : 0;
+            if (!m_charge.fits(base + scratchGrowth) ||
+                !m_charge.take(fileBytes, GifMemoryBudget::FileBytes))
+                break;
+            m_charge.take(base + scratchGrowth);
+            m_drawScratchBytes += scratchGrowth;
+            if (m_bytes.isNull()) m_bytes = bytes;
+            frame.data = dataStart;
+        }
+        if (hold && area > 0)
+            frame.indices.assign(decodeBuffer.begin(), decodeBuffer.begin() + ptrdiff_t(area));
+        append(std::move(frame), decodeBuffer.data(), composing, localPalette);
+        if (composing) m_shown = int(m_frames.size()) - 1;
         if (m_frames.size() == 1) readPixels(m_surface, m_frames.front().rect, firstScreen);
     }
     m_decodeScratch = {};
@@ -214,11 +257,19 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
         *this = GifAnimation();
         return false;
     }
-    findChangesAfterTheLast(firstScreen);
+    if (composing)
+        findChangesAfterTheLast(firstScreen);
+    else
+        m_frames.front().changed = m_surface.rect();
     return true;
 }
 
-bool GifAnimation::append(Frame frame, int64_t decodedPixels, const Palette* localPalette) {
+size_t GifAnimation::heldFrames() const {
+    return size_t(std::count_if(m_frames.begin(), m_frames.end(),
+                                [](const Frame& frame) { return frame.held(); }));
+}
+
+int64_t GifAnimation::appendBytes(const Frame& frame, const Palette* localPalette) const {
     const int64_t area = int64_t(frame.rect.width()) * frame.rect.height();
     const int64_t underGrowth =
         frame.disposal == 3 ? std::max<int64_t>(0, area - int64_t(m_under.size())) : 0;
@@ -226,24 +277,39 @@ bool GifAnimation::append(Frame frame, int64_t decodedPixels, const Palette* loc
         localPalette != nullptr
             ? int64_t(sizeof(Palette) + localPalette->colours.size() * sizeof(QRgb))
             : 0;
-    if (!m_charge.take(int64_t(sizeof(Frame)) + decodedPixels + paletteBytes +
-                       m_surface.bytesToCover(frame.rect) + underGrowth * int64_t(sizeof(QRgb))))
-        return false;
+    return int64_t(sizeof(Frame)) + paletteBytes + m_surface.bytesToCover(frame.rect) +
+           underGrowth * int64_t(sizeof(QRgb));
+}
+
+void GifAnimation::append(Frame frame, const uint8_t* indices, bool composed,
+                          const Palette* localPalette) {
+    const int64_t area = int64_t(frame.rect.width()) * frame.rect.height();
     if (localPalette != nullptr) m_palettes.push_back(*localPalette);
-    if (underGrowth > 0) m_under.resize(size_t(area));
+    if (frame.disposal == 3 && area > int64_t(m_under.size())) m_under.resize(size_t(area));
     m_surface.cover(frame.rect);
+    const Frame* last = m_frames.empty() ? nullptr : &m_frames.back();
+    const bool lastClears = last != nullptr && (last->disposal == 2 || last->disposal == 3);
+
+    if (!composed) {
+        // Not composed: the step touches this frame's rectangle and the last one's where its
+        // disposal changes it. Drawing over an opaque screen that nothing cleared leaves it
+        // opaque, as the transparent index and indices past the palette leave it as it is.
+        frame.changed = lastClears ? frame.rect | last->rect : frame.rect;
+        frame.opaque = last != nullptr && last->opaque && !lastClears;
+        m_frames.push_back(std::move(frame));
+        return;
+    }
 
     // The step from the last frame to this one touches this frame's rectangle and the last
     // one's where its disposal changes it; what differs there is what the step changes.
     QRegion touched(frame.rect);
-    if (!m_frames.empty() && (m_frames.back().disposal == 2 || m_frames.back().disposal == 3))
-        touched |= m_frames.back().rect;
+    if (lastClears) touched |= last->rect;
     std::vector<QRgb>& before = m_decodeScratch;
     before.clear();
     for (const QRect& part : touched)
         readPixels(m_surface, part, before);
-    if (!m_frames.empty()) dispose(m_frames.back());
-    draw(frame);
+    if (last != nullptr) dispose(*last);
+    draw(frame, indices);
     Bounds changed;
     size_t at = 0;
     int64_t opaqueGained = 0;
@@ -260,8 +326,6 @@ bool GifAnimation::append(Frame frame, int64_t decodedPixels, const Palette* loc
     frame.changed = changed.rect();
     frame.opaque = m_opaquePixels == int64_t(m_surface.size().width()) * m_surface.size().height();
     m_frames.push_back(std::move(frame));
-    m_shown = int(m_frames.size()) - 1;
-    return true;
 }
 
 void GifAnimation::findChangesAfterTheLast(const std::vector<QRgb>& firstScreen) {
@@ -284,7 +348,22 @@ void GifAnimation::findChangesAfterTheLast(const std::vector<QRgb>& firstScreen)
     m_frames.front().changed = changed.rect();
 }
 
-void GifAnimation::draw(const Frame& frame) {
+const uint8_t* GifAnimation::indicesOf(const Frame& frame) {
+    if (frame.held()) return frame.indices.data();
+    // The buffer's size was taken from the budget when the frame was read.
+    const size_t area = size_t(frame.rect.width()) * size_t(frame.rect.height());
+    if (m_drawScratch.size() < area) m_drawScratch.resize(area);
+    const ByteView view(reinterpret_cast<const uint8_t*>(m_bytes.constData()),
+                        size_t(m_bytes.size()));
+    const QRect part = frame.rect.translated(-frame.whole.topLeft());
+    if (!GifFrameDecoder::decodePart(
+            view, frame.data, frame.whole.width(), frame.whole.height(), frame.interlaced,
+            {part.left(), part.top(), part.width(), part.height()}, m_drawScratch.data()))
+        std::fill_n(m_drawScratch.begin(), area, uint8_t(0));
+    return m_drawScratch.data();
+}
+
+void GifAnimation::draw(const Frame& frame, const uint8_t* indices) {
     if (frame.rect.isEmpty()) return;
     const QRect& rect = frame.rect;
     if (frame.disposal == 3) {
@@ -299,8 +378,7 @@ void GifAnimation::draw(const Frame& frame) {
     const size_t width = size_t(rect.width());
     m_surface.forEachRun(rect, [&](int x, int y, QRgb* pixels, int count) {
         if (pixels == nullptr) return;
-        const uint8_t* from =
-            frame.indices.data() + size_t(y - rect.top()) * width + size_t(x - rect.left());
+        const uint8_t* from = indices + size_t(y - rect.top()) * width + size_t(x - rect.left());
         for (int i = 0; i < count; ++i) {
             const QRgb colour = colours[from[i]];
             if (colour != 0) pixels[i] = colour;
@@ -326,13 +404,13 @@ void GifAnimation::showFrame(size_t index) {
     if (index >= m_frames.size() || int(index) == m_shown) return;
     if (m_shown >= 0 && int(index) == m_shown + 1) {
         dispose(m_frames[size_t(m_shown)]);
-        draw(m_frames[index]);
+        draw(m_frames[index], indicesOf(m_frames[index]));
     } else {
         m_surface.clear();
-        draw(m_frames.front());
+        draw(m_frames.front(), indicesOf(m_frames.front()));
         for (size_t i = 1; i <= index; ++i) {
             dispose(m_frames[i - 1]);
-            draw(m_frames[i]);
+            draw(m_frames[i], indicesOf(m_frames[i]));
         }
     }
     m_shown = int(index);

@@ -17,26 +17,39 @@ class QPainter;
 
 namespace korvane {
 
-// The frames of an animated GIF, decoded in memory, each kept as its own palette indices at its
-// own rectangle, and the one surface they are composed on as they are shown: a frame is drawn
-// over what its predecessor's disposal left (2 clears its rectangle, 3 restores what lay under
-// it). What an animation holds grows with its frames' own pixels, not with frames times screen.
-// The input is outside data: the block structure is walked with checked reads, every size is
-// bounded, and what the animation holds is taken from a memory budget (frames past it are left
-// out).
+// The frames of an animated GIF and the one surface they are composed on as they are shown: a
+// frame is drawn over what its predecessor's disposal left (2 clears its rectangle, 3 restores
+// what lay under it). A frame is held decoded, as its own palette indices at its own rectangle,
+// while the animation's share of its window's budget lasts; every other frame is decoded again
+// from the file's bytes each time it is drawn, so a long animation plays every frame with memory
+// that grows with its file, not with frames times pixels. The input is outside data: the block
+// structure is walked with checked reads, every size is bounded, and what the animation holds is
+// taken from its window's budget (only frames past what even that cannot give are left out).
 class GifAnimation {
   public:
     struct Frame {
-        QRect rect;                   // the frame's own rectangle, clipped to the screen
-        std::vector<uint8_t> indices; // rect's palette indices, rows from the top
-        uint32_t palette{};           // which of the animation's palettes the indices use
-        int32_t transparent = -1;     // the index that leaves the screen as it is, or -1
-        int32_t delayMs{};            // 1 .. 65535
-        int32_t disposal{};           // 0..7 as stored; 2 clears its rectangle, 3 restores it
+        QRect rect; // the frame's own rectangle, clipped to the screen
+        // rect's palette indices, rows from the top, for a frame held decoded; empty for one
+        // decoded when it is drawn.
+        std::vector<uint8_t> indices;
+        // For a frame decoded when it is drawn: the position of its LZW data in the file's
+        // bytes; -1 for a held one.
+        int64_t data = -1;
+        QRect whole; // the frame's rectangle as stored, which its data fills
+        bool interlaced{};
+        uint32_t palette{};       // which of the animation's palettes the indices use
+        int32_t transparent = -1; // the index that leaves the screen as it is, or -1
+        int32_t delayMs{};        // 1 .. 65535
+        int32_t disposal{};       // 0..7 as stored; 2 clears its rectangle, 3 restores it
         // The screen's pixels that differ from the frame shown before this one as the animation
-        // plays round (the last frame comes before the first); empty when none does.
+        // plays round (the last frame comes before the first); empty when none does. Past what
+        // the window may decode while loading, the frame's rectangle and the one its
+        // predecessor's disposal changes.
         QRect changed;
-        bool opaque{}; // every pixel of the screen is fully opaque after this frame
+        // Every pixel of the screen is fully opaque after this frame; past what the window may
+        // decode while loading, only where that follows from the frames before.
+        bool opaque{};
+        bool held() const { return data < 0; }
     };
 
     static constexpr int kMaxFrames = 4096;
@@ -54,9 +67,13 @@ class GifAnimation {
     const std::vector<Frame>& frames() const { return m_frames; }
     // Repetitions asked for by the file's looping extension; 0 means forever (also without one).
     int32_t loopCount() const { return m_loopCount; }
-    // The bytes the animation takes from its budget: its frames (a byte for every pixel decoded),
-    // palettes and surface.
+    // The bytes the animation takes from its budget's memory: its held frames (a byte a pixel),
+    // palettes, surface and what decoding a frame when it is drawn needs.
     int64_t heldBytes() const { return m_charge.bytes(); }
+    // The file's bytes kept for the frames decoded when they are drawn; 0 when all are held.
+    int64_t keptFileBytes() const { return m_charge.bytes(GifMemoryBudget::FileBytes); }
+    // The frames held decoded.
+    size_t heldFrames() const;
 
     // Composes the screen of frame `index` (0-based) on the surface: the frame after the one
     // shown is drawn over the shown one's disposal; any other frame is composed from the first
@@ -79,12 +96,17 @@ class GifAnimation {
         std::vector<QRgb> colours;
     };
 
-    // Appends a frame of decodedPixels pixels (its on-screen part kept), composes it after the
-    // last one and finds what it changes; false, with nothing appended, when what it takes does
-    // not fit the budget.
-    bool append(Frame frame, int64_t decodedPixels, const Palette* localPalette);
+    // What appending the frame takes besides its indices: its record, its palette, the tiles it
+    // covers and what restoring the screen under it needs.
+    int64_t appendBytes(const Frame& frame, const Palette* localPalette) const;
+    // Appends a frame (its charge taken) and, when composed, draws its indices after the last
+    // one and finds what it changes; when not, its change and opacity follow from its rectangle
+    // and the frames before.
+    void append(Frame frame, const uint8_t* indices, bool composed, const Palette* localPalette);
     void findChangesAfterTheLast(const std::vector<QRgb>& firstScreen);
-    void draw(const Frame& frame);
+    // The indices of the frame's rectangle: its own, or decoded from the file for one not held.
+    const uint8_t* indicesOf(const Frame& frame);
+    void draw(const Frame& frame, const uint8_t* indices);
     void dispose(const Frame& frame);
 
     std::vector<Frame> m_frames;
@@ -96,6 +118,11 @@ class GifAnimation {
     int64_t m_opaquePixels = 0; // while decoding: opaque pixels of the surface
     // While decoding: what a frame's step touches as it was before, one buffer for all steps.
     std::vector<QRgb> m_decodeScratch;
+    // The file, while some frame is decoded when it is drawn, and the indices of such a frame:
+    // as large as the largest of them.
+    QByteArray m_bytes;
+    std::vector<uint8_t> m_drawScratch;
+    int64_t m_drawScratchBytes = 0; // what the draw scratch may grow to, taken from the budget
     int32_t m_loopCount = 0;
     GifMemoryBudget::Charge m_charge;
 };

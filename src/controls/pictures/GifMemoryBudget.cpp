@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace korvane {
@@ -28,31 +29,37 @@ std::shared_ptr<GifMemoryBudget> GifMemoryBudget::ofWindow(QWidget& widget) {
 }
 
 GifMemoryBudget::Charge::Charge(Charge&& other) noexcept
-    : m_budget(std::move(other.m_budget)), m_bytes(std::exchange(other.m_bytes, 0)) {}
+    : m_budget(std::move(other.m_budget)), m_taken(std::exchange(other.m_taken, {})) {}
 
 GifMemoryBudget::Charge& GifMemoryBudget::Charge::operator=(Charge&& other) noexcept {
     if (this != &other) {
         release();
         m_budget = std::move(other.m_budget);
-        m_bytes = std::exchange(other.m_bytes, 0);
+        m_taken = std::exchange(other.m_taken, {});
     }
     return *this;
 }
 
-bool GifMemoryBudget::Charge::fits(int64_t bytes) const {
-    return m_budget != nullptr && bytes >= 0 && bytes <= m_budget->available();
+bool GifMemoryBudget::Charge::fits(int64_t amount, Kind kind) const {
+    return m_budget != nullptr && amount >= 0 && amount <= m_budget->available(kind);
 }
 
-bool GifMemoryBudget::Charge::take(int64_t bytes) {
-    if (!fits(bytes)) return false;
-    m_budget->m_held += bytes;
-    m_bytes += bytes;
+int64_t GifMemoryBudget::Charge::available(Kind kind) const {
+    return m_budget != nullptr ? std::max<int64_t>(0, m_budget->available(kind)) : 0;
+}
+
+bool GifMemoryBudget::Charge::take(int64_t amount, Kind kind) {
+    if (!fits(amount, kind)) return false;
+    m_budget->m_held[kind] += amount;
+    m_taken[kind] += amount;
     return true;
 }
 
 void GifMemoryBudget::Charge::release() {
-    if (m_budget != nullptr) m_budget->m_held -= m_bytes;
-    m_bytes = 0;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        if (m_budget != nullptr) m_budget->m_held[size_t(kind)] -= m_taken[size_t(kind)];
+        m_taken[size_t(kind)] = 0;
+    }
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -7,26 +8,44 @@ class QWidget;
 
 namespace korvane {
 
-// The memory the animations of one window may hold together: their frames, their palettes and
-// the surfaces they are composed on. Animation files are outside data, and a page of a few
-// kilobytes may name many of them; each takes its share as it decodes, and an animation whose
-// next frame does not fit stops there. What an animation holds is given back when it is
-// replaced, unloaded or destroyed.
+// What the animations of one window may take together. Animation files are outside data, and a
+// page of a few kilobytes may name many of them; each takes its share as it decodes. Four
+// things are counted, each against its own limit:
+// - memory: the frames held decoded, the palettes, the surfaces the frames are composed on and
+//   what decoding a frame when it is shown needs; an animation whose surface, frame records or
+//   such do not fit stops there;
+// - held frames: the part of that memory that holds decoded frames (all of it unless limited);
+// - file bytes: the bytes of the files whose frames are decoded again when they are shown;
+// - load pixels: the pixels decoded and composed while the animations load, so that a page of
+//   many files of huge frames made of a few bytes loads in bounded time.
+// What an animation takes is given back when it is replaced, unloaded or destroyed.
 class GifMemoryBudget {
   public:
-    // Enough for several large animations on one page (a byte a pixel: a hundred frames of
-    // 800 x 600), and little enough that a page of hostile files shows within a second.
-    static constexpr int64_t kWindowBytes = int64_t(64) * 1024 * 1024;
+    enum Kind { Memory, HeldFrames, FileBytes, LoadPixels, kKinds };
 
-    explicit GifMemoryBudget(int64_t limit = kWindowBytes) : m_limit(limit) {}
+    // Enough to hold the frames of a few large animations of a page (a byte a pixel: a hundred
+    // frames of 800 x 600), and little enough that a page of hostile files shows within a
+    // second.
+    static constexpr int64_t kWindowBytes = int64_t(64) * 1024 * 1024;
+    // The files of a few long animations (an intro clip of 640 x 480 and 300 frames is 37 MB),
+    // within what a process may hold for a page of hostile files.
+    static constexpr int64_t kWindowFileBytes = int64_t(96) * 1024 * 1024;
+    // About a second of decoding: two clips of 600 x 450 and 250 frames with room to spare.
+    static constexpr int64_t kWindowLoadPixels = int64_t(192) * 1024 * 1024;
+
+    explicit GifMemoryBudget(int64_t limit = kWindowBytes, int64_t fileLimit = kWindowFileBytes,
+                             int64_t loadPixelLimit = kWindowLoadPixels)
+        : m_limit{limit, limit, fileLimit, loadPixelLimit} {}
+    // Limits one kind to `amount` from now on.
+    void setLimit(Kind kind, int64_t amount) { m_limit[kind] = amount; }
 
     // The budget that every animation in `widget`'s top-level window shares, made with the
     // window's first animation and gone with the window and its last animation.
     static std::shared_ptr<GifMemoryBudget> ofWindow(QWidget& widget);
 
-    int64_t limit() const { return m_limit; }
-    int64_t held() const { return m_held; }
-    int64_t available() const { return m_limit - m_held; }
+    int64_t limit(Kind kind = Memory) const { return m_limit[kind]; }
+    int64_t held(Kind kind = Memory) const { return m_held[kind]; }
+    int64_t available(Kind kind = Memory) const { return m_limit[kind] - m_held[kind]; }
 
     // What one animation holds of a budget; given back when the charge ends or is reset.
     class Charge {
@@ -39,22 +58,24 @@ class GifMemoryBudget {
         Charge& operator=(const Charge&) = delete;
         ~Charge() { release(); }
 
-        // Takes bytes more; false, with nothing taken, when they do not fit. Without a budget
-        // nothing fits.
-        bool take(int64_t bytes);
-        // Whether bytes more would fit now.
-        bool fits(int64_t bytes) const;
-        int64_t bytes() const { return m_bytes; }
+        // Takes `amount` more of `kind`; false, with nothing taken, when it does not fit.
+        // Without a budget nothing fits.
+        bool take(int64_t amount, Kind kind = Memory);
+        // Whether `amount` more of `kind` would fit now.
+        bool fits(int64_t amount, Kind kind = Memory) const;
+        int64_t bytes(Kind kind = Memory) const { return m_taken[kind]; }
+        // What is still free of `kind` in the budget (0 without one).
+        int64_t available(Kind kind = Memory) const;
         void release();
 
       private:
         std::shared_ptr<GifMemoryBudget> m_budget;
-        int64_t m_bytes = 0;
+        std::array<int64_t, kKinds> m_taken{};
     };
 
   private:
-    int64_t m_limit;
-    int64_t m_held = 0;
+    std::array<int64_t, kKinds> m_limit;
+    std::array<int64_t, kKinds> m_held{};
 };
 
 } // namespace korvane

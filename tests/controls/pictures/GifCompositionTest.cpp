@@ -1,4 +1,5 @@
 #include "controls/pictures/GifAnimation.h"
+#include "controls/pictures/GifMemoryBudget.h"
 
 #include "GifMaker.h"
 
@@ -123,33 +124,67 @@ std::vector<CompositionCase> compositionCases() {
     };
 }
 
-class GifCompositionTest : public ::testing::TestWithParam<CompositionCase> {};
+class GifCompositionTest : public ::testing::TestWithParam<CompositionCase> {
+  protected:
+    // Decodes the case's file on `budget` (a window's own without one) and checks every
+    // frame's screen as it plays; with exactSteps, what each step changes and whether the
+    // screen is opaque are checked to be exact, else to cover what changes and to claim an
+    // opaque screen only where it is.
+    void check(std::shared_ptr<GifMemoryBudget> budget, bool exactSteps) {
+        const CompositionCase& c = GetParam();
+        const std::vector<QImage> expected = wholeScreens(c.screen, c.frames);
+        GifAnimation animation;
+        ASSERT_TRUE(animation.decode(makeGif(c.screen.width(), c.screen.height(), c.frames, 0),
+                                     std::move(budget)));
+        const size_t count = c.frames.size();
+        ASSERT_EQ(animation.frames().size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            const QImage& before = expected[(i + count - 1) % count];
+            const QRect differs = differing(before, expected[i]);
+            const GifAnimation::Frame& frame = animation.frames()[i];
+            if (exactSteps) {
+                EXPECT_EQ(frame.changed, differs) << "frame " << i;
+                EXPECT_EQ(frame.opaque, opaque(expected[i])) << "frame " << i;
+            } else {
+                EXPECT_TRUE(frame.changed.contains(differs) || differs.isEmpty()) << "frame " << i;
+                EXPECT_TRUE(!frame.opaque || opaque(expected[i])) << "frame " << i;
+            }
+        }
+        // Played round twice, one frame after the other, then frames reached by jumps.
+        std::vector<size_t> order;
+        for (size_t i = 0; i < 2 * count; ++i)
+            order.push_back(i % count);
+        order.insert(order.end(), {count - 1, count / 2, 0, count - 1});
+        for (const size_t frame : order) {
+            animation.showFrame(frame);
+            ASSERT_EQ(animation.shownFrame(), int(frame));
+            EXPECT_TRUE(animation.shownScreen() == expected[frame]) << "frame " << frame;
+        }
+    }
+};
 
 // Each frame is kept as its own pixels and composed on one surface as the animation plays; the
 // screen shown at every frame, what each frame changes and whether the screen is opaque are
 // those of whole screens composed frame by frame.
 TEST_P(GifCompositionTest, ShowsTheScreensOfWholeScreenComposition) {
-    const CompositionCase& c = GetParam();
-    const std::vector<QImage> expected = wholeScreens(c.screen, c.frames);
-    GifAnimation animation;
-    ASSERT_TRUE(animation.decode(makeGif(c.screen.width(), c.screen.height(), c.frames, 0)));
-    const size_t count = c.frames.size();
-    ASSERT_EQ(animation.frames().size(), count);
-    for (size_t i = 0; i < count; ++i) {
-        const QImage& before = expected[(i + count - 1) % count];
-        EXPECT_EQ(animation.frames()[i].changed, differing(before, expected[i])) << "frame " << i;
-        EXPECT_EQ(animation.frames()[i].opaque, opaque(expected[i])) << "frame " << i;
-    }
-    // Played round twice, one frame after the other, then frames reached by jumps.
-    std::vector<size_t> order;
-    for (size_t i = 0; i < 2 * count; ++i)
-        order.push_back(i % count);
-    order.insert(order.end(), {count - 1, count / 2, 0, count - 1});
-    for (const size_t frame : order) {
-        animation.showFrame(frame);
-        ASSERT_EQ(animation.shownFrame(), int(frame));
-        EXPECT_TRUE(animation.shownScreen() == expected[frame]) << "frame " << frame;
-    }
+    check(nullptr, true);
+}
+
+// With no share for held frames, every frame is decoded from the file each time it is drawn,
+// and shows the same.
+TEST_P(GifCompositionTest, FramesDecodedWhenShownShowTheSame) {
+    auto budget = std::make_shared<GifMemoryBudget>();
+    budget->setLimit(GifMemoryBudget::HeldFrames, 0);
+    check(budget, true);
+}
+
+// Past what a window may decode while loading, frames are not composed at load: what they change
+// follows from their rectangles, and the screens shown are the same.
+TEST_P(GifCompositionTest, FramesNotComposedAtLoadShowTheSame) {
+    auto budget = std::make_shared<GifMemoryBudget>();
+    budget->setLimit(GifMemoryBudget::HeldFrames, 0);
+    budget->setLimit(GifMemoryBudget::LoadPixels, 0);
+    check(budget, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GifCompositionTest, ::testing::ValuesIn(compositionCases()),

@@ -54,29 +54,53 @@ TEST(GifMemoryTest, AnAnimationHoldsItsFramesOwnPixelsNotWholeScreens) {
     EXPECT_GE(animation.heldBytes(), 20 * screenPixels + 4 * screenPixels);
 }
 
-// A budget too small for the whole animation keeps the frames that fit, and none of a file
-// whose first frame does not fit.
-TEST(GifMemoryTest, FramesPastTheBudgetAreLeftOut) {
-    const QByteArray bytes = wholeScreenFrames({500, 400}, 12);
-    auto budget = std::make_shared<GifMemoryBudget>(3 * kMiB);
-    GifAnimation animation;
-    ASSERT_TRUE(animation.decode(bytes, budget));
-    EXPECT_GT(animation.frames().size(), 1u);
-    EXPECT_LT(animation.frames().size(), 12u);
-    EXPECT_EQ(budget->held(), animation.heldBytes());
+// Frames past an animation's share are decoded again from the file when they are shown: every
+// frame plays, as it would with all of them held, and the file's bytes are kept for them. A
+// second animation on the same budget finds a share of its own.
+TEST(GifMemoryTest, FramesPastTheShareAreDecodedWhenShown) {
+    std::vector<GifFrameSpec> frames;
+    for (int i = 0; i < 12; ++i)
+        frames.push_back(test::patternFrame(
+            {0, 0, 500, 400}, [i](int x, int y) { return (x / 9 + y / 7 + i) % 4; }, 1));
+    const QByteArray bytes = makeGif(500, 400, frames, 0);
+    GifAnimation whole;
+    ASSERT_TRUE(whole.decode(bytes));
+    ASSERT_EQ(whole.heldFrames(), 12u);
+    EXPECT_EQ(whole.keptFileBytes(), 0) << "nothing to decode again";
+
+    auto budget = std::make_shared<GifMemoryBudget>(4 * kMiB);
+    GifAnimation first, second;
+    ASSERT_TRUE(first.decode(bytes, budget));
+    ASSERT_TRUE(second.decode(bytes, budget));
+    for (GifAnimation* animation : {&first, &second}) {
+        ASSERT_EQ(animation->frames().size(), 12u);
+        EXPECT_GT(animation->heldFrames(), 0u);
+        EXPECT_LT(animation->heldFrames(), 12u);
+        EXPECT_EQ(animation->keptFileBytes(), bytes.size());
+    }
+    EXPECT_LT(second.heldFrames(), first.heldFrames()) << "the first took half of what was free";
+    EXPECT_EQ(budget->held(), first.heldBytes() + second.heldBytes());
     EXPECT_LE(budget->held(), budget->limit());
-    GifAnimation second;
-    EXPECT_FALSE(second.decode(bytes, budget)) << "the first took what there was";
-    EXPECT_EQ(second.heldBytes(), 0);
-    animation = GifAnimation();
-    EXPECT_EQ(budget->held(), 0) << "a replaced animation gives back what it held";
-    EXPECT_TRUE(second.decode(bytes, budget));
+    for (size_t round = 0; round < 2; ++round)
+        for (size_t frame = 0; frame < 12; ++frame) {
+            whole.showFrame(frame);
+            first.showFrame(frame);
+            second.showFrame(frame);
+            ASSERT_TRUE(first.shownScreen() == whole.shownScreen()) << frame;
+            ASSERT_TRUE(second.shownScreen() == whole.shownScreen()) << frame;
+            EXPECT_EQ(first.frames()[frame].changed, whole.frames()[frame].changed) << frame;
+            EXPECT_EQ(first.frames()[frame].opaque, whole.frames()[frame].opaque) << frame;
+        }
+    first = GifAnimation();
+    second = GifAnimation();
+    for (const auto kind : {GifMemoryBudget::Memory, GifMemoryBudget::HeldFrames,
+                            GifMemoryBudget::FileBytes, GifMemoryBudget::LoadPixels})
+        EXPECT_EQ(budget->held(kind), 0) << "a replaced animation gives back what it held";
 }
 
-// Frames off the screen are never shown, yet their data is decoded: each takes its decoded
-// size from the budget, so a small file of many large frames off the screen stops at it
-// instead of decoding thousands of them.
-TEST(GifMemoryTest, FramesOffTheScreenTakeWhatTheyDecode) {
+// Frames off the screen are never shown and never decoded: a small file of thousands of large
+// frames off the screen keeps every frame as a record of a few bytes.
+TEST(GifMemoryTest, FramesOffTheScreenAreNeverDecoded) {
     std::vector<GifFrameSpec> frames(4096, GifFrameSpec{QRect(3000, 0, 2048, 2048), {1}, 1, 10});
     frames.front() = GifFrameSpec{QRect(0, 0, 1, 1), {2}, 1, 10};
     const QByteArray bytes = makeGif(64, 64, frames, 0);
@@ -84,9 +108,10 @@ TEST(GifMemoryTest, FramesOffTheScreenTakeWhatTheyDecode) {
     auto budget = std::make_shared<GifMemoryBudget>(16 * kMiB);
     GifAnimation animation;
     ASSERT_TRUE(animation.decode(bytes, budget));
-    EXPECT_LE(animation.frames().size(), 4u);
+    EXPECT_EQ(animation.frames().size(), 4096u);
+    EXPECT_LT(animation.heldBytes(), kMiB);
+    EXPECT_EQ(budget->held(GifMemoryBudget::LoadPixels), 1) << "only the frame on the screen";
     EXPECT_EQ(budget->held(), animation.heldBytes());
-    EXPECT_LE(budget->held(), budget->limit());
 }
 
 class GifPageTest : public ::testing::Test {
@@ -142,6 +167,7 @@ TEST_F(GifPageTest, APageOfManyAnimationsStaysWithinItsBudget) {
     EXPECT_LE(held(gifs), GifMemoryBudget::kWindowBytes);
     EXPECT_EQ(budget->held(), held(gifs));
     EXPECT_EQ(gifs.front()->GifTotalFrames(), 16);
+    EXPECT_EQ(gifs[1]->GifTotalFrames(), 16) << "the first left a share for the next";
     EXPECT_EQ(gifs.back()->GifTotalFrames(), 0) << "nothing was left for the last";
     unload(gifs);
     EXPECT_EQ(budget->held(), 0);
