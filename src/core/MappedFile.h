@@ -28,6 +28,8 @@ class MappedFile {
     bool map(const QString& projectPath, qint64 maxBytes);
     // The file's bytes, without a copy where mapped: valid while this object lives.
     QByteArray bytes() const;
+    // Whether the bytes are the system's view of the file rather than a copy of the program's.
+    bool isMapped() const { return m_data != nullptr; }
 
   private:
     QFile m_file;

@@ -1,11 +1,9 @@
 #include "controls/pictures/AnimatedGif.h"
 
-#include "core/PathResolver.h"
 #include "toolkit/DirectPaint.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/Twips.h"
 
-#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -46,9 +44,7 @@ void AnimatedGif::LoadFile(const QString& fileName, bool doNotStart) {
     update();
     const QString name = fileName.trimmed();
     if (name.isEmpty()) return;
-    QFile file(PathResolver::resolve(name));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGifBytes) return;
-    if (!m_animation.decode(file.readAll(), GifMemoryBudget::ofWindow(*this))) {
+    if (!m_animation.decodeFile(name, kMaxGifBytes, GifMemoryBudget::ofWindow(*this))) {
         m_animation = GifAnimation();
         return;
     }

@@ -83,6 +83,23 @@ int32_t GifAnimation::delayFromHundredths(int64_t hundredths) {
 }
 
 bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget) {
+    return decodeBytes(bytes, std::move(budget), true);
+}
+
+bool GifAnimation::decodeFile(const QString& path, qint64 maxBytes,
+                              std::shared_ptr<GifMemoryBudget> budget) {
+    auto file = std::make_shared<MappedFile>();
+    if (!file->map(path, maxBytes)) {
+        *this = GifAnimation();
+        return false;
+    }
+    if (!decodeBytes(file->bytes(), std::move(budget), !file->isMapped())) return false;
+    if (!m_bytes.isNull()) m_file = std::move(file);
+    return true;
+}
+
+bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget,
+                               bool bytesAreACopy) {
     *this = GifAnimation();
     m_charge = GifMemoryBudget::Charge(budget != nullptr ? std::move(budget)
                                                          : std::make_shared<GifMemoryBudget>());
@@ -237,7 +254,8 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
             // shows: it is left out with the frames after it.
             if (area == 0 || decodeWork > 4 * area + kFreeDecodePixels) break;
             const int64_t scratchGrowth = std::max<int64_t>(0, area - m_drawScratchBytes);
-            const int64_t fileBytes = m_bytes.isNull() ? int64_t(bytes.size()) : 0;
+            // Bytes the system keeps for the file cost the program nothing of its own.
+            const int64_t fileBytes = m_bytes.isNull() && bytesAreACopy ? int64_t(bytes.size()) : 0;
             if (!m_charge.fits(base + scratchGrowth) ||
                 !m_charge.take(fileBytes, GifMemoryBudget::FileBytes))
                 break;

@@ -2,6 +2,7 @@
 
 #include "controls/pictures/GifMemoryBudget.h"
 #include "controls/pictures/GifSurface.h"
+#include "core/MappedFile.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -62,6 +63,11 @@ class GifAnimation {
     // animation holds is taken from `budget`; without one, from a budget of its own of the size
     // a window has.
     bool decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget = {});
+    // Decodes the file at the project path, of at most maxBytes. A large file is read where the
+    // system keeps it, and its frames that are decoded again when they are drawn read it there:
+    // the animation keeps no copy of it, however many such files a page shows.
+    bool decodeFile(const QString& path, qint64 maxBytes,
+                    std::shared_ptr<GifMemoryBudget> budget = {});
 
     QSize screenSize() const { return m_surface.size(); }
     const std::vector<Frame>& frames() const { return m_frames; }
@@ -70,7 +76,8 @@ class GifAnimation {
     // The bytes the animation takes from its budget's memory: its held frames (a byte a pixel),
     // palettes, surface and what decoding a frame when it is drawn needs.
     int64_t heldBytes() const { return m_charge.bytes(); }
-    // The file's bytes kept for the frames decoded when they are drawn; 0 when all are held.
+    // The file's bytes the animation copied and keeps for the frames decoded when they are
+    // drawn; 0 when all are held or the file is read where the system keeps it.
     int64_t keptFileBytes() const { return m_charge.bytes(GifMemoryBudget::FileBytes); }
     // The frames held decoded.
     size_t heldFrames() const;
@@ -92,6 +99,9 @@ class GifAnimation {
     static int32_t delayFromHundredths(int64_t hundredths);
 
   private:
+    bool decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget,
+                     bool bytesAreACopy);
+
     struct Palette {
         std::vector<QRgb> colours;
     };
@@ -121,6 +131,8 @@ class GifAnimation {
     // The file, while some frame is decoded when it is drawn, and the indices of such a frame:
     // as large as the largest of them.
     QByteArray m_bytes;
+    // The file whose view m_bytes is, when it is read where the system keeps it.
+    std::shared_ptr<const MappedFile> m_file;
     std::vector<uint8_t> m_drawScratch;
     int64_t m_drawScratchBytes = 0; // what the draw scratch may grow to, taken from the budget
     int32_t m_loopCount = 0;

@@ -1,6 +1,7 @@
 #include "controls/pictures/AnimatedGif.h"
 #include "controls/pictures/GifAnimation.h"
 #include "controls/pictures/GifMemoryBudget.h"
+#include "core/MappedFile.h"
 
 #include "GifMaker.h"
 #include "support/TestSupport.h"
@@ -173,6 +174,36 @@ TEST_F(GifPageTest, APageOfManyAnimationsStaysWithinItsBudget) {
     EXPECT_EQ(budget->held(), 0);
     gifs = load(large, 1);
     EXPECT_EQ(gifs.front()->GifTotalFrames(), 16);
+}
+
+// A large file whose frames are decoded again when they are shown is read where the system keeps
+// it: the page's animations copy none of it, so the frames play whole however many bytes such
+// files hold together.
+TEST_F(GifPageTest, ALargeFileIsReadWhereTheSystemKeepsIt) {
+    std::vector<GifFrameSpec> frames;
+    for (int i = 0; i < 12; ++i)
+        frames.push_back(test::patternFrame(
+            {0, 0, 500, 400}, [i](int x, int y) { return (x / 9 + y / 7 + i) % 4; }, 1));
+    const QByteArray bytes = makeGif(500, 400, frames, 0);
+    ASSERT_GT(bytes.size(), MappedFile::kReadUpTo);
+    const std::shared_ptr<GifMemoryBudget> budget = GifMemoryBudget::ofWindow(page);
+    budget->setLimit(GifMemoryBudget::HeldFrames, 0);
+    budget->setLimit(GifMemoryBudget::FileBytes, 0);
+    std::vector<AnimatedGif*> gifs = load(file(bytes), 3);
+    for (const AnimatedGif* gif : gifs)
+        EXPECT_EQ(gif->GifTotalFrames(), 12) << "no frame is held and no copy of the file kept";
+    EXPECT_EQ(budget->held(GifMemoryBudget::FileBytes), 0);
+
+    GifAnimation whole;
+    ASSERT_TRUE(whole.decode(bytes));
+    for (size_t frame = 0; frame < 12; ++frame) {
+        gifs.front()->NextFrame();
+        whole.showFrame(frame);
+        ASSERT_TRUE(gifs.front()->grab().toImage().convertToFormat(QImage::Format_ARGB32) ==
+                    whole.shownScreen().convertToFormat(QImage::Format_ARGB32))
+            << frame;
+    }
+    unload(gifs);
 }
 
 } // namespace
