@@ -37,6 +37,16 @@ QByteArray wholeScreenFrames(QSize screen, int count) {
     return makeGif(screen.width(), screen.height(), frames, 0);
 }
 
+// Twelve opaque frames of 500 x 400 in four colours, each its own stripes: a file of a few
+// megabytes.
+QByteArray twelveStripedFrames() {
+    std::vector<GifFrameSpec> frames;
+    for (int i = 0; i < 12; ++i)
+        frames.push_back(test::patternFrame(
+            {0, 0, 500, 400}, [i](int x, int y) { return (x / 9 + y / 7 + i) % 4; }, 1));
+    return makeGif(500, 400, frames, 0);
+}
+
 // What an animation holds grows with its frames' own pixels and the part of the screen they
 // cover, not with frames times the screen.
 TEST(GifMemoryTest, AnAnimationHoldsItsFramesOwnPixelsNotWholeScreens) {
@@ -59,11 +69,7 @@ TEST(GifMemoryTest, AnAnimationHoldsItsFramesOwnPixelsNotWholeScreens) {
 // frame plays, as it would with all of them held, and the file's bytes are kept for them. A
 // second animation on the same budget finds a share of its own.
 TEST(GifMemoryTest, FramesPastTheShareAreDecodedWhenShown) {
-    std::vector<GifFrameSpec> frames;
-    for (int i = 0; i < 12; ++i)
-        frames.push_back(test::patternFrame(
-            {0, 0, 500, 400}, [i](int x, int y) { return (x / 9 + y / 7 + i) % 4; }, 1));
-    const QByteArray bytes = makeGif(500, 400, frames, 0);
+    const QByteArray bytes = twelveStripedFrames();
     GifAnimation whole;
     ASSERT_TRUE(whole.decode(bytes));
     ASSERT_EQ(whole.heldFrames(), 12u);
@@ -180,11 +186,7 @@ TEST_F(GifPageTest, APageOfManyAnimationsStaysWithinItsBudget) {
 // it: the page's animations copy none of it, so the frames play whole however many bytes such
 // files hold together.
 TEST_F(GifPageTest, ALargeFileIsReadWhereTheSystemKeepsIt) {
-    std::vector<GifFrameSpec> frames;
-    for (int i = 0; i < 12; ++i)
-        frames.push_back(test::patternFrame(
-            {0, 0, 500, 400}, [i](int x, int y) { return (x / 9 + y / 7 + i) % 4; }, 1));
-    const QByteArray bytes = makeGif(500, 400, frames, 0);
+    const QByteArray bytes = twelveStripedFrames();
     ASSERT_GT(bytes.size(), MappedFile::kReadUpTo);
     const std::shared_ptr<GifMemoryBudget> budget = GifMemoryBudget::ofWindow(page);
     budget->setLimit(GifMemoryBudget::HeldFrames, 0);
