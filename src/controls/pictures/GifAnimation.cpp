@@ -1,5 +1,8 @@
 #include "controls/pictures/GifAnimation.h"
 
+#include "core/MappedFile.h"
+#include "core/PathResolver.h"
+
 #include "graphics/ByteView.h"
 #include "graphics/GifFrameDecoder.h"
 #include "graphics/ImageLimits.h"
@@ -88,13 +91,16 @@ bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudg
 
 bool GifAnimation::decodeFile(const QString& path, qint64 maxBytes,
                               std::shared_ptr<GifMemoryBudget> budget) {
-    auto file = std::make_shared<MappedFile>();
-    if (!file->map(path, maxBytes)) {
+    // The file stays open for its frames that are read again when they are shown; it is opened
+    // before it is mapped so that both name the same file.
+    auto file = std::make_shared<QFile>(PathResolver::resolve(path));
+    MappedFile mapped;
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !mapped.map(path, maxBytes)) {
         *this = GifAnimation();
         return false;
     }
-    if (!decodeBytes(file->bytes(), std::move(budget), !file->isMapped())) return false;
-    if (!m_bytes.isNull()) m_file = std::move(file);
+    if (!decodeBytes(mapped.bytes(), std::move(budget), !mapped.isMapped())) return false;
+    if (m_bytes.isNull() && heldFrames() < m_frames.size()) m_file = std::move(file);
     return true;
 }
 
@@ -261,8 +267,9 @@ bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemor
                 break;
             m_charge.take(base + scratchGrowth);
             m_drawScratchBytes += scratchGrowth;
-            if (m_bytes.isNull()) m_bytes = bytes;
+            if (m_bytes.isNull() && bytesAreACopy) m_bytes = bytes;
             frame.data = dataStart;
+            frame.dataEnd = next;
         }
         if (hold && area > 0)
             frame.indices.assign(decodeBuffer.begin(), decodeBuffer.begin() + ptrdiff_t(area));
@@ -371,11 +378,19 @@ const uint8_t* GifAnimation::indicesOf(const Frame& frame) {
     // The buffer's size was taken from the budget when the frame was read.
     const size_t area = size_t(frame.rect.width()) * size_t(frame.rect.height());
     if (m_drawScratch.size() < area) m_drawScratch.resize(area);
-    const ByteView view(reinterpret_cast<const uint8_t*>(m_bytes.constData()),
-                        size_t(m_bytes.size()));
+    // The frame's bytes: in the copy of the file, or read again from the file. A file changed
+    // since it was loaded gives other bytes or too few, which decode as far as they go.
+    QByteArray read;
+    int64_t start = frame.data;
+    if (m_bytes.isNull() && m_file != nullptr && m_file->seek(frame.data)) {
+        read = m_file->read(frame.dataEnd - frame.data);
+        start = 0;
+    }
+    const QByteArray& bytes = m_bytes.isNull() ? read : m_bytes;
+    const ByteView view(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     const QRect part = frame.rect.translated(-frame.whole.topLeft());
     if (!GifFrameDecoder::decodePart(
-            view, frame.data, frame.whole.width(), frame.whole.height(), frame.interlaced,
+            view, start, frame.whole.width(), frame.whole.height(), frame.interlaced,
             {part.left(), part.top(), part.width(), part.height()}, m_drawScratch.data()))
         std::fill_n(m_drawScratch.begin(), area, uint8_t(0));
     return m_drawScratch.data();

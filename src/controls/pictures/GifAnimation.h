@@ -2,10 +2,10 @@
 
 #include "controls/pictures/GifMemoryBudget.h"
 #include "controls/pictures/GifSurface.h"
-#include "core/MappedFile.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -36,7 +36,8 @@ class GifAnimation {
         // For a frame decoded when it is drawn: the position of its LZW data in the file's
         // bytes; -1 for a held one.
         int64_t data = -1;
-        QRect whole; // the frame's rectangle as stored, which its data fills
+        int64_t dataEnd = -1; // and the position after its last data sub-block
+        QRect whole;          // the frame's rectangle as stored, which its data fills
         bool interlaced{};
         uint32_t palette{};       // which of the animation's palettes the indices use
         int32_t transparent = -1; // the index that leaves the screen as it is, or -1
@@ -63,9 +64,9 @@ class GifAnimation {
     // animation holds is taken from `budget`; without one, from a budget of its own of the size
     // a window has.
     bool decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget = {});
-    // Decodes the file at the project path, of at most maxBytes. A large file is read where the
-    // system keeps it, and its frames that are decoded again when they are drawn read it there:
-    // the animation keeps no copy of it, however many such files a page shows.
+    // Decodes the file at the project path, of at most maxBytes. The frames of a large file that
+    // are decoded again when they are drawn read their bytes from the file again then: the
+    // animation keeps no copy of it, however many such files a page shows.
     bool decodeFile(const QString& path, qint64 maxBytes,
                     std::shared_ptr<GifMemoryBudget> budget = {});
 
@@ -131,8 +132,8 @@ class GifAnimation {
     // The file, while some frame is decoded when it is drawn, and the indices of such a frame:
     // as large as the largest of them.
     QByteArray m_bytes;
-    // The file whose view m_bytes is, when it is read where the system keeps it.
-    std::shared_ptr<const MappedFile> m_file;
+    // The file, open, when its frames decoded on show read their bytes from it (m_bytes null).
+    std::shared_ptr<QFile> m_file;
     std::vector<uint8_t> m_drawScratch;
     int64_t m_drawScratchBytes = 0; // what the draw scratch may grow to, taken from the budget
     int32_t m_loopCount = 0;

@@ -16,7 +16,8 @@ namespace korvane {
 //   such do not fit stops there;
 // - held frames: the part of that memory that holds decoded frames (all of it unless limited);
 // - file bytes: the copies of small files whose frames are decoded again when they are shown
-//   (a large file is read where the system keeps it, which costs nothing here);
+//   (such frames of a larger file read their bytes from the file again, which costs nothing
+//   here);
 // - load pixels: the pixels decoded and composed while the animations load, so that a page of
 //   many files of huge frames made of a few bytes loads in bounded time.
 // What an animation takes is given back when it is replaced, unloaded or destroyed.
@@ -28,9 +29,9 @@ class GifMemoryBudget {
     // frames of 800 x 600), and little enough that a page of hostile files shows within a
     // second.
     static constexpr int64_t kWindowBytes = int64_t(64) * 1024 * 1024;
-    // Copies of small files (a file of up to MappedFile::kReadUpTo bytes is read, a larger one
-    // is not copied): nearly a hundred of them, within what a process may hold for a page of
-    // hostile files.
+    // Copies of small files (a file of up to MappedFile::kReadUpTo bytes is kept as a copy, a
+    // larger one is read again): nearly a hundred of them, within what a process may hold for a
+    // page of hostile files.
     static constexpr int64_t kWindowFileBytes = int64_t(96) * 1024 * 1024;
     // About a second of decoding: two clips of 600 x 450 and 250 frames with room to spare.
     static constexpr int64_t kWindowLoadPixels = int64_t(192) * 1024 * 1024;

@@ -6,6 +6,7 @@
 #include "GifMaker.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -182,16 +183,18 @@ TEST_F(GifPageTest, APageOfManyAnimationsStaysWithinItsBudget) {
     EXPECT_EQ(gifs.front()->GifTotalFrames(), 16);
 }
 
-// A large file whose frames are decoded again when they are shown is read where the system keeps
-// it: the page's animations copy none of it, so the frames play whole however many bytes such
-// files hold together.
-TEST_F(GifPageTest, ALargeFileIsReadWhereTheSystemKeepsIt) {
+// The frames of a large file that are decoded again when they are shown read their bytes from
+// the file again: the page's animations copy none of it, so the frames play whole however many
+// bytes such files hold together. A file changed under a playing animation decodes as far as
+// its bytes go.
+TEST_F(GifPageTest, ALargeFileIsReadAgainWhenItsFramesAreShown) {
     const QByteArray bytes = twelveStripedFrames();
     ASSERT_GT(bytes.size(), MappedFile::kReadUpTo);
     const std::shared_ptr<GifMemoryBudget> budget = GifMemoryBudget::ofWindow(page);
     budget->setLimit(GifMemoryBudget::HeldFrames, 0);
     budget->setLimit(GifMemoryBudget::FileBytes, 0);
-    std::vector<AnimatedGif*> gifs = load(file(bytes), 3);
+    const QString path = file(bytes);
+    std::vector<AnimatedGif*> gifs = load(path, 3);
     for (const AnimatedGif* gif : gifs)
         EXPECT_EQ(gif->GifTotalFrames(), 12) << "no frame is held and no copy of the file kept";
     EXPECT_EQ(budget->held(GifMemoryBudget::FileBytes), 0);
@@ -205,6 +208,11 @@ TEST_F(GifPageTest, ALargeFileIsReadWhereTheSystemKeepsIt) {
                     whole.shownScreen().convertToFormat(QImage::Format_ARGB32))
             << frame;
     }
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite) && cut.resize(bytes.size() / 2));
+    for (int tick = 0; tick < 24; ++tick)
+        gifs.front()->NextFrame();
+    EXPECT_EQ(gifs.front()->GifTotalFrames(), 12);
     unload(gifs);
 }
 
