@@ -23,6 +23,21 @@ using namespace korvane::test;
 namespace {
 
 constexpr int64_t kMiB = 1024 * 1024;
+// What the page of hostile files may add to the process: the window's share of 64 MB and the page
+// itself. The address sanitizer pads every allocation and keeps freed memory a while, so under
+// it the bound only keeps the page from growing without end.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(KORVANE_UNDER_ADDRESS_SANITIZER)
+constexpr int64_t kHostilePageBytes = 160 * kMiB;
+#else
+constexpr int64_t kHostilePageBytes = 88 * kMiB;
+#endif
 
 // A clip of 250 whole frames of 600 x 450 pixels (67.5 MB of decoded pixels, more than the
 // window's share), each with its number in base four in the first five pixels of its top row
@@ -147,7 +162,9 @@ TEST_F(LongAnimationsPageTest, HostileFilesStayWithinTheProcesssMemoryBound) {
             AnimatedGif* gif = window.gifs(index);
             ASSERT_NE(gif, nullptr);
             // The first of each kind plays whole; later ones may find the window's share taken.
-            if (index <= 4) EXPECT_EQ(gif->GifTotalFrames(), frames[index % 4]) << index;
+            if (index <= 4) {
+                EXPECT_EQ(gif->GifTotalFrames(), frames[index % 4]) << index;
+            }
             const int ticks = index <= 4 ? gif->GifTotalFrames() + 1 : 40;
             for (int tick = 0; tick < ticks; ++tick)
                 gif->onAnimationTimer();
@@ -157,7 +174,7 @@ TEST_F(LongAnimationsPageTest, HostileFilesStayWithinTheProcesssMemoryBound) {
     EXPECT_GT(growth, 0);
     // The window's share of 64 MB and the page itself: frames held without taking them from the
     // share would pass it (103 MB when held frames are not charged).
-    EXPECT_LT(growth, 88 * kMiB) << "the window's share is 64 MB, what the files are a few KB";
+    EXPECT_LT(growth, kHostilePageBytes) << "the window's share is 64 MB, the files a few KB";
     window.pageNumber.setText("2");
 }
 
