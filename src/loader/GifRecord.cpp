@@ -12,14 +12,27 @@ void gif(PageSurface& window, PageObjectRecord& record) {
     applyProperty(*element, "BackColor", record.param(8));
     applyProperty(*element, "Visible", record.param(12));
     element->setTag(record.param(13));
-    // The animation's member: <page> "P" <index> ".gif". The control keeps the frames in memory,
-    // so the copy goes at once. A missing member leaves the control cleared at the record's size.
+    // The animation's member: <page> "P" <index> ".gif". It is read straight from the archive,
+    // where the frames decoded again when they are shown read their bytes later: the page's
+    // animations share the archive's one open file. A missing member leaves the control cleared
+    // at the record's size.
+    const QString member = pageText(window) + u'P' + record.index() + QStringLiteral(".gif");
+    std::optional<ArchiveMemberIdentity> identity;
+    const auto bytes =
+        window.storage.readProjectMember(member, AnimatedGif::kMaxFileBytes, &identity);
+    if (bytes && identity) {
+        element->LoadBytes(*bytes,
+                           FileSpan{identity->archivePath, identity->archive.device,
+                                    identity->archive.inode, identity->dataOffset,
+                                    identity->dataLength},
+                           false);
+        return;
+    }
     bool loaded = false;
-    withMember(window, pageText(window) + u'P' + record.index() + QStringLiteral(".gif"),
-               [&](const QString& path) {
-                   element->LoadFile(path, false);
-                   loaded = true;
-               });
+    withMember(window, member, [&](const QString& path) {
+        element->LoadFile(path, false);
+        loaded = true;
+    });
     if (!loaded) element->LoadFile(QString(), false);
 }
 

@@ -2,6 +2,7 @@
 // however many of them a page has, with memory that grows with their files; a page of hostile
 // files plays within a bound of the process's own memory.
 
+#include "NumberedAnimation.h"
 #include "RecordingPageTest.h"
 #include "controls/pictures/AnimatedGif.h"
 #include "support/PeakMemory.h"
@@ -35,53 +36,31 @@ constexpr int64_t kMiB = 1024 * 1024;
 #endif
 #if defined(KORVANE_UNDER_ADDRESS_SANITIZER)
 constexpr int64_t kHostilePageBytes = 160 * kMiB;
+constexpr int64_t kTwoClipsBytes = 250 * kMiB;
 #else
 constexpr int64_t kHostilePageBytes = 88 * kMiB;
+// The window's share, the two clips' surfaces and one clip's file of 38 MB read while it loads.
+constexpr int64_t kTwoClipsBytes = 130 * kMiB;
 #endif
 
 // A clip of 250 whole frames of 600 x 450 pixels (67.5 MB of decoded pixels, more than the
-// window's share), each with its number in base four in the first five pixels of its top row
-// and a pattern that moves with it elsewhere.
-constexpr int kClipWidth = 600, kClipHeight = 450, kClipFrames = 250;
-constexpr QRgb kColours[] = {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, 0xFFFFFFFF}; // TinyGif's palette
-
-int clipColour(int frame, int x, int y) {
-    if (y == 0 && x < 5) return (frame >> (2 * x)) & 3;
-    return (x / 16 + y / 16 + frame) % 4;
-}
-
-QByteArray clip() {
-    TinyGif gif(kClipWidth, kClipHeight);
-    gif.loopForever();
-    for (int frame = 0; frame < kClipFrames; ++frame)
-        gif.frame(0, 0, kClipWidth, kClipHeight, 1, 4,
-                  [frame](int x, int y) { return clipColour(frame, x, y); });
-    return gif.bytes();
-}
-
-// The number of the frame that a picture of the control shows, read from its top row; -1 when
-// the picture is no frame of the clip (the body is checked at a few places too).
-int frameShown(const QImage& shot) {
-    if (shot.width() < kClipWidth || shot.height() < kClipHeight) return -1;
-    auto digit = [&](int x, int y) {
-        for (int i = 0; i < 4; ++i)
-            if (shot.pixel(x, y) == kColours[i]) return i;
-        return -1;
-    };
-    int frame = 0;
-    for (int x = 0; x < 5; ++x) {
-        const int d = digit(x, 0);
-        if (d < 0) return -1;
-        frame |= d << (2 * x);
-    }
-    for (const QPoint at : {QPoint(300, 200), QPoint(599, 449), QPoint(17, 1), QPoint(450, 33)})
-        if (digit(at.x(), at.y()) != clipColour(frame, at.x(), at.y())) return -1;
-    return frame;
-}
+// window's share), each with its number.
+constexpr int kClipFrames = 250;
+const NumberedAnimation kClip(600, 450, kClipFrames);
 
 QString gifRecord(int index, int left) {
     return record({"gif", QString::number(index), "", QString::number(left), "0", "9000", "6750",
                    "16777215", "", "", "", "True", "anim", ""});
+}
+
+// The peak growth of the process while the measured case runs in a process of its own, so that
+// memory earlier cases freed does not hide what the page takes.
+int64_t measuredGrowth(const char* measuredCase) {
+    const std::string name = std::string("LongAnimationsPageTest.") + measuredCase;
+    const int64_t growth = PeakMemory::growthInFreshProcess(name.c_str());
+    std::printf("%s: peak growth %lld MB\n", measuredCase, static_cast<long long>(growth / kMiB));
+    EXPECT_GT(growth, 0);
+    return growth;
 }
 
 class LongAnimationsPageTest : public RecordingPageTest {
@@ -92,16 +71,19 @@ class LongAnimationsPageTest : public RecordingPageTest {
 };
 
 // Two clips whose frames together hold twice the window's share both play every frame, one
-// after the other and round again, each frame shown whole, with memory that grows with their
-// files (38 MB each) and the window's share, not with their 135 MB of frames.
+// after the other and round again, each frame shown whole, with memory that grows with the
+// window's share, not with their 135 MB of frames.
 TEST_F(LongAnimationsPageTest, TwoLongClipsPlayEveryFrame) {
-    const QByteArray file = clip();
+    EXPECT_LT(measuredGrowth("MeasuredTwoLongClips"), kTwoClipsBytes)
+        << "both clips' frames held would take 135 MB";
+}
+
+TEST_F(LongAnimationsPageTest, MeasuredTwoLongClips) {
+    if (!PeakMemory::measuring()) GTEST_SKIP() << "run by TwoLongClipsPlayEveryFrame";
+    const QByteArray file = kClip.bytes();
     project.member(QStringLiteral("1P1.gif"), file);
     project.member(QStringLiteral("1P2.gif"), file);
-    const int64_t growth = PeakMemory::growthDuring([&] { playBoth(); });
-    std::printf("two clips: peak growth %lld MB\n", static_cast<long long>(growth / kMiB));
-    EXPECT_GT(growth, 0);
-    EXPECT_LT(growth, 250 * kMiB);
+    PeakMemory::report(PeakMemory::growthDuring([&] { playBoth(); }));
 }
 
 void LongAnimationsPageTest::playBoth() {
@@ -121,7 +103,7 @@ void LongAnimationsPageTest::playBoth() {
             gif->onAnimationTimer();
             const int expected = (start + tick) % kClipFrames;
             ASSERT_EQ(gif->currentFrame(), expected + 1) << "clip " << index;
-            const int frame = frameShown(gif->grab().toImage());
+            const int frame = kClip.frameShown(gif->grab().toImage());
             ASSERT_EQ(frame, expected) << "clip " << index << " tick " << tick;
             shown.insert(frame);
         }
@@ -133,6 +115,15 @@ void LongAnimationsPageTest::playBoth() {
 // frames, a screen of 65,535 pixels a side, thousands of huge frames off the screen), loaded and
 // played, takes no more than a bound of the process's own memory, whatever its animations count.
 TEST_F(LongAnimationsPageTest, HostileFilesStayWithinTheProcesssMemoryBound) {
+    // The window's share of 64 MB and the page itself: frames held without taking them from the
+    // share would pass it (103 MB when held frames are not charged).
+    EXPECT_LT(measuredGrowth("MeasuredHostilePage"), kHostilePageBytes)
+        << "the window's share is 64 MB, the files a few KB";
+}
+
+TEST_F(LongAnimationsPageTest, MeasuredHostilePage) {
+    if (!PeakMemory::measuring())
+        GTEST_SKIP() << "run by HostileFilesStayWithinTheProcesssMemoryBound";
     TinyGif wholeScreens(1000, 1000);
     for (int frame = 0; frame < 16; ++frame)
         wholeScreens.cutFrame(0, 0, 1000, 1000, TinyGif::Blue, 2);
@@ -170,11 +161,7 @@ TEST_F(LongAnimationsPageTest, HostileFilesStayWithinTheProcesssMemoryBound) {
                 gif->onAnimationTimer();
         }
     });
-    std::printf("hostile page: peak growth %lld MB\n", static_cast<long long>(growth / kMiB));
-    EXPECT_GT(growth, 0);
-    // The window's share of 64 MB and the page itself: frames held without taking them from the
-    // share would pass it (103 MB when held frames are not charged).
-    EXPECT_LT(growth, kHostilePageBytes) << "the window's share is 64 MB, the files a few KB";
+    PeakMemory::report(growth);
     window.pageNumber.setText("2");
 }
 

@@ -1,7 +1,13 @@
 #include "support/PeakMemory.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
 
 namespace korvane::test {
 
@@ -21,7 +27,44 @@ int64_t statusBytes(const char* field) {
     return -1;
 }
 
+constexpr char kMeasuring[] = "KORVANE_PEAK_MEASURE";
+constexpr char kReport[] = "peak-growth=";
+
 } // namespace
+
+int64_t PeakMemory::growthInFreshProcess(const char* testName) {
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kMeasuring), QStringLiteral("1"));
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=") + QString::fromLatin1(testName)});
+    const bool finished = copy.waitForFinished(-1);
+    const QByteArray output = copy.readAll();
+    EXPECT_TRUE(finished && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0)
+        << testName << " failed in its own process:\n"
+        << output.toStdString();
+    const qsizetype at = output.lastIndexOf(kReport);
+    EXPECT_GE(at, 0) << testName << " reported no growth:\n" << output.toStdString();
+    if (at < 0) return -1;
+    bool ok = false;
+    const int64_t growth = output.mid(at + qsizetype(sizeof kReport) - 1)
+                               .split('\n')
+                               .value(0)
+                               .trimmed()
+                               .toLongLong(&ok);
+    return ok ? growth : -1;
+}
+
+bool PeakMemory::measuring() {
+    return qEnvironmentVariableIsSet(kMeasuring);
+}
+
+void PeakMemory::report(int64_t growth) {
+    std::printf("%s%lld\n", kReport, static_cast<long long>(growth));
+    std::fflush(stdout);
+}
 
 int64_t PeakMemory::growthDuring(const std::function<void()>& work) {
     const int64_t before = statusBytes("VmRSS:");

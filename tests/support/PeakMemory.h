@@ -14,6 +14,17 @@ class PeakMemory {
     // The peak growth in bytes while `work` ran, or more where the peak cannot be reset; -1 where
     // the system tells no sizes at all, which fails the check of the caller.
     static int64_t growthDuring(const std::function<void()>& work);
+
+    // Runs the case `testName` of this test program in a fresh copy of it and returns the growth
+    // that the case reported, so that a measure is the same whatever ran before it: memory that
+    // earlier cases freed and the process kept would hide the growth of the work. -1, with a
+    // failure of the calling case, when the copy failed or reported nothing.
+    static int64_t growthInFreshProcess(const char* testName);
+    // Whether this copy of the program was started by growthInFreshProcess: its measured case
+    // runs, and skips otherwise.
+    static bool measuring();
+    // Reports the growth to growthInFreshProcess.
+    static void report(int64_t growth);
 };
 
 } // namespace korvane::test

@@ -12,8 +12,6 @@ namespace korvane {
 
 namespace {
 
-// No animation file of a page is anywhere near this; a larger one is refused unread.
-constexpr qint64 kMaxGifBytes = qint64(64) * 1024 * 1024;
 constexpr int kFirstTickMs = 10;
 
 } // namespace
@@ -37,14 +35,27 @@ void AnimatedGif::stop() {
 }
 
 void AnimatedGif::LoadFile(const QString& fileName, bool doNotStart) {
+    const QString name = fileName.trimmed();
+    load(doNotStart, [&](const std::shared_ptr<GifMemoryBudget>& budget) {
+        return !name.isEmpty() && m_animation.decodeFile(name, kMaxFileBytes, budget);
+    });
+}
+
+void AnimatedGif::LoadBytes(const QByteArray& bytes, const FileSpan& source, bool doNotStart) {
+    load(doNotStart, [&](const std::shared_ptr<GifMemoryBudget>& budget) {
+        return bytes.size() <= kMaxFileBytes && m_animation.decode(bytes, source, budget);
+    });
+}
+
+void AnimatedGif::load(bool doNotStart,
+                       const std::function<bool(const std::shared_ptr<GifMemoryBudget>&)>& decode) {
     clearFlags();
     stop();
     m_current = 0;
+    // The animation shown before gives back what it held before the new one takes its share.
     m_animation = GifAnimation();
     update();
-    const QString name = fileName.trimmed();
-    if (name.isEmpty()) return;
-    if (!m_animation.decodeFile(name, kMaxGifBytes, GifMemoryBudget::ofWindow(*this))) {
+    if (!decode(GifMemoryBudget::ofWindow(*this))) {
         m_animation = GifAnimation();
         return;
     }

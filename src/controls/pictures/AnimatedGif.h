@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace korvane {
 
@@ -24,6 +25,11 @@ class AnimatedGif : public Control {
     // the control without frames, stopped and cleared, its size unchanged; a good one sizes the
     // control to the animation's screen.
     void LoadFile(const QString& fileName, bool doNotStart);
+    // As LoadFile for a file's bytes that lie at `source`, where the frames decoded again when
+    // they are shown read them.
+    void LoadBytes(const QByteArray& bytes, const FileSpan& source, bool doNotStart);
+    // No animation file of a page is anywhere near this; a larger one is refused unread.
+    static constexpr qint64 kMaxFileBytes = qint64(64) * 1024 * 1024;
     // stopAtFirstFrame false: stops at once. True: runs on until frame 1 is drawn, or with
     // stopAtOnce, shows frame 1 at once.
     void StopAnimate(bool stopAtFirstFrame, bool stopAtOnce);
@@ -58,6 +64,9 @@ class AnimatedGif : public Control {
     void clearFlags() { m_stopAtFirst = m_finishFast = false; }
     void start();
     void stop();
+    // Replaces the animation by what `decode` makes with the window's budget, and plays it.
+    void load(bool doNotStart,
+              const std::function<bool(const std::shared_ptr<GifMemoryBudget>&)>& decode);
     // Draws `area` of the control: the current frame's screen over the back colour.
     void paintArea(QPainter& painter, const QRect& area) const;
 

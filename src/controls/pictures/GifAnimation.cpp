@@ -1,6 +1,8 @@
 #include "controls/pictures/GifAnimation.h"
 
+#include "core/BinaryFile.h"
 #include "core/MappedFile.h"
+#include "core/OpenFileCache.h"
 #include "core/PathResolver.h"
 
 #include "graphics/ByteView.h"
@@ -62,6 +64,22 @@ void readPixels(const GifSurface& surface, const QRect& area, std::vector<QRgb>&
     });
 }
 
+// The pixels that decoding a frame reaches: its rows down to its last one on the screen (all
+// rows of an interlaced frame) across its whole width; none for a frame off the screen.
+int64_t decodeWorkOf(const GifAnimation::Frame& frame) {
+    if (frame.rect.isEmpty()) return 0;
+    const int64_t rows = frame.interlaced ? frame.whole.height()
+                                          : int64_t(frame.rect.bottom() - frame.whole.top() + 1);
+    return rows * frame.whole.width();
+}
+
+// Whether a frame may be decoded each time it is drawn: one much wider than the screen would
+// cost far more at every show than what it shows.
+bool decodableOnShow(const GifAnimation::Frame& frame) {
+    const int64_t area = int64_t(frame.rect.width()) * frame.rect.height();
+    return area > 0 && decodeWorkOf(frame) <= 4 * area + kFreeDecodePixels;
+}
+
 // A bounding rectangle grown one pixel at a time.
 struct Bounds {
     int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();
@@ -85,37 +103,82 @@ int32_t GifAnimation::delayFromHundredths(int64_t hundredths) {
     return int32_t(std::min<int64_t>(ms, 65535));
 }
 
+GifAnimation::GifAnimation() : m_store(std::make_unique<FrameStore>()) {}
+GifAnimation::~GifAnimation() = default;
+GifAnimation::GifAnimation(GifAnimation&&) noexcept = default;
+GifAnimation& GifAnimation::operator=(GifAnimation&&) noexcept = default;
+
+GifAnimation::FrameStore::~FrameStore() {
+    if (enlisted && charge.budget() != nullptr) charge.budget()->leave(*this);
+}
+
+void GifAnimation::FrameStore::enlist() {
+    if (enlisted || charge.budget() == nullptr) return;
+    charge.budget()->enlist(*this);
+    enlisted = true;
+}
+
+int64_t GifAnimation::FrameStore::giveWay(int64_t bytes) {
+    // The last frames go first: the first ones of a round stay quick to show.
+    int64_t given = 0;
+    for (auto frame = frames.rbegin(); frame != frames.rend() && given < bytes; ++frame) {
+        if (frame->decodedOnShow || frame->indices.empty() || !decodableOnShow(*frame)) continue;
+        const int64_t area = int64_t(frame->indices.size());
+        frame->indices = std::vector<uint8_t>(); // its memory goes, not only its contents
+        frame->decodedOnShow = true;
+        charge.give(area);
+        charge.give(area, GifMemoryBudget::HeldFrames);
+        givable -= area;
+        // The scratch it is decoded into must hold it: that takes part of what it gave back.
+        const int64_t scratchGrowth = std::max<int64_t>(0, area - drawScratchBytes);
+        charge.take(scratchGrowth);
+        drawScratchBytes += scratchGrowth;
+        given += area - scratchGrowth;
+    }
+    return given;
+}
+
 bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget) {
-    return decodeBytes(bytes, std::move(budget), true);
+    return decodeBytes(bytes, std::move(budget), FileSpan());
+}
+
+bool GifAnimation::decode(const QByteArray& bytes, const FileSpan& source,
+                          std::shared_ptr<GifMemoryBudget> budget) {
+    return decodeBytes(bytes, std::move(budget), source);
 }
 
 bool GifAnimation::decodeFile(const QString& path, qint64 maxBytes,
                               std::shared_ptr<GifMemoryBudget> budget) {
-    // The file stays open for its frames that are read again when they are shown; it is opened
-    // before it is mapped so that both name the same file.
-    auto file = std::make_shared<QFile>(PathResolver::resolve(path));
+    // Which file was read is taken before its bytes are, so that the frames read again later
+    // come from that file or from none.
+    const QString nativePath = PathResolver::resolve(path);
+    BinaryFile file;
     MappedFile mapped;
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !mapped.map(path, maxBytes)) {
+    if (!file.open(nativePath, BinaryFile::Mode::ReadOnly) || !mapped.map(path, maxBytes)) {
         *this = GifAnimation();
         return false;
     }
-    if (!decodeBytes(mapped.bytes(), std::move(budget), !mapped.isMapped())) return false;
-    if (m_bytes.isNull() && heldFrames() < m_frames.size()) m_file = std::move(file);
-    return true;
+    const BinaryFile::Stamp stamp = file.stamp();
+    const QByteArray bytes = mapped.bytes();
+    return decodeBytes(bytes, std::move(budget),
+                       FileSpan{nativePath, stamp.device, stamp.inode, 0, bytes.size()});
 }
 
 bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget,
-                               bool bytesAreACopy) {
+                               const FileSpan& source) {
     *this = GifAnimation();
-    m_charge = GifMemoryBudget::Charge(budget != nullptr ? std::move(budget)
-                                                         : std::make_shared<GifMemoryBudget>());
+    m_store->charge = GifMemoryBudget::Charge(
+        budget != nullptr ? std::move(budget) : std::make_shared<GifMemoryBudget>());
+    GifMemoryBudget::Charge& charge = m_store->charge;
+    std::vector<Frame>& frames = m_store->frames;
+    const GifMemoryBudget::Yielder* self = m_store.get();
     const ByteView view(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     if (!view.has(0, 13) || view.u8(0) != 'G' || view.u8(1) != 'I' || view.u8(2) != 'F')
         return false;
     const int32_t screenW = view.u16(6);
     const int32_t screenH = view.u16(8);
     if (!imaging::imageSizeAllowed(screenW, screenH)) return false;
-    if (!m_charge.take(GifSurface::gridBytes({screenW, screenH}))) return false;
+    if (!charge.takeMakingRoom(GifSurface::gridBytes({screenW, screenH}), self)) return false;
     m_surface.reset({screenW, screenH});
     const uint8_t packed = view.u8(10);
     Palette global;
@@ -125,7 +188,8 @@ bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemor
         if (!readPalette(view, pos, count, global.colours)) return false;
         pos += int64_t(count) * 3;
     }
-    if (!m_charge.take(int64_t(sizeof(Palette) + global.colours.size() * sizeof(QRgb))))
+    if (!charge.takeMakingRoom(int64_t(sizeof(Palette) + global.colours.size() * sizeof(QRgb)),
+                               self))
         return false;
     m_palettes.push_back(std::move(global));
 
@@ -146,8 +210,8 @@ bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemor
     // loads, less what a surface over the whole screen takes: however long the first animation
     // of a page, the next ones find the other half.
     const int64_t holdLimit =
-        std::min(m_charge.available() - m_surface.bytesToCover(m_surface.rect()),
-                 m_charge.available(GifMemoryBudget::HeldFrames)) /
+        std::min(charge.available() - m_surface.bytesToCover(m_surface.rect()),
+                 charge.available(GifMemoryBudget::HeldFrames)) /
         2;
     int64_t heldIndexBytes = 0;
     // Whether the surface holds the screen of the last frame appended.
@@ -160,7 +224,7 @@ bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemor
         if (block == 0x21) {
             if (!view.has(pos, 2)) break;
             const uint8_t label = view.u8(pos + 1);
-            if (m_frames.empty() && !pendingControl) firstLeadsTheFile = pos == headerEnd;
+            if (frames.empty() && !pendingControl) firstLeadsTheFile = pos == headerEnd;
             if (label == 0xF9 && view.has(pos + 2, 6) && view.u8(pos + 2) >= 4) {
                 const uint8_t flags = view.u8(pos + 3);
                 disposal = (flags >> 2) & 7;
@@ -179,7 +243,7 @@ bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemor
             continue;
         }
         if (block != 0x2C || !view.has(pos, 10)) break;
-        if (m_frames.empty() && !pendingControl) firstLeadsTheFile = pos == headerEnd;
+        if (frames.empty() && !pendingControl) firstLeadsTheFile = pos == headerEnd;
         // An image descriptor: its rectangle, its colours, then its LZW data.
         const int32_t left = view.u16(pos + 1), top = view.u16(pos + 3);
         const int32_t width = view.u16(pos + 5), height = view.u16(pos + 7);
@@ -206,10 +270,10 @@ bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemor
             transparent = -1;
         }
         if (width < 1 || height < 1 || palette.colours.empty()) continue;
-        if (int(m_frames.size()) >= kMaxFrames) break;
+        if (int(frames.size()) >= kMaxFrames) break;
         const bool interlaced = (imageFlags & 0x40) != 0;
         if (!GifFrameDecoder::usable(view, dataStart, width, height)) continue;
-        if (m_frames.empty() && firstLeadsTheFile) {
+        if (frames.empty() && firstLeadsTheFile) {
             delayMs = 10;
             disposal = 0;
         }
@@ -223,19 +287,18 @@ bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemor
         frame.transparent = transparent;
         frame.delayMs = delayMs;
         frame.disposal = disposal;
+        frame.data = dataStart;
+        frame.dataEnd = next;
         const int64_t area = int64_t(frame.rect.width()) * frame.rect.height();
         const Palette* localPalette = hasLocal ? &local : nullptr;
-        // Decoding reaches the frame's rows down to its last one on the screen (all rows of an
-        // interlaced frame) across its whole width.
-        const int64_t decodeWork =
-            area == 0 ? 0 : (interlaced ? height : int64_t(frame.rect.bottom() - top + 1)) * width;
+        const int64_t decodeWork = decodeWorkOf(frame);
 
         // While the screen is composed frame after frame, each frame is decoded now, within
         // the pixels the window may decode while loading: what it changes is then known
         // exactly. Decoding stops at the last row on the screen.
         bool decodedNow = false;
         if (composing && area > 0) {
-            composing = m_charge.take(decodeWork, GifMemoryBudget::LoadPixels);
+            composing = charge.take(decodeWork, GifMemoryBudget::LoadPixels);
             if (composing) {
                 decodeBuffer.resize(size_t(area));
                 const QRect part = frame.rect.translated(-frame.whole.topLeft());
@@ -247,50 +310,58 @@ bool GifAnimation::decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemor
         }
         // A frame is held while the animation's share lasts; any other is decoded again from
         // the file's bytes when it is drawn, which needs the bytes and one buffer as large as
-        // the largest such frame.
+        // the largest such frame. Held frames take only what is free; what the animation
+        // cannot play without, other animations' held frames give way for.
         const int64_t base = appendBytes(frame, localPalette);
-        const bool hold = m_charge.fits(base + area) &&
-                          (area == 0 || (decodedNow && heldIndexBytes + area <= holdLimit));
+        const bool hold = area > 0 && decodedNow && heldIndexBytes + area <= holdLimit &&
+                          charge.fits(base + area);
         if (hold) {
-            m_charge.take(base + area);
-            m_charge.take(area, GifMemoryBudget::HeldFrames);
+            charge.take(base + area);
+            charge.take(area, GifMemoryBudget::HeldFrames);
             heldIndexBytes += area;
+            if (decodableOnShow(frame)) m_store->givable += area;
+            frame.indices.assign(decodeBuffer.begin(), decodeBuffer.begin() + ptrdiff_t(area));
+        } else if (area == 0) {
+            // A frame off the screen is its record and nothing more.
+            if (!charge.takeMakingRoom(base, self)) break;
         } else {
             // A frame much wider than the screen would cost far more at every show than what it
             // shows: it is left out with the frames after it.
-            if (area == 0 || decodeWork > 4 * area + kFreeDecodePixels) break;
-            const int64_t scratchGrowth = std::max<int64_t>(0, area - m_drawScratchBytes);
-            // Bytes the system keeps for the file cost the program nothing of its own.
-            const int64_t fileBytes = m_bytes.isNull() && bytesAreACopy ? int64_t(bytes.size()) : 0;
-            if (!m_charge.fits(base + scratchGrowth) ||
-                !m_charge.take(fileBytes, GifMemoryBudget::FileBytes))
+            if (!decodableOnShow(frame)) break;
+            const int64_t scratchGrowth = std::max<int64_t>(0, area - m_store->drawScratchBytes);
+            // Bytes that lie in a file are read there again: only bytes of no file are copied.
+            const bool copy = m_bytes.isNull() && source.isNull();
+            if (!charge.takeMakingRoom(base + scratchGrowth, self)) break;
+            if (!charge.take(copy ? int64_t(bytes.size()) : 0, GifMemoryBudget::FileBytes)) {
+                charge.give(base + scratchGrowth);
                 break;
-            m_charge.take(base + scratchGrowth);
-            m_drawScratchBytes += scratchGrowth;
-            if (m_bytes.isNull() && bytesAreACopy) m_bytes = bytes;
-            frame.data = dataStart;
-            frame.dataEnd = next;
+            }
+            m_store->drawScratchBytes += scratchGrowth;
+            if (copy) m_bytes = bytes;
+            frame.decodedOnShow = true;
         }
-        if (hold && area > 0)
-            frame.indices.assign(decodeBuffer.begin(), decodeBuffer.begin() + ptrdiff_t(area));
         append(std::move(frame), decodeBuffer.data(), composing, localPalette);
-        if (composing) m_shown = int(m_frames.size()) - 1;
-        if (m_frames.size() == 1) readPixels(m_surface, m_frames.front().rect, firstScreen);
+        if (composing) m_shown = int(frames.size()) - 1;
+        if (frames.size() == 1) readPixels(m_surface, frames.front().rect, firstScreen);
     }
-    m_decodeScratch = {};
-    if (m_frames.empty()) {
+    // Its memory goes with it: what was read once over a whole screen is not kept for nothing.
+    m_decodeScratch = std::vector<QRgb>();
+    if (frames.empty()) {
         *this = GifAnimation();
         return false;
     }
+    m_source = source;
+    // Frames that can be read again can give way to another animation's needs.
+    if (!m_source.isNull() || !m_bytes.isNull()) m_store->enlist();
     if (composing)
         findChangesAfterTheLast(firstScreen);
     else
-        m_frames.front().changed = m_surface.rect();
+        frames.front().changed = m_surface.rect();
     return true;
 }
 
 size_t GifAnimation::heldFrames() const {
-    return size_t(std::count_if(m_frames.begin(), m_frames.end(),
+    return size_t(std::count_if(m_store->frames.begin(), m_store->frames.end(),
                                 [](const Frame& frame) { return frame.held(); }));
 }
 
@@ -312,7 +383,7 @@ void GifAnimation::append(Frame frame, const uint8_t* indices, bool composed,
     if (localPalette != nullptr) m_palettes.push_back(*localPalette);
     if (frame.disposal == 3 && area > int64_t(m_under.size())) m_under.resize(size_t(area));
     m_surface.cover(frame.rect);
-    const Frame* last = m_frames.empty() ? nullptr : &m_frames.back();
+    const Frame* last = m_store->frames.empty() ? nullptr : &m_store->frames.back();
     const bool lastClears = last != nullptr && (last->disposal == 2 || last->disposal == 3);
 
     if (!composed) {
@@ -321,7 +392,7 @@ void GifAnimation::append(Frame frame, const uint8_t* indices, bool composed,
         // opaque, as the transparent index and indices past the palette leave it as it is.
         frame.changed = lastClears ? frame.rect | last->rect : frame.rect;
         frame.opaque = last != nullptr && last->opaque && !lastClears;
-        m_frames.push_back(std::move(frame));
+        m_store->frames.push_back(std::move(frame));
         return;
     }
 
@@ -350,14 +421,14 @@ void GifAnimation::append(Frame frame, const uint8_t* indices, bool composed,
     m_opaquePixels += opaqueGained;
     frame.changed = changed.rect();
     frame.opaque = m_opaquePixels == int64_t(m_surface.size().width()) * m_surface.size().height();
-    m_frames.push_back(std::move(frame));
+    m_store->frames.push_back(std::move(frame));
 }
 
 void GifAnimation::findChangesAfterTheLast(const std::vector<QRgb>& firstScreen) {
     // The surface holds the last frame's screen; the first frame's screen is its own pixels on
     // a transparent screen. A player draws again only what a frame changes: an animation of a
     // small moving part then costs that part, not the whole screen, at every frame.
-    const QRect first = m_frames.front().rect;
+    const QRect first = m_store->frames.front().rect;
     Bounds changed;
     m_surface.forEachRun(m_surface.rect(), [&](int x, int y, const QRgb* pixels, int count) {
         if (pixels == nullptr) return;
@@ -370,20 +441,20 @@ void GifAnimation::findChangesAfterTheLast(const std::vector<QRgb>& firstScreen)
             if (pixels[i] != expected) changed.add(x + i, y);
         }
     });
-    m_frames.front().changed = changed.rect();
+    m_store->frames.front().changed = changed.rect();
 }
 
 const uint8_t* GifAnimation::indicesOf(const Frame& frame) {
     if (frame.held()) return frame.indices.data();
-    // The buffer's size was taken from the budget when the frame was read.
+    // The buffer's size was taken from the budget when the frame came to be decoded on show.
     const size_t area = size_t(frame.rect.width()) * size_t(frame.rect.height());
     if (m_drawScratch.size() < area) m_drawScratch.resize(area);
-    // The frame's bytes: in the copy of the file, or read again from the file. A file changed
-    // since it was loaded gives other bytes or too few, which decode as far as they go.
+    // The frame's bytes: in the copy, or read again from the file. A file changed since it was
+    // loaded gives other bytes or too few, which decode as far as they go.
     QByteArray read;
     int64_t start = frame.data;
-    if (m_bytes.isNull() && m_file != nullptr && m_file->seek(frame.data)) {
-        read = m_file->read(frame.dataEnd - frame.data);
+    if (m_bytes.isNull()) {
+        read = OpenFileCache::read(m_source, frame.data, frame.dataEnd - frame.data);
         start = 0;
     }
     const QByteArray& bytes = m_bytes.isNull() ? read : m_bytes;
@@ -434,16 +505,16 @@ void GifAnimation::dispose(const Frame& frame) {
 }
 
 void GifAnimation::showFrame(size_t index) {
-    if (index >= m_frames.size() || int(index) == m_shown) return;
+    if (index >= m_store->frames.size() || int(index) == m_shown) return;
     if (m_shown >= 0 && int(index) == m_shown + 1) {
-        dispose(m_frames[size_t(m_shown)]);
-        draw(m_frames[index], indicesOf(m_frames[index]));
+        dispose(m_store->frames[size_t(m_shown)]);
+        draw(m_store->frames[index], indicesOf(m_store->frames[index]));
     } else {
         m_surface.clear();
-        draw(m_frames.front(), indicesOf(m_frames.front()));
+        draw(m_store->frames.front(), indicesOf(m_store->frames.front()));
         for (size_t i = 1; i <= index; ++i) {
-            dispose(m_frames[i - 1]);
-            draw(m_frames[i], indicesOf(m_frames[i]));
+            dispose(m_store->frames[i - 1]);
+            draw(m_store->frames[i], indicesOf(m_store->frames[i]));
         }
     }
     m_shown = int(index);
@@ -456,7 +527,7 @@ void GifAnimation::paint(QPainter& painter, const QRect& area, const QColor& bac
     }
     // An opaque screen hides the back colour: it is copied as it is, and the back colour shows
     // only beside it.
-    const bool opaque = m_frames[size_t(m_shown)].opaque;
+    const bool opaque = m_store->frames[size_t(m_shown)].opaque;
     if (opaque) {
         for (const QRect& beside : QRegion(area) - m_surface.rect())
             painter.fillRect(beside, back);

@@ -2,10 +2,10 @@
 
 #include "controls/pictures/GifMemoryBudget.h"
 #include "controls/pictures/GifSurface.h"
+#include "core/FileSpan.h"
 
 #include <QByteArray>
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -23,9 +23,11 @@ namespace korvane {
 // what lay under it). A frame is held decoded, as its own palette indices at its own rectangle,
 // while the animation's share of its window's budget lasts; every other frame is decoded again
 // from the file's bytes each time it is drawn, so a long animation plays every frame with memory
-// that grows with its file, not with frames times pixels. The input is outside data: the block
-// structure is walked with checked reads, every size is bounded, and what the animation holds is
-// taken from its window's budget (only frames past what even that cannot give are left out).
+// that grows with its file, not with frames times pixels. A held frame gives way when another
+// animation of the window needs the memory for its surface, and is decoded again from then on.
+// The input is outside data: the block structure is walked with checked reads, every size is
+// bounded, and what the animation holds is taken from its window's budget (only frames past what
+// even that cannot give are left out).
 class GifAnimation {
   public:
     struct Frame {
@@ -33,10 +35,11 @@ class GifAnimation {
         // rect's palette indices, rows from the top, for a frame held decoded; empty for one
         // decoded when it is drawn.
         std::vector<uint8_t> indices;
-        // For a frame decoded when it is drawn: the position of its LZW data in the file's
-        // bytes; -1 for a held one.
+        // The position of its LZW data in the file's bytes, and the position after its last
+        // data sub-block.
         int64_t data = -1;
-        int64_t dataEnd = -1; // and the position after its last data sub-block
+        int64_t dataEnd = -1;
+        bool decodedOnShow{}; // decoded again from the file's bytes each time it is drawn
         QRect whole;          // the frame's rectangle as stored, which its data fills
         bool interlaced{};
         uint32_t palette{};       // which of the animation's palettes the indices use
@@ -51,35 +54,41 @@ class GifAnimation {
         // Every pixel of the screen is fully opaque after this frame; past what the window may
         // decode while loading, only where that follows from the frames before.
         bool opaque{};
-        bool held() const { return data < 0; }
+        bool held() const { return !decodedOnShow; }
     };
 
     static constexpr int kMaxFrames = 4096;
 
-    GifAnimation() = default;
-    GifAnimation(GifAnimation&&) = default;
-    GifAnimation& operator=(GifAnimation&&) = default;
+    GifAnimation();
+    ~GifAnimation();
+    GifAnimation(GifAnimation&&) noexcept;
+    GifAnimation& operator=(GifAnimation&&) noexcept;
 
     // False for bytes that are not a GIF or hold no frame that decodes or fits. What the
     // animation holds is taken from `budget`; without one, from a budget of its own of the size
-    // a window has.
+    // a window has. The frames decoded again when they are drawn decode a copy of the bytes
+    // that the animation keeps.
     bool decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget = {});
-    // Decodes the file at the project path, of at most maxBytes. The frames of a large file that
-    // are decoded again when they are drawn read their bytes from the file again then: the
-    // animation keeps no copy of it, however many such files a page shows.
+    // As decode for bytes that lie at `source` in a file: the frames decoded again when they are
+    // drawn read their bytes there again then, through the program's few open files, so the
+    // animation keeps neither a copy nor a file of its own, however many of them a page shows.
+    bool decode(const QByteArray& bytes, const FileSpan& source,
+                std::shared_ptr<GifMemoryBudget> budget = {});
+    // Decodes the file at the project path, of at most maxBytes, as decode with the file as
+    // the source.
     bool decodeFile(const QString& path, qint64 maxBytes,
                     std::shared_ptr<GifMemoryBudget> budget = {});
 
     QSize screenSize() const { return m_surface.size(); }
-    const std::vector<Frame>& frames() const { return m_frames; }
+    const std::vector<Frame>& frames() const { return m_store->frames; }
     // Repetitions asked for by the file's looping extension; 0 means forever (also without one).
     int32_t loopCount() const { return m_loopCount; }
     // The bytes the animation takes from its budget's memory: its held frames (a byte a pixel),
     // palettes, surface and what decoding a frame when it is drawn needs.
-    int64_t heldBytes() const { return m_charge.bytes(); }
-    // The file's bytes the animation copied and keeps for the frames decoded when they are
-    // drawn; 0 when all are held or the file is read where the system keeps it.
-    int64_t keptFileBytes() const { return m_charge.bytes(GifMemoryBudget::FileBytes); }
+    int64_t heldBytes() const { return m_store->charge.bytes(); }
+    // The bytes the animation copied and keeps for the frames decoded when they are drawn; 0
+    // when all are held or it reads them again from a file.
+    int64_t keptFileBytes() const { return m_store->charge.bytes(GifMemoryBudget::FileBytes); }
     // The frames held decoded.
     size_t heldFrames() const;
 
@@ -100,8 +109,29 @@ class GifAnimation {
     static int32_t delayFromHundredths(int64_t hundredths);
 
   private:
+    // The frames and what the animation holds of its budget, at one place however the
+    // animation is moved: the budget asks it there to give up held frames.
+    struct FrameStore final : GifMemoryBudget::Yielder {
+        FrameStore() = default;
+        FrameStore(const FrameStore&) = delete;
+        FrameStore& operator=(const FrameStore&) = delete;
+        ~FrameStore();
+        int64_t giveWay(int64_t bytes) override;
+        int64_t yieldable() const override { return givable; }
+        // Enlists with the budget, whose yielder it is until it is destroyed.
+        void enlist();
+
+        std::vector<Frame> frames;
+        GifMemoryBudget::Charge charge;
+        // What the draw scratch may grow to, taken from the charge.
+        int64_t drawScratchBytes = 0;
+        // The memory of the held frames that can be decoded when they are drawn.
+        int64_t givable = 0;
+        bool enlisted = false;
+    };
+
     bool decodeBytes(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget,
-                     bool bytesAreACopy);
+                     const FileSpan& source);
 
     struct Palette {
         std::vector<QRgb> colours;
@@ -120,7 +150,7 @@ class GifAnimation {
     void draw(const Frame& frame, const uint8_t* indices);
     void dispose(const Frame& frame);
 
-    std::vector<Frame> m_frames;
+    std::unique_ptr<FrameStore> m_store;
     std::vector<Palette> m_palettes;
     GifSurface m_surface;
     // What lay under the last drawn frame that restores it (disposal 3).
@@ -129,15 +159,13 @@ class GifAnimation {
     int64_t m_opaquePixels = 0; // while decoding: opaque pixels of the surface
     // While decoding: what a frame's step touches as it was before, one buffer for all steps.
     std::vector<QRgb> m_decodeScratch;
-    // The file, while some frame is decoded when it is drawn, and the indices of such a frame:
-    // as large as the largest of them.
+    // A copy of the bytes while some frame is decoded when it is drawn and they lie in no file.
     QByteArray m_bytes;
-    // The file, open, when its frames decoded on show read their bytes from it (m_bytes null).
-    std::shared_ptr<QFile> m_file;
+    // Where the bytes lie in a file, read again for the frames decoded when they are drawn.
+    FileSpan m_source;
+    // The indices of a frame decoded when it is drawn: as large as the largest of them.
     std::vector<uint8_t> m_drawScratch;
-    int64_t m_drawScratchBytes = 0; // what the draw scratch may grow to, taken from the budget
     int32_t m_loopCount = 0;
-    GifMemoryBudget::Charge m_charge;
 };
 
 } // namespace korvane

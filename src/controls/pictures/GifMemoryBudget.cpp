@@ -28,6 +28,35 @@ std::shared_ptr<GifMemoryBudget> GifMemoryBudget::ofWindow(QWidget& widget) {
     return (new BudgetHolder(window))->budget;
 }
 
+void GifMemoryBudget::enlist(Yielder& yielder) {
+    if (std::find(m_yielders.begin(), m_yielders.end(), &yielder) == m_yielders.end())
+        m_yielders.push_back(&yielder);
+}
+
+void GifMemoryBudget::leave(Yielder& yielder) {
+    m_yielders.erase(std::remove(m_yielders.begin(), m_yielders.end(), &yielder), m_yielders.end());
+}
+
+bool GifMemoryBudget::makeRoom(int64_t bytes, const Yielder* asking) {
+    // Frames are given up in steps of at least this much, so that the many small needs of an
+    // animation's load (a record a frame) ask seldom.
+    constexpr int64_t kLeastStep = int64_t(256) * 1024;
+    while (available() < bytes) {
+        Yielder* most = nullptr;
+        int64_t mostBytes = 0;
+        for (Yielder* yielder : m_yielders) {
+            const int64_t could = yielder != asking ? yielder->yieldable() : 0;
+            if (could > mostBytes) {
+                most = yielder;
+                mostBytes = could;
+            }
+        }
+        if (most == nullptr || most->giveWay(std::max(bytes - available(), kLeastStep)) <= 0)
+            return false;
+    }
+    return true;
+}
+
 GifMemoryBudget::Charge::Charge(Charge&& other) noexcept
     : m_budget(std::move(other.m_budget)), m_taken(std::exchange(other.m_taken, {})) {}
 
@@ -53,6 +82,17 @@ bool GifMemoryBudget::Charge::take(int64_t amount, Kind kind) {
     m_budget->m_held[kind] += amount;
     m_taken[kind] += amount;
     return true;
+}
+
+bool GifMemoryBudget::Charge::takeMakingRoom(int64_t amount, const Yielder* asking) {
+    if (m_budget != nullptr && amount >= 0 && !fits(amount)) m_budget->makeRoom(amount, asking);
+    return take(amount);
+}
+
+void GifMemoryBudget::Charge::give(int64_t amount, Kind kind) {
+    amount = std::clamp<int64_t>(amount, 0, m_taken[kind]);
+    if (m_budget != nullptr) m_budget->m_held[kind] -= amount;
+    m_taken[kind] -= amount;
 }
 
 void GifMemoryBudget::Charge::release() {
