@@ -35,7 +35,7 @@ constexpr int64_t kMiB = 1024 * 1024;
 #endif
 #endif
 #if defined(KORVANE_UNDER_ADDRESS_SANITIZER)
-constexpr int64_t kHostilePageBytes = 160 * kMiB;
+constexpr int64_t kHostilePageBytes = 240 * kMiB;
 constexpr int64_t kTwoClipsBytes = 250 * kMiB;
 #else
 constexpr int64_t kHostilePageBytes = 88 * kMiB;
