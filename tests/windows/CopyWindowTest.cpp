@@ -26,12 +26,7 @@ class CopyWindowTest : public ::testing::Test {
     QString target(const QString& name = {}) const {
         return name.isEmpty() ? folder.file("target") : folder.file("target/" + name);
     }
-    QStringList titles() const {
-        QStringList all;
-        for (const auto& box : services.boxes)
-            all << box.title;
-        return all;
-    }
+    QStringList titles() const { return services.titles(); }
 
     TempFolder folder;
     RecordingServices services;
