@@ -133,6 +133,8 @@ FileCopyJob::Outcome CopyWindow::copyInto(const QString& source, const QString& 
     m_start->setButtonEnabled(false);
     m_progress->setValue(0);
     m_status->setText(QStringLiteral("Copying %1 file(s)...").arg(job.fileCount()));
+    // The target line names the folder the files go to, also when the caller chose it.
+    m_targetLine->setText(target);
     const bool wasVisible = isVisible();
     if (!wasVisible) show();
 

@@ -41,6 +41,7 @@ TEST_F(CopyWindowTest, CopiesAFileOrAFolderAndSaysSo) {
     EXPECT_EQ(readFile(target("a.txt")), "alpha");
     EXPECT_EQ(window.copyhdd(disc("Data"), target("new/deeper")), FileCopyJob::Outcome::Completed);
     EXPECT_EQ(readFile(target("new/deeper/Data/sub/b.txt")), "beta");
+    EXPECT_EQ(window.targetLine(), target("new/deeper")) << "the window names where the copy went";
     EXPECT_EQ(titles(), (QStringList{"Copy Completed", "Copy Completed"}));
 }
 
