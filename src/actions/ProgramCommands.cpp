@@ -13,6 +13,7 @@
 #include "services/FolderMacro.h"
 #include "services/ShellFile.h"
 #include "services/SpecialFolders.h"
+#include "toolkit/DeferredInput.h"
 #include "windows/CopyWindow.h"
 #include "windows/DownloadWindow.h"
 
@@ -218,7 +219,12 @@ void runProgram(ActionInterpreter& self, const TagAction& action) {
     }
     // Other backslashes stay as written: a network path keeps its leading "\\".
     if (!program.isEmpty()) services().startProgram(program, arguments, QString(), elevated);
-    services().doEvents();
+    {
+        // The program is given a moment to take over; the user's input meanwhile reaches the
+        // windows at once.
+        const DeferredInput::UserWait started;
+        services().doEvents();
+    }
 
     const QString mode = fieldOf(fields, 2);
     if (mode == u"m") {

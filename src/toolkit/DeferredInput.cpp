@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace korvane {
 
@@ -90,16 +95,25 @@ qint64 heldDuring(const QEvent& event) {
     return (qint64(move.buttons().toInt()) << 32) | qint64(move.modifiers().toInt());
 }
 
+// The code of the press the event ends or continues (a button of the mouse, a key), if any.
+struct PressCode {
+    bool key;
+    int code;
+};
+
 } // namespace
 
-DeferredInput::Scope::Scope() : m_owner(instance()) {
-    if (m_owner) ++m_owner->m_depth;
+template <DeferredInput::Layer kLayer>
+DeferredInput::Opened<kLayer>::Opened() : m_owner(instance()) {
+    if (m_owner) m_owner->open(kLayer);
 }
 
-DeferredInput::Scope::~Scope() {
-    if (!m_owner) return;
-    if (--m_owner->m_depth == 0 && !m_owner->m_waiting.empty()) m_owner->scheduleDelivery();
+template <DeferredInput::Layer kLayer> DeferredInput::Opened<kLayer>::~Opened() {
+    if (m_owner) m_owner->close(kLayer);
 }
+
+template class DeferredInput::Opened<DeferredInput::Layer::Work>;
+template class DeferredInput::Opened<DeferredInput::Layer::Wait>;
 
 DeferredInput::DeferredInput(QObject* application) : QObject(application) {
     // The input is handed on when the event loop next runs, as the window system's queue is
@@ -120,7 +134,7 @@ DeferredInput* DeferredInput::instance() {
 
 std::size_t DeferredInput::waiting() {
     const DeferredInput* self = instance();
-    return self != nullptr ? self->m_waiting.size() : 0;
+    return self != nullptr ? self->m_count : 0;
 }
 
 bool DeferredInput::answersAtOnce() {
@@ -128,34 +142,152 @@ bool DeferredInput::answersAtOnce() {
            QApplication::activePopupWidget() != nullptr;
 }
 
+void DeferredInput::open(Layer layer) {
+    m_layers.push_back(layer);
+    if (layer == Layer::Wait) m_levels.emplace_back();
+}
+
+void DeferredInput::close(Layer layer) {
+    const auto found = std::find(m_layers.rbegin(), m_layers.rend(), layer);
+    if (found == m_layers.rend()) return;
+    m_layers.erase(std::next(found).base());
+    if (layer == Layer::Wait) {
+        // What was kept inside the wait that ends waits on behind what was kept around it.
+        std::deque<Waiting> inner = std::move(m_levels.back());
+        m_levels.pop_back();
+        for (Waiting& waiting : inner)
+            m_levels.back().push_back(std::move(waiting));
+        for (Press& press : m_presses)
+            press.level = std::min(press.level, waitsOpen());
+    }
+    for (std::size_t level = firstFreeLevel(); level < m_levels.size(); ++level) {
+        if (!m_levels[level].empty()) {
+            scheduleDelivery();
+            break;
+        }
+    }
+}
+
+std::size_t DeferredInput::firstFreeLevel() const {
+    // Input kept inside a wait is free once no work inside that wait runs.
+    const auto holder = std::find_if(m_layers.rbegin(), m_layers.rend(),
+                                     [](Layer layer) { return layer != Layer::Wait; });
+    if (holder == m_layers.rend()) return 0;
+    return std::size_t(std::count(m_layers.begin(), std::next(holder).base(), Layer::Wait)) + 1;
+}
+
+std::optional<std::size_t> DeferredInput::pressContinued(const QEvent& event) const {
+    std::optional<PressCode> wanted;
+    int buttons = 0;
+    switch (event.type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        wanted = PressCode{false, int(static_cast<const QMouseEvent&>(event).button())};
+        break;
+    case QEvent::MouseMove:
+        buttons = static_cast<const QMouseEvent&>(event).buttons().toInt();
+        break;
+    case QEvent::KeyRelease:
+        wanted = PressCode{true, static_cast<const QKeyEvent&>(event).key()};
+        break;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        if (key.isAutoRepeat()) wanted = PressCode{true, key.key()};
+        break;
+    }
+    default:
+        break;
+    }
+    for (const Press& press : m_presses) {
+        const bool continued = wanted ? press.key == wanted->key && press.code == wanted->code
+                                      : !press.key && (press.code & buttons) != 0;
+        if (continued) return press.level;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> DeferredInput::keptAt(const QEvent& event) const {
+    if (const auto level = pressContinued(event)) return level;
+    const std::size_t waits = waitsOpen();
+    const std::size_t first = firstFreeLevel();
+    // Work runs: the input waits for its end.
+    if (first > waits) return waits;
+    // Input free to go waits behind the input free to go before it.
+    for (std::size_t level = first; level <= waits; ++level) {
+        if (!m_levels[level].empty()) return waits;
+    }
+    return std::nullopt;
+}
+
 bool DeferredInput::eventFilter(QObject* watched, QEvent* event) {
-    if (m_depth == 0 && m_waiting.empty()) return false;
+    if (m_layers.empty() && m_count == 0) return false;
     if (event == m_handing) return false;
     const QEvent::Type type = event->type();
     // A key that waits must not trigger a shortcut now: taken as wanted by the focused object,
     // it comes to the window as a key press, which waits, and its shortcut runs when it is
     // handed on (the key handed on asks for its shortcut then).
     if (type == QEvent::ShortcutOverride) {
-        if (answersAtOnce() || (m_handing != nullptr && m_depth == 0)) return false;
+        const bool handingOn = !m_layers.empty() && m_layers.back() == Layer::Handing;
+        if (answersAtOnce() || handingOn || !keptAt(*event)) return false;
         event->accept();
         return true;
     }
     if (!isUserInput(type) || !watched->isWindowType() || answersAtOnce()) return false;
-    keep(*static_cast<QWindow*>(watched), *event);
+    const std::optional<std::size_t> level = keptAt(*event);
+    if (!level) return false;
+    keep(*static_cast<QWindow*>(watched), *event, *level);
     return true;
 }
 
-void DeferredInput::keep(QWindow& window, const QEvent& event) {
+void DeferredInput::keep(QWindow& window, const QEvent& event, std::size_t level) {
+    std::deque<Waiting>& queue = m_levels[level];
     const qint64 held = heldDuring(event);
-    if (held >= 0 && !m_waiting.empty() && m_waiting.back().window == &window &&
-        m_waiting.back().type == QEvent::MouseMove && m_waiting.back().held == held) {
-        m_waiting.back().make = remake(event);
+    if (held >= 0 && !queue.empty() && queue.back().serial == m_serial &&
+        queue.back().window == &window && queue.back().type == QEvent::MouseMove &&
+        queue.back().held == held) {
+        queue.back().make = remake(event);
         return;
     }
-    if (m_waiting.size() >= kMaxWaiting) return;
-    m_waiting.push_back({&window, event.type(), held, remake(event)});
-    // Input kept while no work runs waits behind earlier input that is being handed on.
-    if (m_depth == 0) scheduleDelivery();
+    if (m_count >= kMaxWaiting) return;
+    queue.push_back({&window, event.type(), held, ++m_serial, remake(event)});
+    ++m_count;
+    notePress(event, level, m_serial);
+    // Input kept while it is free to go waits behind earlier input that is being handed on.
+    if (level >= firstFreeLevel()) scheduleDelivery();
+}
+
+void DeferredInput::notePress(const QEvent& event, std::size_t level, std::uint64_t serial) {
+    const auto forget = [this](bool key, int code) {
+        std::erase_if(m_presses,
+                      [&](const Press& press) { return press.key == key && press.code == code; });
+    };
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        m_presses.push_back(
+            {false, int(static_cast<const QMouseEvent&>(event).button()), level, serial});
+        break;
+    case QEvent::MouseButtonRelease:
+        forget(false, int(static_cast<const QMouseEvent&>(event).button()));
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        if (key.isAutoRepeat()) break;
+        if (event.type() == QEvent::KeyPress)
+            m_presses.push_back({true, key.key(), level, serial});
+        else
+            forget(true, key.key());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DeferredInput::forgetPress(std::uint64_t serial) {
+    // A press handed on is no longer kept: the rest of it goes as any input.
+    std::erase_if(m_presses, [serial](const Press& press) { return press.serial == serial; });
 }
 
 void DeferredInput::scheduleDelivery() {
@@ -163,23 +295,30 @@ void DeferredInput::scheduleDelivery() {
 }
 
 void DeferredInput::deliver() {
-    // One delivery at a time: an event handed on may run events itself (a message box), and
-    // the input behind it keeps its place.
-    if (m_delivering) return;
-    m_delivering = true;
-    // Work started by an event handed on keeps the input behind it waiting until it ends.
-    while (m_depth == 0 && !m_waiting.empty()) {
-        const Waiting next = std::move(m_waiting.front());
-        m_waiting.pop_front();
+    // An event handed on may run events itself (a message box): while it is handed on, the
+    // input behind it keeps its place, and only input kept inside a wait the event began may
+    // go meanwhile. Work started by an event handed on keeps the input behind it waiting until
+    // it ends.
+    for (;;) {
+        std::deque<Waiting>* queue = nullptr;
+        for (std::size_t level = firstFreeLevel(); level < m_levels.size() && !queue; ++level) {
+            if (!m_levels[level].empty()) queue = &m_levels[level];
+        }
+        if (queue == nullptr) break;
+        const Waiting next = std::move(queue->front());
+        queue->pop_front();
+        --m_count;
+        forgetPress(next.serial);
         // A window closed or hidden meanwhile takes no input, as the window system gives it
         // none.
         if (!next.window || !next.window->isVisible()) continue;
         const std::unique_ptr<QEvent> event = next.make();
         const QEvent* outer = std::exchange(m_handing, event.get());
+        open(Layer::Handing);
         QCoreApplication::sendEvent(next.window, event.get());
+        close(Layer::Handing);
         m_handing = outer;
     }
-    m_delivering = false;
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "toolkit/WidgetPlatformServices.h"
 
+#include "toolkit/DeferredInput.h"
 #include "toolkit/MessageBoxWidth.h"
 #include "toolkit/ShownText.h"
 #include "toolkit/WaveSound.h"
@@ -73,7 +74,11 @@ int WidgetPlatformServices::messageBox(const QString& prompt, int style, const Q
             box.setEscapeButton(button.first);
     }
     if ((style & 4096) != 0) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    {
+        // The caller waits for the answer: the user's input reaches the windows at once.
+        const DeferredInput::UserWait answering;
+        box.exec();
+    }
     const QAbstractButton* clicked = box.clickedButton();
     for (const auto& button : buttons) {
         if (clicked != nullptr && clicked == box.button(button.first)) return button.second;

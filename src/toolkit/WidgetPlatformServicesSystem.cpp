@@ -1,5 +1,6 @@
 #include "toolkit/WidgetPlatformServices.h"
 
+#include "toolkit/DeferredInput.h"
 #include "toolkit/WindowFrame.h"
 #include "toolkit/WindowPicture.h"
 
@@ -62,7 +63,12 @@ bool WidgetPlatformServices::choosePrinter(QPrinter& printer, int pageCount, QWi
     dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
+    bool accepted = false;
+    {
+        // The caller waits for the user's choice: the user's input reaches the windows at once.
+        const DeferredInput::UserWait choosing;
+        accepted = dialog->exec() == QDialog::Accepted;
+    }
     if (dialog.isNull()) return false;
     delete dialog.data();
     return accepted;

@@ -2,6 +2,7 @@
 
 #include "controls/buttons/PushButton.h"
 #include "core/PlatformServices.h"
+#include "toolkit/DeferredInput.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -78,6 +79,7 @@ CopyWindow::CopyWindow(QWidget* parent)
     m_cancel->events().Click = [this] { cancel(); };
 
     askFolderName = [this]() -> std::optional<QString> {
+        const DeferredInput::UserWait answering;
         bool ok = false;
         const QString name = QInputDialog::getText(
             this, QStringLiteral("Create New folder"), QStringLiteral("New folder Name"),
@@ -131,6 +133,8 @@ FileCopyJob::Outcome CopyWindow::copyInto(const QString& source, const QString& 
     m_start->setButtonEnabled(false);
     m_progress->setValue(0);
     m_status->setText(QStringLiteral("Copying %1 file(s)...").arg(job.fileCount()));
+    // The target line names the folder the files go to, also when the caller chose it.
+    m_targetLine->setText(target);
     const bool wasVisible = isVisible();
     if (!wasVisible) show();
 
@@ -147,7 +151,12 @@ FileCopyJob::Outcome CopyWindow::copyInto(const QString& source, const QString& 
         outcome = job.run();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec();
+    {
+        // The user's input reaches every window while the copy runs, also when a page's build
+        // started it: Cancel stops it at once.
+        const DeferredInput::UserWait copying;
+        loop.exec();
+    }
     worker.join();
     ticker.stop();
     showProgress();

@@ -3,6 +3,7 @@
 #include "controls/buttons/PushButton.h"
 #include "core/PlatformServices.h"
 #include "services/SpecialFolders.h"
+#include "toolkit/DeferredInput.h"
 #include "windows/DownloadStripe.h"
 
 #include <QCloseEvent>
@@ -64,6 +65,8 @@ void DownloadWindow::armStart() {
 
 void DownloadWindow::runModal() {
     armStart();
+    // The caller waits for the transfer and the user, whose input reaches the window at once.
+    const DeferredInput::UserWait downloading;
     exec();
 }
 

@@ -5,8 +5,10 @@
 #include "services/FolderMacro.h"
 #include "services/SpecialFolders.h"
 #include "services/TempRegistryHome.h"
+#include "support/EventWatch.h"
 #include "support/MediaFixtures.h"
 #include "support/ui/RecordingHost.h"
+#include "toolkit/DeferredInput.h"
 #include "windows/DownloadWindow.h"
 #include "windows/LoopbackHttpServer.h"
 #include "windows/RecordingLauncher.h"
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -48,12 +51,7 @@ class ProgramCommandsTest : public TempRegistryHomeTest {
         QString text = action;
         actions.runAction(text);
     }
-    QStringList boxTitles() const {
-        QStringList titles;
-        for (const auto& box : launcher.boxes)
-            titles << box.title;
-        return titles;
-    }
+    QStringList boxTitles() const { return launcher.titles(); }
 
     RecordingLauncher launcher;
     RecordingHost host;
@@ -152,6 +150,23 @@ TEST_F(ProgramCommandsTest, ExeAfterRunModes) {
     EXPECT_TRUE(test::waitUntil([&] { return host.exitWindowShown == 1; }))
         << "the normal exit, which empties the extraction folder";
     EXPECT_EQ(host.programEnded, 0);
+}
+
+// The moment given to the started program lets the user's input reach the windows, also when
+// the action runs inside a page's build.
+TEST_F(ProgramCommandsTest, ExeLetsInputThroughWhileTheProgramTakesOver) {
+    host.window.show();
+    QWindow& handle = *host.window.windowHandle();
+    bool pressed = false;
+    const EventWatch watch(handle, [&](const QEvent& event) {
+        pressed = pressed || event.type() == QEvent::MouseButtonPress;
+    });
+    const DeferredInput::Scope build;
+    QCoreApplication::postEvent(&handle, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
+                                                         QPointF(5, 5), Qt::LeftButton,
+                                                         Qt::LeftButton, Qt::NoModifier));
+    run("EXE***Sepa***tool");
+    EXPECT_TRUE(pressed);
 }
 
 TEST_F(ProgramCommandsTest, VariablesCannotAddFieldsToGuardedCommands) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -53,6 +54,13 @@ class RecordingServices : public DefaultPlatformServices {
     bool registerFont(const QString& nativePath) override {
         fonts.push_back(nativePath);
         return true;
+    }
+    // The titles of the boxes shown, in order.
+    QStringList titles() const {
+        QStringList all;
+        for (const Box& box : boxes)
+            all << box.title;
+        return all;
     }
     void endProcess(int exitCode) override { endedWith.push_back(exitCode); }
     void playSound(const QString& nativePath) override { sounds.push_back(nativePath); }

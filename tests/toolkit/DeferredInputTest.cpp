@@ -42,6 +42,9 @@ class Recorder : public QWidget {
             m_log << m_name + " drag " + QString::number(event->position().x());
     }
     void keyPressEvent(QKeyEvent* event) override { m_log << m_name + " key " + event->text(); }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        m_log << m_name + " key up " + event->text();
+    }
 
   private:
     QString m_name;
@@ -58,9 +61,14 @@ void post(QWidget& top, QEvent::Type type, QPointF at = {20, 20}) {
                                                                     button, held, Qt::NoModifier));
 }
 
-void postKey(QWidget& top, const QString& text) {
+void postKey(QWidget& top, const QString& text, QEvent::Type type = QEvent::KeyPress) {
     QCoreApplication::postEvent(top.windowHandle(),
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text));
+                                new QKeyEvent(type, Qt::Key_A, Qt::NoModifier, text));
+}
+
+void postClick(QWidget& top) {
+    post(top, QEvent::MouseButtonPress);
+    post(top, QEvent::MouseButtonRelease);
 }
 
 class DeferredInputTest : public ::testing::Test {
@@ -78,6 +86,20 @@ class DeferredInputTest : public ::testing::Test {
         made->show();
         made->setFocus();
         return made;
+    }
+
+    // A second window with an object of its own, not modal: a copy's progress window.
+    std::unique_ptr<Recorder> otherWindow(QWidget& window, const QString& name) {
+        window.resize(100, 100);
+        auto made = std::make_unique<Recorder>(&window, name, log);
+        made->setGeometry(0, 0, 100, 100);
+        window.show();
+        return made;
+    }
+
+    // Runs the event loop until the log has `count` lines.
+    bool logged(qsizetype count) {
+        return waitUntil([&] { return log.size() >= count; }) && log.size() == count;
     }
 
     QWidget top;
@@ -183,4 +205,90 @@ TEST_F(DeferredInputTest, ACloseRunsAtOnceAndAModalWindowTakesItsInput) {
     QTimer::singleShot(0, &top, [&] { later = true; });
     ASSERT_TRUE(waitUntil([&] { return later && DeferredInput::waiting() == 0; }));
     EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+}
+
+// While the program waits for the user or for outside work inside work (a copy that a page's
+// opening actions run), input reaches every window at once; input kept before the wait stays
+// kept until the work ends.
+TEST_F(DeferredInputTest, InputMadeDuringAWaitPassesAndInputKeptBeforeItWaitsForTheWork) {
+    auto page = object("page");
+    QWidget progress;
+    auto cancel = otherWindow(progress, "cancel");
+    {
+        const DeferredInput::Scope work;
+        postClick(top);
+        QCoreApplication::processEvents();
+        {
+            const DeferredInput::UserWait copying;
+            postClick(progress);
+            postClick(top);
+            ASSERT_TRUE(logged(4)) << log.join(", ").toStdString();
+            EXPECT_EQ(
+                log, QStringList({"cancel press", "cancel release", "page press", "page release"}));
+        }
+        postKey(top, "after");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.size(), 4) << "the work goes on after the wait: input waits again";
+    }
+    ASSERT_TRUE(logged(7)) << log.join(", ").toStdString();
+    EXPECT_EQ(log.mid(4), QStringList({"page press", "page release", "page key after"}));
+}
+
+// Work that input made during a wait starts (a click that changes the page while a copy runs)
+// keeps the input made meanwhile until that work ends, not until the wait ends. A wait that an
+// event handed on begins lets new input pass while the input behind that event keeps its place.
+TEST_F(DeferredInputTest, WorkInsideAWaitKeepsInputUntilItEndsAndTheInputBehindKeepsItsPlace) {
+    auto target = object("obj");
+    bool nested = false;
+    target->onPress = [&] {
+        if (nested) return;
+        nested = true;
+        const DeferredInput::UserWait copying;
+        postKey(top, "during");
+        ASSERT_TRUE(waitUntil([&] { return log.contains("obj key during"); }));
+        {
+            const DeferredInput::Scope pageChange;
+            postKey(top, "inner");
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(log.contains("obj key inner"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return log.contains("obj key inner"); }))
+            << "handed on once the work inside the wait has ended";
+        log << "wait done";
+    };
+    {
+        const DeferredInput::Scope work;
+        postClick(top);
+        postKey(top, "before");
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(logged(6)) << log.join(", ").toStdString();
+    EXPECT_EQ(log, QStringList({"obj press", "obj key during", "obj key inner", "wait done",
+                                "obj release", "obj key before"}));
+}
+
+// The rest of a press kept before a wait (its drag, its release; a key's release) stays with it
+// during the wait, so that the press and its release reach the same page together; other input
+// made during the wait passes.
+TEST_F(DeferredInputTest, TheRestOfAPressKeptBeforeAWaitStaysWithIt) {
+    auto page = object("page");
+    QWidget progress;
+    auto cancel = otherWindow(progress, "cancel");
+    {
+        const DeferredInput::Scope work;
+        post(top, QEvent::MouseButtonPress);
+        postKey(top, "k");
+        QCoreApplication::processEvents();
+        const DeferredInput::UserWait copying;
+        post(top, QEvent::MouseMove, {30, 20});
+        QCoreApplication::processEvents();
+        post(top, QEvent::MouseButtonRelease);
+        postKey(top, "k", QEvent::KeyRelease);
+        postClick(progress);
+        ASSERT_TRUE(logged(2)) << log.join(", ").toStdString();
+        EXPECT_EQ(log, QStringList({"cancel press", "cancel release"}));
+    }
+    ASSERT_TRUE(logged(7)) << log.join(", ").toStdString();
+    EXPECT_EQ(log.mid(2), QStringList({"page press", "page key k", "page drag 30", "page release",
+                                       "page key up k"}));
 }

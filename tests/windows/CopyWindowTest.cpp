@@ -26,12 +26,7 @@ class CopyWindowTest : public ::testing::Test {
     QString target(const QString& name = {}) const {
         return name.isEmpty() ? folder.file("target") : folder.file("target/" + name);
     }
-    QStringList titles() const {
-        QStringList all;
-        for (const auto& box : services.boxes)
-            all << box.title;
-        return all;
-    }
+    QStringList titles() const { return services.titles(); }
 
     TempFolder folder;
     RecordingServices services;
@@ -46,6 +41,7 @@ TEST_F(CopyWindowTest, CopiesAFileOrAFolderAndSaysSo) {
     EXPECT_EQ(readFile(target("a.txt")), "alpha");
     EXPECT_EQ(window.copyhdd(disc("Data"), target("new/deeper")), FileCopyJob::Outcome::Completed);
     EXPECT_EQ(readFile(target("new/deeper/Data/sub/b.txt")), "beta");
+    EXPECT_EQ(window.targetLine(), target("new/deeper")) << "the window names where the copy went";
     EXPECT_EQ(titles(), (QStringList{"Copy Completed", "Copy Completed"}));
 }
 
