@@ -118,7 +118,7 @@ void GifAnimation::FrameStore::enlist() {
     enlisted = true;
 }
 
-int64_t GifAnimation::FrameStore::giveWay(int64_t bytes) {
+void GifAnimation::FrameStore::giveWay(int64_t bytes) {
     // The last frames go first: the first ones of a round stay quick to show.
     int64_t given = 0;
     for (auto frame = frames.rbegin(); frame != frames.rend() && given < bytes; ++frame) {
@@ -135,7 +135,6 @@ int64_t GifAnimation::FrameStore::giveWay(int64_t bytes) {
         drawScratchBytes += scratchGrowth;
         given += area - scratchGrowth;
     }
-    return given;
 }
 
 bool GifAnimation::decode(const QByteArray& bytes, std::shared_ptr<GifMemoryBudget> budget) {

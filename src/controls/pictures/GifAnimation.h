@@ -116,7 +116,7 @@ class GifAnimation {
         FrameStore(const FrameStore&) = delete;
         FrameStore& operator=(const FrameStore&) = delete;
         ~FrameStore();
-        int64_t giveWay(int64_t bytes) override;
+        void giveWay(int64_t bytes) override;
         int64_t yieldable() const override { return givable; }
         // Enlists with the budget, whose yielder it is until it is destroyed.
         void enlist();

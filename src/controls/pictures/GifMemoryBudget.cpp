@@ -51,8 +51,10 @@ bool GifMemoryBudget::makeRoom(int64_t bytes, const Yielder* asking) {
                 mostBytes = could;
             }
         }
-        if (most == nullptr || most->giveWay(std::max(bytes - available(), kLeastStep)) <= 0)
-            return false;
+        // A yielder asked gives up at least one frame, so what it could give shrinks and the
+        // loop ends; the first frame it gives up may take back all it freed for its draw buffer.
+        if (most == nullptr) return false;
+        most->giveWay(std::max(bytes - available(), kLeastStep));
     }
     return true;
 }

@@ -48,9 +48,9 @@ class GifMemoryBudget {
     // What holds frames that it can give up and decode again when it shows them.
     class Yielder {
       public:
-        // Gives up held frames worth at least `bytes` of memory where it has them; returns the
-        // memory given back.
-        virtual int64_t giveWay(int64_t bytes) = 0;
+        // Gives up held frames worth at least `bytes` of memory where it has them, at least one
+        // while yieldable() is above 0.
+        virtual void giveWay(int64_t bytes) = 0;
         // The held-frame memory it could give up now.
         virtual int64_t yieldable() const = 0;
 
