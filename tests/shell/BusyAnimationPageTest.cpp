@@ -9,13 +9,17 @@
 #include "support/TestSupport.h"
 #include "support/TinyGif.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -69,9 +73,38 @@ int framesPlayed(AnimatedGif& gif, int grabEvery) {
     return played;
 }
 
-int openFiles() {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
-}
+// Counts the process's open files from a listing of /proc/self/fd that is opened in advance and
+// read again for each count. A listing opened at the time of the count would need a free
+// descriptor, and would count nothing exactly when the program has used up its open files.
+class OpenFileCount {
+  public:
+    OpenFileCount() : m_listing(::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~OpenFileCount() {
+        if (m_listing >= 0) ::close(m_listing);
+    }
+    OpenFileCount(const OpenFileCount&) = delete;
+    OpenFileCount& operator=(const OpenFileCount&) = delete;
+
+    // The open files, the listing's own included; none when the listing cannot be read.
+    std::optional<int> now() const {
+        if (m_listing < 0 || ::lseek(m_listing, 0, SEEK_SET) != 0) return std::nullopt;
+        alignas(dirent64) char entries[8192];
+        int count = 0;
+        for (;;) {
+            const ssize_t filled = ::getdents64(m_listing, entries, sizeof entries);
+            if (filled < 0) return std::nullopt;
+            if (filled == 0) return count;
+            for (ssize_t at = 0; at < filled;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+                if (entry->d_name[0] != '.') ++count;
+                at += entry->d_reclen;
+            }
+        }
+    }
+
+  private:
+    int m_listing;
+};
 
 // Sets the process's soft limit of open files for the life of the object.
 class OpenFileLimit {
@@ -148,7 +181,9 @@ TEST_F(BusyAnimationPageTest, AThousandAnimationsPlayWithinTheUsualLimitOfOpenFi
 
     OpenFileLimit limit(1024);
     OpenFileCache::closeAll();
-    const int openBefore = openFiles();
+    const OpenFileCount openFiles;
+    const std::optional<int> openBefore = openFiles.now();
+    ASSERT_TRUE(openBefore) << "the open files are counted";
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     ASSERT_GT(window.gifs(1)->GifTotalFrames(), 0) << "the wide frames were decoded at load";
@@ -160,7 +195,9 @@ TEST_F(BusyAnimationPageTest, AThousandAnimationsPlayWithinTheUsualLimitOfOpenFi
         played += framesPlayed(*gif, 19);
     }
     EXPECT_EQ(played, kAnimations * kFrames);
-    EXPECT_LE(openFiles(), openBefore + OpenFileCache::kMaxFiles);
+    const std::optional<int> openDuring = openFiles.now();
+    ASSERT_TRUE(openDuring) << "the open files are counted";
+    EXPECT_LE(*openDuring, *openBefore + OpenFileCache::kMaxFiles);
 
     TempFolder folder;
     QFile opened(folder.write(QStringLiteral("after.txt"), "after"));
