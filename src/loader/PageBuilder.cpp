@@ -151,6 +151,10 @@ bool buildPage(PageHost& host) {
     // the window repaint and a close request end it.
     const DeferredInput::Scope inputWaits;
     PageSurface& window = host.surface();
+    // The window shows the state its page asks for once the page is built, and no other state
+    // on the way: the state every build starts from and the states of the page's records are
+    // held back until then.
+    Form::StateHold windowState(window);
     // The build looks up its page file, its pictures and its background in one opening of the
     // archive.
     const ProjectArchiveHold archiveOpen(window.storage);
@@ -186,6 +190,7 @@ bool buildPage(PageHost& host) {
         window.Show();
     }
     window.focusOption().setValue(true);
+    windowState.release();
     WindowState::apply(host, window.windowStateCode.Text());
     PageFinishing::revealPage(window);
     // The page's tiles show while its later records are read, and the pointer may enter one

@@ -31,7 +31,7 @@ void centreWithoutFrame(PageSurface& window) {
     const QSizeF screen = ScreenTwips::size();
     const QPoint topLeft(Twips::toPixels(screen.width() / 2 - window.ScaleWidth() / 2),
                          Twips::toPixels(screen.height() / 2 - window.ScaleHeight() / 2));
-    window.setGeometry(QRect(topLeft, window.size()));
+    window.moveClientArea(topLeft);
 }
 
 void applyOpacity(PageSurface& window) {

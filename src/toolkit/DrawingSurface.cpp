@@ -19,9 +19,10 @@ void DrawingSurface::paintBackground(QImage& image) const {
 void DrawingSurface::resize(const QSize& pixels) {
     const QSize size = pixels.expandedTo(QSize(1, 1));
     if (size == m_image.size()) return;
-    // A larger window keeps what was drawn; the new area shows the background.
+    // A larger window keeps what was drawn; the new area shows the background and the tiles.
     QImage grown(size, QImage::Format_ARGB32_Premultiplied);
     paintBackground(grown);
+    if (!m_tile.isNull()) QPainter(&grown).fillRect(grown.rect(), QBrush(m_tile));
     if (!m_image.isNull()) {
         QPainter painter(&grown);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -42,6 +43,7 @@ void DrawingSurface::setPicture(const Picture& picture) {
 }
 
 void DrawingSurface::Cls() {
+    m_tile = QImage();
     if (m_image.isNull()) return;
     paintBackground(m_image);
 }
@@ -60,6 +62,7 @@ bool DrawingSurface::tile(const QImage& picture) {
     if (picture.isNull() || m_image.isNull()) return false;
     QPainter painter(&m_image);
     painter.fillRect(m_image.rect(), QBrush(picture));
+    m_tile = picture;
     return true;
 }
 

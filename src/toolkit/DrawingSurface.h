@@ -40,6 +40,9 @@ class DrawingSurface {
     QColor m_backColor = Qt::white;
     Picture m_picture;
     QImage m_pictureImage;
+    // The picture tiled over the surface since the last Cls: a surface that grows (a window
+    // maximised after its page was drawn) tiles it over the new area too.
+    QImage m_tile;
 };
 
 } // namespace korvane

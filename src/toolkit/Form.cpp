@@ -38,65 +38,91 @@ void Form::setCaption(const QString& caption) {
 }
 
 float Form::Left() const {
-    return float(Twips::fromPixels(frameGeometry().x()));
+    return float(Twips::fromPixels(outerGeometry().x()));
 }
 float Form::Top() const {
-    return float(Twips::fromPixels(frameGeometry().y()));
+    return float(Twips::fromPixels(outerGeometry().y()));
 }
 float Form::Width() const {
-    return float(Twips::fromPixels(frameGeometry().width()));
+    return float(Twips::fromPixels(outerGeometry().width()));
 }
 float Form::Height() const {
-    return float(Twips::fromPixels(frameGeometry().height()));
+    return float(Twips::fromPixels(outerGeometry().height()));
 }
 float Form::ScaleWidth() const {
-    return float(Twips::fromPixels(width()));
+    return float(Twips::fromPixels(clientGeometry().width()));
 }
 float Form::ScaleHeight() const {
-    return float(Twips::fromPixels(height()));
+    return float(Twips::fromPixels(clientGeometry().height()));
+}
+
+void Form::moveFrame(QPoint topLeft) {
+    if (keepsNormalGeometryAside()) {
+        // A maximised window is not moved; one about to return to the normal state is placed
+        // there.
+        if (!returningToNormal()) return;
+        m_pendingNormalPlace = topLeft + QPoint(m_normalMargins.left(), m_normalMargins.top());
+        return;
+    }
+    move(topLeft);
+    noteNormalGeometry(geometry());
+}
+
+void Form::moveClientArea(QPoint topLeft) {
+    if (keepsNormalGeometryAside()) {
+        if (!returningToNormal()) return;
+        m_pendingNormalPlace = topLeft;
+        return;
+    }
+    setGeometry(QRect(topLeft, size()));
+    noteNormalGeometry(geometry());
 }
 
 void Form::setLeft(float twips) {
-    move(Twips::toPixels(twips), frameGeometry().y());
+    moveFrame(QPoint(Twips::toPixels(twips), outerGeometry().y()));
 }
 void Form::setTop(float twips) {
-    move(frameGeometry().x(), Twips::toPixels(twips));
+    moveFrame(QPoint(outerGeometry().x(), Twips::toPixels(twips)));
 }
 
 void Form::keepFixedSize() {
     // A window without a sizable border keeps its size, except while it is maximised.
     if (WindowFrame::isSizable(m_borderStyle) || (windowState() & Qt::WindowMaximized)) return;
-    setFixedSize(m_sizeBeforeMaximized.isValid() ? m_sizeBeforeMaximized : size());
-    m_sizeBeforeMaximized = QSize();
+    setFixedSize(size());
 }
 
 void Form::resizeFrame(int frameWidth, int frameHeight) {
     // The frame's size includes the border and title bar the window manager adds.
-    const int extraWidth = frameGeometry().width() - width();
-    const int extraHeight = frameGeometry().height() - height();
-    const QSize client(qBound(1, frameWidth - extraWidth, Twips::kMaxSide),
-                       qBound(1, frameHeight - extraHeight, Twips::kMaxSide));
-    if (WindowFrame::isSizable(m_borderStyle) || (windowState() & Qt::WindowMaximized)) {
-        resize(client);
+    const QRect outer = outerGeometry();
+    const QRect client = clientGeometry();
+    const QSize clientSize(
+        qBound(1, frameWidth - (outer.width() - client.width()), Twips::kMaxSide),
+        qBound(1, frameHeight - (outer.height() - client.height()), Twips::kMaxSide));
+    if (keepsNormalGeometryAside()) {
+        m_pendingNormalSize = clientSize;
+    } else if (WindowFrame::isSizable(m_borderStyle)) {
+        resize(clientSize);
+        noteNormalGeometry(geometry());
     } else {
-        setFixedSize(client);
+        setFixedSize(clientSize);
+        noteNormalGeometry(geometry());
     }
 }
 
 bool Form::setWidth(float twips) {
     if (twips < 0) return false;
-    resizeFrame(Twips::toSide(twips), frameGeometry().height());
+    resizeFrame(Twips::toSide(twips), outerGeometry().height());
     return true;
 }
 
 bool Form::setHeight(float twips) {
     if (twips < 0) return false;
-    resizeFrame(frameGeometry().width(), Twips::toSide(twips));
+    resizeFrame(outerGeometry().width(), Twips::toSide(twips));
     return true;
 }
 
 void Form::Move(float left, float top, float width, float height) {
-    move(Twips::toPixels(left), Twips::toPixels(top));
+    moveFrame(QPoint(Twips::toPixels(left), Twips::toPixels(top)));
     if (width >= 0 && height >= 0) resizeFrame(Twips::toSide(width), Twips::toSide(height));
 }
 
@@ -120,35 +146,6 @@ bool Form::setBorderStyle(int16_t style, const WindowFrame::Buttons& buttons) {
     m_borderStyle = style;
     WindowFrame::apply(*this, style, buttons);
     return true;
-}
-
-int16_t Form::WindowState() const {
-    const Qt::WindowStates state = windowState();
-    if (state & Qt::WindowMinimized) return 1;
-    if (state & Qt::WindowMaximized) return 2;
-    return 0;
-}
-
-bool Form::setWindowState(int16_t state) {
-    switch (state) {
-    case 0:
-        QWidget::setWindowState(Qt::WindowNoState);
-        keepFixedSize();
-        return true;
-    case 1:
-        QWidget::setWindowState(Qt::WindowMinimized);
-        return true;
-    case 2:
-        // A window whose size hints hold it at one size cannot be maximised by the window
-        // manager: the hints are lifted while it is maximised.
-        if (!(windowState() & Qt::WindowMaximized)) m_sizeBeforeMaximized = size();
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        QWidget::setWindowState(Qt::WindowMaximized);
-        return true;
-    default:
-        return false;
-    }
 }
 
 void Form::setAlwaysOnTop(bool on) {

@@ -3,11 +3,14 @@
 #include "toolkit/DrawingSurface.h"
 #include "toolkit/MouseCursor.h"
 #include "toolkit/WindowFrame.h"
+#include "toolkit/WindowStateFollower.h"
 
+#include <QMargins>
 #include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 namespace korvane {
 
@@ -46,10 +49,35 @@ class Form : public QWidget {
     // 0 to 5 with the style's usual title-bar buttons, or with the buttons given.
     bool setBorderStyle(int16_t style);
     bool setBorderStyle(int16_t style, const WindowFrame::Buttons& buttons);
-    // 0 normal, 1 minimized, 2 maximized.
+    // 0 normal, 1 minimized, 2 maximized. A minimised window returns to the state it had
+    // before, normal or maximised.
     int16_t WindowState() const;
     bool setWindowState(int16_t state);
+
+    // Holds back from the window system a return to the normal state asked for during its life:
+    // it reaches the window system when the last hold ends (or when the hidden window is shown),
+    // unless another state was asked for meanwhile. A page build holds it: a maximised page after
+    // a maximised page stays maximised throughout.
+    class StateHold {
+      public:
+        explicit StateHold(Form& window);
+        ~StateHold() { release(); }
+        StateHold(const StateHold&) = delete;
+        StateHold& operator=(const StateHold&) = delete;
+        // Ends the hold early; the state asked for last is applied when this was the last hold.
+        void release();
+
+      private:
+        Form* m_window;
+    };
+
+    // Puts the client area's top-left corner at a point of the screen, whatever frame the window
+    // has.
+    void moveClientArea(QPoint topLeft);
     bool Visible() const { return isVisible(); }
+    // A hidden window is shown in the state asked for last, never minimised: it comes back on the
+    // screen, also when it was hidden while minimised.
+    void setVisible(bool visible) override;
     void setVisibleValue(bool visible) { visible ? Show() : Hide(); }
     bool AlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     void setAlwaysOnTop(bool on);
@@ -113,8 +141,48 @@ class Form : public QWidget {
 
   private:
     void resizeFrame(int frameWidth, int frameHeight);
+    void moveFrame(QPoint topLeft);
     void keepFixedSize();
-    QSize m_sizeBeforeMaximized; // the size a fixed window comes back to
+    void applyWindowState(int16_t state);
+    // While the window is maximised, resizes change the size it returns to in the normal state,
+    // not the window on the screen: the window manager holds a maximised window at the screen's
+    // size, and a resize that it does not honour leaves the window drawing only the part it
+    // asked for. It is not moved, unless it is about to return to the normal state.
+    bool keepsNormalGeometryAside() const;
+    // The window is to return to the normal state while the screen still shows it maximised (a
+    // held normal state, or a return the window manager has yet to make): the page is measured
+    // and placed in the geometry the window returns to.
+    bool returningToNormal() const;
+    // The normal geometry with what was asked for meanwhile.
+    QRect normalGeometry() const;
+    // The client area and the outer frame as the program measures them: the window's own, or
+    // the normal geometry it is returning to.
+    QRect clientGeometry() const;
+    QRect outerGeometry() const;
+    void noteNormalGeometry(const QRect& client);
+    // The window system shows the native window maximised.
+    bool showsMaximised() const;
+    // Follows what the window system did to the native window's geometry.
+    void followNativeGeometry();
+    // Gives the window the normal geometry asked for while it was maximised.
+    void placeInNormalGeometry();
+
+    // Where the window stands in the normal state (its client area on the screen) and its frame
+    // there, as the window system last placed it; and the place and size of the client area
+    // asked for while the window was maximised, applied when it returns to the normal state.
+    QRect m_normalGeometry;
+    QMargins m_normalMargins;
+    bool m_shownNormal = false;
+    std::optional<QPoint> m_pendingNormalPlace;
+    std::optional<QSize> m_pendingNormalSize;
+    // The window has asked the window manager to return it from the maximised state and waits
+    // for the window manager to have done so.
+    bool m_restoringNormal = false;
+    bool m_placementQueued = false;
+    int m_stateHolds = 0;
+    std::optional<int16_t> m_heldState;
+    std::optional<Qt::WindowStates> m_stateWhenHidden;
+    WindowStateFollower m_stateFollower{*this, [this] { followNativeGeometry(); }};
 
     // The surface follows the widget's size, also while the widget is hidden and receives no
     // resize events.

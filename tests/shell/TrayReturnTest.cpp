@@ -7,11 +7,10 @@
 #include "ManagedPageTest.h"
 #include "ShellProject.h"
 #include "support/MediaFixtures.h"
+#include "support/ui/DesktopInput.h"
 #include "support/ui/WindowManagerRun.h"
 #include "toolkit/TrayIcon.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
@@ -23,16 +22,6 @@ using namespace korvane::test;
 namespace {
 
 class TrayReturnWithManager : public ManagedPageTest {};
-
-// A click of the window system's own pointer, at a point of the screen.
-void clickScreen(QPoint at, int button) {
-    const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    ASSERT_FALSE(xdotool.isEmpty()) << "xdotool is missing: run scripts/setup";
-    EXPECT_EQ(
-        QProcess::execute(xdotool, {"mousemove", QString::number(at.x()), QString::number(at.y()),
-                                    "click", QString::number(button)}),
-        0);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "support/MediaFixtures.h"
 #include "support/ui/XcbAtom.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -53,6 +54,20 @@ bool waitManaged(QWidget& window, int timeoutMs) {
         [&] {
             return exposed(window) && hasProperty(window, "WM_STATE") &&
                    hasProperty(window, "_NET_FRAME_EXTENTS");
+        },
+        timeoutMs);
+}
+
+bool waitTrayIconShown(int timeoutMs) {
+    // The icon is a window of its own, which the notification area embeds and then shows.
+    return waitUntil(
+        [] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (qstrcmp(window->metaObject()->className(), "QSystemTrayIconSys") == 0 &&
+                    exposed(*window))
+                    return true;
+            }
+            return false;
         },
         timeoutMs);
 }

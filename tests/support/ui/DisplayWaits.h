@@ -26,6 +26,10 @@ bool waitProperty(QWidget& window, const QByteArray& name, int timeoutMs = kDisp
 // manager sets before it places the window), and the window is exposed.
 bool waitManaged(QWidget& window, int timeoutMs = kDisplayWaitMs);
 
+// The notification-area icon shown last is docked and exposed in the notification area, where a
+// click reaches it.
+bool waitTrayIconShown(int timeoutMs = kDisplayWaitMs);
+
 // The window's client area on the screen as the server has it now, which is where input lands;
 // Qt's own idea of a window's place changes at once on a move, the server's only when the move
 // is done. An empty rectangle off a real display.

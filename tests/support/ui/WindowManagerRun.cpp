@@ -67,6 +67,16 @@ void settle(int milliseconds) {
     }
 }
 
+bool startNotificationArea(QProcess& panel, const QProcessEnvironment& env) {
+    const QString trayer = QStandardPaths::findExecutable("trayer");
+    if (trayer.isEmpty()) return false;
+    panel.setProcessEnvironment(env);
+    panel.setProcessChannelMode(QProcess::MergedChannels);
+    panel.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+                         "32", "--SetDockType", "true"});
+    return panel.waitForStarted(kWindowManagerStartMs);
+}
+
 void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     const QString openbox = QStandardPaths::findExecutable("openbox");
     ASSERT_FALSE(openbox.isEmpty()) << "openbox is missing: run scripts/setup";
@@ -99,12 +109,8 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
             stop(manager);
             FAIL() << "trayer is missing: run scripts/setup";
         }
-        panel.setProcessEnvironment(env);
-        panel.setProcessChannelMode(QProcess::MergedChannels);
-        panel.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "request",
-                             "--height", "32", "--SetDockType", "true"});
         // Icons dock once the panel owns the screen's notification-area selection.
-        if (!panel.waitForStarted(kWindowManagerStartMs) ||
+        if (!startNotificationArea(panel, env) ||
             !display.waitOwned("_NET_SYSTEM_TRAY_S", panel, kWindowManagerStartMs)) {
             const std::string why = display.error().toStdString();
             stop(panel);

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+class QProcess;
+class QProcessEnvironment;
+
 namespace korvane::test {
 
 // Cases that need a window manager run in a second copy of their test program, on an Xvfb
@@ -27,6 +30,11 @@ constexpr int kChildRunMs = 300000;
 // Runs the cases matching `filter` in the child copy and fails the calling test when the child
 // fails, hangs, or skips a case.
 void runUnderWindowManager(const QString& filter, DesktopParts parts = {});
+
+// Starts a notification area (trayer) along the top edge, on the display that `env` names; false
+// when trayer is missing or did not start. Icons dock once it owns the notification-area
+// selection of the screen, a moment later.
+bool startNotificationArea(QProcess& panel, const QProcessEnvironment& env);
 
 // Runs the event loop for the time given. Only for checks that nothing happens; a test that
 // waits for something waits for that event (DisplayWaits, waitUntil).

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace korvane {
+
+// Keeps a top-level window's minimised state with the window system's. A window that the program
+// minimised can stay minimised in the toolkit's eyes after the desktop restored it (from its
+// taskbar entry, or another program): it would then come back minimised the next time it is
+// shown, and asking it to minimise again would change nothing. An iconic window is not mapped, so
+// a window that comes on the screen is not minimised.
+class WindowStateFollower : public QObject {
+  public:
+    // `geometryChanged` runs when the window system has moved or resized the native window.
+    WindowStateFollower(QWidget& window, std::function<void()> geometryChanged);
+
+    // Follows the window's native window, which a show may have made anew.
+    void watchNativeWindow();
+
+    // The program shows the window. Until the window comes on the screen, a minimise that the
+    // window system reports is the window manager mapping it as an icon from hints the toolkit
+    // left behind, and is undone.
+    void expectShown() { m_expectShown = true; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget& m_window;
+    std::function<void()> m_geometryChanged;
+    bool m_exposed = false;
+    bool m_expectShown = false;
+};
+
+} // namespace korvane

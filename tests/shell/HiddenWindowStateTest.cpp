@@ -1,0 +1,223 @@
+// A window that the program hides and shows again comes back in the state the window system last
+// gave it: after a minimise that the desktop has undone, the notification-area icon and a shaped
+// page both bring the window back on the screen, never minimised, and a maximised window comes
+// back maximised.
+
+#include "shell/MainWindow.h"
+
+#include "ManagedPageTest.h"
+#include "ShellProject.h"
+#include "runtime/WindowDecorations.h"
+#include "support/MediaFixtures.h"
+#include "support/ui/DesktopInput.h"
+#include "support/ui/DisplayWaits.h"
+#include "support/ui/WindowManagerRun.h"
+#include "toolkit/TrayIcon.h"
+#include "windows/TitleBar.h"
+#include "windows/TitleBarWindow.h"
+
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+constexpr int kNormalState = 1;
+constexpr int kIconicState = 3;
+
+// A page of 400 x 300 pixels in a blue window of that kind and window-state code, with a white
+// label that a shaped window keeps.
+QString page(const QString& caption, const QString& state, const QString& kind) {
+    return record({"Form", caption, "16711680**qk**255", "0", "0", "4500", "6000", "", "", state,
+                   "", "0", kind});
+}
+
+QStringList pageWithLabel(const QString& caption, const QString& state, const QString& kind) {
+    return {page(caption, state, kind), labelRecord(1, "")};
+}
+
+// The window manager shows the window: it is mapped, in the normal state and exposed.
+bool shownNormally(MainWindow& window) {
+    return window.isVisible() && managedState(window) == kNormalState &&
+           window.windowHandle()->isExposed();
+}
+
+// What the window is on the screen, for the messages of failed checks.
+std::string describe(MainWindow& window) {
+    return "visible " + std::to_string(window.isVisible()) + ", WM_STATE " +
+           std::to_string(managedState(window)) + ", exposed " +
+           std::to_string(window.windowHandle() && window.windowHandle()->isExposed()) +
+           ", window state " + std::to_string(window.WindowState());
+}
+
+bool maximisedOnScreen(MainWindow& window) {
+    return window.WindowState() == 2 &&
+           (window.windowHandle()->windowStates() & Qt::WindowMaximized) &&
+           window.windowHandle()->frameGeometry().width() >= 1270;
+}
+
+// Minimised by the program or the desktop, then restored by the desktop, as a click on the
+// window's taskbar entry restores it.
+void minimiseAndRestore(MainWindow& window, const std::function<void()>& minimise) {
+    minimise();
+    ASSERT_TRUE(waitUntil([&] { return managedState(window) == kIconicState; }, kDisplayWaitMs))
+        << "minimised: " << describe(window);
+    ASSERT_TRUE(activateThroughDesktop(window));
+    ASSERT_TRUE(waitUntil([&] { return shownNormally(window); }, kDisplayWaitMs))
+        << "restored by the desktop: " << describe(window);
+}
+
+// "try", then a right click on the icon in the notification area.
+void throughTheNotificationArea(MainWindow& window) {
+    window.runAction("try");
+    ASSERT_FALSE(window.isVisible()) << "hidden to the notification area";
+    QSystemTrayIcon* icon = TrayIcon::currentTrayIcon();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(waitTrayIconShown());
+    // The notification area may still lay its icons out once the icon shows, and a click that
+    // meets the icon while it is moved is lost: the click is made again until it has reached it.
+    const bool removed = waitUntil(
+        [&] {
+            if (TrayIcon::currentTrayIcon() != icon) return TrayIcon::currentTrayIcon() == nullptr;
+            clickScreen(icon->geometry().center(), 3);
+            return waitUntil([] { return TrayIcon::currentTrayIcon() == nullptr; }, 1000);
+        },
+        kDisplayWaitMs);
+    ASSERT_TRUE(removed) << "the icon is removed";
+}
+
+class HiddenWindowStateWithManager : public ManagedPageTest {
+  protected:
+    // Builds the first page and waits until the window manager shows it.
+    void load(MainWindow& window) {
+        window.Load();
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        ASSERT_TRUE(waitManaged(window));
+        ASSERT_TRUE(waitUntil([&] { return shownNormally(window); }, kDisplayWaitMs));
+    }
+};
+
+class HiddenWindowStateLateAreaWithManager : public HiddenWindowStateWithManager {};
+
+} // namespace
+
+TEST(HiddenWindowStateUnderWindowManager, RunsTheWindowManagerCases) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    runUnderWindowManager("HiddenWindowStateWithManager.*", DesktopParts{true});
+    runUnderWindowManager("HiddenWindowStateLateAreaWithManager.*");
+}
+
+// The icon brings back the window in the state it had before "try", whatever minimise the
+// desktop undid before it.
+TEST_F(HiddenWindowStateWithManager, TheNotificationAreaBringsTheWindowBackAsItWas) {
+    project.page("1", pageWithLabel("Normal", "0", "1"));
+    project.page("2", pageWithLabel("Maximised", "2", "1"));
+    project.build();
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(load(window));
+    ASSERT_TRUE(waitUntil([] { return TrayIcon::notificationAreaAvailable(); }, kDisplayWaitMs))
+        << "no notification area on the display";
+
+    const struct {
+        const char* name;
+        const char* page;
+        std::function<void()> minimise; // none: "try" follows the page at once
+    } cases[] = {
+        {"no minimise", "1", {}},
+        {"\"min\", restored", "1", [&] { window.runAction("min"); }},
+        {"the desktop's minimise, restored", "1", [&] { minimiseThroughDesktop(window); }},
+        {"maximised", "2", {}},
+        {"maximised, \"min\", restored", "2", [&] { window.runAction("min"); }},
+    };
+    for (const auto& next : cases) {
+        SCOPED_TRACE(next.name);
+        if (window.pageNumber.Text() != next.page) window.pageNumber.setText(next.page);
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        const bool maximised = std::string(next.page) == "2";
+        ASSERT_TRUE(waitUntil(
+            [&] { return shownNormally(window) && maximisedOnScreen(window) == maximised; },
+            kDisplayWaitMs))
+            << describe(window);
+        if (next.minimise) {
+            ASSERT_NO_FATAL_FAILURE(minimiseAndRestore(window, next.minimise));
+        }
+
+        ASSERT_NO_FATAL_FAILURE(throughTheNotificationArea(window));
+        EXPECT_TRUE(waitUntil([&] { return shownNormally(window); }, kDisplayWaitMs))
+            << describe(window);
+        EXPECT_NE(window.WindowState(), 1);
+        if (maximised) {
+            EXPECT_TRUE(waitUntil([&] { return maximisedOnScreen(window); }, kDisplayWaitMs))
+                << "comes back maximised: " << describe(window);
+        }
+    }
+}
+
+// A shaped page (window kind "3") hides its window during the build and shows it again cut to
+// its shape; after a minimise that the desktop undid, it shows on the screen.
+TEST_F(HiddenWindowStateWithManager, AShapedPageShowsAfterAMinimiseTheDesktopUndid) {
+    project.member("TbRsG.tib", "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,"
+                                "True,False,False,255\r\n");
+    project.page("1", pageWithLabel("Bordered", "0", "1"));
+    project.page("2", pageWithLabel("Shaped", "0", "3"));
+    project.build();
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(load(window));
+    TitleBarWindow* bar = WindowDecorations::of(window).titleBarWindow();
+    ASSERT_NE(bar, nullptr);
+
+    const struct {
+        const char* name;
+        std::function<void()> minimise;
+    } cases[] = {
+        {"\"min\"", [&] { window.runAction("min"); }},
+        {"the title bar's button", [&] { emit bar->bar().minimiseClicked(); }},
+        {"the desktop's minimise", [&] { minimiseThroughDesktop(window); }},
+    };
+    for (const auto& next : cases) {
+        SCOPED_TRACE(next.name);
+        window.pageNumber.setText("1");
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        ASSERT_TRUE(waitUntil([&] { return shownNormally(window); }, kDisplayWaitMs))
+            << describe(window);
+        ASSERT_NO_FATAL_FAILURE(minimiseAndRestore(window, next.minimise));
+
+        window.pageNumber.setText("2");
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        EXPECT_TRUE(waitUntil([&] { return shownNormally(window); }, kDisplayWaitMs))
+            << describe(window);
+        EXPECT_NE(window.WindowState(), 1);
+    }
+}
+
+// Where "try" finds no notification area it minimises the window; once the desktop restored it
+// and a notification area appeared, "try" and the icon bring it back on the screen.
+TEST_F(HiddenWindowStateLateAreaWithManager, TheIconBringsTheWindowBackAfterAnEarlierTry) {
+    project.page("1", pageWithLabel("Normal", "0", "1"));
+    project.build();
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(load(window));
+    ASSERT_FALSE(TrayIcon::notificationAreaAvailable());
+
+    ASSERT_NO_FATAL_FAILURE(minimiseAndRestore(window, [&] { window.runAction("try"); }));
+    QProcess panel;
+    ASSERT_TRUE(startNotificationArea(panel, QProcessEnvironment::systemEnvironment()))
+        << "trayer did not start: run scripts/setup";
+    ASSERT_TRUE(waitUntil([] { return TrayIcon::notificationAreaAvailable(); }, kDisplayWaitMs))
+        << "the notification area appeared";
+
+    ASSERT_NO_FATAL_FAILURE(throughTheNotificationArea(window));
+    EXPECT_TRUE(waitUntil([&] { return shownNormally(window); }, kDisplayWaitMs))
+        << describe(window);
+    EXPECT_NE(window.WindowState(), 1);
+    panel.kill();
+    panel.waitForFinished(3000);
+}

@@ -1,0 +1,201 @@
+// Pages around a maximised page: a maximised page shows whole over the whole window whatever page
+// came before it, and a normal bordered page after it comes back where the window stood before.
+
+#include "shell/MainWindow.h"
+
+#include "ManagedPageTest.h"
+#include "ShellProject.h"
+#include "support/MediaFixtures.h"
+#include "support/ui/DesktopInput.h"
+#include "support/ui/DisplayWaits.h"
+#include "support/ui/WindowManagerRun.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWindow>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+// OLE colours: 0x00BBGGRR.
+constexpr int kRed = 0x0000FF;
+constexpr int kBlue = 0xFF0000;
+constexpr int kYellow = 0x00FFFF;
+constexpr int kGreen = 0x00FF00;
+
+// A page of 400 x 300 pixels in one colour, of that window-state code and window kind.
+QString colouredPage(const QString& caption, int colour, const QString& state,
+                     const QString& kind) {
+    return record({"Form", caption, QString::number(colour) + "**qk**255", "0", "0", "4500", "6000",
+                   "", "", state, "", "0", kind});
+}
+
+// A yellow label of 100 x 50 pixels at 800,600, far outside the page's own size.
+QString farLabel() {
+    return record({"obj2", "1", "", "12000", "9000", "750", "1500", "", "1", "", "65535", "0",
+                   "0**qk**0", ""});
+}
+
+std::string rectText(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+}
+
+bool near(QRgb pixel, int oleColour) {
+    const QColor c(pixel);
+    const QColor want(oleColour & 0xFF, (oleColour >> 8) & 0xFF, (oleColour >> 16) & 0xFF);
+    return qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40 &&
+           qAbs(c.blue() - want.blue()) < 40;
+}
+
+// How many points of a grid over the window's client area, as the screen shows it, are not in
+// the colour; and whether the far label shows.
+struct Shown {
+    int otherPoints = 0;
+    bool labelShown = false;
+};
+
+Shown shownOnScreen(MainWindow& window, int colour) {
+    const QRect client = placedGeometry(window);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // A window on its way to its place may lie partly off the screen.
+    const auto pixel = [&screen](QPoint at) { return screen.valid(at) ? screen.pixel(at) : 0; };
+    Shown shown;
+    for (int gy = 0; gy < 8; ++gy) {
+        for (int gx = 0; gx < 8; ++gx) {
+            const QPoint at(client.x() + client.width() * (2 * gx + 1) / 16,
+                            client.y() + client.height() * (2 * gy + 1) / 16);
+            // The far label covers its own points.
+            if (QRect(client.topLeft() + QPoint(800, 600), QSize(100, 50)).contains(at)) continue;
+            if (!near(pixel(at), colour)) ++shown.otherPoints;
+        }
+    }
+    shown.labelShown = client.width() > 900 && client.height() > 650 &&
+                       near(pixel(client.topLeft() + QPoint(850, 625)), kYellow);
+    return shown;
+}
+
+bool fillsScreen(MainWindow& window) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect outer = window.windowHandle()->frameGeometry();
+    return window.WindowState() == 2 && outer.width() >= available.width() - 2 &&
+           placedGeometry(window).width() >= available.width() - 2;
+}
+
+class MaximisedPagesWithManager : public ManagedPageTest {
+  protected:
+    void go(const char* page) {
+        if (window.pageNumber.Text() != page) window.pageNumber.setText(page);
+        ASSERT_TRUE(window.lastBuildSucceeded());
+    }
+
+    // The maximised blue page shows its colour over the whole screen, and its far label.
+    void expectWholeBluePage() {
+        const auto whole = [&] {
+            const Shown shown = shownOnScreen(window, kBlue);
+            return fillsScreen(window) && shown.otherPoints == 0 && shown.labelShown;
+        };
+        waitUntil(whole, kDisplayWaitMs);
+        const Shown shown = shownOnScreen(window, kBlue);
+        EXPECT_TRUE(fillsScreen(window))
+            << "maximised: " << rectText(window.windowHandle()->frameGeometry());
+        EXPECT_EQ(shown.otherPoints, 0)
+            << "points not in the page's colour, client area " << rectText(placedGeometry(window))
+            << ", widget " << rectText(window.geometry());
+        EXPECT_TRUE(shown.labelShown) << "the far label";
+    }
+
+    // Waits until the window manager has placed a normal page of 400 x 300 with its frame; where
+    // its client area is on the screen.
+    QRect placedNormalPage() {
+        const auto placed = [&] {
+            return window.WindowState() == 0 && placedGeometry(window).size() == QSize(400, 300) &&
+                   window.windowHandle()->frameGeometry().height() > 300;
+        };
+        waitUntil(placed, kDisplayWaitMs);
+        EXPECT_TRUE(placed()) << rectText(placedGeometry(window));
+        return placedGeometry(window);
+    }
+
+    MainWindow window;
+};
+
+} // namespace
+
+TEST(MaximisedPagesUnderWindowManager, RunsTheWindowManagerCases) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    runUnderWindowManager("MaximisedPagesWithManager.*");
+}
+
+// A maximised page after a maximised page, or after a normal one, shows whole.
+TEST_F(MaximisedPagesWithManager, AMaximisedPageShowsWholeWhateverCameBefore) {
+    project.page("1", {colouredPage("Red, maximised", kRed, "2", "1")});
+    project.page("2", {colouredPage("Blue, maximised", kBlue, "2", "1"), farLabel()});
+    project.page("3", {colouredPage("Red, normal", kRed, "0", "2")});
+    project.page("4", {colouredPage("Blue, normal", kBlue, "0", "2")});
+    // Green under blue tiles: the background covers the whole window.
+    project.page("5", {colouredPage("Blue, maximised, borderless", kGreen, "2", "0"), farLabel()});
+    QImage tile(50, 40, QImage::Format_RGB32);
+    tile.fill(QColor(0, 0, 255));
+    project.memberImage("bg5.bmp", tile, "BMP");
+    project.build();
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(waitManaged(window));
+    ASSERT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
+
+    const char* pages[] = {"2", "1", "5", "2", "3", "2", "4", "5"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        ASSERT_NO_FATAL_FAILURE(go(page));
+        if (page == std::string("2") || page == std::string("5")) {
+            ASSERT_NO_FATAL_FAILURE(expectWholeBluePage());
+        } else if (page == std::string("1")) {
+            EXPECT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
+        } else {
+            placedNormalPage();
+        }
+    }
+}
+
+// A normal bordered page after a maximised one comes back at the place and size the window had
+// in the normal state: where the first page centred it, or where the desktop moved it since.
+TEST_F(MaximisedPagesWithManager, ANormalPageAfterAMaximisedOneComesBackWhereItStood) {
+    project.page("1", {colouredPage("Red, normal", kRed, "0", "2")});
+    project.page("2", {colouredPage("Blue, maximised", kBlue, "2", "2"), farLabel()});
+    project.page("3", {colouredPage("Blue, normal", kBlue, "0", "2")});
+    project.page("4", {colouredPage("Red, maximised", kRed, "2", "2")});
+    project.build();
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(waitManaged(window));
+    const QRect first = placedNormalPage();
+    EXPECT_LE((first.center() - QPoint(640, 400)).manhattanLength(), 30)
+        << "the first bordered page is centred: " << rectText(first);
+
+    ASSERT_NO_FATAL_FAILURE(go("2"));
+    ASSERT_NO_FATAL_FAILURE(expectWholeBluePage());
+    ASSERT_NO_FATAL_FAILURE(go("3"));
+    EXPECT_EQ(rectText(placedNormalPage()), rectText(first)) << "back where it stood";
+
+    // The desktop moves the window; a maximised page and a normal one follow.
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    ASSERT_EQ(
+        QProcess::execute(xdotool, {"windowmove", QString::number(window.winId()), "100", "120"}),
+        0);
+    ASSERT_TRUE(
+        waitUntil([&] { return first.topLeft() != placedNormalPage().topLeft(); }, kDisplayWaitMs));
+    const QRect moved = placedNormalPage();
+    ASSERT_NO_FATAL_FAILURE(go("4"));
+    ASSERT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
+    ASSERT_NO_FATAL_FAILURE(go("1"));
+    EXPECT_EQ(rectText(placedNormalPage()), rectText(moved)) << "back where the desktop put it";
+}
