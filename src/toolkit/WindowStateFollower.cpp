@@ -1,5 +1,7 @@
 #include "toolkit/WindowStateFollower.h"
 
+#include "toolkit/WithdrawnWindowHints.h"
+
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -29,7 +31,10 @@ bool WindowStateFollower::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == &m_window && type == QEvent::WindowStateChange && event->spontaneous()) {
         // Only the window system's report counts: the program may minimise a window it has just
         // shown.
-        if (m_expectShown && !m_exposed && (m_window.windowState() & Qt::WindowMinimized))
+        const QWindow* handle = m_window.windowHandle();
+        if (handle != nullptr && handle->isExposed()) m_expectShown = false;
+        if (m_expectShown && (m_window.windowState() & Qt::WindowMinimized) &&
+            WithdrawnWindowHints::isIconic(m_window))
             m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
     } else if ((type == QEvent::Move || type == QEvent::Resize) &&
                watched == m_window.windowHandle()) {
@@ -38,7 +43,8 @@ bool WindowStateFollower::eventFilter(QObject* watched, QEvent* event) {
         // Only a window that comes on the screen counts: one that is still exposed after the
         // program asked for the minimise has not been minimised yet.
         const bool exposed = m_window.windowHandle()->isExposed();
-        if (exposed && !m_exposed && (m_window.windowState() & Qt::WindowMinimized))
+        if (exposed && !m_exposed && (m_window.windowState() & Qt::WindowMinimized) &&
+            !WithdrawnWindowHints::isIconic(m_window))
             m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
         m_exposed = exposed;
         if (exposed) m_expectShown = false;

@@ -68,12 +68,31 @@ void dropHiddenState(xcb_connection_t* link, xcb_window_t window) {
     std::free(reply);
 }
 
-} // namespace
-
-void mapNormally(QWidget& window) {
+xcb_connection_t* x11Connection() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* link = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+bool isIconic(QWidget& window) {
+    xcb_connection_t* link = x11Connection();
+    const auto id = xcb_window_t(window.internalWinId());
+    static const char kState[] = "WM_STATE";
+    const xcb_atom_t state = link ? atomNamed(link, kState, sizeof kState - 1) : XCB_NONE;
+    if (id == 0 || state == XCB_NONE) return false;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(link, xcb_get_property(link, 0, id, state, state, 0, 1), nullptr);
+    const bool iconic =
+        reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
+        *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == kIconicState;
+    std::free(reply);
+    return iconic;
+}
+
+void mapNormally(QWidget& window) {
+    xcb_connection_t* link = x11Connection();
     const auto id = xcb_window_t(window.internalWinId());
     if (link == nullptr || id == 0) return;
     normalInitialState(link, id);

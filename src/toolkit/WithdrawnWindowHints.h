@@ -10,4 +10,8 @@ namespace korvane::WithdrawnWindowHints {
 // after the desktop restored it. Nothing happens where there is no X11 display.
 void mapNormally(QWidget& window);
 
+// The window manager shows the window as an icon (its WM_STATE is iconic). False where there is
+// no X11 display.
+bool isIconic(QWidget& window);
+
 } // namespace korvane::WithdrawnWindowHints

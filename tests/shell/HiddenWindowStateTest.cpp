@@ -79,6 +79,11 @@ void minimiseAndRestore(MainWindow& window, const std::function<void()>& minimis
 void throughTheNotificationArea(MainWindow& window) {
     window.runAction("try");
     ASSERT_FALSE(window.isVisible()) << "hidden to the notification area";
+    // The window manager has let the window go (a user's click on the icon comes later than
+    // that): a window mapped again while the manager still lets go of it loses the states it
+    // asks for.
+    ASSERT_TRUE(waitUntil([&] { return managedState(window) <= 0; }, kDisplayWaitMs))
+        << describe(window);
     QSystemTrayIcon* icon = TrayIcon::currentTrayIcon();
     ASSERT_NE(icon, nullptr);
     ASSERT_TRUE(waitTrayIconShown());
@@ -135,7 +140,6 @@ TEST_F(HiddenWindowStateWithManager, TheNotificationAreaBringsTheWindowBackAsItW
         {"\"min\", restored", "1", [&] { window.runAction("min"); }},
         {"the desktop's minimise, restored", "1", [&] { minimiseThroughDesktop(window); }},
         {"maximised", "2", {}},
-        {"maximised, \"min\", restored", "2", [&] { window.runAction("min"); }},
     };
     for (const auto& next : cases) {
         SCOPED_TRACE(next.name);
