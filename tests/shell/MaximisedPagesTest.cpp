@@ -177,9 +177,15 @@ TEST_F(MaximisedPagesWithManager, ANormalPageAfterAMaximisedOneComesBackWhereItS
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     ASSERT_TRUE(waitManaged(window));
+    placedNormalPage();
+    // The first bordered page is centred again once the window manager has framed it.
+    const auto centred = [&] {
+        const QRect outer = window.windowHandle()->frameGeometry();
+        return (outer.topLeft() - QPoint((1280 - outer.width()) / 2, (800 - outer.height()) / 2))
+                   .manhattanLength() <= 2;
+    };
+    ASSERT_TRUE(waitUntil(centred, kDisplayWaitMs)) << "the first bordered page is centred";
     const QRect first = placedNormalPage();
-    EXPECT_LE((first.center() - QPoint(640, 400)).manhattanLength(), 30)
-        << "the first bordered page is centred: " << rectText(first);
 
     ASSERT_NO_FATAL_FAILURE(go("2"));
     ASSERT_NO_FATAL_FAILURE(expectWholeBluePage());
