@@ -54,7 +54,10 @@ TEST(WindowGeometryWithManager, FixedWindowsMaximiseAndComeBack) {
                               kDisplayWaitMs))
             << form.frameGeometry().width() << " of " << screen.width();
         form.setWindowState(0);
-        EXPECT_TRUE(waitUntil([&] { return form.size() == QSize(300, 200); }, kDisplayWaitMs))
+        // The hints come back once the window manager has returned the window.
+        EXPECT_TRUE(waitUntil(
+            [&] { return form.size() == QSize(300, 200) && form.maximumSize() == QSize(300, 200); },
+            kDisplayWaitMs))
             << form.width() << "x" << form.height();
         EXPECT_EQ(form.maximumSize(), QSize(300, 200)) << "held at its size again";
     }
