@@ -93,8 +93,12 @@ bool isIconic(QWidget& window) {
 
 void mapNormally(QWidget& window) {
     xcb_connection_t* link = x11Connection();
-    const auto id = xcb_window_t(window.internalWinId());
-    if (link == nullptr || id == 0) return;
+    if (link == nullptr) return;
+    // A hidden window whose frame flags changed has no native window until it is made again on
+    // the way to the screen, and the toolkit then copies the old hints on to it: the native
+    // window is made first, so that the hints mended here are the ones the map finds.
+    const auto id = xcb_window_t(window.winId());
+    if (id == 0) return;
     normalInitialState(link, id);
     dropHiddenState(link, id);
 }

@@ -8,6 +8,7 @@
 #include "ManagedPageTest.h"
 #include "ShellProject.h"
 #include "runtime/WindowDecorations.h"
+#include "support/EventWatch.h"
 #include "support/MediaFixtures.h"
 #include "support/ui/DesktopInput.h"
 #include "support/ui/DisplayWaits.h"
@@ -65,13 +66,20 @@ bool maximisedOnScreen(MainWindow& window) {
 }
 
 // Minimised by the program or the desktop, then restored by the desktop, as a click on the
-// window's taskbar entry restores it.
+// window's taskbar entry restores it. Each step waits until the program has heard of it too: the
+// state the program reads follows the window system's.
 void minimiseAndRestore(MainWindow& window, const std::function<void()>& minimise) {
     minimise();
-    ASSERT_TRUE(waitUntil([&] { return managedState(window) == kIconicState; }, kDisplayWaitMs))
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return managedState(window) == kIconicState && !window.windowHandle()->isExposed() &&
+                   window.WindowState() == 1;
+        },
+        kDisplayWaitMs))
         << "minimised: " << describe(window);
     ASSERT_TRUE(activateThroughDesktop(window));
-    ASSERT_TRUE(waitUntil([&] { return shownNormally(window); }, kDisplayWaitMs))
+    ASSERT_TRUE(waitUntil([&] { return shownNormally(window) && window.WindowState() != 1; },
+                          kDisplayWaitMs))
         << "restored by the desktop: " << describe(window);
 }
 
@@ -194,11 +202,20 @@ TEST_F(HiddenWindowStateWithManager, AShapedPageShowsAfterAMinimiseTheDesktopUnd
             << describe(window);
         ASSERT_NO_FATAL_FAILURE(minimiseAndRestore(window, next.minimise));
 
+        // The window goes to the screen as it is: not mapped as an icon that the program then
+        // has to restore.
+        int minimiseReports = 0;
+        const EventWatch reports(window, [&](const QEvent& event) {
+            if (event.type() == QEvent::WindowStateChange && event.spontaneous() &&
+                window.isMinimized())
+                ++minimiseReports;
+        });
         window.pageNumber.setText("2");
         ASSERT_TRUE(window.lastBuildSucceeded());
         EXPECT_TRUE(waitUntil([&] { return shownNormally(window); }, kDisplayWaitMs))
             << describe(window);
         EXPECT_NE(window.WindowState(), 1);
+        EXPECT_EQ(minimiseReports, 0) << "the window was shown as an icon first";
     }
 }
 
