@@ -148,6 +148,7 @@ TEST_F(HiddenWindowStateWithManager, TheNotificationAreaBringsTheWindowBackAsItW
         {"\"min\", restored", "1", [&] { window.runAction("min"); }},
         {"the desktop's minimise, restored", "1", [&] { minimiseThroughDesktop(window); }},
         {"maximised", "2", {}},
+        {"maximised, \"min\", restored", "2", [&] { window.runAction("min"); }},
     };
     for (const auto& next : cases) {
         SCOPED_TRACE(next.name);
