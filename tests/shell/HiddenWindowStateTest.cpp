@@ -35,7 +35,8 @@ constexpr int kNormalState = 1;
 constexpr int kIconicState = 3;
 
 // A page of 400 x 300 pixels in a blue window of that kind and window-state code, with a white
-// label that a shaped window keeps.
+// label. A shaped page of it is cut to nothing, its drawing being all key colour, but its window
+// is mapped and exposed all the same, which is what these cases look at.
 QString page(const QString& caption, const QString& state, const QString& kind) {
     return record({"Form", caption, "16711680**qk**255", "0", "0", "4500", "6000", "", "", state,
                    "", "0", kind});

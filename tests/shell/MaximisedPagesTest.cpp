@@ -178,9 +178,12 @@ TEST_F(MaximisedPagesWithManager, ANormalPageAfterAMaximisedOneComesBackWhereItS
     ASSERT_TRUE(window.lastBuildSucceeded());
     ASSERT_TRUE(waitManaged(window));
     placedNormalPage();
-    // The first bordered page is centred again once the window manager has framed it.
+    // The first bordered page is centred again once the window manager has framed it. Where the
+    // server has the window counts: the toolkit's own idea of the frame may join a new frame to
+    // an old place for a moment.
     const auto centred = [&] {
-        const QRect outer = window.windowHandle()->frameGeometry();
+        const QRect outer =
+            placedGeometry(window).marginsAdded(window.windowHandle()->frameMargins());
         return (outer.topLeft() - QPoint((1280 - outer.width()) / 2, (800 - outer.height()) / 2))
                    .manhattanLength() <= 2;
     };
