@@ -97,16 +97,22 @@ class MaximisedPagesWithManager : public ManagedPageTest {
         ASSERT_TRUE(window.lastBuildSucceeded());
     }
 
-    // The maximised blue page shows its colour over the whole screen, and its far label.
-    void expectWholeBluePage() {
+    // The maximised blue page shows its colour over the whole screen, and its far label; with a
+    // title bar above it where the page is `framed`. The frame tells the page from another blue
+    // page that came before it.
+    void expectWholeBluePage(bool framed) {
+        const auto inItsFrame = [&] { return (placedGeometry(window).y() > 0) == framed; };
         const auto whole = [&] {
             const Shown shown = shownOnScreen(window, kBlue);
-            return fillsScreen(window) && shown.otherPoints == 0 && shown.labelShown;
+            return fillsScreen(window) && inItsFrame() && shown.otherPoints == 0 &&
+                   shown.labelShown;
         };
         waitUntil(whole, kDisplayWaitMs);
         const Shown shown = shownOnScreen(window, kBlue);
         EXPECT_TRUE(fillsScreen(window))
             << "maximised: " << rectText(window.windowHandle()->frameGeometry());
+        EXPECT_TRUE(inItsFrame()) << "framed " << framed << ", client area "
+                                  << rectText(placedGeometry(window));
         EXPECT_EQ(shown.otherPoints, 0)
             << "points not in the page's colour, client area " << rectText(placedGeometry(window))
             << ", widget " << rectText(window.geometry());
@@ -157,7 +163,7 @@ TEST_F(MaximisedPagesWithManager, AMaximisedPageShowsWholeWhateverCameBefore) {
         SCOPED_TRACE(page);
         ASSERT_NO_FATAL_FAILURE(go(page));
         if (page == std::string("2") || page == std::string("5")) {
-            ASSERT_NO_FATAL_FAILURE(expectWholeBluePage());
+            ASSERT_NO_FATAL_FAILURE(expectWholeBluePage(page == std::string("2")));
         } else if (page == std::string("1")) {
             EXPECT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
         } else {
@@ -191,7 +197,7 @@ TEST_F(MaximisedPagesWithManager, ANormalPageAfterAMaximisedOneComesBackWhereItS
     const QRect first = placedNormalPage();
 
     ASSERT_NO_FATAL_FAILURE(go("2"));
-    ASSERT_NO_FATAL_FAILURE(expectWholeBluePage());
+    ASSERT_NO_FATAL_FAILURE(expectWholeBluePage(true));
     ASSERT_NO_FATAL_FAILURE(go("3"));
     EXPECT_EQ(rectText(placedNormalPage()), rectText(first)) << "back where it stood";
 
