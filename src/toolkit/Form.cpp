@@ -56,24 +56,21 @@ float Form::ScaleHeight() const {
     return float(Twips::fromPixels(clientGeometry().height()));
 }
 
+bool Form::placedAside(QPoint clientTopLeft) {
+    if (!keepsNormalGeometryAside()) return false;
+    // A maximised window is not moved; one about to return to the normal state is placed there.
+    if (returningToNormal()) m_pendingNormalPlace = clientTopLeft;
+    return true;
+}
+
 void Form::moveFrame(QPoint topLeft) {
-    if (keepsNormalGeometryAside()) {
-        // A maximised window is not moved; one about to return to the normal state is placed
-        // there.
-        if (!returningToNormal()) return;
-        m_pendingNormalPlace = topLeft + QPoint(m_normalMargins.left(), m_normalMargins.top());
-        return;
-    }
+    if (placedAside(topLeft + QPoint(m_normalMargins.left(), m_normalMargins.top()))) return;
     move(topLeft);
     noteNormalGeometry(geometry());
 }
 
 void Form::moveClientArea(QPoint topLeft) {
-    if (keepsNormalGeometryAside()) {
-        if (!returningToNormal()) return;
-        m_pendingNormalPlace = topLeft;
-        return;
-    }
+    if (placedAside(topLeft)) return;
     setGeometry(QRect(topLeft, size()));
     noteNormalGeometry(geometry());
 }

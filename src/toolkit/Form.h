@@ -142,6 +142,10 @@ class Form : public QWidget {
   private:
     void resizeFrame(int frameWidth, int frameHeight);
     void moveFrame(QPoint topLeft);
+    // While the normal geometry is kept aside, a move changes only where the window returns to
+    // (the client area's top-left there), and only when it is about to return: true when the
+    // move was taken so.
+    bool placedAside(QPoint clientTopLeft);
     void keepFixedSize();
     void applyWindowState(int16_t state);
     // While the window is maximised, resizes change the size it returns to in the normal state,

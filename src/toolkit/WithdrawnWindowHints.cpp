@@ -1,13 +1,12 @@
 #include "toolkit/WithdrawnWindowHints.h"
 
-#include <QGuiApplication>
-#include <QWidget>
-#include <qguiapplication_platform.h>
+#include "toolkit/X11Display.h"
 
-#include <xcb/xcb.h>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace korvane::WithdrawnWindowHints {
@@ -18,69 +17,75 @@ namespace {
 constexpr uint32_t kStateHint = 2;
 constexpr uint32_t kNormalState = 1;
 constexpr uint32_t kIconicState = 3;
-constexpr uint32_t kMaxHintValues = 9;
-constexpr uint32_t kMaxStates = 64;
+constexpr uint32_t kHintValues = 9;
+constexpr uint32_t kUsualStates = 16;
 
-xcb_atom_t atomNamed(xcb_connection_t* link, const char* name, int length) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(link, xcb_intern_atom(link, 1, uint16_t(length), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
-    std::free(reply);
-    return atom;
+// The most 32-bit values a property is read with: a list longer than that (written by another
+// client) is left as it is.
+constexpr uint32_t kMaxPropertyValues = 65536;
+
+// A property of 32-bit values of one type, read whole: a property longer than first asked for is
+// read again at its length, so that it is never written back cut short.
+struct WholeProperty {
+    WholeProperty() = default;
+    WholeProperty(const WholeProperty&) = delete;
+    WholeProperty& operator=(const WholeProperty&) = delete;
+    ~WholeProperty() { std::free(reply); }
+    xcb_get_property_reply_t* reply = nullptr;
+    const uint32_t* values() const {
+        return static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    }
+    int count() const { return xcb_get_property_value_length(reply) / 4; }
+};
+
+bool readWhole(xcb_connection_t* link, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+               uint32_t expectedValues, WholeProperty& read) {
+    uint32_t asked = expectedValues;
+    for (;;) {
+        std::free(std::exchange(read.reply, nullptr));
+        read.reply = xcb_get_property_reply(
+            link, xcb_get_property(link, 0, window, property, type, 0, asked), nullptr);
+        if (read.reply == nullptr || read.reply->format != 32 || read.reply->type != type)
+            return false;
+        if (read.reply->bytes_after == 0) return true;
+        const uint64_t whole = uint64_t(read.count()) + (read.reply->bytes_after + 3) / 4;
+        if (whole > kMaxPropertyValues || whole <= asked) return false;
+        asked = uint32_t(whole);
+    }
 }
 
 void normalInitialState(xcb_connection_t* link, xcb_window_t window) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        link,
-        xcb_get_property(link, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kMaxHintValues),
-        nullptr);
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 12) {
-        const int count = xcb_get_property_value_length(reply) / 4;
-        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        if ((values[0] & kStateHint) && values[2] == kIconicState) {
-            std::vector<uint32_t> hints(values, values + count);
-            hints[2] = kNormalState;
-            xcb_change_property(link, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
-                                XCB_ATOM_WM_HINTS, 32, uint32_t(count), hints.data());
-        }
-    }
-    std::free(reply);
+    WholeProperty hints;
+    if (!readWhole(link, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, kHintValues, hints) ||
+        hints.count() < 3)
+        return;
+    if (!(hints.values()[0] & kStateHint) || hints.values()[2] != kIconicState) return;
+    std::vector<uint32_t> normal(hints.values(), hints.values() + hints.count());
+    normal[2] = kNormalState;
+    xcb_change_property(link, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                        32, uint32_t(normal.size()), normal.data());
 }
 
 void dropHiddenState(xcb_connection_t* link, xcb_window_t window) {
-    static const char kStates[] = "_NET_WM_STATE";
-    static const char kHidden[] = "_NET_WM_STATE_HIDDEN";
-    const xcb_atom_t states = atomNamed(link, kStates, sizeof kStates - 1);
-    const xcb_atom_t hidden = atomNamed(link, kHidden, sizeof kHidden - 1);
+    const xcb_atom_t states = X11Display::atom(link, "_NET_WM_STATE", true);
+    const xcb_atom_t hidden = X11Display::atom(link, "_NET_WM_STATE_HIDDEN", true);
     if (states == XCB_NONE || hidden == XCB_NONE) return;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        link, xcb_get_property(link, 0, window, states, XCB_ATOM_ATOM, 0, kMaxStates), nullptr);
-    if (reply && reply->format == 32) {
-        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        std::vector<xcb_atom_t> kept(values, values + xcb_get_property_value_length(reply) / 4);
-        const auto end = std::remove(kept.begin(), kept.end(), hidden);
-        if (end != kept.end()) {
-            kept.erase(end, kept.end());
-            xcb_change_property(link, XCB_PROP_MODE_REPLACE, window, states, XCB_ATOM_ATOM, 32,
-                                uint32_t(kept.size()), kept.data());
-        }
-    }
-    std::free(reply);
-}
-
-xcb_connection_t* x11Connection() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    WholeProperty list;
+    if (!readWhole(link, window, states, XCB_ATOM_ATOM, kUsualStates, list)) return;
+    std::vector<xcb_atom_t> kept(list.values(), list.values() + list.count());
+    const auto end = std::remove(kept.begin(), kept.end(), hidden);
+    if (end == kept.end()) return;
+    kept.erase(end, kept.end());
+    xcb_change_property(link, XCB_PROP_MODE_REPLACE, window, states, XCB_ATOM_ATOM, 32,
+                        uint32_t(kept.size()), kept.data());
 }
 
 } // namespace
 
 bool isIconic(QWidget& window) {
-    xcb_connection_t* link = x11Connection();
+    xcb_connection_t* link = X11Display::connection();
     const auto id = xcb_window_t(window.internalWinId());
-    static const char kState[] = "WM_STATE";
-    const xcb_atom_t state = link ? atomNamed(link, kState, sizeof kState - 1) : XCB_NONE;
+    const xcb_atom_t state = link ? X11Display::atom(link, "WM_STATE", true) : XCB_NONE;
     if (id == 0 || state == XCB_NONE) return false;
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(link, xcb_get_property(link, 0, id, state, state, 0, 1), nullptr);
@@ -92,11 +97,11 @@ bool isIconic(QWidget& window) {
 }
 
 void mapNormally(QWidget& window) {
-    xcb_connection_t* link = x11Connection();
+    xcb_connection_t* link = X11Display::connection();
     if (link == nullptr) return;
     // A hidden window whose frame flags changed has no native window until it is made again on
-    // the way to the screen, and the toolkit then copies the old hints on to it: the native
-    // window is made first, so that the hints mended here are the ones the map finds.
+    // the way to the screen, and making it reads the old hints back and writes them again: the
+    // native window is made first, so that the hints mended here are the ones the map finds.
     const auto id = xcb_window_t(window.winId());
     if (id == 0) return;
     normalInitialState(link, id);

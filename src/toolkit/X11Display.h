@@ -1,0 +1,17 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <string_view>
+
+namespace korvane::X11Display {
+
+// The program's connection to its X11 display; null on any other platform (offscreen, Wayland)
+// and before the application object exists.
+xcb_connection_t* connection();
+
+// The server's atom of that name; XCB_NONE when the server does not answer, or, where
+// `onlyIfExists` is set, when no client has made the atom yet (then nothing can hold it either).
+xcb_atom_t atom(xcb_connection_t* link, std::string_view name, bool onlyIfExists);
+
+} // namespace korvane::X11Display
