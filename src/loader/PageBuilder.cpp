@@ -198,8 +198,9 @@ bool buildPage(PageHost& host) {
     AlphaPictureHub::endAllHovers();
     window.buildSnapshot().setVisibleValue(false);
     RecordKinds::fillGalleries(window);
-    WindowDecorations::of(window).placeTitleBarWindow();
-    window.titleBarFrame().Move(0, 0, window.Width(), window.Height());
+    WindowDecorations& decorations = WindowDecorations::of(window);
+    decorations.placeTitleBarWindow();
+    decorations.placeFrame();
     return true;
 }
 

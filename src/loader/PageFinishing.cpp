@@ -70,7 +70,7 @@ void applyWindowKind(PageSurface& window) {
     // when the border changes after the resize. A page size near the largest whole number must
     // not wrap when the frame is added.
     WindowDecorations::measureFrame(window);
-    WindowDecorations::of(window).dropPendingCentring();
+    WindowDecorations::of(window).dropPendingPlacement();
     window.setHeight(
         float(int64_t(window.pageHeight()) + window.captionHeight() + window.borderWidth()));
     window.setWidth(float(int64_t(window.pageWidth()) + 2 * int64_t(window.borderWidth())));
@@ -81,11 +81,18 @@ void applyWindowKind(PageSurface& window) {
         WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
         centreWithoutFrame(window);
     } else {
+        // A window not framed yet is placed by its client area until the window manager frames
+        // it: the first bordered page is centred with its frame then, and a later one keeps the
+        // outer corner where the window stood.
+        const bool unframed = window.borderWidth() == 0 && window.captionHeight() == 0;
         if (!fields::numberEquals(window.windowCentred.Text(), 1)) {
             centre(window);
-            // A window not framed yet was centred with its client size only.
-            if (window.borderWidth() == 0 && window.captionHeight() == 0)
-                WindowDecorations::of(window).centreAgainOnceFramed([&window] { centre(window); });
+            if (unframed)
+                WindowDecorations::of(window).placeAgainOnceFramed([&window] { centre(window); });
+        } else if (unframed) {
+            const QPoint corner(Twips::toPixels(window.Left()), Twips::toPixels(window.Top()));
+            WindowDecorations::of(window).placeAgainOnceFramed(
+                [&window, corner] { window.moveOuterCorner(corner); }, true);
         }
         window.windowCentred.setText(QStringLiteral("1"));
         WindowBorderStyle::SetFormBorderStyle(window, 3, true, true, false, true, true, false);

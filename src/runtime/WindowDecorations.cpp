@@ -4,6 +4,7 @@
 #include "core/PathResolver.h"
 #include "runtime/PageSurface.h"
 #include "storage/ProjectStorage.h"
+#include "toolkit/FrameExtentsWatch.h"
 #include "windows/DropShadow.h"
 #include "windows/TitleBar.h"
 #include "windows/TitleBarWindow.h"
@@ -19,6 +20,7 @@ namespace korvane {
 WindowDecorations::WindowDecorations(PageSurface& window) : QObject(&window), m_window(window) {
     setObjectName(QStringLiteral("windowDecorations"));
     window.installEventFilter(this);
+    FrameExtentsWatch::type();
 }
 
 WindowDecorations::~WindowDecorations() {
@@ -41,9 +43,10 @@ void WindowDecorations::measureFrame(PageSurface& window) {
     window.setFrameMetrics(borderWidth, captionHeight);
 }
 
-void WindowDecorations::centreAgainOnceFramed(std::function<void()> centre) {
-    m_pendingCentre = std::move(centre);
-    m_centredAt = m_window.pos();
+void WindowDecorations::placeAgainOnceFramed(std::function<void()> place, bool newFrame) {
+    m_pendingPlace = std::move(place);
+    m_waitsForNewFrame = newFrame;
+    m_placedAt = m_window.geometry().topLeft();
     watchNativeWindow();
 }
 
@@ -56,16 +59,18 @@ void WindowDecorations::watchNativeWindow() {
     }
 }
 
-void WindowDecorations::centreIfFirstFramed() {
+void WindowDecorations::placeIfFirstFramed() {
     const QWindow* handle = m_window.windowHandle();
-    if (!m_pendingCentre || handle == nullptr || handle->frameMargins().isNull()) return;
-    const auto centre = std::exchange(m_pendingCentre, nullptr);
+    if (!m_pendingPlace || handle == nullptr || handle->frameMargins().isNull()) return;
+    const auto place = std::exchange(m_pendingPlace, nullptr);
+    // A window minimised or hidden meanwhile stays where the window manager keeps it.
+    if (m_window.isMinimized() || !m_window.isVisible()) return;
     // The window manager puts either the frame or the client area where the window was placed. A
     // move asked for meanwhile may still be on its way to the window manager: the main window
-    // already holds the place asked for, which is then neither the centred one nor the native one.
-    const bool placed = handle->framePosition() == m_centredAt || handle->position() == m_centredAt;
+    // already holds the place asked for, which is then neither the placed one nor the native one.
+    const bool placed = handle->framePosition() == m_placedAt || handle->position() == m_placedAt;
     const QPoint asked = m_window.geometry().topLeft();
-    if (placed && (asked == m_centredAt || asked == handle->position())) centre();
+    if (placed && (asked == m_placedAt || asked == handle->position())) place();
 }
 
 TitleBarWindow* WindowDecorations::titleBarWindow() {
@@ -107,8 +112,13 @@ bool WindowDecorations::startTitleBar() {
     Shape& frame = m_window.titleBarFrame();
     if (frameColour) frame.setBorderColor(*frameColour);
     frame.setVisibleValue(true);
-    frame.Move(0, 0, m_window.Width(), m_window.Height());
+    placeFrame();
+    watchNativeWindow();
     return true;
+}
+
+void WindowDecorations::placeFrame() {
+    m_window.titleBarFrame().Move(0, 0, m_window.Width(), m_window.Height());
 }
 
 void WindowDecorations::placeTitleBarWindow() {
@@ -128,21 +138,29 @@ void WindowDecorations::setShadowFromPage(const QString& depth, const QString& t
 }
 
 bool WindowDecorations::eventFilter(QObject* watched, QEvent* event) {
-    if (m_pendingCentre) {
-        if (watched == &m_window && event->type() == QEvent::WinIdChange) watchNativeWindow();
-        if (watched == m_window.windowHandle() &&
-            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-             event->type() == QEvent::Expose))
-            centreIfFirstFramed();
+    if (watched == &m_window && event->type() == QEvent::WinIdChange) watchNativeWindow();
+    // The window manager sizes the window after the build (a maximised page): the frame follows.
+    // The native window hears of it first; the frame is placed once the main window has learnt
+    // its new size too.
+    if (watched == m_window.windowHandle() && event->type() == QEvent::Resize &&
+        m_window.hasTitleBar())
+        QMetaObject::invokeMethod(this, &WindowDecorations::placeFrame, Qt::QueuedConnection);
+    if (m_pendingPlace && watched == m_window.windowHandle()) {
+        const bool framing = event->type() == FrameExtentsWatch::type();
+        if (framing || (!m_waitsForNewFrame &&
+                        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                         event->type() == QEvent::Expose)))
+            placeIfFirstFramed();
     }
     // A resize of the main window, or its return from the minimised state, shows the title bar
-    // again while the project has one.
+    // again while the project has one, and places the frame along its edges.
     const bool resized = event->type() == QEvent::Resize ||
                          (event->type() == QEvent::WindowStateChange && !m_window.isMinimized());
     if (watched == &m_window && resized && m_window.hasTitleBar() && m_titleBar &&
         m_window.isVisible()) {
         m_titleBar->placeAboveOwner();
         m_titleBar->show();
+        placeFrame();
     }
     return false;
 }

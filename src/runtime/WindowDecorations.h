@@ -41,13 +41,16 @@ class WindowDecorations : public QObject {
     // window: the frame added to the page and the frame the resize takes off are then the same.
     static void measureFrame(PageSurface& window);
 
-    // A window centred before the window manager has drawn its frame was centred with its client
-    // size, so its whole window lies off the centre by half the frame. `centre` runs once more
-    // when the frame first becomes known, provided the window is still where it was centred: a
-    // move by the user or by a page in the meantime wins. Called right after the centring.
-    void centreAgainOnceFramed(std::function<void()> centre);
-    // A later page build drops the centring that waits for the frame.
-    void dropPendingCentring() { m_pendingCentre = nullptr; }
+    // A window placed before the window manager has drawn its frame was placed by its client
+    // area: a window centred then lies off the centre by half the frame, and a window that gains
+    // a frame stands lower by the frame's height, where its outer corner should have stayed.
+    // `place` runs once more when the frame first becomes known, provided the window is still
+    // where it was placed: a move by the user or by a page in the meantime wins. Called right
+    // after the placing. A window that had a frame before may still report the old one: with
+    // `newFrame`, only the window manager's setting of the frame counts.
+    void placeAgainOnceFramed(std::function<void()> place, bool newFrame = false);
+    // A later page build drops the placing that waits for the frame.
+    void dropPendingPlacement() { m_pendingPlace = nullptr; }
 
     // Start: the shadow with its start settings, attached to the main window.
     void attachShadow();
@@ -55,6 +58,11 @@ class WindowDecorations : public QObject {
     bool startTitleBar();
     // End of a page build: the title-bar window above the main window at its width.
     void placeTitleBarWindow();
+    // The border frame along the main window's edges: at its top-left corner, at the window's
+    // width and height. Placed by the start and at the end of every page build, and again
+    // whenever the window's size changes while the project has a title bar, since the window
+    // manager sizes a maximised window only after the build.
+    void placeFrame();
     // The page's shadow settings, each given as text and each skipped when it is no number.
     void setShadowFromPage(const QString& depth, const QString& transparency,
                            const QString& colour);
@@ -70,8 +78,9 @@ class WindowDecorations : public QObject {
     explicit WindowDecorations(PageSurface& window);
     ~WindowDecorations() override;
     TitleBarWindow& loadTitleBarWindow();
+    // Watches the main window's native window, which a border change may make anew.
     void watchNativeWindow();
-    void centreIfFirstFramed();
+    void placeIfFirstFramed();
 
     PageSurface& m_window;
     std::unique_ptr<DropShadow> m_shadow;
@@ -82,9 +91,10 @@ class WindowDecorations : public QObject {
         QIcon icon;
     };
     std::optional<FirstBuild> m_firstBuild;
-    // The centring that waits for the frame, and where the window was centred.
-    std::function<void()> m_pendingCentre;
-    QPoint m_centredAt;
+    // The placing that waits for the frame, and where the window was placed.
+    std::function<void()> m_pendingPlace;
+    bool m_waitsForNewFrame = false;
+    QPoint m_placedAt;
 };
 
 } // namespace korvane

@@ -64,15 +64,24 @@ bool Form::placedAside(QPoint clientTopLeft) {
 }
 
 void Form::moveFrame(QPoint topLeft) {
-    if (placedAside(topLeft + QPoint(m_normalMargins.left(), m_normalMargins.top()))) return;
+    if (placedAside(topLeft + QPoint(normalMargins().left(), normalMargins().top()))) return;
+    const Qt::WindowStates before = windowState();
     move(topLeft);
-    noteNormalGeometry(geometry());
+    noteGivenGeometry(before);
+}
+
+void Form::moveOuterCorner(QPoint topLeft) {
+    const QWindow* handle = windowHandle();
+    const QMargins frame =
+        handle != nullptr && !asksForNoFrame() ? handle->frameMargins() : QMargins();
+    moveClientArea(topLeft + QPoint(frame.left(), frame.top()));
 }
 
 void Form::moveClientArea(QPoint topLeft) {
     if (placedAside(topLeft)) return;
+    const Qt::WindowStates before = windowState();
     setGeometry(QRect(topLeft, size()));
-    noteNormalGeometry(geometry());
+    noteGivenGeometry(before);
 }
 
 void Form::setLeft(float twips) {
@@ -90,31 +99,35 @@ void Form::keepFixedSize() {
 
 void Form::resizeFrame(int frameWidth, int frameHeight) {
     // The frame's size includes the border and title bar the window manager adds.
-    const QRect outer = outerGeometry();
-    const QRect client = clientGeometry();
+    const QRect client = sizedClientGeometry();
+    const QRect outer =
+        keepsNormalGeometryAside() ? client.marginsAdded(normalMargins()) : outerGeometry();
     const QSize clientSize(
         qBound(1, frameWidth - (outer.width() - client.width()), Twips::kMaxSide),
         qBound(1, frameHeight - (outer.height() - client.height()), Twips::kMaxSide));
+    const Qt::WindowStates before = windowState();
     if (keepsNormalGeometryAside()) {
         m_pendingNormalSize = clientSize;
-    } else if (WindowFrame::isSizable(m_borderStyle)) {
+    } else if (WindowFrame::isSizable(m_borderStyle) || (windowState() & Qt::WindowMaximized)) {
+        // A hidden maximised window takes its size without the hints that would keep the
+        // window manager from maximising it; they come back when it returns to the normal state.
         resize(clientSize);
-        noteNormalGeometry(geometry());
+        noteGivenGeometry(before);
     } else {
         setFixedSize(clientSize);
-        noteNormalGeometry(geometry());
+        noteGivenGeometry(before);
     }
 }
 
 bool Form::setWidth(float twips) {
     if (twips < 0) return false;
-    resizeFrame(Twips::toSide(twips), outerGeometry().height());
+    resizeFrame(Twips::toSide(twips), sizedOuterGeometry().height());
     return true;
 }
 
 bool Form::setHeight(float twips) {
     if (twips < 0) return false;
-    resizeFrame(outerGeometry().width(), Twips::toSide(twips));
+    resizeFrame(sizedOuterGeometry().width(), Twips::toSide(twips));
     return true;
 }
 

@@ -74,6 +74,10 @@ class Form : public QWidget {
     // Puts the client area's top-left corner at a point of the screen, whatever frame the window
     // has.
     void moveClientArea(QPoint topLeft);
+    // Puts the frame's top-left corner at a point of the screen, through the client area and the
+    // frame the window system reports now: a window manager told of a frame corner before it has
+    // drawn a new frame would put the frame where the client area stood.
+    void moveOuterCorner(QPoint topLeft);
     bool Visible() const { return isVisible(); }
     // A hidden window is shown in the state asked for last, never minimised: it comes back on the
     // screen, also when it was hidden while minimised.
@@ -138,6 +142,7 @@ class Form : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void resizeFrame(int frameWidth, int frameHeight);
@@ -148,10 +153,12 @@ class Form : public QWidget {
     bool placedAside(QPoint clientTopLeft);
     void keepFixedSize();
     void applyWindowState(int16_t state);
-    // While the window is maximised, resizes change the size it returns to in the normal state,
-    // not the window on the screen: the window manager holds a maximised window at the screen's
-    // size, and a resize that it does not honour leaves the window drawing only the part it
-    // asked for. It is not moved, unless it is about to return to the normal state.
+    // While the window is shown maximised, resizes change the size it returns to in the normal
+    // state, not the window on the screen: the window manager holds a maximised window at the
+    // screen's size, and a resize that it does not honour leaves the window drawing only the
+    // part it asked for. It is not moved, unless it is about to return to the normal state. A
+    // hidden window is sized and moved at once, maximised or not: the window system learns the
+    // geometry it returns to when the window is mapped.
     bool keepsNormalGeometryAside() const;
     // The window is to return to the normal state while the screen still shows it maximised (a
     // held normal state, or a return the window manager has yet to make): the page is measured
@@ -163,11 +170,29 @@ class Form : public QWidget {
     // the normal geometry it is returning to.
     QRect clientGeometry() const;
     QRect outerGeometry() const;
+    // The client area and the outer frame that a resize changes: the window's own, or the
+    // normal geometry while it is kept aside.
+    QRect sizedClientGeometry() const;
+    QRect sizedOuterGeometry() const;
+    // The frame around the window in the normal state; none from the moment the window asks
+    // for none, though the window manager takes the old one away only later.
+    QMargins normalMargins() const;
+    bool asksForNoFrame() const { return windowFlags().testFlag(Qt::FramelessWindowHint); }
     void noteNormalGeometry(const QRect& client);
+    // Notes the geometry the program has just given the window itself, in the state `before`
+    // it was given: a hidden window is mapped at it, so it is where the window returns to from
+    // a maximised state it is shown in. The toolkit takes any new geometry for a return to the
+    // normal state: a hidden window keeps the maximised state it had.
+    void noteGivenGeometry(Qt::WindowStates before);
+    // The program or the title bar takes the window out of the maximised state: it comes back at
+    // the size and place asked for while it was maximised, once the window manager has returned
+    // it.
+    void leaveMaximised();
     // The window system shows the native window maximised.
     bool showsMaximised() const;
     // Follows what the window system did to the native window's geometry.
     void followNativeGeometry();
+
     // Gives the window the normal geometry asked for while it was maximised.
     void placeInNormalGeometry();
 
@@ -182,6 +207,7 @@ class Form : public QWidget {
     // The window has asked the window manager to return it from the maximised state and waits
     // for the window manager to have done so.
     bool m_restoringNormal = false;
+
     bool m_placementQueued = false;
     int m_stateHolds = 0;
     std::optional<int16_t> m_heldState;

@@ -9,13 +9,14 @@
 
 #include <QScreen>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <utility>
 
 namespace korvane {
 
 bool Form::keepsNormalGeometryAside() const {
-    return (windowState() & Qt::WindowMaximized) || m_restoringNormal;
+    return (isVisible() && (windowState() & Qt::WindowMaximized)) || m_restoringNormal;
 }
 
 bool Form::returningToNormal() const {
@@ -28,7 +29,21 @@ QRect Form::clientGeometry() const {
 }
 
 QRect Form::outerGeometry() const {
-    return returningToNormal() ? normalGeometry().marginsAdded(m_normalMargins) : frameGeometry();
+    if (returningToNormal()) return normalGeometry().marginsAdded(normalMargins());
+    return asksForNoFrame() ? geometry() : frameGeometry();
+}
+
+QRect Form::sizedClientGeometry() const {
+    return keepsNormalGeometryAside() ? normalGeometry() : clientGeometry();
+}
+
+QRect Form::sizedOuterGeometry() const {
+    return keepsNormalGeometryAside() ? normalGeometry().marginsAdded(normalMargins())
+                                      : outerGeometry();
+}
+
+QMargins Form::normalMargins() const {
+    return asksForNoFrame() ? QMargins() : m_normalMargins;
 }
 
 QRect Form::normalGeometry() const {
@@ -48,6 +63,16 @@ void Form::noteNormalGeometry(const QRect& client) {
         m_normalMargins = handle->frameMargins();
         m_shownNormal = true;
     }
+}
+
+void Form::noteGivenGeometry(Qt::WindowStates before) {
+    if (isVisible()) {
+        noteNormalGeometry(geometry());
+        return;
+    }
+    m_normalGeometry = geometry();
+    if ((before & Qt::WindowMaximized) && !(windowState() & Qt::WindowMaximized))
+        QWidget::setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 int16_t Form::WindowState() const {
@@ -78,21 +103,10 @@ void Form::applyWindowState(int16_t state) {
     const Qt::WindowStates now = windowState();
     switch (state) {
     case 0:
+        // Leaving the maximised state is followed where the window reports the change; a
+        // return the window manager is still making is left to finish.
         QWidget::setWindowState(Qt::WindowNoState);
-        if (m_restoringNormal) break;
-        if ((now & Qt::WindowMaximized) && isVisible() && showsMaximised()) {
-            // The window manager returns the window where it stood in the normal state (the
-            // window is never moved or resized while maximised); the size or place asked for
-            // meanwhile follows once it has. A request made before would meet the maximised
-            // window, and the toolkit would lose track of the window's true size.
-            m_restoringNormal = true;
-            // A window shown maximised from the start has no normal place the window manager
-            // knows of: it takes the place the program gave it.
-            if (!m_shownNormal && !m_pendingNormalPlace)
-                m_pendingNormalPlace = m_normalGeometry.topLeft();
-        } else {
-            placeInNormalGeometry();
-        }
+        if (!(now & Qt::WindowMaximized) && !m_restoringNormal) placeInNormalGeometry();
         break;
     case 1:
         // A minimised window keeps its maximised state to return to.
@@ -110,11 +124,46 @@ void Form::applyWindowState(int16_t state) {
     }
 }
 
+void Form::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const Qt::WindowStates now = windowState();
+        // Only the program's own requests count: the window system's reports of the state may
+        // come late, after the program maximised the window again, and a hidden window reported
+        // normal was withdrawn, not returned (it comes back maximised).
+        if ((before & Qt::WindowMaximized) &&
+            !(now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+            !event->spontaneous())
+            leaveMaximised();
+    }
+    QWidget::changeEvent(event);
+}
+
+void Form::leaveMaximised() {
+    if (m_restoringNormal) return;
+    // A hidden window, or one that the window manager has already returned (or never
+    // maximised), takes its normal geometry at once.
+    if (!isVisible() || !showsMaximised()) {
+        placeInNormalGeometry();
+        return;
+    }
+    // The window manager returns the window where it stood in the normal state (the window is
+    // never moved or resized while shown maximised); the size or place asked for meanwhile
+    // follows once it has. A request made before would meet the maximised window, and the
+    // toolkit would lose track of the window's true size.
+    m_restoringNormal = true;
+    // A window shown maximised from the start has no normal place the window manager knows of
+    // but the one it was mapped at: it takes the place the program gave it.
+    if (!m_shownNormal && !m_pendingNormalPlace) m_pendingNormalPlace = m_normalGeometry.topLeft();
+}
+
 void Form::placeInNormalGeometry() {
     m_restoringNormal = false;
     // What was not asked for stays as the window manager returned it: the place the window
-    // stood, also where the desktop had moved it.
-    QRect normal = geometry();
+    // stood, also where the desktop had moved it. The native window has it first: the widget
+    // learns it only later, and may still hold the maximised geometry.
+    const QWindow* handle = windowHandle();
+    QRect normal = handle != nullptr && isVisible() ? handle->geometry() : geometry();
     if (const auto place = std::exchange(m_pendingNormalPlace, std::nullopt))
         normal.moveTopLeft(*place);
     if (const auto size = std::exchange(m_pendingNormalSize, std::nullopt)) normal.setSize(*size);

@@ -1,5 +1,6 @@
 #include "windows/TitleBarWindow.h"
 
+#include "toolkit/FrameExtentsWatch.h"
 #include "toolkit/PictureLoader.h"
 #include "toolkit/Twips.h"
 #include "windows/TitleBar.h"
@@ -19,6 +20,7 @@ TitleBarWindow::TitleBarWindow(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), m_owner(owner) {
     setObjectName(QStringLiteral("TitleBarWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    FrameExtentsWatch::type();
     m_bar = new TitleBar(this);
     TitleBarLook look;
     // The window's own settings before a skin file changes them.
@@ -227,9 +229,11 @@ bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event) {
             placeAboveOwner();
         }
     } else if (m_owner && watched == m_owner->windowHandle() &&
-               (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+               (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize ||
+                type == FrameExtentsWatch::type())) {
         // The native window hears of moves and frames even where a filter of the owner's
-        // messages (the drop shadow's) keeps them from the widget.
+        // messages (the drop shadow's) keeps them from the widget; the frame the window manager
+        // draws may come after all of them.
         ownerChanged();
     }
     return QWidget::eventFilter(watched, event);

@@ -281,6 +281,17 @@ TEST_F(PageBuildTest, BackgroundTilesFromTheTopLeftCorner) {
         EXPECT_EQ(drawn.pixelColor(corner), QColor(250, 0, 0)) << corner.x() << "," << corner.y();
     EXPECT_EQ(drawn.pixelColor(150, 25), QColor(10, 200, 30));
 
+    // The window manager can grow the window after the page was drawn (it maximises it only
+    // once asked, after the background step): the tiles cover the new area too.
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.resize(520, 330);
+    const QImage& grown = window.image();
+    ASSERT_EQ(grown.size(), QSize(520, 330));
+    for (const QPoint corner : {QPoint(300, 0), QPoint(500, 300), QPoint(0, 250)})
+        EXPECT_EQ(grown.pixelColor(corner), QColor(250, 0, 0)) << corner.x() << "," << corner.y();
+    EXPECT_EQ(grown.pixelColor(450, 325), QColor(10, 200, 30));
+
     ASSERT_TRUE(build("2")) << "page 2 has no background member";
     EXPECT_EQ(window.backgroundSource().picture().Type(), Picture::None);
 }

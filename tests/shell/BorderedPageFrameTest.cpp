@@ -7,8 +7,11 @@
 #include "support/RecordingServices.h"
 #include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
+#include "toolkit/Shape.h"
 #include "windows/TitleBarWindow.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <functional>
@@ -211,5 +214,108 @@ TEST_F(BorderedPageFrameWithManager, TheTitleBarTouchesEveryPageAndBorderlessPag
                                                        client.size())))
                 << "centred";
         }
+    }
+}
+
+namespace {
+
+// A title-bar skin with a frame colour.
+const char* const kSkin = "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,"
+                          "True,False,False,255\r\n";
+
+// The window's outer rectangle on the screen as the server has it: its client area and the frame
+// the window manager draws around it (none on a page without a border).
+QRect placedOuter(MainWindow& window) {
+    const QRect client = placedGeometry(window);
+    return framed(window) ? client.marginsAdded(window.windowHandle()->frameMargins()) : client;
+}
+
+// The band stands directly above the window's outer rectangle, at its width, as the server
+// places both: where a click on its buttons lands.
+bool bandAboveWindow(MainWindow& window, TitleBarWindow& bar) {
+    const QRect outer = placedOuter(window);
+    const QRect band = placedGeometry(bar);
+    return band == QRect(outer.left(), outer.top() - band.height(), outer.width(), band.height());
+}
+
+} // namespace
+
+// A project with its own title bar, pages without and with a border one after the other: the
+// band stands directly above the window's frame on each, where the server shows them, and a
+// bordered page after a borderless one keeps the window's outer corner where it stood.
+TEST_F(BorderedPageFrameWithManager, TheTitleBarStandsAboveTheFrameOfEveryPage) {
+    project.member("TbRsG.tib", kSkin);
+    project.page("1", {borderedPage("Borderless", 500, 300, "0", "0")});
+    project.page("2", {borderedPage("Bordered", 400, 200, "0", "2")});
+    project.build();
+
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(waitManaged(window));
+    TitleBarWindow* bar = WindowDecorations::of(window).titleBarWindow();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitExposed(*bar));
+
+    QRect before;
+    bool centred = false;
+    const char* pages[] = {"1", "2", "1", "2"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        if (window.pageNumber.Text() != page) window.pageNumber.setText(page);
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        const bool bordered = page == std::string("2");
+        const QSize client = bordered ? QSize(400, 200) : QSize(500, 300);
+        // The first bordered page is centred; a later one keeps the outer corner.
+        const bool keepsCorner = bordered && centred;
+        const QPoint centre((1280 - client.width()) / 2, (800 - client.height()) / 2);
+        const auto settled = [&] {
+            return framed(window) == bordered && placedGeometry(window).size() == client &&
+                   bandAboveWindow(window, *bar) &&
+                   (!keepsCorner || placedOuter(window).topLeft() == before.topLeft()) &&
+                   (bordered || placedGeometry(window).topLeft() == centre);
+        };
+        waitUntil(settled, kDisplayWaitMs);
+        EXPECT_TRUE(settled()) << "band " << rectText(placedGeometry(*bar)) << ", window "
+                               << rectText(placedOuter(window)) << ", client "
+                               << rectText(placedGeometry(window));
+        const QRect outer = placedOuter(window);
+        if (keepsCorner)
+            EXPECT_EQ(rectText(outer), rectText(QRect(before.topLeft(), outer.size())))
+                << "the frame where the window stood";
+        centred = centred || bordered;
+        before = outer;
+    }
+}
+
+// A maximised page of a project with its own title bar: the skin's frame lies along the
+// window's edges, not at the page's size in its corner.
+TEST_F(BorderedPageFrameWithManager, TheSkinsFrameLiesAlongTheEdgesOfAMaximisedPage) {
+    project.member("TbRsG.tib", kSkin);
+    project.page("1", {borderedPage("Maximised", 400, 300, "2", "0")});
+    project.page("2", {borderedPage("Normal", 400, 300, "0", "0")});
+    project.page("3", {borderedPage("Maximised again", 400, 300, "2", "0")});
+    project.build();
+
+    MainWindow window;
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(waitManaged(window));
+    const Shape& frame = window.titleBarFrame();
+    const auto alongTheEdges = [&] {
+        return frame.isVisible() && frame.geometry() == window.rect() &&
+               placedGeometry(window).size() == window.size();
+    };
+    for (const char* page : {"1", "2", "3"}) {
+        SCOPED_TRACE(page);
+        if (window.pageNumber.Text() != page) window.pageNumber.setText(page);
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        const QSize size = page == std::string("2")
+                               ? QSize(400, 300)
+                               : QGuiApplication::primaryScreen()->availableGeometry().size();
+        waitUntil([&] { return alongTheEdges() && window.size() == size; }, kDisplayWaitMs);
+        EXPECT_EQ(rectText(frame.geometry()), rectText(window.rect()))
+            << "window " << rectText(placedGeometry(window));
+        EXPECT_EQ(sizeText(window.size()), sizeText(size));
     }
 }

@@ -210,7 +210,112 @@ TEST_F(MaximisedPagesWithManager, ANormalPageAfterAMaximisedOneComesBackWhereItS
         waitUntil([&] { return first.topLeft() != placedNormalPage().topLeft(); }, kDisplayWaitMs));
     const QRect moved = placedNormalPage();
     ASSERT_NO_FATAL_FAILURE(go("4"));
-    ASSERT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs))
+        << "state " << window.WindowState() << ", frame "
+        << rectText(window.windowHandle()->frameGeometry()) << ", placed "
+        << rectText(placedGeometry(window)) << ", minimum " << window.minimumWidth() << "x"
+        << window.minimumHeight() << ", maximum " << window.maximumWidth() << "x"
+        << window.maximumHeight();
     ASSERT_NO_FATAL_FAILURE(go("1"));
     EXPECT_EQ(rectText(placedNormalPage()), rectText(moved)) << "back where the desktop put it";
+}
+
+namespace {
+
+// The window's outer rectangle on the screen as the server has it: its client area with the
+// frame the window manager draws around it.
+QRect placedOuterGeometry(MainWindow& window) {
+    return placedGeometry(window).marginsAdded(window.windowHandle()->frameMargins());
+}
+
+class DesktopUnmaximisesWithManager : public ManagedPageTest {
+  protected:
+    // Pages 1 and 2 maximised, of the window kind; page 3 a normal borderless page; all of
+    // 400 x 300.
+    void buildProject(const QString& kind) {
+        project.page("1", {colouredPage("Red, maximised", kRed, "2", kind)});
+        project.page("2", {colouredPage("Blue, maximised", kBlue, "2", kind)});
+        project.page("3", {colouredPage("Green, normal", kGreen, "0", "0")});
+        project.build();
+    }
+
+    // The desktop returns the maximised window to the normal state; the window waits until the
+    // window manager has done so and the program has heard of it.
+    void unmaximiseThroughTheDesktop() {
+        ASSERT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
+        // The window manager may meet the request before the program's own maximise, which then
+        // maximises the window again: the desktop asks again, as a user would.
+        bool heard = false;
+        for (int attempt = 0; attempt < 10 && !heard; ++attempt) {
+            ASSERT_TRUE(unmaximiseThroughDesktop(window));
+            heard = waitUntil([&] { return window.WindowState() == 0; }, kDisplayWaitMs / 10);
+        }
+        ASSERT_TRUE(heard) << "the program hears of the return";
+    }
+
+    // Waits until the server has the window's client area at that size with its outer
+    // rectangle centred on the screen, or with its outer corner where the page centred the
+    // window before it had a frame; false with what it has when it does not come.
+    bool placedCentred(QSize client, bool framedLater = false) {
+        const auto centred = [&] {
+            const QRect outer = placedOuterGeometry(window);
+            const QSize centredSize = framedLater ? client : outer.size();
+            const QPoint wanted((1280 - centredSize.width()) / 2, (800 - centredSize.height()) / 2);
+            return window.WindowState() == 0 && placedGeometry(window).size() == client &&
+                   (outer.topLeft() - wanted).manhattanLength() <= 2;
+        };
+        if (waitUntil(centred, kDisplayWaitMs)) return true;
+        ADD_FAILURE() << "client area " << rectText(placedGeometry(window)) << ", outer "
+                      << rectText(placedOuterGeometry(window)) << ", wanted " << client.width()
+                      << "x" << client.height() << " centred";
+        return false;
+    }
+
+    // A first page shown maximised, returned by the desktop, is its page's size where the
+    // program placed it (centred); so are the next pages, maximised or not.
+    void expectPageSizesAfterTheDesktopsReturns(const QString& kind) {
+        buildProject(kind);
+        window.Load();
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        ASSERT_TRUE(waitManaged(window));
+        ASSERT_NO_FATAL_FAILURE(unmaximiseThroughTheDesktop());
+        // A bordered first page is centred before the window manager frames it: it is framed
+        // while maximised, and keeps the place the program gave its outer corner.
+        EXPECT_TRUE(placedCentred(QSize(400, 300), kind != "0")) << "the first page";
+
+        window.pageNumber.setText("3");
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        EXPECT_TRUE(placedCentred(QSize(400, 300))) << "the normal page after it";
+        const QPoint stood = placedGeometry(window).topLeft();
+
+        window.pageNumber.setText("2");
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        ASSERT_NO_FATAL_FAILURE(unmaximiseThroughTheDesktop());
+        // A maximised window is not moved: it comes back at its page's size where it stood (a
+        // bordered one with the frame it gained meanwhile around it).
+        const auto placed = [&] {
+            return window.WindowState() == 0 && placedGeometry(window).size() == QSize(400, 300);
+        };
+        EXPECT_TRUE(waitUntil(placed, kDisplayWaitMs))
+            << "a later maximised page: " << rectText(placedGeometry(window));
+        if (kind == "0")
+            EXPECT_EQ(rectText(placedGeometry(window)), rectText(QRect(stood, QSize(400, 300))));
+    }
+
+    MainWindow window;
+};
+
+} // namespace
+
+TEST(DesktopUnmaximisesUnderWindowManager, RunsTheWindowManagerCases) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    runUnderWindowManager("DesktopUnmaximisesWithManager.*");
+}
+
+TEST_F(DesktopUnmaximisesWithManager, BorderlessPagesComeBackAtTheirSizes) {
+    expectPageSizesAfterTheDesktopsReturns("0");
+}
+
+TEST_F(DesktopUnmaximisesWithManager, BorderedPagesComeBackAtTheirSizes) {
+    expectPageSizesAfterTheDesktopsReturns("2");
 }

@@ -124,18 +124,25 @@ TEST(WebPageDisplay, AWebRecordShowsItsLocalFileAndLoadWebNavigatesIt) {
     run("loadWEB***Sepa***Site***Sepa***Go Back");
     ASSERT_TRUE(showsPage(*view, "one"));
     run("loadWEB***Sepa***Site***Sepa***Go Forward");
+    // The title can come before the address has followed the navigation.
+    const auto showsTwo = [&] {
+        return view->pageTitle() == "two" && view->currentAddress().endsWith("two.html");
+    };
     ASSERT_TRUE(showsPage(*view, "two"));
+    ASSERT_TRUE(waitUntil(showsTwo)) << view->currentAddress().toStdString();
 
     // A name the page lacks moves nothing; an address that climbs out of the program folder
-    // leaves the view empty.
+    // leaves the view empty. Going back from there shows the page shown before both actions:
+    // had the first moved the view, going back would show what it moved to.
     const QString shown = view->currentAddress();
     run("loadWEB***Sepa***Elsewhere***Sepa***Data\\web\\one.html");
-    waitUntil([] { return false; }, 300);
     EXPECT_EQ(view->currentAddress(), shown);
     run("loadWEB***Sepa***Site***Sepa***..\\web\\one.html");
     ASSERT_TRUE(waitUntil([&] { return view->currentAddress() != shown; }));
     EXPECT_FALSE(view->currentAddress().contains("one.html"))
         << view->currentAddress().toStdString();
+    run("loadWEB***Sepa***Site***Sepa***Go Back");
+    EXPECT_TRUE(waitUntil(showsTwo)) << view->currentAddress().toStdString();
 }
 
 // Builds the project and shows its first page in the window; the page's web view 1, if any.

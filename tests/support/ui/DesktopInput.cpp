@@ -36,6 +36,32 @@ bool minimiseThroughDesktop(QWidget& window) {
     return xdotool({"windowminimize", QString::number(window.winId())});
 }
 
+bool unmaximiseThroughDesktop(QWidget& window) {
+    // Another connection to the display: the program hears of the request only through what the
+    // window manager does.
+    xcb_connection_t* link = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(link)) {
+        xcb_disconnect(link);
+        return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(link)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = xcbAtom(link, "_NET_WM_STATE");
+    message.data.data32[0] = 0; // remove
+    message.data.data32[1] = xcbAtom(link, "_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = xcbAtom(link, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 2; // from a pager or taskbar, as the user asked for it
+    xcb_send_event(link, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    const bool sent = xcb_flush(link) > 0 && !xcb_connection_has_error(link);
+    xcb_disconnect(link);
+    return sent;
+}
+
 int managedState(QWidget& window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* link = x11 ? x11->connection() : nullptr;

@@ -20,6 +20,11 @@ bool activateThroughDesktop(QWidget& window);
 // The desktop minimises the window, as its frame's own button does.
 bool minimiseThroughDesktop(QWidget& window);
 
+// The desktop returns a maximised window to the normal state, as a taskbar's restore or a double
+// click on the frame's title bar does: the window manager's "remove maximized" request, sent as
+// another client would send it.
+bool unmaximiseThroughDesktop(QWidget& window);
+
 // The window manager's state of the window (WM_STATE): 0 withdrawn, 1 normal, 3 iconic; -1 when
 // the window has none or there is no display.
 int managedState(QWidget& window);
