@@ -100,8 +100,7 @@ void Form::keepFixedSize() {
 void Form::resizeFrame(int frameWidth, int frameHeight) {
     // The frame's size includes the border and title bar the window manager adds.
     const QRect client = sizedClientGeometry();
-    const QRect outer =
-        keepsNormalGeometryAside() ? client.marginsAdded(normalMargins()) : outerGeometry();
+    const QRect outer = sizedOuterGeometry();
     const QSize clientSize(
         qBound(1, frameWidth - (outer.width() - client.width()), Twips::kMaxSide),
         qBound(1, frameHeight - (outer.height() - client.height()), Twips::kMaxSide));

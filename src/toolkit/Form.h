@@ -192,7 +192,6 @@ class Form : public QWidget {
     bool showsMaximised() const;
     // Follows what the window system did to the native window's geometry.
     void followNativeGeometry();
-
     // Gives the window the normal geometry asked for while it was maximised.
     void placeInNormalGeometry();
 
@@ -207,7 +206,6 @@ class Form : public QWidget {
     // The window has asked the window manager to return it from the maximised state and waits
     // for the window manager to have done so.
     bool m_restoringNormal = false;
-
     bool m_placementQueued = false;
     int m_stateHolds = 0;
     std::optional<int16_t> m_heldState;
