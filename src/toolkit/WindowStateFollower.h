@@ -9,10 +9,12 @@ class QWidget;
 namespace korvane {
 
 // Keeps a top-level window's minimised state with the window system's. A window that the program
-// minimised can stay minimised in the toolkit's eyes after the desktop restored it (from its
-// taskbar entry, or another program): it would then come back minimised the next time it is
-// shown, and asking it to minimise again would change nothing. An iconic window is not mapped, so
-// a window that comes on the screen is not minimised.
+// minimised stays minimised in the toolkit's eyes when the desktop restores it (from its taskbar
+// entry, or another program) before the program has handled the window manager's report of the
+// minimise: the toolkit reads the window manager's states only when it handles the report, finds
+// them normal again, and reports no change. The window would then come back minimised the next
+// time it is shown, and asking it to minimise again would change nothing. An iconic window is not
+// mapped, so a window that comes on the screen is not minimised.
 class WindowStateFollower : public QObject {
   public:
     // `geometryChanged` runs when the window system has moved or resized the native window.

@@ -159,10 +159,17 @@ void TitleBarWindow::placeAboveOwner() {
 }
 
 void TitleBarWindow::placeAtWanted() {
+    // The toolkit moves a window whose size it takes to be unchanged with the size the window
+    // system last reported, which can be a late answer to an older request: the native window is
+    // given the whole rectangle.
+    QWindow* handle = isVisible() ? windowHandle() : nullptr;
     // Only a change reaches the window system, and only a change is answered.
-    if (geometry().topLeft() != m_wanted.topLeft()) remember(m_placements, m_wanted.topLeft());
+    if (geometry().topLeft() != m_wanted.topLeft() ||
+        (handle != nullptr && handle->position() != m_wanted.topLeft()))
+        remember(m_placements, m_wanted.topLeft());
     m_placing = true;
     setGeometry(m_wanted);
+    if (handle != nullptr && handle->geometry() != m_wanted) handle->setGeometry(m_wanted);
     m_placing = false;
 }
 

@@ -243,10 +243,7 @@ bool bandAboveWindow(MainWindow& window, TitleBarWindow& bar) {
 // A project with its own title bar, pages without and with a border one after the other: the
 // band stands directly above the window's frame on each, where the server shows them, and a
 // bordered page after a borderless one keeps the window's outer corner where it stood.
-// Disabled: on a loaded machine the band is sometimes left at an older width, or the later
-// bordered page at the first one's place, when the window manager's answers come late; it passes
-// when run alone. Enable it once the title bar and the kept corner hold under load.
-TEST_F(BorderedPageFrameWithManager, DISABLED_TheTitleBarStandsAboveTheFrameOfEveryPage) {
+TEST_F(BorderedPageFrameWithManager, TheTitleBarStandsAboveTheFrameOfEveryPage) {
     project.member("TbRsG.tib", kSkin);
     project.page("1", {borderedPage("Borderless", 500, 300, "0", "0")});
     project.page("2", {borderedPage("Bordered", 400, 200, "0", "2")});

@@ -1,7 +1,8 @@
 // A window that the program hides and shows again comes back in the state the window system last
 // gave it: after a minimise that the desktop has undone, the notification-area icon and a shaped
 // page both bring the window back on the screen, never minimised, and a maximised window comes
-// back maximised.
+// back maximised. A window that the desktop restored before the program heard of its minimise is
+// shown, and the program reads it so.
 
 #include "shell/MainWindow.h"
 
@@ -18,7 +19,9 @@
 #include "windows/TitleBarWindow.h"
 
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QWindow>
 
 #include <functional>
@@ -82,6 +85,17 @@ void minimiseAndRestore(MainWindow& window, const std::function<void()>& minimis
     ASSERT_TRUE(waitUntil([&] { return shownNormally(window) && window.WindowState() != 1; },
                           kDisplayWaitMs))
         << "restored by the desktop: " << describe(window);
+}
+
+// Waits until the window manager holds the window in `state` without letting the program handle
+// any event meanwhile: the program hears of what the window manager did only afterwards.
+bool waitManagedStateUnheard(MainWindow& window, int state) {
+    const QDeadlineTimer deadline(kDisplayWaitMs);
+    while (managedState(window) != state) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 // "try", then a right click on the icon in the notification area.
@@ -219,6 +233,30 @@ TEST_F(HiddenWindowStateWithManager, AShapedPageShowsAfterAMinimiseTheDesktopUnd
         EXPECT_NE(window.WindowState(), 1);
         EXPECT_EQ(minimiseReports, 0) << "the window was shown as an icon first";
     }
+}
+
+// The desktop restores the window that "min" minimised before the program has handled the window
+// manager's report of the minimise (a quick click on the taskbar entry, a busy machine). By then
+// the window system's states read normal again, so the toolkit reports no change and would keep
+// the window minimised in its own eyes: "min" would then do nothing.
+TEST_F(HiddenWindowStateWithManager, ARestoreBeforeTheProgramHeardOfTheMinimiseShowsTheWindow) {
+    project.page("1", pageWithLabel("Normal", "0", "1"));
+    project.build();
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(load(window));
+
+    window.runAction("min");
+    ASSERT_TRUE(waitManagedStateUnheard(window, kIconicState)) << describe(window);
+    ASSERT_TRUE(activateThroughDesktop(window));
+    ASSERT_TRUE(waitManagedStateUnheard(window, kNormalState)) << describe(window);
+    ASSERT_TRUE(
+        waitUntil([&] { return shownNormally(window) && window.WindowState() != 1; },
+                  kDisplayWaitMs))
+        << describe(window);
+
+    window.runAction("min");
+    EXPECT_TRUE(waitUntil([&] { return managedState(window) == kIconicState; }, kDisplayWaitMs))
+        << "minimised again: " << describe(window);
 }
 
 // Where "try" finds no notification area it minimises the window; once the desktop restored it
