@@ -5,6 +5,7 @@
 #include "runtime/PageSurface.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/FrameExtentsWatch.h"
+#include "toolkit/Twips.h"
 #include "windows/DropShadow.h"
 #include "windows/TitleBar.h"
 #include "windows/TitleBarWindow.h"
@@ -35,11 +36,11 @@ WindowDecorations& WindowDecorations::of(PageSurface& window) {
 }
 
 void WindowDecorations::measureFrame(PageSurface& window) {
-    const float outerWidth = window.Width();
-    const float outerHeight = window.Height();
-    const auto borderWidth = int32_t(conv::roundHalfEven((outerWidth - window.ScaleWidth()) / 2));
+    // The frame that a resize keeps: a maximised window is sized in the frame it returns to.
+    const QSize frame = window.sizedFrame();
+    const auto borderWidth = int32_t(conv::roundHalfEven(Twips::fromPixels(frame.width()) / 2));
     const auto captionHeight =
-        int32_t(conv::roundHalfEven(outerHeight - window.ScaleHeight() - borderWidth));
+        int32_t(conv::roundHalfEven(Twips::fromPixels(frame.height()) - borderWidth));
     window.setFrameMetrics(borderWidth, captionHeight);
 }
 

@@ -97,13 +97,15 @@ void Form::keepFixedSize() {
     setFixedSize(size());
 }
 
+QSize Form::sizedFrame() const {
+    return sizedOuterGeometry().size() - sizedClientGeometry().size();
+}
+
 void Form::resizeFrame(int frameWidth, int frameHeight) {
     // The frame's size includes the border and title bar the window manager adds.
-    const QRect client = sizedClientGeometry();
-    const QRect outer = sizedOuterGeometry();
-    const QSize clientSize(
-        qBound(1, frameWidth - (outer.width() - client.width()), Twips::kMaxSide),
-        qBound(1, frameHeight - (outer.height() - client.height()), Twips::kMaxSide));
+    const QSize frame = sizedFrame();
+    const QSize clientSize(qBound(1, frameWidth - frame.width(), Twips::kMaxSide),
+                           qBound(1, frameHeight - frame.height(), Twips::kMaxSide));
     const Qt::WindowStates before = windowState();
     if (keepsNormalGeometryAside()) {
         m_pendingNormalSize = clientSize;

@@ -35,6 +35,10 @@ class Form : public QWidget {
     void Move(float left, float top, float width, float height);
     float ScaleWidth() const;
     float ScaleHeight() const;
+    // The border and title bar around the client area, in pixels, of the geometry a resize
+    // changes: the window's own, or the normal geometry it returns to while it is maximised. A
+    // resize of the outer size keeps them.
+    QSize sizedFrame() const;
 
     // The caption as it was written; the window's title is what a title bar can show of it.
     const QString& Caption() const { return m_caption; }
@@ -188,6 +192,15 @@ class Form : public QWidget {
     // the size and place asked for while it was maximised, once the window manager has returned
     // it.
     void leaveMaximised();
+    // Notes the window system showing the native window maximised or not, and tells the
+    // desktop's return of the window from the program's own.
+    void followMaximisedOnScreen();
+    // The window system has mapped the window the program showed: what it did to the native
+    // window before, while the window was withdrawn, was no return of the shown window.
+    void cameOnScreen();
+    // The desktop has returned the window from the maximised state the program asked for: it
+    // takes the size and place asked for meanwhile.
+    void takeDesktopReturn();
     // The window system shows the native window maximised.
     bool showsMaximised() const;
     // Follows what the window system did to the native window's geometry.
@@ -207,10 +220,22 @@ class Form : public QWidget {
     // for the window manager to have done so.
     bool m_restoringNormal = false;
     bool m_placementQueued = false;
+    // Whose return from the maximised state the window system shows. The window manager's
+    // reports of the state are read when they are handled, so a late one can show the window
+    // normal between the program's return and its next maximise; the native window's
+    // geometries come in the order the window manager gave them. The program's latest request,
+    // its returns the native window has not yet shown, whether the native window last showed
+    // maximised, and a return by the desktop that waits for the toolkit's report of the state.
+    bool m_wantsMaximised = false;
+    int m_ownReturnsUnseen = 0;
+    bool m_shownMaximised = false;
+    bool m_desktopReturned = false;
+    bool m_awaitsScreen = false; // shown by the program, not yet mapped by the window system
     int m_stateHolds = 0;
     std::optional<int16_t> m_heldState;
     std::optional<Qt::WindowStates> m_stateWhenHidden;
-    WindowStateFollower m_stateFollower{*this, [this] { followNativeGeometry(); }};
+    WindowStateFollower m_stateFollower{*this, [this] { followNativeGeometry(); },
+                                        [this] { cameOnScreen(); }};
 
     // The surface follows the widget's size, also while the widget is hidden and receives no
     // resize events.

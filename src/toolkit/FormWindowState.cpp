@@ -128,13 +128,28 @@ void Form::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         const Qt::WindowStates now = windowState();
-        // Only the program's own requests count: the window system's reports of the state may
-        // come late, after the program maximised the window again, and a hidden window reported
-        // normal was withdrawn, not returned (it comes back maximised).
-        if ((before & Qt::WindowMaximized) &&
-            !(now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
-            !event->spontaneous())
-            leaveMaximised();
+        const bool left =
+            (before & Qt::WindowMaximized) &&
+            !(now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        if (!event->spontaneous()) {
+            // The toolkit takes a maximised window out of the maximised state before it gives it
+            // any other state, also one that keeps it (minimised and maximised): a return the
+            // window manager is to make. One change of the native window from maximised to
+            // normal is the program's, not the desktop's.
+            if ((before & Qt::WindowMaximized) && ((before ^ now) & ~Qt::WindowActive) &&
+                isVisible())
+                ++m_ownReturnsUnseen;
+            const bool wants = bool(now & Qt::WindowMaximized);
+            if (wants != m_wantsMaximised) {
+                m_wantsMaximised = wants;
+                m_desktopReturned = false;
+            }
+            if (left) leaveMaximised();
+        } else if (left && m_desktopReturned) {
+            // A report of the normal state alone may be a late one, or a hidden window's
+            // withdrawal: the desktop's return is the one the native window showed first.
+            takeDesktopReturn();
+        }
     }
     QWidget::changeEvent(event);
 }
@@ -155,6 +170,36 @@ void Form::leaveMaximised() {
     // A window shown maximised from the start has no normal place the window manager knows of
     // but the one it was mapped at: it takes the place the program gave it.
     if (!m_shownNormal && !m_pendingNormalPlace) m_pendingNormalPlace = m_normalGeometry.topLeft();
+}
+
+void Form::followMaximisedOnScreen() {
+    if (m_awaitsScreen) return;
+    const bool shown = showsMaximised();
+    if (shown) {
+        m_desktopReturned = false;
+    } else if (m_shownMaximised) {
+        if (m_ownReturnsUnseen > 0) {
+            --m_ownReturnsUnseen;
+        } else if (m_wantsMaximised && isVisible()) {
+            m_desktopReturned = true;
+            if (!(windowState() & Qt::WindowMaximized)) takeDesktopReturn();
+        }
+    }
+    m_shownMaximised = shown;
+}
+
+void Form::cameOnScreen() {
+    if (!std::exchange(m_awaitsScreen, false)) return;
+    m_shownMaximised = showsMaximised();
+    m_desktopReturned = false;
+}
+
+void Form::takeDesktopReturn() {
+    m_desktopReturned = false;
+    m_wantsMaximised = false;
+    // The window manager has put the window where it stood before it was maximised; what was
+    // asked for meanwhile is given now.
+    if (!m_restoringNormal) placeInNormalGeometry();
 }
 
 void Form::placeInNormalGeometry() {
@@ -191,6 +236,7 @@ void Form::followNativeGeometry() {
     // filter of the window's messages keeps them from the widget.
     const QWindow* handle = windowHandle();
     if (handle == nullptr) return;
+    followMaximisedOnScreen();
     if (!m_restoringNormal) {
         noteNormalGeometry(handle->geometry());
         return;
@@ -227,6 +273,8 @@ void Form::setVisible(bool visible) {
         // normal or minimised meanwhile: the window comes back in the state it had, normal or
         // maximised.
         m_stateWhenHidden = windowState() & Qt::WindowMaximized;
+        m_ownReturnsUnseen = 0;
+        m_desktopReturned = false;
     } else if (visible && !isVisible()) {
         if (const auto held = std::exchange(m_heldState, std::nullopt)) applyWindowState(*held);
         if (const auto state = std::exchange(m_stateWhenHidden, std::nullopt);
@@ -238,6 +286,7 @@ void Form::setVisible(bool visible) {
             QWidget::setWindowState(windowState() & ~Qt::WindowMinimized);
         WithdrawnWindowHints::mapNormally(*this);
         m_stateFollower.expectShown();
+        m_awaitsScreen = true;
     }
     QWidget::setVisible(visible);
     if (visible) m_stateFollower.watchNativeWindow();

@@ -10,8 +10,10 @@
 
 namespace korvane {
 
-WindowStateFollower::WindowStateFollower(QWidget& window, std::function<void()> geometryChanged)
-    : m_window(window), m_geometryChanged(std::move(geometryChanged)) {
+WindowStateFollower::WindowStateFollower(QWidget& window, std::function<void()> geometryChanged,
+                                         std::function<void()> cameOnScreen)
+    : m_window(window), m_geometryChanged(std::move(geometryChanged)),
+      m_cameOnScreen(std::move(cameOnScreen)) {
     m_window.installEventFilter(this);
     watchNativeWindow();
 }
@@ -46,8 +48,10 @@ bool WindowStateFollower::eventFilter(QObject* watched, QEvent* event) {
         if (exposed && !m_exposed && (m_window.windowState() & Qt::WindowMinimized) &&
             !WithdrawnWindowHints::isIconic(m_window))
             m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+        const bool came = exposed && !m_exposed;
         m_exposed = exposed;
         if (exposed) m_expectShown = false;
+        if (came && m_cameOnScreen) m_cameOnScreen();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -17,8 +17,10 @@ namespace korvane {
 // mapped, so a window that comes on the screen is not minimised.
 class WindowStateFollower : public QObject {
   public:
-    // `geometryChanged` runs when the window system has moved or resized the native window.
-    WindowStateFollower(QWidget& window, std::function<void()> geometryChanged);
+    // `geometryChanged` runs when the window system has moved or resized the native window,
+    // `cameOnScreen` when the window system has mapped it and shows it.
+    WindowStateFollower(QWidget& window, std::function<void()> geometryChanged,
+                        std::function<void()> cameOnScreen);
 
     // Follows the window's native window, which a show may have made anew.
     void watchNativeWindow();
@@ -34,6 +36,7 @@ class WindowStateFollower : public QObject {
   private:
     QWidget& m_window;
     std::function<void()> m_geometryChanged;
+    std::function<void()> m_cameOnScreen;
     bool m_exposed = false;
     bool m_expectShown = false;
 };

@@ -32,10 +32,11 @@ constexpr int kYellow = 0x00FFFF;
 constexpr int kGreen = 0x00FF00;
 
 // A page of 400 x 300 pixels in one colour, of that window-state code and window kind.
-QString colouredPage(const QString& caption, int colour, const QString& state,
-                     const QString& kind) {
-    return record({"Form", caption, QString::number(colour) + "**qk**255", "0", "0", "4500", "6000",
-                   "", "", state, "", "0", kind});
+QString colouredPage(const QString& caption, int colour, const QString& state, const QString& kind,
+                     QSize size = QSize(400, 300)) {
+    return record({"Form", caption, QString::number(colour) + "**qk**255", "0", "0",
+                   QString::number(size.height() * 15), QString::number(size.width() * 15), "",
+                   "", state, "", "0", kind});
 }
 
 // A yellow label of 100 x 50 pixels at 800,600, far outside the page's own size.
@@ -231,11 +232,12 @@ QRect placedOuterGeometry(MainWindow& window) {
 class DesktopUnmaximisesWithManager : public ManagedPageTest {
   protected:
     // Pages 1 and 2 maximised, of the window kind; page 3 a normal borderless page; all of
-    // 400 x 300.
+    // 400 x 300. Page 4 maximised, of the window kind and 600 x 400.
     void buildProject(const QString& kind) {
         project.page("1", {colouredPage("Red, maximised", kRed, "2", kind)});
         project.page("2", {colouredPage("Blue, maximised", kBlue, "2", kind)});
         project.page("3", {colouredPage("Green, normal", kGreen, "0", "0")});
+        project.page("4", {colouredPage("Red, larger", kRed, "2", kind, QSize(600, 400))});
         project.build();
     }
 
@@ -300,6 +302,24 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
             << "a later maximised page: " << rectText(placedGeometry(window));
         if (kind == "0")
             EXPECT_EQ(rectText(placedGeometry(window)), rectText(QRect(stood, QSize(400, 300))));
+
+        // A maximised page after a maximised one, of another size: the window manager returns
+        // the window to the size it had before it was maximised, and the program gives it the
+        // page's size with its corner where it stood.
+        const QRect before = placedOuterGeometry(window);
+        window.pageNumber.setText("1");
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        ASSERT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
+        window.pageNumber.setText("4");
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        ASSERT_NO_FATAL_FAILURE(unmaximiseThroughTheDesktop());
+        const auto kept = [&] {
+            return window.WindowState() == 0 && placedGeometry(window).size() == QSize(600, 400) &&
+                   placedOuterGeometry(window).topLeft() == before.topLeft();
+        };
+        EXPECT_TRUE(waitUntil(kept, kDisplayWaitMs))
+            << "a maximised page of another size: " << rectText(placedOuterGeometry(window))
+            << ", the window stood at " << rectText(before);
     }
 
     MainWindow window;
