@@ -65,15 +65,11 @@ bool Form::placedAside(QPoint clientTopLeft) {
 
 void Form::moveFrame(QPoint topLeft) {
     if (placedAside(topLeft + QPoint(normalMargins().left(), normalMargins().top()))) return;
-    const Qt::WindowStates before = windowState();
-    move(topLeft);
-    noteGivenGeometry(before);
+    moveOuterCorner(topLeft);
 }
 
 void Form::moveOuterCorner(QPoint topLeft) {
-    const QWindow* handle = windowHandle();
-    const QMargins frame =
-        handle != nullptr && !asksForNoFrame() ? handle->frameMargins() : QMargins();
+    const QMargins frame = WindowFrame::drawnMargins(*this);
     moveClientArea(topLeft + QPoint(frame.left(), frame.top()));
 }
 

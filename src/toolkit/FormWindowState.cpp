@@ -5,6 +5,7 @@
 
 #include "toolkit/Form.h"
 
+#include "toolkit/WindowFrame.h"
 #include "toolkit/WithdrawnWindowHints.h"
 
 #include <QScreen>
@@ -30,7 +31,7 @@ QRect Form::clientGeometry() const {
 
 QRect Form::outerGeometry() const {
     if (returningToNormal()) return normalGeometry().marginsAdded(normalMargins());
-    return asksForNoFrame() ? geometry() : frameGeometry();
+    return geometry().marginsAdded(WindowFrame::drawnMargins(*this));
 }
 
 QRect Form::sizedClientGeometry() const {

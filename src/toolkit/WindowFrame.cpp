@@ -53,4 +53,10 @@ void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons) {
     if (wasVisible) window.show();
 }
 
+QMargins WindowFrame::drawnMargins(const QWidget& window) {
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
 } // namespace korvane

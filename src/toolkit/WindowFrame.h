@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <Qt>
 
 class QWidget;
@@ -28,6 +29,11 @@ class WindowFrame {
     // Changes the window's frame at once: flags, and a fixed size for the fixed styles. A
     // visible window stays visible. Other window flags (stay on top) are kept.
     static void apply(QWidget& window, int style, const Buttons& buttons);
+    // The frame the window manager draws around a top-level window now, as its native window
+    // knows it as soon as it is drawn (the widget's own copy can keep an older frame after a
+    // border change); none from the moment the window asks for none, though the window manager
+    // takes the old frame away only later.
+    static QMargins drawnMargins(const QWidget& window);
 };
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include "toolkit/FrameExtentsWatch.h"
 #include "toolkit/PictureLoader.h"
 #include "toolkit/Twips.h"
+#include "toolkit/WindowFrame.h"
 #include "windows/TitleBar.h"
 #include "windows/TitleBarSkin.h"
 
@@ -121,12 +122,7 @@ std::optional<int32_t> TitleBarWindow::applySkinFile(const QString& path) {
 
 QRect TitleBarWindow::ownerOuterGeometry() const {
     if (!m_owner) return {};
-    const QRect client = m_owner->geometry();
-    // A window without a frame has none from the moment it asks for none: the frame the window
-    // manager still draws until it has handled the change is about to go.
-    if (m_owner->windowFlags().testFlag(Qt::FramelessWindowHint)) return client;
-    const QWindow* handle = m_owner->windowHandle();
-    return handle != nullptr ? client.marginsAdded(handle->frameMargins()) : client;
+    return m_owner->geometry().marginsAdded(WindowFrame::drawnMargins(*m_owner));
 }
 
 namespace {

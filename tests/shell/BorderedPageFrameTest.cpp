@@ -241,8 +241,9 @@ bool bandAboveWindow(MainWindow& window, TitleBarWindow& bar) {
 } // namespace
 
 // A project with its own title bar, pages without and with a border one after the other: the
-// band stands directly above the window's frame on each, where the server shows them, and a
-// bordered page after a borderless one keeps the window's outer corner where it stood.
+// band stands directly above the window's frame on each, where the server shows them; the first
+// bordered page is centred with the frame it gains, and a later bordered page after a borderless
+// one keeps the window's outer corner where it stood.
 TEST_F(BorderedPageFrameWithManager, TheTitleBarStandsAboveTheFrameOfEveryPage) {
     project.member("TbRsG.tib", kSkin);
     project.page("1", {borderedPage("Borderless", 500, 300, "0", "0")});
@@ -271,10 +272,17 @@ TEST_F(BorderedPageFrameWithManager, TheTitleBarStandsAboveTheFrameOfEveryPage) 
         // A borderless page is settled once the program too has heard where the window manager
         // put it: a page change within the window manager's answer can take an older place.
         const QPoint centre((1280 - client.width()) / 2, (800 - client.height()) / 2);
+        // The first bordered page is centred with its frame.
+        const auto outerCentred = [&] {
+            const QRect outer = placedOuter(window);
+            const QPoint centred((1280 - outer.width()) / 2, (800 - outer.height()) / 2);
+            return (outer.topLeft() - centred).manhattanLength() <= 1;
+        };
         const auto settled = [&] {
             return framed(window) == bordered && placedGeometry(window).size() == client &&
                    bandAboveWindow(window, *bar) &&
                    (!keepsCorner || placedOuter(window).topLeft() == before.topLeft()) &&
+                   (!bordered || keepsCorner || outerCentred()) &&
                    (bordered || (placedGeometry(window).topLeft() == centre &&
                                  window.windowHandle()->geometry().topLeft() == centre));
         };

@@ -256,15 +256,14 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
     }
 
     // Waits until the server has the window's client area at that size with its outer
-    // rectangle centred on the screen, or with its outer corner where the page centred the
+    // rectangle centred on the screen, or with the client area where the page centred the
     // window before it had a frame; false with what it has when it does not come.
     bool placedCentred(QSize client, bool framedLater = false) {
         const auto centred = [&] {
-            const QRect outer = placedOuterGeometry(window);
-            const QSize centredSize = framedLater ? client : outer.size();
-            const QPoint wanted((1280 - centredSize.width()) / 2, (800 - centredSize.height()) / 2);
+            const QRect placed = framedLater ? placedGeometry(window) : placedOuterGeometry(window);
+            const QPoint wanted((1280 - placed.width()) / 2, (800 - placed.height()) / 2);
             return window.WindowState() == 0 && placedGeometry(window).size() == client &&
-                   (outer.topLeft() - wanted).manhattanLength() <= 2;
+                   (placed.topLeft() - wanted).manhattanLength() <= 2;
         };
         if (waitUntil(centred, kDisplayWaitMs)) return true;
         ADD_FAILURE() << "client area " << rectText(placedGeometry(window)) << ", outer "
@@ -282,7 +281,7 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
         ASSERT_TRUE(waitManaged(window));
         ASSERT_NO_FATAL_FAILURE(unmaximiseThroughTheDesktop());
         // A bordered first page is centred before the window manager frames it: it is framed
-        // while maximised, and keeps the place the program gave its outer corner.
+        // while maximised, and its client area keeps the place the program gave it.
         EXPECT_TRUE(placedCentred(QSize(400, 300), kind != "0")) << "the first page";
 
         window.pageNumber.setText("3");
