@@ -18,8 +18,8 @@
 #include "windows/TitleBar.h"
 #include "windows/TitleBarWindow.h"
 
-#include <QProcess>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QWindow>
@@ -249,9 +249,8 @@ TEST_F(HiddenWindowStateWithManager, ARestoreBeforeTheProgramHeardOfTheMinimiseS
     ASSERT_TRUE(waitManagedStateUnheard(window, kIconicState)) << describe(window);
     ASSERT_TRUE(activateThroughDesktop(window));
     ASSERT_TRUE(waitManagedStateUnheard(window, kNormalState)) << describe(window);
-    ASSERT_TRUE(
-        waitUntil([&] { return shownNormally(window) && window.WindowState() != 1; },
-                  kDisplayWaitMs))
+    ASSERT_TRUE(waitUntil([&] { return shownNormally(window) && window.WindowState() != 1; },
+                          kDisplayWaitMs))
         << describe(window);
 
     window.runAction("min");

@@ -35,8 +35,8 @@ constexpr int kGreen = 0x00FF00;
 QString colouredPage(const QString& caption, int colour, const QString& state, const QString& kind,
                      QSize size = QSize(400, 300)) {
     return record({"Form", caption, QString::number(colour) + "**qk**255", "0", "0",
-                   QString::number(size.height() * 15), QString::number(size.width() * 15), "",
-                   "", state, "", "0", kind});
+                   QString::number(size.height() * 15), QString::number(size.width() * 15), "", "",
+                   state, "", "0", kind});
 }
 
 // A yellow label of 100 x 50 pixels at 800,600, far outside the page's own size.
