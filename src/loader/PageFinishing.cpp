@@ -24,9 +24,7 @@ void centre(PageSurface& window) {
 }
 
 // Centres the client area of a window that has no frame or is about to lose it: its outer size is
-// then the client size, whatever frame the window manager still draws from the last page. The
-// border change shows the window again, which may put it where the old frame was, so the client
-// area is centred before the change and again after it.
+// then the client size, whatever frame the window manager still draws from the last page.
 void centreWithoutFrame(PageSurface& window) {
     const QSizeF screen = ScreenTwips::size();
     const QPoint topLeft(Twips::toPixels(screen.width() / 2 - window.ScaleWidth() / 2),
@@ -64,13 +62,10 @@ void applyWindowKind(PageSurface& window) {
     // A key-colour shape belongs to the page that cut it: every page starts whole, and a
     // key-colour page cuts its own shape once it is shown.
     window.setRegion(QRegion());
-    // The window is sized with the frame it has now (the window manager draws a frame only once
-    // the window is shown, and takes it away only after a border change), so the frame added to
-    // the page is the frame the resize takes off and the client area is the page's size, also
-    // when the border changes after the resize. A page size near the largest whole number must
-    // not wrap when the frame is added.
+    // The window is sized in the frame it has in the normal state, which the resize keeps, so
+    // that the client area is the page's size also when the border changes after the resize. A
+    // page size near the largest whole number must not wrap when the frame is added.
     WindowDecorations::measureFrame(window);
-    WindowDecorations::of(window).dropPendingPlacement();
     window.setHeight(
         float(int64_t(window.pageHeight()) + window.captionHeight() + window.borderWidth()));
     window.setWidth(float(int64_t(window.pageWidth()) + 2 * int64_t(window.borderWidth())));
@@ -81,19 +76,10 @@ void applyWindowKind(PageSurface& window) {
         WindowBorderStyle::SetFormBorderStyle(window, 0, true, true, true, true, true, false);
         centreWithoutFrame(window);
     } else {
-        // A window not framed yet is placed by its client area until the window manager frames
-        // it: the first bordered page is centred with its frame then, and a later one keeps the
-        // outer corner where the window stood.
-        const bool unframed = window.borderWidth() == 0 && window.captionHeight() == 0;
-        if (!fields::numberEquals(window.windowCentred.Text(), 1)) {
-            centre(window);
-            if (unframed)
-                WindowDecorations::of(window).placeAgainOnceFramed([&window] { centre(window); });
-        } else if (unframed) {
-            const QPoint corner(Twips::toPixels(window.Left()), Twips::toPixels(window.Top()));
-            WindowDecorations::of(window).placeAgainOnceFramed(
-                [&window, corner] { window.moveOuterCorner(corner); }, true);
-        }
+        // A bordered window is centred with its frame the first time, and then keeps its frame's
+        // corner where the window stands; a frame the window manager draws only later keeps it
+        // so.
+        if (!fields::numberEquals(window.windowCentred.Text(), 1)) centre(window);
         window.windowCentred.setText(QStringLiteral("1"));
         WindowBorderStyle::SetFormBorderStyle(window, 3, true, true, false, true, true, false);
     }

@@ -4,7 +4,6 @@
 #include "core/PathResolver.h"
 #include "runtime/PageSurface.h"
 #include "storage/ProjectStorage.h"
-#include "toolkit/FrameExtentsWatch.h"
 #include "toolkit/Twips.h"
 #include "windows/DropShadow.h"
 #include "windows/TitleBar.h"
@@ -21,7 +20,6 @@ namespace korvane {
 WindowDecorations::WindowDecorations(PageSurface& window) : QObject(&window), m_window(window) {
     setObjectName(QStringLiteral("windowDecorations"));
     window.installEventFilter(this);
-    FrameExtentsWatch::type();
 }
 
 WindowDecorations::~WindowDecorations() {
@@ -44,13 +42,6 @@ void WindowDecorations::measureFrame(PageSurface& window) {
     window.setFrameMetrics(borderWidth, captionHeight);
 }
 
-void WindowDecorations::placeAgainOnceFramed(std::function<void()> place, bool newFrame) {
-    m_pendingPlace = std::move(place);
-    m_waitsForNewFrame = newFrame;
-    m_placedAt = m_window.geometry().topLeft();
-    watchNativeWindow();
-}
-
 void WindowDecorations::watchNativeWindow() {
     // The native window learns of the frame first; the main window's own moves may be taken by
     // its message filters before they reach this object.
@@ -58,20 +49,6 @@ void WindowDecorations::watchNativeWindow() {
         handle->removeEventFilter(this);
         handle->installEventFilter(this);
     }
-}
-
-void WindowDecorations::placeIfFirstFramed() {
-    const QWindow* handle = m_window.windowHandle();
-    if (!m_pendingPlace || handle == nullptr || handle->frameMargins().isNull()) return;
-    const auto place = std::exchange(m_pendingPlace, nullptr);
-    // A window minimised or hidden meanwhile stays where the window manager keeps it.
-    if (m_window.isMinimized() || !m_window.isVisible()) return;
-    // The window manager puts either the frame or the client area where the window was placed. A
-    // move asked for meanwhile may still be on its way to the window manager: the main window
-    // already holds the place asked for, which is then neither the placed one nor the native one.
-    const bool placed = handle->framePosition() == m_placedAt || handle->position() == m_placedAt;
-    const QPoint asked = m_window.geometry().topLeft();
-    if (placed && (asked == m_placedAt || asked == handle->position())) place();
 }
 
 TitleBarWindow* WindowDecorations::titleBarWindow() {
@@ -146,13 +123,6 @@ bool WindowDecorations::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window.windowHandle() && event->type() == QEvent::Resize &&
         m_window.hasTitleBar())
         QMetaObject::invokeMethod(this, &WindowDecorations::placeFrame, Qt::QueuedConnection);
-    if (m_pendingPlace && watched == m_window.windowHandle()) {
-        const bool framing = event->type() == FrameExtentsWatch::type();
-        if (framing || (!m_waitsForNewFrame &&
-                        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                         event->type() == QEvent::Expose)))
-            placeIfFirstFramed();
-    }
     // A resize of the main window, or its return from the minimised state, shows the title bar
     // again while the project has one, and places the frame along its edges.
     const bool resized = event->type() == QEvent::Resize ||

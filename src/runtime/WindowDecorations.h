@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,17 +40,6 @@ class WindowDecorations : public QObject {
     // window: the frame added to the page and the frame the resize takes off are then the same.
     static void measureFrame(PageSurface& window);
 
-    // A window placed before the window manager has drawn its frame was placed by its client
-    // area: a window centred then lies off the centre by half the frame, and a window that gains
-    // a frame stands lower by the frame's height, where its outer corner should have stayed.
-    // `place` runs once more when the frame first becomes known, provided the window is still
-    // where it was placed: a move by the user or by a page in the meantime wins. Called right
-    // after the placing. A window that had a frame before may still report the old one: with
-    // `newFrame`, only the window manager's setting of the frame counts.
-    void placeAgainOnceFramed(std::function<void()> place, bool newFrame = false);
-    // A later page build drops the placing that waits for the frame.
-    void dropPendingPlacement() { m_pendingPlace = nullptr; }
-
     // Start: the shadow with its start settings, attached to the main window.
     void attachShadow();
     // Start: the title bar when the archive holds the skin; false (and nothing done) otherwise.
@@ -80,7 +68,6 @@ class WindowDecorations : public QObject {
     TitleBarWindow& loadTitleBarWindow();
     // Watches the main window's native window, which a border change may make anew.
     void watchNativeWindow();
-    void placeIfFirstFramed();
 
     PageSurface& m_window;
     std::unique_ptr<DropShadow> m_shadow;
@@ -91,10 +78,6 @@ class WindowDecorations : public QObject {
         QIcon icon;
     };
     std::optional<FirstBuild> m_firstBuild;
-    // The placing that waits for the frame, and where the window was placed.
-    std::function<void()> m_pendingPlace;
-    bool m_waitsForNewFrame = false;
-    QPoint m_placedAt;
 };
 
 } // namespace korvane

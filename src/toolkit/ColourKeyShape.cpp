@@ -1,7 +1,6 @@
 #include "toolkit/ColourKeyShape.h"
 
 #include "toolkit/Form.h"
-#include "toolkit/Twips.h"
 
 #include <QRect>
 
@@ -56,7 +55,14 @@ QRegion ColourKeyShape::keyColourRegion(const QImage& image, int32_t keyColour, 
 
 void ColourKeyShape::DoTransparency(Form& window, int32_t keyColour) {
     window.setAutoRedraw(true);
-    const QSize size(Twips::toPixels(window.Width()), Twips::toPixels(window.Height()));
+    // The window keeps its shape cut from its drawing at whatever size the window manager gives
+    // it (a maximised page is sized only after it was cut).
+    window.keepKeyColourShape(keyColour);
+    cut(window, keyColour);
+}
+
+void ColourKeyShape::cut(Form& window, int32_t keyColour) {
+    const QSize size = window.size();
     const QRegion shape = keyColourRegion(window.image(), keyColour, size);
     if (shape.isEmpty()) {
         // A widget's empty mask means no mask at all; a region outside the window shows none

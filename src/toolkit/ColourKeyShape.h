@@ -17,6 +17,8 @@ class ColourKeyShape {
     // Gives the window the shape of its drawing without the pixels of keyColour, an RGB value
     // (0x00BBGGRR) as a pixel read returns it.
     void DoTransparency(Form& window, int32_t keyColour);
+    // Cuts the window's shape from its drawing at its present size.
+    static void cut(Form& window, int32_t keyColour);
 
     // The shape of the pixels of image, within the first size.width() columns and
     // size.height() rows, that differ from the key colour; built from runs of rows.

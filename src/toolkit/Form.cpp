@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include "toolkit/ColourKeyShape.h"
 #include "toolkit/MouseArguments.h"
 #include "toolkit/OleColor.h"
 #include "toolkit/PaintPictureArguments.h"
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace korvane {
 
@@ -27,7 +29,8 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     // The window's surface covers it whole with opaque pixels (the back colour under the
     // picture and the drawings), so Qt need not fill the window before it is painted.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    WindowFrame::apply(*this, m_borderStyle, WindowFrame::defaultButtons(m_borderStyle));
+    WindowFrame::apply(*this, m_borderStyle, WindowFrame::defaultButtons(m_borderStyle), false);
+    m_place.framesChanged();
     m_surface.setBackColor(OleColor::toQColor(m_backColor));
     m_surface.resize(size());
 }
@@ -38,99 +41,92 @@ void Form::setCaption(const QString& caption) {
 }
 
 float Form::Left() const {
-    return float(Twips::fromPixels(outerGeometry().x()));
+    return float(Twips::fromPixels(m_place.outer().x()));
 }
 float Form::Top() const {
-    return float(Twips::fromPixels(outerGeometry().y()));
+    return float(Twips::fromPixels(m_place.outer().y()));
 }
 float Form::Width() const {
-    return float(Twips::fromPixels(outerGeometry().width()));
+    return float(Twips::fromPixels(m_place.outer().width()));
 }
 float Form::Height() const {
-    return float(Twips::fromPixels(outerGeometry().height()));
+    return float(Twips::fromPixels(m_place.outer().height()));
 }
 float Form::ScaleWidth() const {
-    return float(Twips::fromPixels(clientGeometry().width()));
+    return float(Twips::fromPixels(m_place.client().width()));
 }
 float Form::ScaleHeight() const {
-    return float(Twips::fromPixels(clientGeometry().height()));
-}
-
-bool Form::placedAside(QPoint clientTopLeft) {
-    if (!keepsNormalGeometryAside()) return false;
-    // A maximised window is not moved; one about to return to the normal state is placed there.
-    if (returningToNormal()) m_pendingNormalPlace = clientTopLeft;
-    return true;
-}
-
-void Form::moveFrame(QPoint topLeft) {
-    if (placedAside(topLeft + QPoint(normalMargins().left(), normalMargins().top()))) return;
-    moveOuterCorner(topLeft);
+    return float(Twips::fromPixels(m_place.client().height()));
 }
 
 void Form::moveOuterCorner(QPoint topLeft) {
-    const QMargins frame = WindowFrame::drawnMargins(*this);
-    moveClientArea(topLeft + QPoint(frame.left(), frame.top()));
+    m_place.askOuterPlace(topLeft);
 }
 
 void Form::moveClientArea(QPoint topLeft) {
-    if (placedAside(topLeft)) return;
-    const Qt::WindowStates before = windowState();
-    setGeometry(QRect(topLeft, size()));
-    noteGivenGeometry(before);
+    m_place.askClientPlace(topLeft);
 }
 
 void Form::setLeft(float twips) {
-    moveFrame(QPoint(Twips::toPixels(twips), outerGeometry().y()));
+    moveOuterCorner(QPoint(Twips::toPixels(twips), m_place.outer().y()));
 }
 void Form::setTop(float twips) {
-    moveFrame(QPoint(outerGeometry().x(), Twips::toPixels(twips)));
+    moveOuterCorner(QPoint(m_place.outer().x(), Twips::toPixels(twips)));
 }
 
-void Form::keepFixedSize() {
-    // A window without a sizable border keeps its size, except while it is maximised.
-    if (WindowFrame::isSizable(m_borderStyle) || (windowState() & Qt::WindowMaximized)) return;
-    setFixedSize(size());
+QSize Form::frameSize() const {
+    const QMargins frame = m_place.frame();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 QSize Form::sizedFrame() const {
-    return sizedOuterGeometry().size() - sizedClientGeometry().size();
+    return frameSize();
 }
 
 void Form::resizeFrame(int frameWidth, int frameHeight) {
     // The frame's size includes the border and title bar the window manager adds.
-    const QSize frame = sizedFrame();
-    const QSize clientSize(qBound(1, frameWidth - frame.width(), Twips::kMaxSide),
-                           qBound(1, frameHeight - frame.height(), Twips::kMaxSide));
-    const Qt::WindowStates before = windowState();
-    if (keepsNormalGeometryAside()) {
-        m_pendingNormalSize = clientSize;
-    } else if (WindowFrame::isSizable(m_borderStyle) || (windowState() & Qt::WindowMaximized)) {
-        // A hidden maximised window takes its size without the hints that would keep the
-        // window manager from maximising it; they come back when it returns to the normal state.
-        resize(clientSize);
-        noteGivenGeometry(before);
-    } else {
-        setFixedSize(clientSize);
-        noteGivenGeometry(before);
-    }
+    const QSize frame = frameSize();
+    m_place.askClientSize(QSize(qBound(1, frameWidth - frame.width(), Twips::kMaxSide),
+                                qBound(1, frameHeight - frame.height(), Twips::kMaxSide)));
 }
 
 bool Form::setWidth(float twips) {
     if (twips < 0) return false;
-    resizeFrame(Twips::toSide(twips), sizedOuterGeometry().height());
+    resizeFrame(Twips::toSide(twips), m_place.normalSize().height() + frameSize().height());
     return true;
 }
 
 bool Form::setHeight(float twips) {
     if (twips < 0) return false;
-    resizeFrame(sizedOuterGeometry().width(), Twips::toSide(twips));
+    resizeFrame(m_place.normalSize().width() + frameSize().width(), Twips::toSide(twips));
     return true;
 }
 
 void Form::Move(float left, float top, float width, float height) {
-    moveFrame(QPoint(Twips::toPixels(left), Twips::toPixels(top)));
+    moveOuterCorner(QPoint(Twips::toPixels(left), Twips::toPixels(top)));
     if (width >= 0 && height >= 0) resizeFrame(Twips::toSide(width), Twips::toSide(height));
+}
+
+int16_t Form::WindowState() const {
+    return int16_t(m_place.state());
+}
+
+bool Form::setWindowState(int16_t state) {
+    if (state < 0 || state > 2) return false;
+    m_place.askState(state);
+    return true;
+}
+
+Form::StateHold::StateHold(Form& window) : m_window(&window) {
+    window.m_place.holdNormal();
+}
+
+void Form::StateHold::release() {
+    if (Form* window = std::exchange(m_window, nullptr)) window->m_place.releaseNormal();
+}
+
+void Form::setVisible(bool visible) {
+    m_place.setVisible(visible);
 }
 
 void Form::setBackColor(int32_t colour) {
@@ -151,7 +147,9 @@ bool Form::setBorderStyle(int16_t style) {
 bool Form::setBorderStyle(int16_t style, const WindowFrame::Buttons& buttons) {
     if (!WindowFrame::isValidStyle(style)) return false;
     m_borderStyle = style;
-    WindowFrame::apply(*this, style, buttons);
+    WindowFrame::apply(*this, style, buttons, false);
+    m_place.setFixedSize(!WindowFrame::isSizable(style));
+    m_place.framesChanged();
     return true;
 }
 
@@ -160,6 +158,7 @@ void Form::setAlwaysOnTop(bool on) {
     Qt::WindowFlags wanted = windowFlags();
     wanted.setFlag(Qt::WindowStaysOnTopHint, on);
     WindowFrame::setFlags(*this, wanted);
+    m_place.framesChanged();
 }
 
 int Form::Opacity() const {
@@ -173,6 +172,7 @@ bool Form::setOpacity(int alpha) {
 }
 
 void Form::setRegion(const QRegion& region) {
+    m_shapeKey.reset();
     if (region.isEmpty())
         clearMask();
     else
@@ -237,6 +237,7 @@ void Form::paintEvent(QPaintEvent*) {
 
 void Form::resizeEvent(QResizeEvent*) {
     m_surface.resize(size());
+    if (m_shapeKey) ColourKeyShape::cut(*this, *m_shapeKey);
     Form_Resize();
 }
 

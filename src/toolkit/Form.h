@@ -3,7 +3,7 @@
 #include "toolkit/DrawingSurface.h"
 #include "toolkit/MouseCursor.h"
 #include "toolkit/WindowFrame.h"
-#include "toolkit/WindowStateFollower.h"
+#include "toolkit/WindowStateOwner.h"
 
 #include <QMargins>
 #include <QRegion>
@@ -35,9 +35,11 @@ class Form : public QWidget {
     void Move(float left, float top, float width, float height);
     float ScaleWidth() const;
     float ScaleHeight() const;
-    // The border and title bar around the client area, in pixels, of the geometry a resize
-    // changes: the window's own, or the normal geometry it returns to while it is maximised. A
-    // resize of the outer size keeps them.
+    // The window's outer rectangle on the screen, in pixels: where it stands in the normal state,
+    // or the maximised window as the window manager shows it.
+    QRect outerGeometry() const { return m_place.outer(); }
+    // The border and title bar around the client area in the normal state, in pixels: a resize
+    // of the outer size keeps them, also while the window is maximised.
     QSize sizedFrame() const;
 
     // The caption as it was written; the window's title is what a title bar can show of it.
@@ -57,6 +59,9 @@ class Form : public QWidget {
     // before, normal or maximised.
     int16_t WindowState() const;
     bool setWindowState(int16_t state);
+    // The window manager has carried out every change of state and place asked of the window,
+    // as far as the program has heard: what the desktop does from then on is the desktop's.
+    bool showsAsAsked() const { return m_place.showsAsAsked(); }
 
     // Holds back from the window system a return to the normal state asked for during its life:
     // it reaches the window system when the last hold ends (or when the hidden window is shown),
@@ -78,9 +83,8 @@ class Form : public QWidget {
     // Puts the client area's top-left corner at a point of the screen, whatever frame the window
     // has.
     void moveClientArea(QPoint topLeft);
-    // Puts the frame's top-left corner at a point of the screen, through the client area and the
-    // frame the window system reports now: a window manager told of a frame corner before it has
-    // drawn a new frame would put the frame where the client area stood.
+    // Puts the frame's top-left corner at a point of the screen; a frame the window manager draws
+    // later keeps it there.
     void moveOuterCorner(QPoint topLeft);
     bool Visible() const { return isVisible(); }
     // A hidden window is shown in the state asked for last, never minimised: it comes back on the
@@ -94,6 +98,9 @@ class Form : public QWidget {
     bool setOpacity(int alpha);
     // The window's shape; an empty region removes it.
     void setRegion(const QRegion& region);
+    // The window's shape is cut from its drawing without the pixels of the key colour, again
+    // whenever the window changes its size, until another region is given.
+    void keepKeyColourShape(int32_t keyColour) { m_shapeKey = keyColour; }
     const Picture& Icon() const { return m_icon; }
     void setIcon(const Picture& icon);
 
@@ -146,96 +153,15 @@ class Form : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
+    // Sizes the window to an outer size: the client area is the outer size less the frame the
+    // window has in the normal state.
     void resizeFrame(int frameWidth, int frameHeight);
-    void moveFrame(QPoint topLeft);
-    // While the normal geometry is kept aside, a move changes only where the window returns to
-    // (the client area's top-left there), and only when it is about to return: true when the
-    // move was taken so.
-    bool placedAside(QPoint clientTopLeft);
-    void keepFixedSize();
-    void applyWindowState(int16_t state);
-    // While the window is shown maximised, resizes change the size it returns to in the normal
-    // state, not the window on the screen: the window manager holds a maximised window at the
-    // screen's size, and a resize that it does not honour leaves the window drawing only the
-    // part it asked for. It is not moved, unless it is about to return to the normal state. A
-    // hidden window is sized and moved at once, maximised or not: the window system learns the
-    // geometry it returns to when the window is mapped.
-    bool keepsNormalGeometryAside() const;
-    // The window is to return to the normal state while the screen still shows it maximised (a
-    // held normal state, or a return the window manager has yet to make): the page is measured
-    // and placed in the geometry the window returns to.
-    bool returningToNormal() const;
-    // The normal geometry with what was asked for meanwhile.
-    QRect normalGeometry() const;
-    // The client area and the outer frame as the program measures them: the window's own, or
-    // the normal geometry it is returning to.
-    QRect clientGeometry() const;
-    QRect outerGeometry() const;
-    // The client area and the outer frame that a resize changes: the window's own, or the
-    // normal geometry while it is kept aside.
-    QRect sizedClientGeometry() const;
-    QRect sizedOuterGeometry() const;
-    // The frame around the window in the normal state; none from the moment the window asks
-    // for none, though the window manager takes the old one away only later.
-    QMargins normalMargins() const;
-    bool asksForNoFrame() const { return windowFlags().testFlag(Qt::FramelessWindowHint); }
-    void noteNormalGeometry(const QRect& client);
-    // Notes the geometry the program has just given the window itself, in the state `before`
-    // it was given: a hidden window is mapped at it, so it is where the window returns to from
-    // a maximised state it is shown in. The toolkit takes any new geometry for a return to the
-    // normal state: a hidden window keeps the maximised state it had.
-    void noteGivenGeometry(Qt::WindowStates before);
-    // The program or the title bar takes the window out of the maximised state: it comes back at
-    // the size and place asked for while it was maximised, once the window manager has returned
-    // it.
-    void leaveMaximised();
-    // Notes the window system showing the native window maximised or not, and tells the
-    // desktop's return of the window from the program's own.
-    void followMaximisedOnScreen();
-    // The window system has mapped the window the program showed: what it did to the native
-    // window before, while the window was withdrawn, was no return of the shown window.
-    void cameOnScreen();
-    // The desktop has returned the window from the maximised state the program asked for: it
-    // takes the size and place asked for meanwhile.
-    void takeDesktopReturn();
-    // The window system shows the native window maximised.
-    bool showsMaximised() const;
-    // Follows what the window system did to the native window's geometry.
-    void followNativeGeometry();
-    // Gives the window the normal geometry asked for while it was maximised.
-    void placeInNormalGeometry();
+    QSize frameSize() const;
 
-    // Where the window stands in the normal state (its client area on the screen) and its frame
-    // there, as the window system last placed it; and the place and size of the client area
-    // asked for while the window was maximised, applied when it returns to the normal state.
-    QRect m_normalGeometry;
-    QMargins m_normalMargins;
-    bool m_shownNormal = false;
-    std::optional<QPoint> m_pendingNormalPlace;
-    std::optional<QSize> m_pendingNormalSize;
-    // The window has asked the window manager to return it from the maximised state and waits
-    // for the window manager to have done so.
-    bool m_restoringNormal = false;
-    bool m_placementQueued = false;
-    // Whose return from the maximised state the window system shows. The window manager's
-    // reports of the state are read when they are handled, so a late one can show the window
-    // normal between the program's return and its next maximise; the native window's
-    // geometries come in the order the window manager gave them. The program's latest request,
-    // its returns the native window has not yet shown, whether the native window last showed
-    // maximised, and a return by the desktop that waits for the toolkit's report of the state.
-    bool m_wantsMaximised = false;
-    int m_ownReturnsUnseen = 0;
-    bool m_shownMaximised = false;
-    bool m_desktopReturned = false;
-    bool m_awaitsScreen = false; // shown by the program, not yet mapped by the window system
-    int m_stateHolds = 0;
-    std::optional<int16_t> m_heldState;
-    std::optional<Qt::WindowStates> m_stateWhenHidden;
-    WindowStateFollower m_stateFollower{*this, [this] { followNativeGeometry(); },
-                                        [this] { cameOnScreen(); }};
+    // The state and place of the window, as asked and as the window system shows them.
+    WindowStateOwner m_place{*this};
 
     // The surface follows the widget's size, also while the widget is hidden and receives no
     // resize events.
@@ -248,6 +174,7 @@ class Form : public QWidget {
     int32_t m_backColor = int32_t(0x8000000F);
     bool m_autoRedraw = false;
     int16_t m_borderStyle = 2;
+    std::optional<int32_t> m_shapeKey;
     bool m_loaded = false;
 };
 

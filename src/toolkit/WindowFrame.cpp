@@ -14,7 +14,10 @@ WindowFrame::Buttons WindowFrame::defaultButtons(int style) {
 
 Qt::WindowFlags WindowFrame::flags(int style, const Buttons& buttons) {
     if (style == 0) return Qt::Window | Qt::FramelessWindowHint;
-    Qt::WindowFlags result = (style == 3) ? Qt::Dialog : (style >= 4 ? Qt::Tool : Qt::Window);
+    // A fixed dialog border is a frame without maximise and minimise buttons on a window of its
+    // own: the window stays a normal top-level window, not a dialog that window managers keep
+    // above another and treat as transient.
+    Qt::WindowFlags result = style >= 4 ? Qt::Tool : Qt::Window;
     result |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (buttons.controlBox) result |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (buttons.controlBox && buttons.maxButton && style < 3)
@@ -38,12 +41,14 @@ void WindowFrame::setFlags(QWidget& window, Qt::WindowFlags wanted) {
     }
 }
 
-void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons) {
+void WindowFrame::apply(QWidget& window, int style, const Buttons& buttons, bool holdsSize) {
     if (!isValidStyle(style)) return;
     const bool wasVisible = window.isVisible();
     const Qt::WindowFlags kept = window.windowFlags() & Qt::WindowStaysOnTopHint;
     setFlags(window, flags(style, buttons) | kept);
-    if (isSizable(style)) {
+    if (!holdsSize) {
+        // The window's owner of its state holds its size.
+    } else if (isSizable(style)) {
         window.setMinimumSize(0, 0);
         window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else if (!(window.windowState() & Qt::WindowMaximized)) {

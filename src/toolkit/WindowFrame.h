@@ -26,9 +26,9 @@ class WindowFrame {
     static Qt::WindowFlags flags(int style, const Buttons& buttons);
     // Gives the window these flags; a shown window keeps its native window and stays shown.
     static void setFlags(QWidget& window, Qt::WindowFlags wanted);
-    // Changes the window's frame at once: flags, and a fixed size for the fixed styles. A
-    // visible window stays visible. Other window flags (stay on top) are kept.
-    static void apply(QWidget& window, int style, const Buttons& buttons);
+    // Changes the window's frame at once: flags, and, where `holdsSize`, a fixed size for the
+    // fixed styles. A visible window stays visible. Other window flags (stay on top) are kept.
+    static void apply(QWidget& window, int style, const Buttons& buttons, bool holdsSize = true);
     // The frame the window manager draws around a top-level window now, as its native window
     // knows it as soon as it is drawn (the widget's own copy can keep an older frame after a
     // border change); none from the moment the window asks for none, though the window manager

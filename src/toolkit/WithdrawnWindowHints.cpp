@@ -15,8 +15,6 @@ namespace {
 
 // WM_HINTS: flags, input, initial state, ... as 32-bit values; the state is valid with flag 2.
 constexpr uint32_t kStateHint = 2;
-constexpr uint32_t kNormalState = 1;
-constexpr uint32_t kIconicState = 3;
 constexpr uint32_t kHintValues = 9;
 constexpr uint32_t kUsualStates = 16;
 
@@ -59,25 +57,36 @@ void normalInitialState(xcb_connection_t* link, xcb_window_t window) {
     if (!readWhole(link, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, kHintValues, hints) ||
         hints.count() < 3)
         return;
-    if (!(hints.values()[0] & kStateHint) || hints.values()[2] != kIconicState) return;
+    if (!(hints.values()[0] & kStateHint) || hints.values()[2] != X11Display::kIconicState) return;
     std::vector<uint32_t> normal(hints.values(), hints.values() + hints.count());
-    normal[2] = kNormalState;
+    normal[2] = X11Display::kNormalState;
     xcb_change_property(link, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
                         32, uint32_t(normal.size()), normal.data());
 }
 
-void dropHiddenState(xcb_connection_t* link, xcb_window_t window) {
-    const xcb_atom_t states = X11Display::atom(link, "_NET_WM_STATE", true);
-    const xcb_atom_t hidden = X11Display::atom(link, "_NET_WM_STATE_HIDDEN", true);
-    if (states == XCB_NONE || hidden == XCB_NONE) return;
+// Drops the hidden state from the window's list of states, and the maximised states unless the
+// window is to be mapped maximised, when they are added.
+void mapStates(xcb_connection_t* link, xcb_window_t window, bool maximised) {
+    const xcb_atom_t states = X11Display::atom(link, "_NET_WM_STATE", false);
+    const xcb_atom_t dropped[] = {X11Display::atom(link, "_NET_WM_STATE_HIDDEN", false),
+                                  X11Display::atom(link, "_NET_WM_STATE_MAXIMIZED_VERT", false),
+                                  X11Display::atom(link, "_NET_WM_STATE_MAXIMIZED_HORZ", false)};
+    if (states == XCB_NONE) return;
     WholeProperty list;
-    if (!readWhole(link, window, states, XCB_ATOM_ATOM, kUsualStates, list)) return;
-    std::vector<xcb_atom_t> kept(list.values(), list.values() + list.count());
-    const auto end = std::remove(kept.begin(), kept.end(), hidden);
-    if (end == kept.end()) return;
-    kept.erase(end, kept.end());
+    std::vector<xcb_atom_t> kept;
+    if (readWhole(link, window, states, XCB_ATOM_ATOM, kUsualStates, list)) {
+        kept.assign(list.values(), list.values() + list.count());
+    } else if (list.reply == nullptr || list.reply->type != XCB_NONE) {
+        // A list too long to read whole, or of another kind, is left as it is.
+        return;
+    }
+    std::vector<xcb_atom_t> wanted = kept;
+    for (const xcb_atom_t atom : dropped)
+        wanted.erase(std::remove(wanted.begin(), wanted.end(), atom), wanted.end());
+    if (maximised) wanted.insert(wanted.end(), {dropped[1], dropped[2]});
+    if (wanted == kept) return;
     xcb_change_property(link, XCB_PROP_MODE_REPLACE, window, states, XCB_ATOM_ATOM, 32,
-                        uint32_t(kept.size()), kept.data());
+                        uint32_t(wanted.size()), wanted.data());
 }
 
 } // namespace
@@ -91,12 +100,12 @@ bool isIconic(QWidget& window) {
         xcb_get_property_reply(link, xcb_get_property(link, 0, id, state, state, 0, 1), nullptr);
     const bool iconic =
         reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
-        *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == kIconicState;
+        *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == X11Display::kIconicState;
     std::free(reply);
     return iconic;
 }
 
-void mapNormally(QWidget& window) {
+void mapNormally(QWidget& window, bool maximised) {
     xcb_connection_t* link = X11Display::connection();
     if (link == nullptr) return;
     // A hidden window whose frame flags changed has no native window until it is made again on
@@ -105,7 +114,7 @@ void mapNormally(QWidget& window) {
     const auto id = xcb_window_t(window.winId());
     if (id == 0) return;
     normalInitialState(link, id);
-    dropHiddenState(link, id);
+    mapStates(link, id, maximised);
 }
 
 } // namespace korvane::WithdrawnWindowHints

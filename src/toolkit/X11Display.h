@@ -2,9 +2,14 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace korvane::X11Display {
+
+// The window manager's states of a client window (WM_STATE, and the initial state of WM_HINTS).
+constexpr uint32_t kNormalState = 1;
+constexpr uint32_t kIconicState = 3;
 
 // The program's connection to its X11 display; null on any other platform (offscreen, Wayland)
 // and before the application object exists.

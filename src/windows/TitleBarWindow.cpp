@@ -1,5 +1,6 @@
 #include "windows/TitleBarWindow.h"
 
+#include "toolkit/Form.h"
 #include "toolkit/FrameExtentsWatch.h"
 #include "toolkit/PictureLoader.h"
 #include "toolkit/Twips.h"
@@ -56,7 +57,10 @@ TitleBarWindow::TitleBarWindow(QWidget* owner)
     connect(m_bar, &TitleBar::dragStarted, this, [this] { m_dragging = true; });
     connect(m_bar, &TitleBar::bandReleased, this, [this] { m_dragging = false; });
     connect(m_bar, &TitleBar::minimiseClicked, this, [this] {
-        if (m_owner) m_owner->showMinimized();
+        if (auto* form = qobject_cast<Form*>(m_owner.data()))
+            form->setWindowState(1);
+        else if (m_owner)
+            m_owner->showMinimized();
         hide();
     });
     connect(m_bar, &TitleBar::closeClicked, this, [this] {
@@ -65,11 +69,14 @@ TitleBarWindow::TitleBarWindow(QWidget* owner)
         close();
     });
     connect(m_bar, &TitleBar::maximiseClicked, this, [this] {
-        if (!m_owner) return;
-        if (m_owner->windowState() == Qt::WindowNoState)
-            m_owner->showMaximized();
-        else
-            m_owner->showNormal();
+        if (auto* form = qobject_cast<Form*>(m_owner.data())) {
+            form->setWindowState(form->WindowState() == 0 ? 2 : 0);
+        } else if (m_owner) {
+            if (m_owner->windowState() == Qt::WindowNoState)
+                m_owner->showMaximized();
+            else
+                m_owner->showNormal();
+        }
     });
 }
 
@@ -122,6 +129,10 @@ std::optional<int32_t> TitleBarWindow::applySkinFile(const QString& path) {
 
 QRect TitleBarWindow::ownerOuterGeometry() const {
     if (!m_owner) return {};
+    // A window that keeps its own state and place knows where it stands on the screen; the
+    // toolkit's copy of a window's place can be the one inside the window manager's frame for a
+    // moment after the window is mapped.
+    if (const auto* form = qobject_cast<const Form*>(m_owner.data())) return form->outerGeometry();
     return m_owner->geometry().marginsAdded(WindowFrame::drawnMargins(*m_owner));
 }
 

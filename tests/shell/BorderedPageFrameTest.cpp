@@ -244,6 +244,14 @@ bool bandAboveWindow(MainWindow& window, TitleBarWindow& bar) {
 // band stands directly above the window's frame on each, where the server shows them; the first
 // bordered page is centred with the frame it gains, and a later bordered page after a borderless
 // one keeps the window's outer corner where it stood.
+// The centring with the frame fails here every time when the window measures its outer
+// rectangle with the widget's copy of the frame instead of the native window's. The band's width
+// rests on its native window being given the whole rectangle the band asks for: a move that the
+// toolkit makes with the size the window system reported last keeps an older width when that
+// report is a late answer to an older request. The window manager answers that late only under
+// load; on an idle machine it answers each request before the next one, and this case then passes
+// without that rule: it guards the band's width only under load (holding the window manager still
+// while the pages change does not bring the late answer about).
 TEST_F(BorderedPageFrameWithManager, TheTitleBarStandsAboveTheFrameOfEveryPage) {
     project.member("TbRsG.tib", kSkin);
     project.page("1", {borderedPage("Borderless", 500, 300, "0", "0")});

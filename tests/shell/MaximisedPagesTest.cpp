@@ -3,6 +3,7 @@
 
 #include "shell/MainWindow.h"
 
+#include "ColouredPage.h"
 #include "ManagedPageTest.h"
 #include "ShellProject.h"
 #include "support/MediaFixtures.h"
@@ -25,36 +26,10 @@ using namespace korvane::test;
 
 namespace {
 
-// OLE colours: 0x00BBGGRR.
-constexpr int kRed = 0x0000FF;
-constexpr int kBlue = 0xFF0000;
-constexpr int kYellow = 0x00FFFF;
-constexpr int kGreen = 0x00FF00;
-
-// A page of 400 x 300 pixels in one colour, of that window-state code and window kind.
-QString colouredPage(const QString& caption, int colour, const QString& state, const QString& kind,
-                     QSize size = QSize(400, 300)) {
-    return record({"Form", caption, QString::number(colour) + "**qk**255", "0", "0",
-                   QString::number(size.height() * 15), QString::number(size.width() * 15), "", "",
-                   state, "", "0", kind});
-}
-
 // A yellow label of 100 x 50 pixels at 800,600, far outside the page's own size.
 QString farLabel() {
     return record({"obj2", "1", "", "12000", "9000", "750", "1500", "", "1", "", "65535", "0",
                    "0**qk**0", ""});
-}
-
-std::string rectText(const QRect& rect) {
-    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
-           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
-}
-
-bool near(QRgb pixel, int oleColour) {
-    const QColor c(pixel);
-    const QColor want(oleColour & 0xFF, (oleColour >> 8) & 0xFF, (oleColour >> 16) & 0xFF);
-    return qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40 &&
-           qAbs(c.blue() - want.blue()) < 40;
 }
 
 // How many points of a grid over the window's client area, as the screen shows it, are not in
@@ -66,21 +41,14 @@ struct Shown {
 
 Shown shownOnScreen(MainWindow& window, int colour) {
     const QRect client = placedGeometry(window);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    // A window on its way to its place may lie partly off the screen.
-    const auto pixel = [&screen](QPoint at) { return screen.valid(at) ? screen.pixel(at) : 0; };
+    const QImage screen = grabScreen();
     Shown shown;
-    for (int gy = 0; gy < 8; ++gy) {
-        for (int gx = 0; gx < 8; ++gx) {
-            const QPoint at(client.x() + client.width() * (2 * gx + 1) / 16,
-                            client.y() + client.height() * (2 * gy + 1) / 16);
-            // The far label covers its own points.
-            if (QRect(client.topLeft() + QPoint(800, 600), QSize(100, 50)).contains(at)) continue;
-            if (!near(pixel(at), colour)) ++shown.otherPoints;
-        }
-    }
-    shown.labelShown = client.width() > 900 && client.height() > 650 &&
-                       near(pixel(client.topLeft() + QPoint(850, 625)), kYellow);
+    // The far label covers its own points.
+    shown.otherPoints = pointsNotInColour(
+        screen, client, colour, QRect(client.topLeft() + QPoint(800, 600), QSize(100, 50)));
+    const QPoint label = client.topLeft() + QPoint(850, 625);
+    shown.labelShown = client.width() > 900 && client.height() > 650 && screen.valid(label) &&
+                       nearColour(screen.pixel(label), kYellow);
     return shown;
 }
 
@@ -120,11 +88,12 @@ class MaximisedPagesWithManager : public ManagedPageTest {
         EXPECT_TRUE(shown.labelShown) << "the far label";
     }
 
-    // Waits until the window manager has placed a normal page of 400 x 300 with its frame; where
-    // its client area is on the screen.
+    // Waits until the window manager has placed a normal page of 400 x 300 with its frame, and
+    // the program has heard of it; where its client area is on the screen.
     QRect placedNormalPage() {
         const auto placed = [&] {
-            return window.WindowState() == 0 && placedGeometry(window).size() == QSize(400, 300) &&
+            return window.WindowState() == 0 && window.showsAsAsked() &&
+                   placedGeometry(window).size() == QSize(400, 300) &&
                    window.windowHandle()->frameGeometry().height() > 300;
         };
         waitUntil(placed, kDisplayWaitMs);
@@ -223,10 +192,16 @@ TEST_F(MaximisedPagesWithManager, ANormalPageAfterAMaximisedOneComesBackWhereItS
 
 namespace {
 
-// The window's outer rectangle on the screen as the server has it: its client area with the
-// frame the window manager draws around it.
-QRect placedOuterGeometry(MainWindow& window) {
-    return placedGeometry(window).marginsAdded(window.windowHandle()->frameMargins());
+// What the window system and the program hold of the window, for the messages of failed checks.
+std::string describe(MainWindow& window) {
+    const MaximisedFlags maximised = serverMaximised(window);
+    const QMargins frame = serverFrameExtents(window).value_or(QMargins());
+    return "program's state " + std::to_string(window.WindowState()) + ", WM_STATE " +
+           std::to_string(managedState(window)) + ", maximised on the server " +
+           std::to_string(maximised.vertical) + std::to_string(maximised.horizontal) +
+           ", client area " + rectText(placedGeometry(window)) + ", frame " +
+           std::to_string(frame.left()) + "," + std::to_string(frame.top()) + "," +
+           std::to_string(frame.right()) + "," + std::to_string(frame.bottom());
 }
 
 class DesktopUnmaximisesWithManager : public ManagedPageTest {
@@ -241,34 +216,52 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
         project.build();
     }
 
-    // The desktop returns the maximised window to the normal state; the window waits until the
-    // window manager has done so and the program has heard of it.
+    // The desktop returns the maximised window to the normal state, and the program hears of it.
+    // The desktop asks once the window manager shows the window maximised, and asks again only
+    // while the window manager still shows it so: a request that it has not carried out. Once
+    // the window manager has returned the window, the program follows; it must not maximise the
+    // window again.
     void unmaximiseThroughTheDesktop() {
-        ASSERT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
-        // The window manager may meet the request before the program's own maximise, which then
-        // maximises the window again: the desktop asks again, as a user would.
-        bool heard = false;
-        for (int attempt = 0; attempt < 10 && !heard; ++attempt) {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return fillsScreen(window) && serverMaximised(window).both() &&
+                       managedState(window) == 1;
+            },
+            kDisplayWaitMs))
+            << "maximised: " << describe(window);
+        bool returned = false;
+        for (int attempt = 0; attempt < 10 && !returned; ++attempt) {
             ASSERT_TRUE(unmaximiseThroughDesktop(window));
-            heard = waitUntil([&] { return window.WindowState() == 0; }, kDisplayWaitMs / 10);
+            returned =
+                waitUntil([&] { return serverMaximised(window).none(); }, kDisplayWaitMs / 10);
         }
-        ASSERT_TRUE(heard) << "the program hears of the return";
+        ASSERT_TRUE(returned) << "the window manager returns the window: " << describe(window);
+        bool maximisedAgain = false;
+        const bool heard = waitUntil(
+            [&] {
+                maximisedAgain = maximisedAgain || !serverMaximised(window).none();
+                return maximisedAgain || window.WindowState() == 0;
+            },
+            kDisplayWaitMs);
+        ASSERT_FALSE(maximisedAgain)
+            << "the program maximised the window again after the desktop returned it: "
+            << describe(window);
+        ASSERT_TRUE(heard) << "the program hears of the return: " << describe(window);
     }
 
     // Waits until the server has the window's client area at that size with its outer
-    // rectangle centred on the screen, or with the client area where the page centred the
-    // window before it had a frame; false with what it has when it does not come.
-    bool placedCentred(QSize client, bool framedLater = false) {
+    // rectangle centred on the screen; false with what it has when it does not come.
+    bool placedCentred(QSize client) {
         const auto centred = [&] {
-            const QRect placed = framedLater ? placedGeometry(window) : placedOuterGeometry(window);
+            const QRect placed = placedOuterGeometry(window);
             const QPoint wanted((1280 - placed.width()) / 2, (800 - placed.height()) / 2);
             return window.WindowState() == 0 && placedGeometry(window).size() == client &&
                    (placed.topLeft() - wanted).manhattanLength() <= 2;
         };
         if (waitUntil(centred, kDisplayWaitMs)) return true;
-        ADD_FAILURE() << "client area " << rectText(placedGeometry(window)) << ", outer "
-                      << rectText(placedOuterGeometry(window)) << ", wanted " << client.width()
-                      << "x" << client.height() << " centred";
+        ADD_FAILURE() << "outer " << rectText(placedOuterGeometry(window)) << ", wanted "
+                      << client.width() << "x" << client.height() << " centred; "
+                      << describe(window);
         return false;
     }
 
@@ -280,9 +273,11 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
         ASSERT_TRUE(window.lastBuildSucceeded());
         ASSERT_TRUE(waitManaged(window));
         ASSERT_NO_FATAL_FAILURE(unmaximiseThroughTheDesktop());
-        // A bordered first page is centred before the window manager frames it: it is framed
-        // while maximised, and its client area keeps the place the program gave it.
-        EXPECT_TRUE(placedCentred(QSize(400, 300), kind != "0")) << "the first page";
+        // A bordered first page is centred with the frame the window manager draws around it in
+        // the normal state, though it learns it only once the window is shown.
+        EXPECT_TRUE(placedCentred(QSize(400, 300))) << "the first page";
+        // The frame of a normal window of the kind, which a maximised window may not have.
+        const QMargins normalFrame = serverFrameExtents(window).value_or(QMargins());
 
         window.pageNumber.setText("3");
         ASSERT_TRUE(window.lastBuildSucceeded());
@@ -292,19 +287,25 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
         window.pageNumber.setText("2");
         ASSERT_TRUE(window.lastBuildSucceeded());
         ASSERT_NO_FATAL_FAILURE(unmaximiseThroughTheDesktop());
-        // A maximised window is not moved: it comes back at its page's size where it stood (a
-        // bordered one with the frame it gained meanwhile around it).
+        // A later maximised page comes back at its size: a borderless page centred, a bordered
+        // one with its frame's corner where the window stood. Where it stands is read once the
+        // window manager has given it the frame of a normal window again.
         const auto placed = [&] {
-            return window.WindowState() == 0 && placedGeometry(window).size() == QSize(400, 300);
+            // The frame's bottom edge can change later with the window's size hints (a grip).
+            const QMargins frame = serverFrameExtents(window).value_or(QMargins());
+            return window.WindowState() == 0 && placedGeometry(window).size() == QSize(400, 300) &&
+                   frame.left() == normalFrame.left() && frame.top() == normalFrame.top();
         };
         EXPECT_TRUE(waitUntil(placed, kDisplayWaitMs))
-            << "a later maximised page: " << rectText(placedGeometry(window));
-        if (kind == "0")
+            << "a later maximised page: " << describe(window);
+        if (kind == "0") {
             EXPECT_EQ(rectText(placedGeometry(window)), rectText(QRect(stood, QSize(400, 300))));
+        }
 
         // A maximised page after a maximised one, of another size: the window manager returns
         // the window to the size it had before it was maximised, and the program gives it the
-        // page's size with its corner where it stood.
+        // page's size, centred when it is borderless, with its frame's corner where it stood
+        // when it is bordered.
         const QRect before = placedOuterGeometry(window);
         window.pageNumber.setText("1");
         ASSERT_TRUE(window.lastBuildSucceeded());
@@ -312,13 +313,15 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
         window.pageNumber.setText("4");
         ASSERT_TRUE(window.lastBuildSucceeded());
         ASSERT_NO_FATAL_FAILURE(unmaximiseThroughTheDesktop());
+        const QPoint corner = kind == "0" ? QPoint(340, 200) : before.topLeft();
         const auto kept = [&] {
             return window.WindowState() == 0 && placedGeometry(window).size() == QSize(600, 400) &&
-                   placedOuterGeometry(window).topLeft() == before.topLeft();
+                   placedOuterGeometry(window).topLeft() == corner;
         };
         EXPECT_TRUE(waitUntil(kept, kDisplayWaitMs))
             << "a maximised page of another size: " << rectText(placedOuterGeometry(window))
-            << ", the window stood at " << rectText(before);
+            << ", the window stood at " << rectText(before) << ", wanted at " << corner.x() << ","
+            << corner.y() << "; " << describe(window);
     }
 
     MainWindow window;

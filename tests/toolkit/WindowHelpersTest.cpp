@@ -107,7 +107,7 @@ TEST(WindowHelpers, AShownWindowChangesItsFrameWithoutBeingHidden) {
         int style;
         Qt::WindowType type;
         bool frameless;
-    } styles[] = {{3, Qt::Dialog, false},
+    } styles[] = {{3, Qt::Window, false},
                   {0, Qt::Window, true},
                   {4, Qt::Tool, false},
                   {2, Qt::Window, false},

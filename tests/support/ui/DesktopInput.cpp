@@ -1,13 +1,19 @@
 #include "support/ui/DesktopInput.h"
 
+#include "support/ui/DisplayWaits.h"
 #include "support/ui/XcbAtom.h"
+#include "toolkit/TrayIcon.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <array>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +27,87 @@ bool xdotool(const QStringList& arguments) {
     return !program.isEmpty() && QProcess::execute(program, arguments) == 0;
 }
 
+struct ConnectionCloser {
+    void operator()(xcb_connection_t* link) const { xcb_disconnect(link); }
+};
+
+// The desktop's own connection to the display, made on first use and kept for the life of the
+// program: its requests reach the program only through what the window manager does, and what
+// it reads is what the server holds, whatever the program's connection has yet to hear. Null
+// where there is no display.
+xcb_connection_t* desktopLink() {
+    static std::unique_ptr<xcb_connection_t, ConnectionCloser> link;
+    if (!link || xcb_connection_has_error(link.get())) link.reset(xcb_connect(nullptr, nullptr));
+    return xcb_connection_has_error(link.get()) ? nullptr : link.get();
+}
+
+// The window's id on the server; none for a window not made on the display yet.
+xcb_window_t windowId(QWidget& window) {
+    return window.windowHandle() ? xcb_window_t(window.winId()) : xcb_window_t(XCB_NONE);
+}
+
+// Sends a client message about the window to the root window, where the window manager takes
+// requests of other clients.
+bool sendToManager(QWidget& window, const QByteArray& type, const std::array<uint32_t, 5>& data) {
+    xcb_connection_t* link = desktopLink();
+    const xcb_window_t id = windowId(window);
+    if (!link || id == XCB_NONE) return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(link)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = xcbAtom(link, type);
+    for (size_t i = 0; i < data.size(); ++i)
+        message.data.data32[i] = data[i];
+    xcb_send_event(link, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    return xcb_flush(link) > 0 && !xcb_connection_has_error(link);
+}
+
+// "add" (1) or "remove" (0) both maximised states, from a pager or taskbar (2): as the user asked.
+bool changeMaximised(QWidget& window, uint32_t action) {
+    xcb_connection_t* link = desktopLink();
+    if (!link) return false;
+    return sendToManager(window, "_NET_WM_STATE",
+                         {action, xcbAtom(link, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                          xcbAtom(link, "_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+}
+
+// The 32-bit values of the window's property as the server has it now; empty when it has none.
+std::vector<uint32_t> property32(QWidget& window, const QByteArray& name, xcb_atom_t type) {
+    xcb_connection_t* link = desktopLink();
+    const xcb_window_t id = windowId(window);
+    if (!link || id == XCB_NONE) return {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        link, xcb_get_property(link, 0, id, xcbAtom(link, name), type, 0, 64), nullptr);
+    std::vector<uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
 } // namespace
 
 void clickScreen(QPoint at, int button) {
     EXPECT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
                          QString::number(button)}));
+}
+
+bool returnThroughNotificationArea() {
+    QSystemTrayIcon* icon = TrayIcon::currentTrayIcon();
+    if (icon == nullptr || !waitTrayIconShown()) return false;
+    return waitUntil(
+        [&] {
+            if (TrayIcon::currentTrayIcon() != icon) return TrayIcon::currentTrayIcon() == nullptr;
+            clickScreen(icon->geometry().center(), 3);
+            return waitUntil([] { return TrayIcon::currentTrayIcon() == nullptr; }, 1000);
+        },
+        kDisplayWaitMs);
 }
 
 bool activateThroughDesktop(QWidget& window) {
@@ -36,30 +118,22 @@ bool minimiseThroughDesktop(QWidget& window) {
     return xdotool({"windowminimize", QString::number(window.winId())});
 }
 
+bool maximiseThroughDesktop(QWidget& window) {
+    return changeMaximised(window, 1);
+}
+
 bool unmaximiseThroughDesktop(QWidget& window) {
-    // Another connection to the display: the program hears of the request only through what the
-    // window manager does.
-    xcb_connection_t* link = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(link)) {
-        xcb_disconnect(link);
-        return false;
-    }
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(link)).data;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(window.winId());
-    message.type = xcbAtom(link, "_NET_WM_STATE");
-    message.data.data32[0] = 0; // remove
-    message.data.data32[1] = xcbAtom(link, "_NET_WM_STATE_MAXIMIZED_VERT");
-    message.data.data32[2] = xcbAtom(link, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    message.data.data32[3] = 2; // from a pager or taskbar, as the user asked for it
-    xcb_send_event(link, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    const bool sent = xcb_flush(link) > 0 && !xcb_connection_has_error(link);
-    xcb_disconnect(link);
-    return sent;
+    return changeMaximised(window, 0);
+}
+
+bool moveThroughDesktop(QWidget& window, QPoint outerTopLeft) {
+    // North-west gravity: the point is the frame's corner. Left and top given; from a pager (2).
+    constexpr uint32_t kNorthWest = 1;
+    constexpr uint32_t kLeftAndTop = (1u << 8) | (1u << 9);
+    constexpr uint32_t kFromPager = 2u << 12;
+    return sendToManager(window, "_NET_MOVERESIZE_WINDOW",
+                         {kNorthWest | kLeftAndTop | kFromPager, uint32_t(outerTopLeft.x()),
+                          uint32_t(outerTopLeft.y()), 0, 0});
 }
 
 int managedState(QWidget& window) {
@@ -74,6 +148,31 @@ int managedState(QWidget& window) {
         state = int(*static_cast<const uint32_t*>(xcb_get_property_value(reply)));
     std::free(reply);
     return state;
+}
+
+MaximisedFlags serverMaximised(QWidget& window) {
+    xcb_connection_t* link = desktopLink();
+    if (!link) return {};
+    const xcb_atom_t vertical = xcbAtom(link, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = xcbAtom(link, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    MaximisedFlags flags;
+    for (const uint32_t state : property32(window, "_NET_WM_STATE", XCB_ATOM_ATOM)) {
+        flags.vertical = flags.vertical || state == vertical;
+        flags.horizontal = flags.horizontal || state == horizontal;
+    }
+    return flags;
+}
+
+std::optional<QMargins> serverFrameExtents(QWidget& window) {
+    const std::vector<uint32_t> extents =
+        property32(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (extents.size() < 4) return std::nullopt;
+    // Left, right, top, bottom.
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+QRect placedOuterGeometry(QWidget& window) {
+    return placedGeometry(window).marginsAdded(serverFrameExtents(window).value_or(QMargins()));
 }
 
 } // namespace korvane::test

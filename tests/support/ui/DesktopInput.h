@@ -1,17 +1,28 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
-#include <QStringList>
+#include <QRect>
+
+#include <optional>
 
 class QWidget;
 
 namespace korvane::test {
 
-// What a user does through the desktop rather than through the program, sent by xdotool as
-// another client of the display: the program hears of it only from the window system.
+// What a user does through the desktop rather than through the program, sent as another client
+// of the display (xdotool, or a connection of the desktop's own): the program hears of it only
+// from the window system. And what the window system holds about the window, read from the server
+// through that other connection: the truth the program's own view has to follow.
 
 // A click of the window system's pointer at a point of the screen (1 left, 3 right).
 void clickScreen(QPoint at, int button);
+
+// The user's right click on the program's notification-area icon, which brings the window back:
+// once the icon is docked and shown, the click is made again until the icon is gone (the
+// notification area may still lay its icons out when the icon shows, and a click that meets the
+// icon while it moves is lost). False when there is no icon or it stays.
+bool returnThroughNotificationArea();
 
 // The desktop restores (de-iconifies) and activates the window, as a click on its taskbar entry
 // does. False when xdotool is missing or failed.
@@ -20,13 +31,36 @@ bool activateThroughDesktop(QWidget& window);
 // The desktop minimises the window, as its frame's own button does.
 bool minimiseThroughDesktop(QWidget& window);
 
-// The desktop returns a maximised window to the normal state, as a taskbar's restore or a double
-// click on the frame's title bar does: the window manager's "remove maximized" request, sent as
-// another client would send it.
+// The desktop maximises the window, or returns a maximised window to the normal state, as a
+// taskbar's maximise or restore or a double click on the frame's title bar does: the window
+// manager's "add" or "remove maximized" request, sent as another client would send it. False when
+// the request could not be sent.
+bool maximiseThroughDesktop(QWidget& window);
 bool unmaximiseThroughDesktop(QWidget& window);
+
+// The desktop moves the window, as a pager does: the window manager's request to put the
+// window's outer top-left corner (its frame's) at a point of the screen.
+bool moveThroughDesktop(QWidget& window, QPoint outerTopLeft);
 
 // The window manager's state of the window (WM_STATE): 0 withdrawn, 1 normal, 3 iconic; -1 when
 // the window has none or there is no display.
 int managedState(QWidget& window);
+
+// The maximised flags of the window's _NET_WM_STATE as the server has them now.
+struct MaximisedFlags {
+    bool vertical = false;
+    bool horizontal = false;
+    bool both() const { return vertical && horizontal; }
+    bool none() const { return !vertical && !horizontal; }
+};
+MaximisedFlags serverMaximised(QWidget& window);
+
+// The frame the window manager draws around the window as it has told the server
+// (_NET_FRAME_EXTENTS); nothing when it has told none or there is no display.
+std::optional<QMargins> serverFrameExtents(QWidget& window);
+
+// The window's outer rectangle on the screen as the server has it: its client area
+// (placedGeometry) with the frame extents the window manager has set around it.
+QRect placedOuterGeometry(QWidget& window);
 
 } // namespace korvane::test

@@ -26,6 +26,23 @@ bool owned(xcb_connection_t* link, xcb_atom_t selection) {
     return held;
 }
 
+// Whether the server holds the property on the window (any value).
+bool hasProperty(xcb_connection_t* link, xcb_window_t window, xcb_atom_t property) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        link, xcb_get_property(link, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr);
+    const bool held = reply && reply->type != XCB_NONE;
+    std::free(reply);
+    return held;
+}
+
+const xcb_screen_t* screenOf(xcb_connection_t* link, int number) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(link));
+    for (int i = 0; i < number && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    return screens.rem > 0 ? screens.data : nullptr;
+}
+
 } // namespace
 
 TestDisplay::~TestDisplay() {
@@ -92,6 +109,48 @@ bool TestDisplay::waitOwned(const QByteArray& selectionKind, QProcess& owner, in
         }
     }
     return true;
+}
+
+bool TestDisplay::waitManaging(QProcess& manager, int timeoutMs) {
+    int number = 0;
+    Connection link(xcb_connect(m_name.toLatin1().constData(), &number));
+    const xcb_screen_t* screen =
+        xcb_connection_has_error(link.get()) ? nullptr : screenOf(link.get(), number);
+    if (screen == nullptr) {
+        m_error = QStringLiteral("cannot connect to the display ") + m_name;
+        return false;
+    }
+    const xcb_atom_t state = xcbAtom(link.get(), "WM_STATE");
+    const xcb_atom_t extents = xcbAtom(link.get(), "_NET_FRAME_EXTENTS");
+    const xcb_window_t probe = xcb_generate_id(link.get());
+    const uint32_t background = screen->white_pixel;
+    xcb_create_window(link.get(), XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 64, 48, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                      &background);
+    const QByteArray title("window manager probe");
+    xcb_change_property(link.get(), XCB_PROP_MODE_REPLACE, probe, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                        8, uint32_t(title.size()), title.constData());
+    xcb_map_window(link.get(), probe);
+    xcb_flush(link.get());
+    QDeadlineTimer deadline(timeoutMs);
+    bool managed = false;
+    while (!(managed = hasProperty(link.get(), probe, state) &&
+                       hasProperty(link.get(), probe, extents))) {
+        // Waiting on the process also notices at once when it has ended.
+        if (manager.state() == QProcess::NotRunning || manager.waitForFinished(20)) {
+            m_error = QStringLiteral("%1 ended before it managed windows").arg(manager.program());
+            break;
+        }
+        if (deadline.hasExpired()) {
+            m_error = QStringLiteral("%1 did not manage a window within %2 ms")
+                          .arg(manager.program())
+                          .arg(timeoutMs);
+            break;
+        }
+    }
+    xcb_destroy_window(link.get(), probe);
+    xcb_flush(link.get());
+    return managed;
 }
 
 QProcessEnvironment TestDisplay::environment() const {

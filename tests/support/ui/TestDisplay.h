@@ -31,6 +31,12 @@ class TestDisplay {
     // has ended; false with a reason in error() when it is not owned in time.
     bool waitOwned(const QByteArray& selectionKind, QProcess& owner, int timeoutMs);
 
+    // Waits until a window manager manages new windows: a small probe window that this object
+    // maps gets the manager's WM_STATE and _NET_FRAME_EXTENTS, and is destroyed again. A manager
+    // owns its selection before it is ready to take windows. Gives up early when `manager` has
+    // ended; false with a reason in error() when the probe is not managed in time.
+    bool waitManaging(QProcess& manager, int timeoutMs);
+
     // The environment of a program that is to run on this display.
     QProcessEnvironment environment() const;
 

@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace korvane::test {
 
@@ -19,10 +22,21 @@ namespace {
 // Starting a window manager reads its settings, themes and fonts: seconds on a loaded machine.
 constexpr int kWindowManagerStartMs = 60000;
 
+// The child copy learns from the environment which manager runs.
+constexpr char kManagerVariable[] = "KORVANE_WINDOW_MANAGER";
+
 void stop(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;
     process.kill();
     process.waitForFinished(3000);
+}
+
+// Ends the manager and everything it started (the session bus, its helpers): it runs in a
+// process group of its own, whose number is the manager's process id.
+void stopManager(QProcess& manager) {
+    if (manager.state() == QProcess::NotRunning) return;
+    if (const qint64 group = manager.processId(); group > 0) ::kill(-pid_t(group), SIGKILL);
+    stop(manager);
 }
 
 QString readAll(const QString& path) {
@@ -30,11 +44,11 @@ QString readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
-// Waits until the window manager has run its start-up command, which it does once it has taken
-// the screen and every window already there. Owning the screen's window-manager selection is not
-// enough: openbox takes it first, then reads its settings and theme and takes the existing
-// windows, and a window that asks to be mapped in between is never mapped nor managed. Gives up
-// early when the manager ends; false with a reason in `why` when it has not started in time.
+// Waits until openbox has run its start-up command, which it does once it has taken the screen
+// and every window already there. Owning the screen's window-manager selection is not enough:
+// openbox takes it first, then reads its settings and theme and takes the existing windows, and
+// a window that asks to be mapped in between is never mapped nor managed. Gives up early when the
+// manager ends; false with a reason in `why` when it has not started in time.
 bool waitStarted(QProcess& manager, const QString& startedMark, const QString& log, QString& why) {
     QDeadlineTimer deadline(kWindowManagerStartMs);
     while (!QFile::exists(startedMark)) {
@@ -53,7 +67,35 @@ bool waitStarted(QProcess& manager, const QString& startedMark, const QString& l
     return true;
 }
 
+// Waits until a manager without a start-up command manages windows: it owns the screen's
+// window-manager selection, and a probe window mapped after that is managed.
+bool waitManaging(TestDisplay& display, QProcess& manager, const QString& name, const QString& log,
+                  QString& why) {
+    if (display.waitOwned("WM_S", manager, kWindowManagerStartMs) &&
+        display.waitManaging(manager, kWindowManagerStartMs))
+        return true;
+    why = name + QStringLiteral(" did not start: ") + display.error() + QStringLiteral(": ") +
+          readAll(log);
+    return false;
+}
+
 } // namespace
+
+QString windowManagerName(WindowManager manager) {
+    switch (manager) {
+    case WindowManager::Metacity:
+        return QStringLiteral("metacity");
+    case WindowManager::Xfwm4:
+        return QStringLiteral("xfwm4");
+    case WindowManager::Openbox:
+        break;
+    }
+    return QStringLiteral("openbox");
+}
+
+QString runningWindowManager() {
+    return qEnvironmentVariable(kManagerVariable);
+}
 
 bool underWindowManager() {
     return qEnvironmentVariableIsSet("KORVANE_WM_DISPLAY");
@@ -77,9 +119,19 @@ bool startNotificationArea(QProcess& panel, const QProcessEnvironment& env) {
     return panel.waitForStarted(kWindowManagerStartMs);
 }
 
-void runUnderWindowManager(const QString& filter, DesktopParts parts) {
-    const QString openbox = QStandardPaths::findExecutable("openbox");
-    ASSERT_FALSE(openbox.isEmpty()) << "openbox is missing: run scripts/setup";
+void runUnderWindowManager(const QString& filter, DesktopParts parts, WindowManager manager,
+                           int childRunMs) {
+    const QString name = windowManagerName(manager);
+    const QString program = QStandardPaths::findExecutable(name);
+    if (manager == WindowManager::Openbox)
+        ASSERT_FALSE(program.isEmpty()) << "openbox is missing: run scripts/setup";
+    if (program.isEmpty()) GTEST_SKIP() << name.toStdString() << " is not installed";
+    // metacity and xfwm4 keep their settings behind a session bus: they run under one of their
+    // own, which ends with them.
+    const QString busRun = QStandardPaths::findExecutable("dbus-run-session");
+    if (manager != WindowManager::Openbox && busRun.isEmpty())
+        GTEST_SKIP() << "dbus-run-session, which " << name.toStdString()
+                     << " runs under, is not installed";
 
     TestDisplay display;
     ASSERT_TRUE(display.start(QSize(1280, 800))) << display.error().toStdString();
@@ -89,24 +141,46 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     const QString startedMark = scratch.filePath("started");
     // The manager's messages go to a file, shown when a case fails: a pipe that nobody reads
     // while the cases run would stop the manager once full.
-    const QString managerLog = scratch.filePath("openbox.log");
-    QProcess manager;
-    manager.setProcessEnvironment(env);
-    manager.setProcessChannelMode(QProcess::MergedChannels);
-    manager.setStandardOutputFile(managerLog);
-    // No session manager: one named by the environment belongs to another desktop.
-    manager.start(openbox, {"--sm-disable", "--startup", "touch '" + startedMark + "'"});
-    if (!manager.waitForStarted(kWindowManagerStartMs)) FAIL() << "openbox did not start";
+    const QString managerLog = scratch.filePath(name + ".log");
+    QProcessEnvironment managerEnv = env;
+    // The manager starts from its defaults, not from the user's settings, and writes none; it
+    // asks for no accessibility bus.
+    managerEnv.insert("XDG_CONFIG_HOME", scratch.filePath("config"));
+    managerEnv.insert("XDG_CACHE_HOME", scratch.filePath("cache"));
+    managerEnv.insert("GSETTINGS_BACKEND", "memory");
+    managerEnv.insert("NO_AT_BRIDGE", "1");
+    QProcess wm;
+    wm.setProcessEnvironment(managerEnv);
+    wm.setProcessChannelMode(QProcess::MergedChannels);
+    wm.setStandardOutputFile(managerLog);
+    // A process group of its own, so that the manager ends with everything it started.
+    wm.setChildProcessModifier([] { ::setsid(); });
+    switch (manager) {
+    case WindowManager::Openbox:
+        // No session manager: one named by the environment belongs to another desktop.
+        wm.start(program, {"--sm-disable", "--startup", "touch '" + startedMark + "'"});
+        break;
+    case WindowManager::Metacity:
+        wm.start(busRun, {"--", program, "--sm-disable"});
+        break;
+    case WindowManager::Xfwm4:
+        wm.start(busRun, {"--", program, "--compositor=off"});
+        break;
+    }
+    if (!wm.waitForStarted(kWindowManagerStartMs)) FAIL() << name.toStdString() << " did not start";
     QString why;
-    if (!waitStarted(manager, startedMark, managerLog, why)) {
-        stop(manager);
+    const bool ready = manager == WindowManager::Openbox
+                           ? waitStarted(wm, startedMark, managerLog, why)
+                           : waitManaging(display, wm, name, managerLog, why);
+    if (!ready) {
+        stopManager(wm);
         FAIL() << why.toStdString();
     }
     QProcess panel;
     if (parts.notificationArea) {
         const QString trayer = QStandardPaths::findExecutable("trayer");
         if (trayer.isEmpty()) {
-            stop(manager);
+            stopManager(wm);
             FAIL() << "trayer is missing: run scripts/setup";
         }
         // Icons dock once the panel owns the screen's notification-area selection.
@@ -114,13 +188,14 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
             !display.waitOwned("_NET_SYSTEM_TRAY_S", panel, kWindowManagerStartMs)) {
             const std::string why = display.error().toStdString();
             stop(panel);
-            stop(manager);
+            stopManager(wm);
             FAIL() << "trayer did not start " << why;
         }
     }
 
     QProcess child;
     env.insert("KORVANE_WM_DISPLAY", "1");
+    env.insert(kManagerVariable, name);
     env.insert("QT_QPA_PLATFORM", "xcb");
     // The icon docks into the display's notification area, not into a session bus's.
     if (parts.notificationArea) env.remove("DBUS_SESSION_BUS_ADDRESS");
@@ -128,13 +203,13 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
-    const bool finished = child.waitForFinished(kChildRunMs);
+    const bool finished = child.waitForFinished(childRunMs);
     stop(child);
     const QByteArray childOutput = child.readAll();
-    const bool managerRan = manager.state() != QProcess::NotRunning;
+    const bool managerRan = wm.state() != QProcess::NotRunning;
     stop(panel);
-    stop(manager);
-    const std::string output = childOutput.toStdString() + "\nopenbox " +
+    stopManager(wm);
+    const std::string output = childOutput.toStdString() + "\n" + name.toStdString() + " " +
                                (managerRan ? "ran to the end" : "had ended") +
                                ", its messages: " + readAll(managerLog).toStdString();
     ASSERT_TRUE(finished) << output;

@@ -10,10 +10,20 @@ class QProcessEnvironment;
 namespace korvane::test {
 
 // Cases that need a window manager run in a second copy of their test program, on an Xvfb
-// display of 1280x800 with openbox, which the first copy starts and ends. The child copy runs with
-// the xcb platform and with KORVANE_WM_DISPLAY set; it waits for what its windows need with
-// DisplayWaits.
+// display of 1280x800 with a window manager (openbox unless the case asks for another), which
+// the first copy starts and ends. The child copy runs with the xcb platform and with
+// KORVANE_WM_DISPLAY set; it waits for what its windows need with DisplayWaits.
 bool underWindowManager();
+
+// The window managers the cases run under: openbox, and two that read window hints strictly.
+enum class WindowManager { Openbox, Metacity, Xfwm4 };
+
+// The manager's program name: "openbox", "metacity", "xfwm4".
+QString windowManagerName(WindowManager manager);
+
+// In the child copy, the program name of the window manager that runs, for the messages of the
+// cases; empty outside it.
+QString runningWindowManager();
 
 // What the desktop offers besides the window manager.
 struct DesktopParts {
@@ -27,9 +37,13 @@ struct DesktopParts {
 // How long the child copy may run: its cases wait for window events with generous deadlines.
 constexpr int kChildRunMs = 300000;
 
-// Runs the cases matching `filter` in the child copy and fails the calling test when the child
-// fails, hangs, or skips a case.
-void runUnderWindowManager(const QString& filter, DesktopParts parts = {});
+// Runs the cases matching `filter` in the child copy under the window manager given and fails
+// the calling test when the child fails, hangs (runs longer than `childRunMs`), or skips a case.
+// Skips the calling test when that manager (other than openbox, which every run needs) is not
+// installed.
+void runUnderWindowManager(const QString& filter, DesktopParts parts = {},
+                           WindowManager manager = WindowManager::Openbox,
+                           int childRunMs = kChildRunMs);
 
 // Starts a notification area (trayer) along the top edge, on the display that `env` names; false
 // when trayer is missing or did not start. Icons dock once it owns the notification-area

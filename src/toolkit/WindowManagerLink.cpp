@@ -1,0 +1,261 @@
+#include "toolkit/WindowManagerLink.h"
+
+#include "toolkit/X11Display.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace korvane::WindowManagerLink {
+
+namespace {
+
+// EWMH: remove, add; requests from a normal application.
+constexpr uint32_t kRemove = 0;
+constexpr uint32_t kAdd = 1;
+constexpr uint32_t kFromApplication = 1;
+// Motif hints: the functions field is valid with flag 1; function bits.
+constexpr uint32_t kFunctionsHint = 1;
+constexpr uint32_t kAllFunctions = 1;
+constexpr uint32_t kMinimiseFunction = 8;
+constexpr uint32_t kMaximiseFunction = 16;
+constexpr uint32_t kMotifValues = 5;
+// The most values read of a list of states: a longer list (another client's) reads as far as
+// this.
+constexpr uint32_t kMaxStates = 1024;
+
+struct Atoms {
+    xcb_atom_t wmState = XCB_NONE;
+    xcb_atom_t wmChangeState = XCB_NONE;
+    xcb_atom_t netWmState = XCB_NONE;
+    xcb_atom_t maximisedVert = XCB_NONE;
+    xcb_atom_t maximisedHorz = XCB_NONE;
+    xcb_atom_t frameExtents = XCB_NONE;
+    xcb_atom_t supportingCheck = XCB_NONE;
+    xcb_atom_t motifHints = XCB_NONE;
+};
+
+// The atoms of the program's display, made once.
+const Atoms* atoms() {
+    static const std::unique_ptr<Atoms> made = []() -> std::unique_ptr<Atoms> {
+        xcb_connection_t* link = X11Display::connection();
+        if (link == nullptr) return nullptr;
+        auto found = std::make_unique<Atoms>();
+        found->wmState = X11Display::atom(link, "WM_STATE", false);
+        found->wmChangeState = X11Display::atom(link, "WM_CHANGE_STATE", false);
+        found->netWmState = X11Display::atom(link, "_NET_WM_STATE", false);
+        found->maximisedVert = X11Display::atom(link, "_NET_WM_STATE_MAXIMIZED_VERT", false);
+        found->maximisedHorz = X11Display::atom(link, "_NET_WM_STATE_MAXIMIZED_HORZ", false);
+        found->frameExtents = X11Display::atom(link, "_NET_FRAME_EXTENTS", false);
+        found->supportingCheck = X11Display::atom(link, "_NET_SUPPORTING_WM_CHECK", false);
+        found->motifHints = X11Display::atom(link, "_MOTIF_WM_HINTS", false);
+        return found;
+    }();
+    return X11Display::connection() != nullptr ? made.get() : nullptr;
+}
+
+struct Reply {
+    explicit Reply(xcb_get_property_reply_t* reply) : value(reply) {}
+    Reply(const Reply&) = delete;
+    Reply& operator=(const Reply&) = delete;
+    ~Reply() { std::free(value); }
+    // The 32-bit values the property holds, when it holds them.
+    const uint32_t* values(int& count) const {
+        count = 0;
+        if (value == nullptr || value->format != 32) return nullptr;
+        count = xcb_get_property_value_length(value) / 4;
+        return static_cast<const uint32_t*>(xcb_get_property_value(value));
+    }
+    xcb_get_property_reply_t* value;
+};
+
+xcb_window_t rootOf(xcb_connection_t* link) {
+    return xcb_setup_roots_iterator(xcb_get_setup(link)).data->root;
+}
+
+void sendToRoot(xcb_connection_t* link, WId window, xcb_atom_t type,
+                const std::array<uint32_t, 5>& data) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = type;
+    for (size_t i = 0; i < data.size(); ++i)
+        message.data.data32[i] = data[i];
+    xcb_send_event(link, 0, rootOf(link),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(link);
+}
+
+class Watch : public QAbstractNativeEventFilter {
+  public:
+    Watch(const Atoms& known, std::function<void(WId, bool)> changed)
+        : m_atoms(known), m_changed(std::move(changed)) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t window = XCB_NONE;
+        bool unmapped = false;
+        switch (event->response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+            if (property->atom == m_atoms.wmState || property->atom == m_atoms.netWmState ||
+                property->atom == m_atoms.frameExtents)
+                window = property->window;
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY:
+            window = static_cast<const xcb_configure_notify_event_t*>(message)->window;
+            break;
+        case XCB_MAP_NOTIFY:
+            window = static_cast<const xcb_map_notify_event_t*>(message)->window;
+            break;
+        case XCB_UNMAP_NOTIFY:
+            window = static_cast<const xcb_unmap_notify_event_t*>(message)->window;
+            unmapped = true;
+            break;
+        case XCB_REPARENT_NOTIFY:
+            window = static_cast<const xcb_reparent_notify_event_t*>(message)->window;
+            break;
+        default:
+            break;
+        }
+        // Read later, once the toolkit has taken the event too: what is read then is the server's
+        // state after this event and any that came with it.
+        if (window != XCB_NONE) m_changed(WId(window), unmapped);
+        return false;
+    }
+
+  private:
+    const Atoms& m_atoms;
+    std::function<void(WId, bool)> m_changed;
+};
+
+} // namespace
+
+bool managerRuns() {
+    xcb_connection_t* link = X11Display::connection();
+    const Atoms* known = atoms();
+    if (link == nullptr || known == nullptr) return false;
+    const Reply reply(xcb_get_property_reply(
+        link,
+        xcb_get_property(link, 0, rootOf(link), known->supportingCheck, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    int count = 0;
+    return reply.values(count) != nullptr && count == 1;
+}
+
+std::optional<ShownWindow> read(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    const Atoms* known = atoms();
+    if (link == nullptr || known == nullptr || window == 0) return std::nullopt;
+    const auto id = xcb_window_t(window);
+    // Asked together: one wait for all the answers.
+    const auto stateCookie = xcb_get_property(link, 0, id, known->wmState, known->wmState, 0, 2);
+    const auto statesCookie =
+        xcb_get_property(link, 0, id, known->netWmState, XCB_ATOM_ATOM, 0, kMaxStates);
+    const auto extentsCookie =
+        xcb_get_property(link, 0, id, known->frameExtents, XCB_ATOM_CARDINAL, 0, 4);
+    const auto geometryCookie = xcb_get_geometry(link, id);
+    const auto placeCookie = xcb_translate_coordinates(link, id, rootOf(link), 0, 0);
+
+    ShownWindow shown;
+    int count = 0;
+    const Reply state(xcb_get_property_reply(link, stateCookie, nullptr));
+    if (const uint32_t* value = state.values(count); value != nullptr && count >= 1) {
+        if (value[0] == X11Display::kNormalState) shown.managed = ShownWindow::Managed::Normal;
+        if (value[0] == X11Display::kIconicState) shown.managed = ShownWindow::Managed::Iconic;
+    }
+    const Reply states(xcb_get_property_reply(link, statesCookie, nullptr));
+    if (const uint32_t* value = states.values(count)) {
+        bool vertical = false;
+        bool horizontal = false;
+        for (int i = 0; i < count; ++i) {
+            vertical = vertical || value[i] == known->maximisedVert;
+            horizontal = horizontal || value[i] == known->maximisedHorz;
+        }
+        shown.maximised = vertical && horizontal;
+    }
+    const Reply extents(xcb_get_property_reply(link, extentsCookie, nullptr));
+    if (const uint32_t* value = extents.values(count); value != nullptr && count == 4) {
+        // Left, right, top, bottom; a frame wider than any screen is no frame.
+        constexpr uint32_t kMost = 4096;
+        if (value[0] < kMost && value[1] < kMost && value[2] < kMost && value[3] < kMost)
+            shown.frame = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    }
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(link, geometryCookie, nullptr);
+    xcb_translate_coordinates_reply_t* place =
+        xcb_translate_coordinates_reply(link, placeCookie, nullptr);
+    const bool placed = geometry != nullptr && place != nullptr;
+    if (placed) shown.client = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(place);
+    if (!placed) return std::nullopt;
+    return shown;
+}
+
+void askMaximised(WId window, bool maximised) {
+    xcb_connection_t* link = X11Display::connection();
+    const Atoms* known = atoms();
+    if (link == nullptr || known == nullptr) return;
+    sendToRoot(link, window, known->netWmState,
+               {maximised ? kAdd : kRemove, known->maximisedVert, known->maximisedHorz,
+                kFromApplication, 0});
+}
+
+void askIconic(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    const Atoms* known = atoms();
+    if (link == nullptr || known == nullptr) return;
+    sendToRoot(link, window, known->wmChangeState, {X11Display::kIconicState, 0, 0, 0, 0});
+}
+
+void askRestored(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    if (link == nullptr) return;
+    // An iconic window that its client maps again goes back to the normal state.
+    xcb_map_window(link, xcb_window_t(window));
+    xcb_flush(link);
+}
+
+void allowProgramFunctions(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    const Atoms* known = atoms();
+    if (link == nullptr || known == nullptr || window == 0) return;
+    const auto id = xcb_window_t(window);
+    const Reply hints(xcb_get_property_reply(
+        link, xcb_get_property(link, 0, id, known->motifHints, known->motifHints, 0, kMotifValues),
+        nullptr));
+    int count = 0;
+    const uint32_t* value = hints.values(count);
+    // Without hints, or without a list of functions, every function is allowed.
+    if (value == nullptr || count < 2 || !(value[0] & kFunctionsHint) || (value[1] & kAllFunctions))
+        return;
+    std::array<uint32_t, kMotifValues> allowed{};
+    for (int i = 0; i < count && i < int(kMotifValues); ++i)
+        allowed[size_t(i)] = value[i];
+    const uint32_t wanted = allowed[1] | kMinimiseFunction | kMaximiseFunction;
+    if (wanted == allowed[1]) return;
+    allowed[1] = wanted;
+    xcb_change_property(link, XCB_PROP_MODE_REPLACE, id, known->motifHints, known->motifHints, 32,
+                        kMotifValues, allowed.data());
+    xcb_flush(link);
+}
+
+void watch(std::function<void(WId, bool)> changed) {
+    const Atoms* known = atoms();
+    if (known == nullptr || QCoreApplication::instance() == nullptr) return;
+    static Watch* installed = nullptr;
+    if (installed != nullptr) return;
+    installed = new Watch(*known, std::move(changed));
+    QCoreApplication::instance()->installNativeEventFilter(installed);
+}
+
+} // namespace korvane::WindowManagerLink

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "toolkit/WindowStateRules.h"
+
+#include <qwindowdefs.h>
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+// The program's link to the X11 window manager for its top-level windows: what the window
+// manager shows of a window, read from the server, and the requests the window manager takes
+// from clients (EWMH and ICCCM). Every function does nothing, or gives nothing, where there is
+// no X11 display.
+namespace WindowManagerLink {
+
+// A window manager runs on the program's display (it announces itself on the root window).
+bool managerRuns();
+
+// What the server shows of the native window now; nothing without an X11 display.
+std::optional<ShownWindow> read(WId window);
+
+// The window manager's own requests, sent as any client sends them.
+void askMaximised(WId window, bool maximised);
+void askIconic(WId window);
+void askRestored(WId window);
+
+// Lets the window manager carry out what the program does to the window (maximise, minimise)
+// also where its frame shows no button for it: the toolkit allows in the window's hints only
+// what its buttons show.
+void allowProgramFunctions(WId window);
+
+// Calls `changed` with the native window's id whenever the server tells that the window manager
+// changed what it shows of one of the program's windows: its state, its frame, its geometry, its
+// mapping; `unmapped` says that the window was unmapped. Watching starts with the first call.
+void watch(std::function<void(WId, bool unmapped)> changed);
+
+} // namespace WindowManagerLink
+
+} // namespace korvane

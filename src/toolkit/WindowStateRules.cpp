@@ -1,0 +1,334 @@
+#include "toolkit/WindowStateRules.h"
+
+#include <utility>
+
+namespace korvane {
+
+namespace {
+
+// A corner asked for within a pixel of the centred one is the centred one: the program centres
+// in twips, which round to either pixel.
+bool nearly(QPoint a, QPoint b) {
+    return qAbs(a.x() - b.x()) <= 1 && qAbs(a.y() - b.y()) <= 1;
+}
+
+QPoint topLeftOf(const QMargins& frame) {
+    return {frame.left(), frame.top()};
+}
+
+QSize sizeOf(const QMargins& frame) {
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+} // namespace
+
+void WindowStateRules::askState(int state) {
+    if (state == 1) {
+        m_minimised = true;
+    } else {
+        m_minimised = false;
+        m_state = state == 2 ? 2 : 0;
+        // A hidden window holds nothing back: it is mapped in the state asked for last.
+        if (!m_visible) m_heldMaximised = false;
+    }
+    reconcile();
+}
+
+void WindowStateRules::holdNormal() {
+    if (m_holds++ == 0) m_heldMaximised = m_visible && m_state == 2;
+}
+
+void WindowStateRules::releaseNormal() {
+    if (m_holds == 0 || --m_holds > 0) return;
+    m_heldMaximised = false;
+    reconcile();
+}
+
+bool WindowStateRules::maximisedWanted() const {
+    return m_state == 2 || (m_holds > 0 && m_heldMaximised);
+}
+
+int WindowStateRules::state() const {
+    return m_minimised ? 1 : m_state;
+}
+
+QMargins WindowStateRules::frameAround() const {
+    return m_framed ? m_normalFrame.value_or(QMargins()) : QMargins();
+}
+
+QMargins WindowStateRules::frame() const {
+    return frameAround();
+}
+
+QPoint WindowStateRules::outerCorner() const {
+    switch (m_anchor) {
+    case Anchor::Client:
+        return m_anchorPoint - topLeftOf(frameAround());
+    case Anchor::Outer:
+        return m_anchorPoint;
+    case Anchor::Centred:
+        break;
+    }
+    const QSize outer = m_size + sizeOf(frameAround());
+    return m_screen.topLeft() +
+           QPoint((m_screen.width() - outer.width()) / 2, (m_screen.height() - outer.height()) / 2);
+}
+
+QRect WindowStateRules::normal() const {
+    return {outerCorner() + topLeftOf(frameAround()), m_size};
+}
+
+bool WindowStateRules::measuresMaximised() const {
+    // While a return to the normal state can be held back (a page is built), the window is
+    // measured and placed in the normal geometry it returns to, whatever state the page asks
+    // for on the way.
+    return m_visible && m_state == 2 && m_shown.maximised && m_holds == 0;
+}
+
+QRect WindowStateRules::client() const {
+    if (measuresMaximised()) return m_shown.client;
+    return normal();
+}
+
+QRect WindowStateRules::outer() const {
+    if (measuresMaximised()) return m_shown.client.marginsAdded(m_shown.frame.value_or(QMargins()));
+    return normal().marginsAdded(frameAround());
+}
+
+bool WindowStateRules::showsAsAsked() const {
+    if (!m_visible) return true;
+    const bool iconic = m_shown.managed == ShownWindow::Managed::Iconic;
+    return m_managed && !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace &&
+           iconic == m_minimised && (m_minimised || m_shown.maximised == maximisedWanted());
+}
+
+void WindowStateRules::setAnchor(Anchor anchor, QPoint point) {
+    m_anchor = anchor;
+    m_anchorPoint = point;
+    // The program centres a window by putting it where centring puts it.
+    if (m_anchor != Anchor::Centred && !m_screen.isEmpty()) {
+        const QPoint asked = m_anchor == Anchor::Outer ? point : point - topLeftOf(frameAround());
+        m_anchor = Anchor::Centred;
+        if (!nearly(asked, outerCorner())) {
+            m_anchor = anchor;
+            m_anchorPoint = point;
+        }
+    }
+}
+
+void WindowStateRules::askClientSize(QSize size) {
+    // A window centred once keeps its frame's corner when it is sized again (the next page sizes
+    // it, and may give it a frame): only a page that centres the window again centres it.
+    if (m_anchor == Anchor::Centred) {
+        m_anchorPoint = outerCorner();
+        m_anchor = Anchor::Outer;
+    }
+    size = size.expandedTo(QSize(1, 1));
+    if (size == m_size) return;
+    m_size = size;
+    reconcile();
+}
+
+void WindowStateRules::askClientPlace(QPoint topLeft) {
+    setAnchor(Anchor::Client, topLeft);
+    reconcile();
+}
+
+void WindowStateRules::askOuterPlace(QPoint topLeft) {
+    setAnchor(Anchor::Outer, topLeft);
+    reconcile();
+}
+
+void WindowStateRules::askFramed(bool framed) {
+    if (framed == m_framed) return;
+    // Where the window stands keeps the anchor it was given: a client-area corner stays where it
+    // is, a frame's corner or a centred window moves its client area by the new frame.
+    m_framed = framed;
+    // Until the window manager has drawn (or taken away) the frame, the moves it makes to the
+    // window are its own.
+    m_framePending = m_visible;
+    reconcile();
+}
+
+void WindowStateRules::screenChanged(QRect screen) {
+    if (screen == m_screen) return;
+    m_screen = screen;
+    reconcile();
+}
+
+void WindowStateRules::askVisible(bool visible) {
+    if (visible == m_visible) return;
+    m_visible = visible;
+    m_managed = false;
+    m_shown = ShownWindow{};
+    m_pendingMaximised.reset();
+    m_pendingIconic.reset();
+    m_pendingPlace.reset();
+    m_framePending = false;
+    if (!visible) {
+        m_placedHidden.reset();
+        request(WindowRequest::Kind::Unmap);
+        return;
+    }
+    // A hidden window comes back on the screen in the state asked for last, never as an icon.
+    m_minimised = false;
+    m_heldMaximised = false;
+    const bool maximised = m_state == 2;
+    if (maximised) m_pendingMaximised = true;
+    request(WindowRequest::Kind::Map, normal(), maximised);
+}
+
+bool WindowStateRules::showsNormal() const {
+    return m_visible && m_managed && m_shown.managed == ShownWindow::Managed::Normal &&
+           !m_shown.maximised;
+}
+
+void WindowStateRules::report(const ShownWindow& shown) {
+    followReport(shown);
+    reconcile();
+}
+
+void WindowStateRules::followReport(const ShownWindow& shown) {
+    // A hidden window has only its frame to tell.
+    if (!m_visible) {
+        if (m_framed && shown.frame && !shown.frame->isNull()) m_normalFrame = shown.frame;
+        return;
+    }
+    const ShownWindow before = m_shown;
+    const bool wasManaged = m_managed;
+    m_shown = shown;
+    m_managed = shown.managed != ShownWindow::Managed::Withdrawn;
+    if (!m_managed) return;
+    // The window manager may map the window without the state it was mapped with (it drops the
+    // states of a window withdrawn just before): once it manages the window, the state is asked
+    // for again.
+    if (!wasManaged && m_pendingMaximised && *m_pendingMaximised != shown.maximised)
+        m_pendingMaximised.reset();
+    followFrame(shown);
+    const bool stateChanged = followState(before, shown) || !wasManaged;
+    if (m_pendingPlace && (shown.client == *m_pendingPlace || shown.maximised))
+        m_pendingPlace.reset();
+    // The window manager has placed the window anew (mapped it, returned it from the maximised
+    // state): where the program wants it is given again.
+    if (!wasManaged || (before.maximised && !shown.maximised)) m_placeDue = true;
+    if (wasManaged && !stateChanged) followMove(before, shown);
+}
+
+void WindowStateRules::followFrame(const ShownWindow& shown) {
+    // The frame drawn around the window in the normal state; a maximised window's frame can lack
+    // its borders.
+    if (!shown.frame || shown.maximised || m_pendingMaximised) return;
+    if (m_framed && !shown.frame->isNull()) {
+        m_normalFrame = shown.frame;
+        m_framePending = false;
+    } else if (m_framed == !shown.frame->isNull()) {
+        m_framePending = false;
+    }
+}
+
+bool WindowStateRules::followState(const ShownWindow& before, const ShownWindow& shown) {
+    using Managed = ShownWindow::Managed;
+    // The window manager's answers to what was asked, and what the desktop did meanwhile.
+    bool changed = false;
+    if (m_pendingMaximised) {
+        if (*m_pendingMaximised == shown.maximised) m_pendingMaximised.reset();
+    } else if (before.managed != Managed::Withdrawn && before.maximised != shown.maximised) {
+        m_state = shown.maximised ? 2 : 0;
+        m_heldMaximised = false;
+        changed = true;
+    }
+    const bool iconic = shown.managed == Managed::Iconic;
+    if (m_pendingIconic && *m_pendingIconic && !iconic && shown.unmappedMeanwhile) {
+        // Minimised and restored by the desktop before this report.
+        m_pendingIconic.reset();
+        m_minimised = false;
+        changed = true;
+    } else if (m_pendingIconic) {
+        if (*m_pendingIconic == iconic) m_pendingIconic.reset();
+    } else if ((before.managed == Managed::Iconic) != iconic) {
+        // The window is never mapped as an icon: one that is an icon when the window manager
+        // first shows it was minimised by the desktop meanwhile.
+        m_minimised = iconic;
+        changed = true;
+    }
+    return changed;
+}
+
+void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& shown) {
+    // A normal window that stands elsewhere than before and than the program put it, with
+    // nothing asked on its way, was moved or resized by the desktop: the program keeps it there.
+    // A frame drawn anew with its top-left elsewhere moves the client area by itself.
+    const auto corner = [](const std::optional<QMargins>& frame) {
+        return frame ? topLeftOf(*frame) : QPoint();
+    };
+    const bool settled = corner(before.frame) == corner(shown.frame) && !m_framePending &&
+                         !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace &&
+                         before.managed == ShownWindow::Managed::Normal && !before.maximised;
+    const bool moved = shown.client != before.client && shown.client != m_placedTarget;
+    if (!settled || !moved || !showsNormal() || maximisedWanted()) return;
+    m_size = shown.client.size().expandedTo(QSize(1, 1));
+    m_anchor = Anchor::Outer;
+    m_anchorPoint = shown.client.topLeft() - topLeftOf(frameAround());
+    m_placedTarget = normal();
+}
+
+void WindowStateRules::reconcile() {
+    if (!m_visible) {
+        // A hidden window takes its place at once; the window system learns it when it is mapped.
+        const QRect target = normal();
+        if (m_placedHidden != target) {
+            m_placedHidden = target;
+            request(WindowRequest::Kind::Place, target);
+        }
+        return;
+    }
+    // The window manager maps the window in the state it was mapped with; what was asked meanwhile
+    // follows once it has.
+    if (!m_managed) return;
+    const bool iconic = m_shown.managed == ShownWindow::Managed::Iconic;
+    if (m_pendingIconic || m_pendingMaximised) return;
+    if (m_minimised) {
+        if (!iconic) {
+            m_pendingIconic = true;
+            request(WindowRequest::Kind::Minimise);
+        }
+        return;
+    }
+    if (iconic) {
+        m_pendingIconic = false;
+        request(WindowRequest::Kind::Restore);
+        return;
+    }
+    const bool maximised = maximisedWanted();
+    if (maximised != m_shown.maximised) {
+        // A place on its way meets the maximised window; the normal place is given again once
+        // the window manager has returned the window.
+        if (maximised) m_pendingPlace.reset();
+        m_pendingMaximised = maximised;
+        request(maximised ? WindowRequest::Kind::Maximise : WindowRequest::Kind::Unmaximise);
+        return;
+    }
+    if (!maximised) placeNormal();
+}
+
+void WindowStateRules::placeNormal() {
+    // A window is placed when the program asks for another place or size, or when the window
+    // manager has placed it anew; otherwise it stands where the window system keeps it.
+    const QRect target = normal();
+    if (target == m_placedTarget && !m_placeDue) return;
+    m_placeDue = false;
+    m_placedTarget = target;
+    if (m_shown.client == target || m_pendingPlace == target) return;
+    m_pendingPlace = target;
+    request(WindowRequest::Kind::Place, target);
+}
+
+void WindowStateRules::request(WindowRequest::Kind kind, QRect client, bool maximised) {
+    m_requests.push_back(WindowRequest{kind, client, maximised});
+}
+
+std::vector<WindowRequest> WindowStateRules::takeRequests() {
+    return std::exchange(m_requests, {});
+}
+
+} // namespace korvane

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// What the window system shows of a top-level window at one moment, read from the server: the
+// window manager's state of it (WM_STATE), whether it shows it maximised (both maximised flags of
+// _NET_WM_STATE), where its client area stands on the screen, and the frame the window manager
+// draws around it (_NET_FRAME_EXTENTS), when it has said.
+struct ShownWindow {
+    enum class Managed { Withdrawn, Normal, Iconic };
+    Managed managed = Managed::Withdrawn;
+    bool maximised = false;
+    QRect client;
+    std::optional<QMargins> frame;
+    // The window manager unmapped the window since the last report, as it does to show a window
+    // as an icon: a minimise it carried out may already be undone by the desktop.
+    bool unmappedMeanwhile = false;
+};
+
+// What the window system is asked to do to the window.
+struct WindowRequest {
+    enum class Kind {
+        // Put the client area at `client` (a hidden window takes it at once).
+        Place,
+        Maximise,
+        Unmaximise,
+        // Show the window as an icon, or bring an iconic window back.
+        Minimise,
+        Restore,
+        // Map the hidden window at `client`, maximised or not; or withdraw it.
+        Map,
+        Unmap,
+    };
+    Kind kind;
+    QRect client;
+    bool maximised = false;
+
+    bool operator==(const WindowRequest&) const = default;
+};
+
+// The one set of rules that keeps a top-level window's state and place: what the program asks
+// for (normal, minimised or maximised; the client size; where the window stands; shown or
+// hidden; a frame or none) against what the window system shows, whoever acted (the program,
+// the desktop, the window manager). It needs no display: it takes what the program asks and
+// what the window system reports, and gives the requests that bring the two together. Reports
+// are read from the server after every request given so far was sent, so a report that does not
+// show a request's effect yet means only that the window manager has not carried it out yet.
+//
+// The rules:
+// - "Maximised" and "minimised" are what the window manager says. A change the program did not
+//   ask for (the desktop maximised, returned, minimised or restored the window) becomes what the
+//   program reads and keeps.
+// - A maximised window is never resized or moved: the size and place asked for meanwhile are
+//   kept for its normal state, and given once the window manager has returned it, whatever
+//   geometry the window manager returned it to.
+// - Where the window stands in the normal state is its client area's corner, its frame's corner
+//   (Left and Top), or centred on the screen with its frame, as the program asked last; a frame
+//   that comes or changes later moves the client area so that this holds again. Where the desktop
+//   moved a normal window, the frame's corner stays there.
+// - A return to the normal state can be held back while a page is built, so that a maximised
+//   page after a maximised one never passes through the normal state.
+// - A hidden window takes what is asked at no cost, and is mapped in the state asked for last,
+//   never as an icon.
+class WindowStateRules {
+  public:
+    // The program's side. `state` is 0 normal, 1 minimised, 2 maximised; a minimised window
+    // returns to the state it had, normal or maximised.
+    void askState(int state);
+    void holdNormal();
+    void releaseNormal();
+    void askClientSize(QSize size);
+    void askClientPlace(QPoint topLeft);
+    void askOuterPlace(QPoint topLeft);
+    // The window asks for a frame or for none; without a frame its outer rectangle is its client
+    // area from now on, whatever the window manager still draws.
+    void askFramed(bool framed);
+    void askVisible(bool visible);
+    // The screen the window is centred on.
+    void screenChanged(QRect screen);
+
+    // The window system's side.
+    void report(const ShownWindow& shown);
+
+    // What the program reads: 0, 1 or 2; the client area and the outer rectangle (in the normal
+    // state, the ones it returns to; maximised, the ones shown); the frame a resize of the outer
+    // size keeps.
+    int state() const;
+    QRect client() const;
+    QRect outer() const;
+    QMargins frame() const;
+    QSize normalSize() const { return m_size; }
+    bool visible() const { return m_visible; }
+    // The window is to be shown maximised: the program asks for it, or a held return has not
+    // been given yet.
+    bool maximisedWanted() const;
+    // The window manager shows the window maximised now.
+    bool shownMaximised() const { return m_visible && m_shown.maximised; }
+
+    // The window system shows what was asked: nothing asked waits for the window manager.
+    bool showsAsAsked() const;
+
+    // The requests to carry out, in order; each is taken once.
+    std::vector<WindowRequest> takeRequests();
+
+  private:
+    enum class Anchor { Client, Outer, Centred };
+
+    QRect normal() const;
+    bool measuresMaximised() const;
+    QPoint outerCorner() const;
+    QMargins frameAround() const;
+    bool showsNormal() const;
+    void setAnchor(Anchor anchor, QPoint point);
+    void followReport(const ShownWindow& shown);
+    void followFrame(const ShownWindow& shown);
+    // True when the desktop changed the window's state.
+    bool followState(const ShownWindow& before, const ShownWindow& shown);
+    void followMove(const ShownWindow& before, const ShownWindow& shown);
+    void reconcile();
+    void placeNormal();
+    void request(WindowRequest::Kind kind, QRect client = {}, bool maximised = false);
+
+    // Asked.
+    int m_state = 0;
+    bool m_minimised = false;
+    bool m_visible = false;
+    bool m_framed = true;
+    int m_holds = 0;
+    bool m_heldMaximised = false;
+    Anchor m_anchor = Anchor::Client;
+    QPoint m_anchorPoint;
+    QSize m_size{1, 1};
+    QRect m_screen;
+
+    // Shown. The window is managed once the window manager has taken it in this life (mapped
+    // it, or shown it as an icon).
+    bool m_managed = false;
+    ShownWindow m_shown;
+    // The frame around the window in the normal state, once the window manager has said.
+    std::optional<QMargins> m_normalFrame;
+
+    // Asked and not yet shown.
+    std::optional<bool> m_pendingMaximised;
+    std::optional<bool> m_pendingIconic;
+    std::optional<QRect> m_pendingPlace;
+    // The frame asked for (or its absence) that the window manager has not drawn yet.
+    bool m_framePending = false;
+    // Where the window was last to stand in the normal state, and whether the window manager has
+    // placed it anew since.
+    std::optional<QRect> m_placedTarget;
+    bool m_placeDue = false;
+    // Where a hidden window was last put.
+    std::optional<QRect> m_placedHidden;
+
+    std::vector<WindowRequest> m_requests;
+};
+
+} // namespace korvane

@@ -1,0 +1,310 @@
+#include "PageSequenceRun.h"
+
+#include "ColouredPage.h"
+#include "runtime/WindowDecorations.h"
+#include "support/MediaFixtures.h"
+#include "support/ui/DisplayWaits.h"
+#include "windows/TitleBarWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+
+namespace {
+
+// The back colour of shaped pages, which the shape cuts away: no page is drawn in it.
+constexpr int kKeyColour = 0x808080;
+
+// A title-bar skin with a frame colour.
+const char* const kSkin = "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,"
+                          "True,False,False,255\r\n";
+
+constexpr int kNormalState = 1;
+constexpr int kIconicState = 3;
+
+std::string marginsText(const QMargins& margins) {
+    return std::to_string(margins.left()) + "," + std::to_string(margins.top()) + "," +
+           std::to_string(margins.right()) + "," + std::to_string(margins.bottom());
+}
+
+std::string pointText(QPoint point) {
+    return std::to_string(point.x()) + "," + std::to_string(point.y());
+}
+
+// Within a pixel in each direction: centring halves an odd number of pixels.
+bool within1(QPoint a, QPoint b) {
+    return qAbs(a.x() - b.x()) <= 1 && qAbs(a.y() - b.y()) <= 1;
+}
+
+QPoint centredCorner(QSize size) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+}
+
+} // namespace
+
+SequenceStep go(int page) {
+    return {SequenceStep::Go, page, {}};
+}
+
+SequenceStep step(SequenceStep::Action action) {
+    return {action, 0, {}};
+}
+
+SequenceStep moveTo(QPoint corner) {
+    return {SequenceStep::DesktopMove, 0, corner};
+}
+
+std::string stepText(const SequenceStep& step) {
+    switch (step.action) {
+    case SequenceStep::Go:
+        return "page " + std::to_string(step.page);
+    case SequenceStep::Min:
+        return "\"min\"";
+    case SequenceStep::TrayAndBack:
+        return "\"try\" and the icon's return";
+    case SequenceStep::DesktopMinimise:
+        return "the desktop's minimise";
+    case SequenceStep::DesktopRestore:
+        return "the desktop's restore";
+    case SequenceStep::DesktopMaximise:
+        return "the desktop's maximise";
+    case SequenceStep::DesktopUnmaximise:
+        return "the desktop's un-maximise";
+    case SequenceStep::DesktopMove:
+        return "the desktop's move to " + pointText(step.corner);
+    }
+    return "?";
+}
+
+PageSequenceRun::PageSequenceRun(PageProject& project, std::vector<SequencePage> pages,
+                                 bool titleBarSkin)
+    : m_project(project), m_pages(std::move(pages)), m_skin(titleBarSkin) {}
+
+bool PageSequenceRun::start() {
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        const SequencePage& page = m_pages[i];
+        const QString number = QString::number(i + 1);
+        // A shaped page is cut to the pixels that differ from its back colour: its colour is a
+        // background picture over the whole window, on a back colour that the shape cuts away.
+        const bool shaped = page.kind == "3";
+        m_project.page(number, {colouredPage("Page " + number, shaped ? kKeyColour : page.colour,
+                                             page.state, page.kind, page.size)});
+        if (shaped) {
+            QImage tile(40, 30, QImage::Format_RGB32);
+            tile.fill(
+                QColor(page.colour & 0xFF, (page.colour >> 8) & 0xFF, (page.colour >> 16) & 0xFF));
+            m_project.memberImage("bg" + number + ".bmp", tile, "BMP");
+        }
+    }
+    if (m_skin) m_project.member("TbRsG.tib", kSkin);
+    m_project.build();
+    m_window.Load();
+    if (!m_window.lastBuildSucceeded()) {
+        ADD_FAILURE() << "the first page is not built";
+        return false;
+    }
+    m_expected.pageShown(1, m_pages.front());
+    return expectShown("the first page");
+}
+
+bool PageSequenceRun::askUntil(const std::function<bool()>& send,
+                               const std::function<bool()>& carriedOut) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!send()) return false;
+        if (waitUntil(carriedOut, kDisplayWaitMs / 10)) return true;
+    }
+    return false;
+}
+
+bool PageSequenceRun::perform(const SequenceStep& next) {
+    ++m_stepsDone;
+    const std::string context = "step " + std::to_string(m_stepsDone) + ", " + stepText(next);
+    switch (next.action) {
+    case SequenceStep::Go:
+        m_window.pageNumber.setText(QString::number(next.page));
+        if (!m_window.lastBuildSucceeded()) {
+            ADD_FAILURE() << context << ": the page is not built";
+            return false;
+        }
+        m_expected.pageShown(next.page, m_pages.at(size_t(next.page - 1)));
+        break;
+    case SequenceStep::Min:
+        m_window.runAction("min");
+        m_expected.minimised();
+        break;
+    case SequenceStep::TrayAndBack:
+        m_window.runAction("try");
+        // The window manager has let the window go before the user clicks the icon.
+        if (!waitUntil([&] { return !m_window.isVisible() && managedState(m_window) <= 0; },
+                       kDisplayWaitMs)) {
+            ADD_FAILURE() << context << ": the window is not hidden, " << describe(see(false));
+            return false;
+        }
+        if (!returnThroughNotificationArea()) {
+            ADD_FAILURE() << context << ": the icon does not bring the window back";
+            return false;
+        }
+        break;
+    case SequenceStep::DesktopMinimise:
+        if (!minimiseThroughDesktop(m_window)) {
+            ADD_FAILURE() << context << ": xdotool failed";
+            return false;
+        }
+        m_expected.minimised();
+        break;
+    case SequenceStep::DesktopRestore:
+        if (!activateThroughDesktop(m_window)) {
+            ADD_FAILURE() << context << ": xdotool failed";
+            return false;
+        }
+        m_expected.restored();
+        break;
+    case SequenceStep::DesktopMaximise:
+        if (!askUntil([&] { return maximiseThroughDesktop(m_window); },
+                      [&] { return serverMaximised(m_window).both(); })) {
+            ADD_FAILURE() << context << ": the window manager does not maximise the window, "
+                          << describe(see(false));
+            return false;
+        }
+        m_expected.desktopMaximised();
+        break;
+    case SequenceStep::DesktopUnmaximise:
+        if (!askUntil([&] { return unmaximiseThroughDesktop(m_window); },
+                      [&] { return serverMaximised(m_window).none(); })) {
+            ADD_FAILURE() << context << ": the window manager does not return the window, "
+                          << describe(see(false));
+            return false;
+        }
+        m_expected.desktopUnmaximised();
+        break;
+    case SequenceStep::DesktopMove:
+        if (!moveThroughDesktop(m_window, next.corner)) {
+            ADD_FAILURE() << context << ": the request is not sent";
+            return false;
+        }
+        m_expected.movedTo(next.corner);
+        break;
+    }
+    return expectShown(context);
+}
+
+PageSequenceRun::Seen PageSequenceRun::see(bool withScreen) {
+    Seen seen;
+    seen.programState = m_window.WindowState();
+    seen.managedState = managedState(m_window);
+    seen.maximised = serverMaximised(m_window);
+    seen.client = placedGeometry(m_window);
+    const std::optional<QMargins> frame = serverFrameExtents(m_window);
+    seen.hasFrame = frame.has_value();
+    seen.frame = frame.value_or(QMargins());
+    seen.outer = seen.client.marginsAdded(seen.frame);
+    if (m_skin) {
+        if (TitleBarWindow* bar = WindowDecorations::of(m_window).titleBarWindow();
+            bar != nullptr && bar->isVisible())
+            seen.band = placedGeometry(*bar);
+    }
+    if (withScreen)
+        seen.otherPoints = pointsNotInColour(grabScreen(), seen.client, m_expected.page().colour);
+    return seen;
+}
+
+std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
+    std::vector<std::string> differ;
+    const auto expect = [&differ](bool holds, const std::string& what) {
+        if (!holds) differ.push_back(what);
+    };
+    const SequencePage& page = m_expected.page();
+    switch (m_expected.state()) {
+    case ExpectedWindow::State::Minimised:
+        expect(seen.managedState == kIconicState, "iconic (WM_STATE 3) on the server");
+        expect(seen.programState == 1, "minimised (1) for the program");
+        return differ;
+    case ExpectedWindow::State::Maximised: {
+        expect(seen.managedState == kNormalState, "shown (WM_STATE 1) on the server");
+        expect(seen.maximised.both(), "maximised in _NET_WM_STATE");
+        expect(seen.programState == 2, "maximised (2) for the program");
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        expect(seen.outer == available,
+               "the outer rectangle over the screen's available area " + rectText(available));
+        break;
+    }
+    case ExpectedWindow::State::Normal: {
+        expect(seen.managedState == kNormalState, "shown (WM_STATE 1) on the server");
+        expect(seen.maximised.none(), "not maximised in _NET_WM_STATE");
+        expect(seen.programState == 0, "normal (0) for the program");
+        expect(seen.client.size() == page.size, "the client area " + sizeText(page.size));
+        expect(page.bordered() ? seen.frame.top() > 0 : seen.frame.isNull(),
+               page.bordered() ? "a frame" : "no frame");
+        const NormalPlace place = m_expected.place();
+        switch (place.rule) {
+        case NormalPlace::ClientCentred:
+            expect(within1(seen.client.topLeft(), centredCorner(seen.client.size())),
+                   "the client area centred at " + pointText(centredCorner(seen.client.size())));
+            break;
+        case NormalPlace::OuterCentred:
+            expect(within1(seen.outer.topLeft(), centredCorner(seen.outer.size())),
+                   "the outer rectangle centred at " + pointText(centredCorner(seen.outer.size())));
+            break;
+        case NormalPlace::OuterAt:
+            expect(seen.outer.topLeft() == place.corner,
+                   "the outer corner where the window stood, " + pointText(place.corner));
+            break;
+        }
+        if (m_skin) {
+            const QRect above(seen.outer.left(), seen.outer.top() - seen.band.height(),
+                              seen.outer.width(), seen.band.height());
+            expect(!seen.band.isEmpty() && seen.band == above,
+                   "the title bar's band directly above the outer rectangle, " + rectText(above));
+        }
+        break;
+    }
+    }
+    if (seen.otherPoints >= 0)
+        expect(seen.otherPoints == 0,
+               "the page drawn whole: every point of the grid in its colour");
+    return differ;
+}
+
+std::string PageSequenceRun::describe(const Seen& seen) const {
+    std::string text = "seen: program's state " + std::to_string(seen.programState) +
+                       ", WM_STATE " + std::to_string(seen.managedState) +
+                       ", _NET_WM_STATE maximised vert " + std::to_string(seen.maximised.vertical) +
+                       " horz " + std::to_string(seen.maximised.horizontal) + ", client area " +
+                       rectText(seen.client) + ", frame extents " +
+                       (seen.hasFrame ? marginsText(seen.frame) : std::string("none")) +
+                       ", outer " + rectText(seen.outer);
+    if (m_skin) text += ", band " + rectText(seen.band);
+    if (seen.otherPoints >= 0)
+        text += ", " + std::to_string(seen.otherPoints) + " of 64 points not in the page's colour";
+    const SequencePage& page = m_expected.page();
+    text += "; expected page " + std::to_string(m_expected.pageNumber()) + " (kind " +
+            page.kind.toStdString() + ", code " + page.state.toStdString() + ", " +
+            sizeText(page.size) + ") " + stateName(m_expected.state());
+    return text;
+}
+
+bool PageSequenceRun::expectShown(const std::string& context) {
+    // The screen is looked at once the rest holds: grabbing it is the slow part.
+    const auto shown = [&] {
+        return differences(see(false)).empty() && differences(see(true)).empty();
+    };
+    if (!waitUntil(shown, kDisplayWaitMs)) {
+        const Seen seen = see(true);
+        std::string missing;
+        for (const std::string& what : differences(seen))
+            missing += (missing.empty() ? "" : "; ") + what;
+        ADD_FAILURE() << context << ": not " << missing << "\n  " << describe(seen);
+        return false;
+    }
+    const Seen seen = see(false);
+    m_lastOuter = seen.outer;
+    if (m_expected.state() == ExpectedWindow::State::Normal)
+        m_expected.stoodAt(seen.outer.topLeft());
+    return true;
+}
+
+} // namespace korvane::test

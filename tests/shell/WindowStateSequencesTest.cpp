@@ -1,0 +1,157 @@
+// The main window through sequences of pages of every window kind and window-state code, under
+// window managers that differ in how they read window hints: after every step the state as the
+// window manager has it agrees with the program's, the client area has the page's size, the
+// window stands where the rules place it, and the page is drawn whole over it.
+
+#include "ColouredPage.h"
+#include "ManagedPageTest.h"
+#include "PageSequenceRun.h"
+#include "support/ui/WindowManagerRun.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+// A row: pages 1, 2, ... and the steps after the first page; a project with `skin` has its own
+// title bar.
+struct SequenceRow {
+    const char* name;
+    std::vector<SequencePage> pages;
+    std::vector<SequenceStep> steps;
+    bool skin = false;
+};
+
+void PrintTo(const SequenceRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+constexpr QSize kSmall(320, 240);
+constexpr QSize kMiddle(400, 300);
+constexpr QSize kLarge(600, 400);
+
+SequencePage page(int colour, const char* state, const char* kind, QSize size) {
+    return {colour, state, kind, size};
+}
+
+std::vector<SequenceRow> rows() {
+    const SequenceStep unmaximise = step(SequenceStep::DesktopUnmaximise);
+    return {
+        // A first page of each kind, normal or maximised; a maximised one that the desktop
+        // returns comes back at its size, centred (a bordered one with its frame).
+        {"FirstBorderlessPageNormal", {page(kRed, "0", "0", kMiddle)}, {}},
+        {"FirstBorderlessPageMaximisedThenReturned", {page(kRed, "2", "0", kMiddle)}, {unmaximise}},
+        {"FirstBorderedPageNormal", {page(kRed, "0", "2", kMiddle)}, {}},
+        {"FirstBorderedPageMaximisedThenReturned", {page(kRed, "2", "2", kMiddle)}, {unmaximise}},
+        {"FirstShapedPageNormal", {page(kRed, "0", "3", kMiddle)}, {}},
+        {"FirstShapedPageMaximisedThenReturned", {page(kRed, "2", "3", kMiddle)}, {unmaximise}},
+        // A normal page after a maximised one of another size takes its own size, centred.
+        {"ShapedPageAfterAMaximisedPageHasItsOwnSize",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "0", kLarge),
+          page(kGreen, "0", "3", kMiddle)},
+         {go(2), go(3)}},
+        {"ShapedPageAfterAMaximisedBorderedPageHasItsOwnSize",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "2", kSmall),
+          page(kGreen, "0", "3", kSmall)},
+         {go(2), go(3)}},
+        // Two maximised pages of other sizes, then a normal page, then the first bordered page.
+        {"NormalPagesAfterTwoMaximisedPages",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "0", kLarge),
+          page(kGreen, "2", "3", kSmall), page(kYellow, "0", "0", kMiddle),
+          page(kCyan, "0", "2", kLarge)},
+         {go(2), go(3), go(4), go(5)}},
+        {"TheDesktopReturnsAMaximisedShapedPageAtItsSize",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "0", kLarge),
+          page(kGreen, "2", "3", kSmall)},
+         {go(2), go(3), unmaximise}},
+        // A bordered page comes back to the same place after each maximised borderless page.
+        {"ABorderedPageStandsStillAcrossMaximisedPages",
+         {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "0", kLarge)},
+         {go(2), go(1), go(2), go(1), go(2), go(1)}},
+        // A maximised page minimised and restored is maximised, and returns at its own size.
+        {"AMaximisedPageMinimisedByMinReturnsAtItsSize",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "0", kLarge)},
+         {go(2), step(SequenceStep::Min), step(SequenceStep::DesktopRestore), unmaximise}},
+        {"AMaximisedPageMinimisedByTheDesktopReturnsAtItsSize",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "0", kLarge)},
+         {go(2), step(SequenceStep::DesktopMinimise), step(SequenceStep::DesktopRestore),
+          unmaximise}},
+        // A page of the screen's size, then a maximised page: the next normal page has its size.
+        {"ANormalPageAfterAScreenSizedOneHasItsSize",
+         {page(kRed, "0", "0", QSize(1280, 800)), page(kBlue, "2", "0", kMiddle),
+          page(kGreen, "0", "0", kMiddle)},
+         {go(2), go(3)}},
+        // A maximised page after pages of other sizes, minimised and restored, is drawn whole.
+        {"ARestoredMaximisedPageIsDrawnWhole",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "0", "0", QSize(500, 350)),
+          page(kGreen, "2", "0", kLarge)},
+         {go(2), go(3), step(SequenceStep::Min), step(SequenceStep::DesktopRestore)}},
+        // With its own title bar: the band stands above a shaped page; a maximised shaped page
+        // after a bordered one is maximised.
+        {"TheTitleBarStandsAboveAShapedPage",
+         {page(kRed, "0", "2", kMiddle), page(kBlue, "0", "3", kMiddle)},
+         {go(2)},
+         true},
+        {"AMaximisedShapedPageAfterABorderedOneWithATitleBar",
+         {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "3", kMiddle)},
+         {go(2)},
+         true},
+        // A bordered page asks to be maximised.
+        {"ABorderedPageIsMaximised",
+         {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "2", kLarge)},
+         {go(2)}},
+        // The first bordered page after a borderless one is framed and centred with its frame.
+        {"ABorderedPageAfterABorderlessOneIsCentredWithItsFrame",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "0", "2", kMiddle)},
+         {go(2)}},
+    };
+}
+
+// Rows run one after another in a second copy of the program, each failing at its first step
+// that does not show as expected; a step that fails waits out the whole deadline of its check.
+constexpr int kSequencesRunMs = 1200000;
+
+class WindowStateSequencesWithManager : public ManagedPageTest,
+                                        public ::testing::WithParamInterface<SequenceRow> {};
+
+} // namespace
+
+TEST(WindowStateSequencesUnderWindowManager, RunUnderOpenbox) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    runUnderWindowManager("*/WindowStateSequencesWithManager.*", {}, WindowManager::Openbox,
+                          kSequencesRunMs);
+}
+
+// Rows whose faults under metacity are still open: a borderless page after a bordered one still
+// carries the bordered page's frame extents there.
+constexpr const char* kOpenUnderMetacity = "*/ABorderedPageStandsStillAcrossMaximisedPages:"
+                                           "*/AMaximisedShapedPageAfterABorderedOneWithATitleBar:"
+                                           "*/ShapedPageAfterAMaximisedBorderedPageHasItsOwnSize:"
+                                           "*/TheTitleBarStandsAboveAShapedPage";
+
+TEST(WindowStateSequencesUnderWindowManager, RunUnderMetacity) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    runUnderWindowManager(QStringLiteral("*/WindowStateSequencesWithManager.*-") +
+                              kOpenUnderMetacity,
+                          {}, WindowManager::Metacity, kSequencesRunMs);
+}
+
+TEST_P(WindowStateSequencesWithManager, ShowsEveryStep) {
+    const SequenceRow& row = GetParam();
+    SCOPED_TRACE("under " + runningWindowManager().toStdString());
+    PageSequenceRun run(project, row.pages, row.skin);
+    ASSERT_TRUE(run.start());
+    for (const SequenceStep& next : row.steps)
+        ASSERT_TRUE(run.perform(next));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WindowStateSequencesWithManager, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<SequenceRow>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,0 +1,373 @@
+// The rules of a window's state and place, driven by the orders of events that window managers
+// produce, without a display.
+
+#include "toolkit/WindowStateRules.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace korvane {
+
+void PrintTo(const WindowRequest& request, std::ostream* out) {
+    static const char* const kinds[] = {"Place",   "Maximise", "Unmaximise", "Minimise",
+                                        "Restore", "Map",      "Unmap"};
+    const QRect& r = request.client;
+    *out << kinds[int(request.kind)];
+    if (request.kind == WindowRequest::Kind::Place || request.kind == WindowRequest::Kind::Map)
+        *out << " " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    if (request.maximised) *out << " maximised";
+}
+
+namespace {
+
+using Kind = WindowRequest::Kind;
+using Managed = ShownWindow::Managed;
+using Requests = std::vector<WindowRequest>;
+
+constexpr QRect kScreen(0, 0, 1280, 800);
+// The frame openbox draws around a normal window: a border and a caption.
+const QMargins kFrame(1, 20, 1, 1);
+
+WindowRequest place(QRect client) {
+    return {Kind::Place, client};
+}
+WindowRequest plain(Kind kind) {
+    return {kind, {}};
+}
+
+class WindowStateRulesTest : public ::testing::Test {
+  protected:
+    WindowStateRulesTest() { rules.screenChanged(kScreen); }
+
+    // A page as the page build lays it out: sized, borderless pages centred by their client
+    // area, bordered ones centred by their frame the first time.
+    void page(QSize size, bool framed, bool centred = true) {
+        rules.askClientSize(size);
+        rules.askFramed(framed);
+        if (!centred) return;
+        const QMargins frame = rules.frame();
+        const QSize outer =
+            size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        rules.askOuterPlace(QPoint((1280 - outer.width()) / 2, (800 - outer.height()) / 2));
+    }
+
+    // The window manager shows the window so.
+    Requests shows(Managed managed, bool maximised, QRect client,
+                   std::optional<QMargins> frame = QMargins()) {
+        rules.report(ShownWindow{managed, maximised, client, frame});
+        return rules.takeRequests();
+    }
+    Requests showsNormal(QRect client, std::optional<QMargins> frame = QMargins()) {
+        return shows(Managed::Normal, false, client, frame);
+    }
+    Requests showsMaximised(std::optional<QMargins> frame = QMargins()) {
+        return shows(Managed::Normal, true, kScreen, frame);
+    }
+
+    // The window shown normal there is maximised by the program.
+    void maximisedFrom(QRect client) {
+        shownNormalAt(client);
+        rules.askState(2);
+        rules.takeRequests();
+        showsMaximised();
+    }
+
+    // The window is mapped where the program put it, and shown there normal.
+    void shownNormalAt(QRect client, QMargins frame = QMargins()) {
+        rules.askVisible(true);
+        rules.takeRequests();
+        showsNormal(client, frame);
+        rules.takeRequests();
+        ASSERT_EQ(rules.state(), 0);
+    }
+
+    WindowStateRules rules;
+};
+
+TEST_F(WindowStateRulesTest, AFirstPageShownMaximisedComesBackAtItsSizeWhenTheDesktopReturnsIt) {
+    // The window manager's return is reported before or after the geometry it returns to; a
+    // window manager may return the window to another geometry than it was mapped at.
+    const struct {
+        const char* name;
+        bool geometryFirst;
+        QRect returnedTo;
+    } orders[] = {{"state first", false, {440, 250, 400, 300}},
+                  {"geometry first", true, {440, 250, 400, 300}},
+                  {"returned to the mapped size elsewhere", false, {0, 19, 1280, 755}}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        WindowStateRules fresh;
+        rules = fresh;
+        rules.screenChanged(kScreen);
+        page(QSize(400, 300), false);
+        rules.askState(2);
+        rules.takeRequests();
+        rules.askVisible(true);
+        const QRect centred(440, 250, 400, 300);
+        EXPECT_EQ(rules.takeRequests(), (Requests{{Kind::Map, centred, true}}));
+        EXPECT_TRUE(showsMaximised().empty());
+        EXPECT_EQ(rules.state(), 2);
+
+        Requests answer;
+        if (order.geometryFirst) {
+            answer = shows(Managed::Normal, true, order.returnedTo);
+            EXPECT_TRUE(answer.empty());
+        }
+        answer = showsNormal(order.geometryFirst ? order.returnedTo : kScreen);
+        EXPECT_EQ(rules.state(), 0) << "the desktop's return is the program's";
+        if (order.returnedTo != centred) EXPECT_EQ(answer, Requests{place(centred)});
+        EXPECT_TRUE(showsNormal(centred).empty());
+        EXPECT_EQ(rules.client(), centred);
+    }
+}
+
+TEST_F(WindowStateRulesTest, ABorderedFirstPageIsCentredWithTheFrameItLearnsLate) {
+    page(QSize(400, 300), true);
+    rules.askVisible(true);
+    EXPECT_EQ(rules.takeRequests().back(), (WindowRequest{Kind::Map, {440, 250, 400, 300}}))
+        << "no frame known yet";
+    // The window manager tells the frame as it maps the window.
+    EXPECT_EQ(showsNormal({440, 250, 400, 300}, kFrame), Requests{place({440, 259, 400, 300})});
+    EXPECT_TRUE(showsNormal({440, 259, 400, 300}, kFrame).empty());
+    EXPECT_EQ(rules.outer(), QRect(439, 239, 402, 321));
+}
+
+// A bordered first page shown maximised is centred with its frame when the desktop returns it,
+// also when the window manager draws the frame of the normal window only after the return (a
+// window free to be resized while maximised has a grip, a fixed one has none).
+TEST_F(WindowStateRulesTest, ABorderedFirstPageShownMaximisedComesBackCentredWithItsFrame) {
+    page(QSize(400, 300), true);
+    rules.askState(2);
+    rules.askVisible(true);
+    rules.takeRequests();
+    EXPECT_TRUE(shows(Managed::Normal, true, {0, 19, 1280, 781}, QMargins(0, 19, 0, 0)).empty());
+    EXPECT_EQ(showsNormal({440, 250, 400, 300}, QMargins(1, 20, 1, 5)),
+              Requests{place({440, 257, 400, 300})});
+    EXPECT_EQ(showsNormal({440, 257, 400, 300}, kFrame), Requests{place({440, 259, 400, 300})});
+    EXPECT_TRUE(showsNormal({440, 259, 400, 300}, kFrame).empty());
+    EXPECT_EQ(rules.outer(), QRect(439, 239, 402, 321));
+}
+
+// Page 1 normal 400 x 300, page 2 maximised 600 x 400, page 3 a shaped page: built hidden, it
+// is mapped at its own size in the centre, not at the maximised page's.
+TEST_F(WindowStateRulesTest, AShapedPageAfterAMaximisedOneIsMappedAtItsOwnSize) {
+    page(QSize(400, 300), false);
+    shownNormalAt({440, 250, 400, 300});
+
+    rules.holdNormal();
+    rules.askState(0);
+    page(QSize(600, 400), false);
+    rules.releaseNormal();
+    rules.askState(2);
+    EXPECT_EQ(rules.takeRequests().back(), plain(Kind::Maximise));
+    EXPECT_TRUE(showsMaximised().empty());
+
+    rules.holdNormal();
+    rules.askState(0);
+    rules.askVisible(false);
+    page(QSize(400, 300), false);
+    rules.askVisible(true);
+    rules.releaseNormal();
+    const Requests requests = rules.takeRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), (WindowRequest{Kind::Map, {440, 250, 400, 300}, false}));
+    EXPECT_TRUE(showsNormal({440, 250, 400, 300}).empty());
+    EXPECT_EQ(rules.state(), 0);
+}
+
+// A maximised page after a maximised one of another size never passes through the normal state,
+// and the desktop's return gives the later page's size.
+TEST_F(WindowStateRulesTest, AHeldReturnKeepsAMaximisedPageMaximised) {
+    page(QSize(600, 400), false);
+    maximisedFrom({340, 200, 600, 400});
+
+    rules.holdNormal();
+    rules.askState(0);
+    EXPECT_EQ(rules.state(), 0);
+    EXPECT_EQ(rules.client(), QRect(340, 200, 600, 400)) << "measured in the normal geometry";
+    page(QSize(320, 240), false);
+    rules.askState(2);
+    rules.releaseNormal();
+    EXPECT_TRUE(rules.takeRequests().empty()) << "no return, no resize of a maximised window";
+    EXPECT_EQ(rules.client(), kScreen);
+
+    EXPECT_EQ(showsNormal(kScreen), Requests{place({480, 280, 320, 240})});
+}
+
+// A bordered page and a borderless maximised page in turn: the bordered page comes back with its
+// frame's corner where the borderless page stood, every time.
+TEST_F(WindowStateRulesTest, ABorderedPageKeepsItsCornerAcrossMaximisedBorderlessPages) {
+    page(QSize(400, 300), true);
+    rules.askVisible(true);
+    rules.takeRequests();
+    showsNormal({440, 250, 400, 300}, kFrame);
+    showsNormal({440, 259, 400, 300}, kFrame);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        rules.holdNormal();
+        rules.askState(0);
+        page(QSize(400, 300), false);
+        rules.askState(2);
+        rules.releaseNormal();
+        EXPECT_EQ(rules.takeRequests().back(), plain(Kind::Maximise));
+        // The frame goes away while the window is maximised.
+        EXPECT_TRUE(showsMaximised(QMargins()).empty());
+
+        rules.holdNormal();
+        rules.askState(0);
+        page(QSize(400, 300), true, false);
+        rules.releaseNormal();
+        EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
+        // The window manager draws the frame again as it returns the window.
+        EXPECT_EQ(showsNormal({440, 250, 400, 300}, QMargins()),
+                  Requests{place({441, 270, 400, 300})});
+        EXPECT_TRUE(showsNormal({441, 270, 400, 300}, kFrame).empty());
+        EXPECT_EQ(rules.outer().topLeft(), QPoint(440, 250));
+    }
+}
+
+// "min" on a maximised page, the desktop restores it and then returns it: the maximised page's
+// size comes back, not the size before it.
+TEST_F(WindowStateRulesTest, AMinimisedMaximisedPageComesBackAtItsOwnSize) {
+    for (const bool byProgram : {true, false}) {
+        SCOPED_TRACE(byProgram ? "min" : "the desktop's minimise");
+        WindowStateRules fresh;
+        rules = fresh;
+        rules.screenChanged(kScreen);
+        page(QSize(400, 300), false);
+        shownNormalAt({440, 250, 400, 300});
+        rules.holdNormal();
+        rules.askState(0);
+        page(QSize(600, 400), false);
+        rules.askState(2);
+        rules.releaseNormal();
+        rules.takeRequests();
+        showsMaximised();
+
+        if (byProgram) {
+            rules.askState(1);
+            EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+            EXPECT_TRUE(showsMaximised().empty()) << "not yet an icon";
+        }
+        EXPECT_TRUE(shows(Managed::Iconic, true, kScreen).empty());
+        EXPECT_EQ(rules.state(), 1);
+        EXPECT_TRUE(showsMaximised().empty());
+        EXPECT_EQ(rules.state(), 2) << "restored by the desktop, maximised";
+        EXPECT_EQ(showsNormal(kScreen), Requests{place({340, 200, 600, 400})});
+        EXPECT_EQ(rules.state(), 0);
+    }
+}
+
+// A normal page as large as the screen is no maximised window: the next maximised page is
+// maximised, and the normal page after it returns to its own size.
+TEST_F(WindowStateRulesTest, ANormalPageAsLargeAsTheScreenIsNotMaximised) {
+    page(QSize(1280, 800), false);
+    shownNormalAt(kScreen);
+    EXPECT_EQ(rules.state(), 0);
+
+    rules.holdNormal();
+    rules.askState(0);
+    page(QSize(400, 300), false);
+    rules.askState(2);
+    rules.releaseNormal();
+    EXPECT_EQ(rules.takeRequests().back(), plain(Kind::Maximise));
+    EXPECT_TRUE(showsMaximised().empty());
+
+    rules.holdNormal();
+    rules.askState(0);
+    page(QSize(400, 300), false);
+    rules.releaseNormal();
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
+    EXPECT_EQ(showsNormal(kScreen), Requests{place({440, 250, 400, 300})});
+}
+
+// The desktop restores a window that the program minimised before the window manager's report
+// of the minimise was read: the window reads normal, and "min" minimises it again.
+TEST_F(WindowStateRulesTest, ARestoreRightAfterTheProgramsMinimiseIsTheDesktops) {
+    page(QSize(400, 300), false);
+    shownNormalAt({440, 250, 400, 300});
+    rules.askState(1);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+    EXPECT_TRUE(showsNormal({440, 250, 400, 300}).empty()) << "not carried out yet";
+    EXPECT_TRUE(shows(Managed::Iconic, false, {440, 250, 400, 300}).empty());
+    EXPECT_TRUE(showsNormal({440, 250, 400, 300}).empty());
+    EXPECT_EQ(rules.state(), 0);
+    rules.askState(1);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+
+    // The program reads the server only after the desktop's restore: the window manager's
+    // unmapping of the icon is all that tells of the minimise.
+    rules.report(ShownWindow{Managed::Normal, false, {440, 250, 400, 300}, QMargins(), true});
+    EXPECT_TRUE(rules.takeRequests().empty());
+    EXPECT_EQ(rules.state(), 0);
+    EXPECT_TRUE(rules.showsAsAsked());
+    rules.askState(1);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+}
+
+// A hidden window comes back on the screen in the state asked for last, never as an icon, and a
+// window minimised by the program comes back maximised when it was.
+TEST_F(WindowStateRulesTest, AHiddenWindowIsShownInItsStateNeverAsAnIcon) {
+    page(QSize(400, 300), false);
+    maximisedFrom({440, 250, 400, 300});
+    rules.askState(1);
+    rules.takeRequests();
+    shows(Managed::Iconic, true, kScreen);
+    rules.askVisible(false);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmap)});
+    rules.askVisible(true);
+    EXPECT_EQ(rules.takeRequests(), (Requests{{Kind::Map, {440, 250, 400, 300}, true}}));
+    EXPECT_EQ(rules.state(), 2);
+    // The desktop minimises the window before the program has read that it was mapped.
+    {
+        WindowStateRules copy = rules;
+        copy.report(ShownWindow{Managed::Iconic, true, kScreen, QMargins(), true});
+        EXPECT_TRUE(copy.takeRequests().empty()) << "not restored";
+        EXPECT_EQ(copy.state(), 1);
+    }
+    // The window manager dropped the maximised state as it withdrew the window, and maps it
+    // normal: the window is maximised again.
+    EXPECT_EQ(showsNormal({440, 250, 400, 300}), Requests{plain(Kind::Maximise)});
+    EXPECT_TRUE(showsMaximised().empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+}
+
+// The desktop moves a normal window: the program keeps it there, and a later page of another
+// size keeps the frame's corner where the desktop put it.
+TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {
+    page(QSize(400, 300), true);
+    rules.askVisible(true);
+    rules.takeRequests();
+    showsNormal({440, 250, 400, 300}, kFrame);
+    showsNormal({440, 259, 400, 300}, kFrame);
+    EXPECT_TRUE(showsNormal({101, 140, 400, 300}, kFrame).empty());
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(100, 120));
+    page(QSize(600, 400), true, false);
+    EXPECT_EQ(rules.takeRequests(), Requests{place({101, 140, 600, 400})});
+}
+
+// A place asked for while the window manager still moves the window to an earlier one is given
+// once, and the window manager's answers on the way are no moves of the desktop.
+TEST_F(WindowStateRulesTest, PlacesOnTheirWayAreNoDesktopMoves) {
+    page(QSize(400, 300), false);
+    shownNormalAt({440, 250, 400, 300});
+    rules.askClientPlace({10, 10});
+    rules.askClientPlace({20, 20});
+    EXPECT_EQ(rules.takeRequests(),
+              (Requests{place({10, 10, 400, 300}), place({20, 20, 400, 300})}));
+    EXPECT_TRUE(showsNormal({10, 10, 400, 300}).empty());
+    EXPECT_TRUE(showsNormal({20, 20, 400, 300}).empty());
+    EXPECT_EQ(rules.client(), QRect(20, 20, 400, 300));
+}
+
+// The screen changes size (a display mode): a centred window is centred on the new screen.
+TEST_F(WindowStateRulesTest, ACentredWindowFollowsTheScreen) {
+    page(QSize(300, 200), false);
+    shownNormalAt({490, 300, 300, 200});
+    rules.screenChanged({0, 0, 1024, 768});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({362, 284, 300, 200})});
+}
+
+} // namespace
+} // namespace korvane
