@@ -66,10 +66,16 @@ QPoint WindowStateRules::outerCorner() const {
         return m_anchorPoint - topLeftOf(frameAround());
     case Anchor::Outer:
         return m_anchorPoint;
+    case Anchor::CentredEarlier:
+        return centredCorner(m_centredSize);
     case Anchor::Centred:
         break;
     }
-    const QSize outer = m_size + sizeOf(frameAround());
+    return centredCorner(m_size);
+}
+
+QPoint WindowStateRules::centredCorner(QSize client) const {
+    const QSize outer = client + sizeOf(frameAround());
     return m_screen.topLeft() +
            QPoint((m_screen.width() - outer.width()) / 2, (m_screen.height() - outer.height()) / 2);
 }
@@ -119,7 +125,13 @@ void WindowStateRules::setAnchor(Anchor anchor, QPoint point) {
 void WindowStateRules::askClientSize(QSize size) {
     // A window centred once keeps its frame's corner when it is sized again (the next page sizes
     // it, and may give it a frame): only a page that centres the window again centres it.
-    if (m_anchor == Anchor::Centred) {
+    // A window centred with a frame the window manager has not drawn yet (a maximised first page)
+    // keeps the corner that centring gives once the frame is known.
+    if (m_anchor == Anchor::Centred && m_framed && !m_normalFrame) {
+        m_anchor = Anchor::CentredEarlier;
+        m_centredSize = m_size;
+    } else if (m_anchor == Anchor::Centred ||
+               (m_anchor == Anchor::CentredEarlier && (m_normalFrame || !m_framed))) {
         m_anchorPoint = outerCorner();
         m_anchor = Anchor::Outer;
     }
@@ -166,11 +178,13 @@ void WindowStateRules::askVisible(bool visible) {
     m_pendingPlace.reset();
     m_framePending = false;
     if (!visible) {
+        m_withdrawn = false;
         m_placedHidden.reset();
         request(WindowRequest::Kind::Unmap);
         return;
     }
     // A hidden window comes back on the screen in the state asked for last, never as an icon.
+    m_mapStateUnsure = !m_withdrawn;
     m_minimised = false;
     m_heldMaximised = false;
     const bool maximised = m_state == 2;
@@ -189,9 +203,10 @@ void WindowStateRules::report(const ShownWindow& shown) {
 }
 
 void WindowStateRules::followReport(const ShownWindow& shown) {
-    // A hidden window has only its frame to tell.
+    // A hidden window has only its frame to tell, and that the window manager has withdrawn it.
     if (!m_visible) {
         if (m_framed && shown.frame && !shown.frame->isNull()) m_normalFrame = shown.frame;
+        if (shown.managed == ShownWindow::Managed::Withdrawn) m_withdrawn = true;
         return;
     }
     const ShownWindow before = m_shown;
@@ -199,13 +214,17 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     m_shown = shown;
     m_managed = shown.managed != ShownWindow::Managed::Withdrawn;
     if (!m_managed) return;
-    // The window manager may map the window without the state it was mapped with (it drops the
-    // states of a window withdrawn just before): once it manages the window, the state is asked
-    // for again.
-    if (!wasManaged && m_pendingMaximised && *m_pendingMaximised != shown.maximised)
+    // The window manager may map the window without the state it was mapped with, when it drops
+    // the states of the window it withdraws only after the program has set them again (a window
+    // hidden and shown at once): once it manages the window, the state is asked for again.
+    // Otherwise the state it shows first is an answer, or the desktop's change.
+    if (!wasManaged && m_mapStateUnsure && m_pendingMaximised &&
+        *m_pendingMaximised != shown.maximised)
         m_pendingMaximised.reset();
-    followFrame(shown);
+    // The answers first: the frame of a window the window manager has just returned is the frame
+    // of its normal state.
     const bool stateChanged = followState(before, shown) || !wasManaged;
+    followFrame(shown);
     if (m_pendingPlace && (shown.client == *m_pendingPlace || shown.maximised))
         m_pendingPlace.reset();
     // The window manager has placed the window anew (mapped it, returned it from the maximised

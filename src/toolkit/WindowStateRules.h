@@ -110,11 +110,14 @@ class WindowStateRules {
     std::vector<WindowRequest> takeRequests();
 
   private:
-    enum class Anchor { Client, Outer, Centred };
+    // Where the window stands in the normal state: its client corner, its frame's corner,
+    // centred at its size, or centred at an earlier size with a frame not known then.
+    enum class Anchor { Client, Outer, Centred, CentredEarlier };
 
     QRect normal() const;
     bool measuresMaximised() const;
     QPoint outerCorner() const;
+    QPoint centredCorner(QSize client) const;
     QMargins frameAround() const;
     bool showsNormal() const;
     void setAnchor(Anchor anchor, QPoint point);
@@ -137,11 +140,16 @@ class WindowStateRules {
     Anchor m_anchor = Anchor::Client;
     QPoint m_anchorPoint;
     QSize m_size{1, 1};
+    QSize m_centredSize;
     QRect m_screen;
 
     // Shown. The window is managed once the window manager has taken it in this life (mapped
     // it, or shown it as an icon).
     bool m_managed = false;
+    // The window manager has withdrawn the hidden window as far as the program has read; a window
+    // mapped before it had may lose the state it is mapped with.
+    bool m_withdrawn = true;
+    bool m_mapStateUnsure = false;
     ShownWindow m_shown;
     // The frame around the window in the normal state, once the window manager has said.
     std::optional<QMargins> m_normalFrame;

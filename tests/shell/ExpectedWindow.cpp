@@ -11,10 +11,15 @@ void ExpectedWindow::pageShown(int number, const SequencePage& page) {
         m_place = {NormalPlace::ClientCentred, {}};
         m_stood = QPoint((m_screen.width() - page.size.width()) / 2,
                          (m_screen.height() - page.size.height()) / 2);
-    } else if (!m_borderedShown || !m_stood) {
+    } else if (!m_borderedShown) {
         // The frame is known only once the window shows it: the corner is read then.
         m_place = {NormalPlace::OuterCentred, {}};
         m_stood.reset();
+        m_firstBordered = page.size;
+    } else if (!m_stood) {
+        // The first bordered page was never seen in the normal state: its place is the centre
+        // for its size with the frame.
+        m_place = {NormalPlace::OuterCentredFor, {}, m_firstBordered};
     } else {
         m_place = {NormalPlace::OuterAt, *m_stood};
     }

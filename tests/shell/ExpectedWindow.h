@@ -22,11 +22,13 @@ struct SequencePage {
 };
 
 // Where the window stands in the normal state: its client area centred on the screen, its outer
-// rectangle (client area and frame) centred, or its outer top-left corner at a point.
+// rectangle (client area and frame) centred, its outer top-left corner at a point, or that corner
+// where the outer rectangle of a client area of `centred` with the window's frame is centred.
 struct NormalPlace {
-    enum Rule { ClientCentred, OuterCentred, OuterAt };
+    enum Rule { ClientCentred, OuterCentred, OuterAt, OuterCentredFor };
     Rule rule = ClientCentred;
     QPoint corner;
+    QSize centred;
 };
 
 // What the program's rules make of the main window, step by step, without a display, on a screen
@@ -66,6 +68,8 @@ class ExpectedWindow {
     NormalPlace m_place;
     bool m_borderedShown = false;
     std::optional<QPoint> m_stood;
+    // The size of the first bordered page, centred with a frame read only when it is seen.
+    QSize m_firstBordered;
     QSize m_screen{1280, 800};
 };
 

@@ -222,10 +222,11 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
     // the window manager has returned the window, the program follows; it must not maximise the
     // window again.
     void unmaximiseThroughTheDesktop() {
+        // The user returns a window the program has seen maximised.
         ASSERT_TRUE(waitUntil(
             [&] {
                 return fillsScreen(window) && serverMaximised(window).both() &&
-                       managedState(window) == 1;
+                       managedState(window) == 1 && window.showsAsAsked();
             },
             kDisplayWaitMs))
             << "maximised: " << describe(window);

@@ -123,6 +123,13 @@ bool PageSequenceRun::askUntil(const std::function<bool()>& send,
 bool PageSequenceRun::perform(const SequenceStep& next) {
     ++m_stepsDone;
     const std::string context = "step " + std::to_string(m_stepsDone) + ", " + stepText(next);
+    // The user acts on what the program shows: the program has heard the window manager carry
+    // out the step before (the desktop's act could otherwise meet a request still on its way).
+    if (!waitUntil([&] { return m_window.showsAsAsked(); }, kDisplayWaitMs)) {
+        ADD_FAILURE() << context << ": the program never heard the window manager carry out the "
+                      << "step before";
+        return false;
+    }
     switch (next.action) {
     case SequenceStep::Go:
         m_window.pageNumber.setText(QString::number(next.page));
@@ -249,6 +256,14 @@ std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
             expect(within1(seen.outer.topLeft(), centredCorner(seen.outer.size())),
                    "the outer rectangle centred at " + pointText(centredCorner(seen.outer.size())));
             break;
+        case NormalPlace::OuterCentredFor: {
+            const QSize outer = place.centred + QSize(seen.frame.left() + seen.frame.right(),
+                                                      seen.frame.top() + seen.frame.bottom());
+            expect(within1(seen.outer.topLeft(), centredCorner(outer)),
+                   "the outer corner of the first bordered page centred with its frame, " +
+                       pointText(centredCorner(outer)));
+            break;
+        }
         case NormalPlace::OuterAt:
             expect(seen.outer.topLeft() == place.corner,
                    "the outer corner where the window stood, " + pointText(place.corner));

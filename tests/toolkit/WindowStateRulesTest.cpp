@@ -65,6 +65,16 @@ class WindowStateRulesTest : public ::testing::Test {
         return shows(Managed::Normal, true, kScreen, frame);
     }
 
+    // A bordered page of 400 x 300 is shown, and centred with its frame once the window manager
+    // has told it.
+    void framedPageShownCentred() {
+        page(QSize(400, 300), true);
+        rules.askVisible(true);
+        rules.takeRequests();
+        showsNormal({440, 250, 400, 300}, kFrame);
+        showsNormal({440, 259, 400, 300}, kFrame);
+    }
+
     // The window shown normal there is maximised by the program.
     void maximisedFrom(QRect client) {
         shownNormalAt(client);
@@ -149,6 +159,24 @@ TEST_F(WindowStateRulesTest, ABorderedFirstPageShownMaximisedComesBackCentredWit
     EXPECT_EQ(rules.outer(), QRect(439, 239, 402, 321));
 }
 
+// The first bordered page is shown maximised, and a bordered page of another size follows: it
+// keeps the corner the first page has when it is centred with its frame, which the program
+// learns only when the window shows it.
+TEST_F(WindowStateRulesTest, ALaterBorderedPageKeepsTheCornerOfAFirstPageCentredWithItsFrame) {
+    page(QSize(320, 240), true);
+    rules.askState(2);
+    rules.askVisible(true);
+    rules.takeRequests();
+    showsMaximised(QMargins(0, 19, 0, 0));
+    rules.holdNormal();
+    rules.askState(0);
+    page(QSize(400, 300), true, false);
+    rules.releaseNormal();
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
+    EXPECT_EQ(showsNormal(kScreen, kFrame), Requests{place({480, 289, 400, 300})});
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(479, 269));
+}
+
 // Page 1 normal 400 x 300, page 2 maximised 600 x 400, page 3 a shaped page: built hidden, it
 // is mapped at its own size in the centre, not at the maximised page's.
 TEST_F(WindowStateRulesTest, AShapedPageAfterAMaximisedOneIsMappedAtItsOwnSize) {
@@ -198,11 +226,7 @@ TEST_F(WindowStateRulesTest, AHeldReturnKeepsAMaximisedPageMaximised) {
 // A bordered page and a borderless maximised page in turn: the bordered page comes back with its
 // frame's corner where the borderless page stood, every time.
 TEST_F(WindowStateRulesTest, ABorderedPageKeepsItsCornerAcrossMaximisedBorderlessPages) {
-    page(QSize(400, 300), true);
-    rules.askVisible(true);
-    rules.takeRequests();
-    showsNormal({440, 250, 400, 300}, kFrame);
-    showsNormal({440, 259, 400, 300}, kFrame);
+    framedPageShownCentred();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         rules.holdNormal();
@@ -336,11 +360,7 @@ TEST_F(WindowStateRulesTest, AHiddenWindowIsShownInItsStateNeverAsAnIcon) {
 // The desktop moves a normal window: the program keeps it there, and a later page of another
 // size keeps the frame's corner where the desktop put it.
 TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {
-    page(QSize(400, 300), true);
-    rules.askVisible(true);
-    rules.takeRequests();
-    showsNormal({440, 250, 400, 300}, kFrame);
-    showsNormal({440, 259, 400, 300}, kFrame);
+    framedPageShownCentred();
     EXPECT_TRUE(showsNormal({101, 140, 400, 300}, kFrame).empty());
     EXPECT_EQ(rules.outer().topLeft(), QPoint(100, 120));
     page(QSize(600, 400), true, false);
