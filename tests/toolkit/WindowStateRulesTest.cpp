@@ -75,6 +75,14 @@ class WindowStateRulesTest : public ::testing::Test {
         showsNormal({440, 259, 400, 300}, kFrame);
     }
 
+    // A first bordered page of that size asks to be maximised and is mapped so.
+    void mappedMaximised(QSize size) {
+        page(size, true);
+        rules.askState(2);
+        rules.askVisible(true);
+        rules.takeRequests();
+    }
+
     // The window shown normal there is maximised by the program.
     void maximisedFrom(QRect client) {
         shownNormalAt(client);
@@ -147,10 +155,7 @@ TEST_F(WindowStateRulesTest, ABorderedFirstPageIsCentredWithTheFrameItLearnsLate
 // also when the window manager draws the frame of the normal window only after the return (a
 // window free to be resized while maximised has a grip, a fixed one has none).
 TEST_F(WindowStateRulesTest, ABorderedFirstPageShownMaximisedComesBackCentredWithItsFrame) {
-    page(QSize(400, 300), true);
-    rules.askState(2);
-    rules.askVisible(true);
-    rules.takeRequests();
+    mappedMaximised(QSize(400, 300));
     EXPECT_TRUE(shows(Managed::Normal, true, {0, 19, 1280, 781}, QMargins(0, 19, 0, 0)).empty());
     EXPECT_EQ(showsNormal({440, 250, 400, 300}, QMargins(1, 20, 1, 5)),
               Requests{place({440, 257, 400, 300})});
@@ -163,10 +168,7 @@ TEST_F(WindowStateRulesTest, ABorderedFirstPageShownMaximisedComesBackCentredWit
 // keeps the corner the first page has when it is centred with its frame, which the program
 // learns only when the window shows it.
 TEST_F(WindowStateRulesTest, ALaterBorderedPageKeepsTheCornerOfAFirstPageCentredWithItsFrame) {
-    page(QSize(320, 240), true);
-    rules.askState(2);
-    rules.askVisible(true);
-    rules.takeRequests();
+    mappedMaximised(QSize(320, 240));
     showsMaximised(QMargins(0, 19, 0, 0));
     rules.holdNormal();
     rules.askState(0);
