@@ -224,7 +224,7 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     // The answers first: the frame of a window the window manager has just returned is the frame
     // of its normal state.
     const bool stateChanged = followState(before, shown) || !wasManaged;
-    followFrame(shown);
+    followFrame(before, shown);
     if (m_pendingPlace && (shown.client == *m_pendingPlace || shown.maximised))
         m_pendingPlace.reset();
     // The window manager has placed the window anew (mapped it, returned it from the maximised
@@ -233,10 +233,13 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     if (wasManaged && !stateChanged) followMove(before, shown);
 }
 
-void WindowStateRules::followFrame(const ShownWindow& shown) {
+void WindowStateRules::followFrame(const ShownWindow& before, const ShownWindow& shown) {
     // The frame drawn around the window in the normal state; a maximised window's frame can lack
-    // its borders.
+    // its borders. A window manager can report the return of a maximised window before it draws
+    // the normal frame again: the maximised frame is not taken for a normal one known before, and
+    // the next report tells it.
     if (!shown.frame || shown.maximised || m_pendingMaximised) return;
+    if (before.maximised && before.frame == shown.frame && m_normalFrame) return;
     if (m_framed && !shown.frame->isNull()) {
         m_normalFrame = shown.frame;
         m_framePending = false;
@@ -337,7 +340,9 @@ void WindowStateRules::placeNormal() {
     if (target == m_placedTarget && !m_placeDue) return;
     m_placeDue = false;
     m_placedTarget = target;
-    if (m_shown.client == target || m_pendingPlace == target) return;
+    // The window is placed again where it still stands when the window manager has yet to carry
+    // out a place asked before: it would end there.
+    if ((m_shown.client == target && !m_pendingPlace) || m_pendingPlace == target) return;
     m_pendingPlace = target;
     request(WindowRequest::Kind::Place, target);
 }

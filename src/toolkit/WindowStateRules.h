@@ -122,7 +122,7 @@ class WindowStateRules {
     bool showsNormal() const;
     void setAnchor(Anchor anchor, QPoint point);
     void followReport(const ShownWindow& shown);
-    void followFrame(const ShownWindow& shown);
+    void followFrame(const ShownWindow& before, const ShownWindow& shown);
     // True when the desktop changed the window's state.
     bool followState(const ShownWindow& before, const ShownWindow& shown);
     void followMove(const ShownWindow& before, const ShownWindow& shown);

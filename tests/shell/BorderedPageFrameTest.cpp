@@ -297,7 +297,8 @@ TEST_F(BorderedPageFrameWithManager, TheTitleBarStandsAboveTheFrameOfEveryPage) 
         waitUntil(settled, kDisplayWaitMs);
         EXPECT_TRUE(settled()) << "band " << rectText(placedGeometry(*bar)) << ", window "
                                << rectText(placedOuter(window)) << ", client "
-                               << rectText(placedGeometry(window));
+                               << rectText(placedGeometry(window)) << ", the toolkit's "
+                               << rectText(window.windowHandle()->geometry());
         const QRect outer = placedOuter(window);
         if (keepsCorner)
             EXPECT_EQ(rectText(outer), rectText(QRect(before.topLeft(), outer.size())))

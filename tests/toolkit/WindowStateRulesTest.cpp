@@ -164,6 +164,22 @@ TEST_F(WindowStateRulesTest, ABorderedFirstPageShownMaximisedComesBackCentredWit
     EXPECT_EQ(rules.outer(), QRect(439, 239, 402, 321));
 }
 
+// A maximised bordered page is returned, and the window manager reports the return before it
+// draws the normal frame again: the program goes on sizing pages in the normal frame, or a page
+// sized at that moment loses the difference between the two frames.
+TEST_F(WindowStateRulesTest, TheMaximisedFrameIsNotTakenForTheNormalOne) {
+    framedPageShownCentred();
+    rules.askState(2);
+    rules.takeRequests();
+    showsMaximised(QMargins(0, 19, 0, 0));
+    rules.askState(0);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
+    EXPECT_TRUE(showsNormal({440, 259, 400, 300}, QMargins(0, 19, 0, 0)).empty());
+    EXPECT_EQ(rules.frame(), kFrame);
+    EXPECT_TRUE(showsNormal({440, 259, 400, 300}, kFrame).empty());
+    EXPECT_EQ(rules.outer(), QRect(439, 239, 402, 321));
+}
+
 // The first bordered page is shown maximised, and a bordered page of another size follows: it
 // keeps the corner the first page has when it is centred with its frame, which the program
 // learns only when the window shows it.
@@ -379,6 +395,16 @@ TEST_F(WindowStateRulesTest, PlacesOnTheirWayAreNoDesktopMoves) {
     EXPECT_EQ(rules.takeRequests(),
               (Requests{place({10, 10, 400, 300}), place({20, 20, 400, 300})}));
     EXPECT_TRUE(showsNormal({10, 10, 400, 300}).empty());
+    EXPECT_TRUE(showsNormal({20, 20, 400, 300}).empty());
+    EXPECT_EQ(rules.client(), QRect(20, 20, 400, 300));
+
+    // Back to the size the window still shows while the window manager has yet to carry out the
+    // size before: the window is sized back, and the size on the way is no resize of the desktop.
+    rules.askClientSize({500, 300});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({20, 20, 500, 300})});
+    rules.askClientSize({400, 300});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({20, 20, 400, 300})});
+    EXPECT_TRUE(showsNormal({20, 20, 500, 300}).empty());
     EXPECT_TRUE(showsNormal({20, 20, 400, 300}).empty());
     EXPECT_EQ(rules.client(), QRect(20, 20, 400, 300));
 }
