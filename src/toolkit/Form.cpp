@@ -147,6 +147,7 @@ bool Form::setBorderStyle(int16_t style) {
 bool Form::setBorderStyle(int16_t style, const WindowFrame::Buttons& buttons) {
     if (!WindowFrame::isValidStyle(style)) return false;
     m_borderStyle = style;
+    m_place.framesChanging(!WindowFrame::flags(style, buttons).testFlag(Qt::FramelessWindowHint));
     WindowFrame::apply(*this, style, buttons, false);
     m_place.setFixedSize(!WindowFrame::isSizable(style));
     m_place.framesChanged();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace korvane::WindowManagerLink {
 
@@ -28,6 +29,8 @@ constexpr uint32_t kMotifValues = 5;
 // The most values read of a list of states: a longer list (another client's) reads as far as
 // this.
 constexpr uint32_t kMaxStates = 1024;
+// The most window types read: the toolkit writes two or three.
+constexpr uint32_t kMaxTypes = 64;
 
 struct Atoms {
     xcb_atom_t wmState = XCB_NONE;
@@ -38,6 +41,8 @@ struct Atoms {
     xcb_atom_t frameExtents = XCB_NONE;
     xcb_atom_t supportingCheck = XCB_NONE;
     xcb_atom_t motifHints = XCB_NONE;
+    xcb_atom_t windowType = XCB_NONE;
+    xcb_atom_t kdeOverrideType = XCB_NONE;
 };
 
 // The atoms of the program's display, made once.
@@ -54,6 +59,8 @@ const Atoms* atoms() {
         found->frameExtents = X11Display::atom(link, "_NET_FRAME_EXTENTS", false);
         found->supportingCheck = X11Display::atom(link, "_NET_SUPPORTING_WM_CHECK", false);
         found->motifHints = X11Display::atom(link, "_MOTIF_WM_HINTS", false);
+        found->windowType = X11Display::atom(link, "_NET_WM_WINDOW_TYPE", false);
+        found->kdeOverrideType = X11Display::atom(link, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", true);
         return found;
     }();
     return X11Display::connection() != nullptr ? made.get() : nullptr;
@@ -165,6 +172,7 @@ std::optional<ShownWindow> read(WId window) {
         xcb_get_property(link, 0, id, known->frameExtents, XCB_ATOM_CARDINAL, 0, 4);
     const auto geometryCookie = xcb_get_geometry(link, id);
     const auto placeCookie = xcb_translate_coordinates(link, id, rootOf(link), 0, 0);
+    const auto treeCookie = xcb_query_tree(link, id);
 
     ShownWindow shown;
     int count = 0;
@@ -190,6 +198,11 @@ std::optional<ShownWindow> read(WId window) {
         if (value[0] < kMost && value[1] < kMost && value[2] < kMost && value[3] < kMost)
             shown.frame = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
     }
+    // A window that stands on the root window has no frame around it, whatever extents a window
+    // manager left behind when it took the frame away (metacity keeps them).
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(link, treeCookie, nullptr);
+    if (tree != nullptr && tree->parent == tree->root) shown.frame = QMargins();
+    std::free(tree);
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(link, geometryCookie, nullptr);
     xcb_translate_coordinates_reply_t* place =
         xcb_translate_coordinates_reply(link, placeCookie, nullptr);
@@ -217,6 +230,18 @@ void askIconic(WId window) {
     sendToRoot(link, window, known->wmChangeState, {X11Display::kIconicState, 0, 0, 0, 0});
 }
 
+void askPlaced(WId window, const QRect& client) {
+    xcb_connection_t* link = X11Display::connection();
+    if (link == nullptr || window == 0 || client.isEmpty()) return;
+    const uint32_t values[] = {uint32_t(client.x()), uint32_t(client.y()), uint32_t(client.width()),
+                               uint32_t(client.height())};
+    xcb_configure_window(link, xcb_window_t(window),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(link);
+}
+
 void askRestored(WId window) {
     xcb_connection_t* link = X11Display::connection();
     if (link == nullptr) return;
@@ -225,13 +250,13 @@ void askRestored(WId window) {
     xcb_flush(link);
 }
 
-void allowProgramFunctions(WId window) {
-    xcb_connection_t* link = X11Display::connection();
-    const Atoms* known = atoms();
-    if (link == nullptr || known == nullptr || window == 0) return;
-    const auto id = xcb_window_t(window);
+namespace {
+
+// Lets the window manager carry out what the program does to the window also where its frame
+// shows no button for it.
+void allowFunctions(xcb_connection_t* link, const Atoms& known, xcb_window_t id) {
     const Reply hints(xcb_get_property_reply(
-        link, xcb_get_property(link, 0, id, known->motifHints, known->motifHints, 0, kMotifValues),
+        link, xcb_get_property(link, 0, id, known.motifHints, known.motifHints, 0, kMotifValues),
         nullptr));
     int count = 0;
     const uint32_t* value = hints.values(count);
@@ -244,8 +269,37 @@ void allowProgramFunctions(WId window) {
     const uint32_t wanted = allowed[1] | kMinimiseFunction | kMaximiseFunction;
     if (wanted == allowed[1]) return;
     allowed[1] = wanted;
-    xcb_change_property(link, XCB_PROP_MODE_REPLACE, id, known->motifHints, known->motifHints, 32,
+    xcb_change_property(link, XCB_PROP_MODE_REPLACE, id, known.motifHints, known.motifHints, 32,
                         kMotifValues, allowed.data());
+}
+
+// Takes away the toolkit's KDE "override" window type of a window without a frame: kwin takes a
+// window of that type for one that never has a frame, and gives it none when it asks for one
+// later. The Motif hints alone say whether the window has a frame.
+void keepNormalType(xcb_connection_t* link, const Atoms& known, xcb_window_t id) {
+    if (known.kdeOverrideType == XCB_NONE) return;
+    const Reply types(xcb_get_property_reply(
+        link, xcb_get_property(link, 0, id, known.windowType, XCB_ATOM_ATOM, 0, kMaxTypes),
+        nullptr));
+    int count = 0;
+    const uint32_t* value = types.values(count);
+    if (value == nullptr) return;
+    std::vector<uint32_t> kept;
+    for (int i = 0; i < count; ++i)
+        if (value[i] != known.kdeOverrideType) kept.push_back(value[i]);
+    if (int(kept.size()) == count) return;
+    xcb_change_property(link, XCB_PROP_MODE_REPLACE, id, known.windowType, XCB_ATOM_ATOM, 32,
+                        uint32_t(kept.size()), kept.data());
+}
+
+} // namespace
+
+void keepOrdinaryHints(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    const Atoms* known = atoms();
+    if (link == nullptr || known == nullptr || window == 0) return;
+    allowFunctions(link, *known, xcb_window_t(window));
+    keepNormalType(link, *known, xcb_window_t(window));
     xcb_flush(link);
 }
 

@@ -25,11 +25,16 @@ std::optional<ShownWindow> read(WId window);
 void askMaximised(WId window, bool maximised);
 void askIconic(WId window);
 void askRestored(WId window);
+// Asks for the window's client area there, as the toolkit asks (the toolkit's window gravity
+// makes the place the client area's).
+void askPlaced(WId window, const QRect& client);
 
-// Lets the window manager carry out what the program does to the window (maximise, minimise)
-// also where its frame shows no button for it: the toolkit allows in the window's hints only
-// what its buttons show.
-void allowProgramFunctions(WId window);
+// Keeps the hints of an ordinary window that the toolkit narrows: they let the window manager
+// carry out what the program does to the window (maximise, minimise) also where its frame shows
+// no button for it (the toolkit allows only what its buttons show), and the window's type is a
+// normal window's, its frame given by its Motif hints alone (the toolkit adds a type that kwin
+// never frames).
+void keepOrdinaryHints(WId window);
 
 // Calls `changed` with the native window's id whenever the server tells that the window manager
 // changed what it shows of one of the program's windows: its state, its frame, its geometry, its

@@ -99,19 +99,28 @@ void WindowStateOwner::setFixedSize(bool fixed) {
     holdSize();
 }
 
+void WindowStateOwner::framesChanging(bool framed) {
+    followToolkit();
+    m_rules.askFramed(framed);
+}
+
 void WindowStateOwner::framesChanged() {
     followToolkit();
     m_rules.askFramed(!m_window.windowFlags().testFlag(Qt::FramelessWindowHint));
     // The toolkit writes the window's hints anew with its flags.
-    if (m_underManager) WindowManagerLink::allowProgramFunctions(m_window.internalWinId());
+    if (m_underManager) WindowManagerLink::keepOrdinaryHints(m_window.internalWinId());
     holdSize();
     carryOut();
 }
 
 void WindowStateOwner::setVisible(bool visible) {
-    // The toolkit may have shown or hidden the window on its own (a change of its flags).
-    if (m_rules.visible() != m_window.isVisible()) m_rules.askVisible(m_window.isVisible());
-    m_rules.takeRequests();
+    // The toolkit may have shown or hidden the window on its own (a change of its flags): the
+    // rules learn it without asking for it again, after what they asked before.
+    if (m_rules.visible() != m_window.isVisible()) {
+        carryOut();
+        m_rules.askVisible(m_window.isVisible());
+        m_rules.takeRequests();
+    }
     followToolkit();
     m_rules.askVisible(visible);
     carryOut();
@@ -144,7 +153,17 @@ void WindowStateOwner::placeWidget(const QRect& client) {
         m_window.setMinimumSize(0, 0);
         m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    // The widget and its native window may already stand there for the toolkit while the
+    // window manager has put the window elsewhere, and the toolkit has not heard yet: the
+    // toolkit then asks nothing, and the window is placed through the window manager.
+    QWindow* handle = m_window.windowHandle();
+    const bool toolkitAsks =
+        m_window.geometry() != client || (handle != nullptr && handle->geometry() != client);
     m_window.setGeometry(client);
+    if (handle != nullptr && m_window.isVisible() && handle->geometry() != client)
+        handle->setGeometry(client);
+    else if (!toolkitAsks && m_window.isVisible() && managed() && m_shownClient != client)
+        WindowManagerLink::askPlaced(m_window.internalWinId(), client);
     m_given = m_window.geometry();
     holdSize();
 }
@@ -224,7 +243,7 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
         holdSize();
         if (m_underManager) {
             WithdrawnWindowHints::mapNormally(m_window, request.maximised);
-            WindowManagerLink::allowProgramFunctions(m_window.winId());
+            WindowManagerLink::keepOrdinaryHints(m_window.winId());
         }
         m_window.QWidget::setVisible(true);
         break;
@@ -255,6 +274,7 @@ void WindowStateOwner::readServer() {
     if (!managed()) return;
     if (auto shown = WindowManagerLink::read(m_window.internalWinId())) {
         shown->unmappedMeanwhile = std::exchange(m_unmappedMeanwhile, false);
+        m_shownClient = shown->client;
         m_rules.report(*shown);
         carryOut();
         holdSize();

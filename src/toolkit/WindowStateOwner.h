@@ -41,6 +41,9 @@ class WindowStateOwner : public QObject {
     void askOuterPlace(QPoint topLeft);
     // A window whose border gives it one size is held at its size in the normal state.
     void setFixedSize(bool fixed);
+    // The window is about to take a frame or to lose it: told before the toolkit writes the new
+    // flags, so that the window manager's moves on the way are not taken for the desktop's.
+    void framesChanging(bool framed);
     // The window's frame flags changed: it may have a frame now, or none.
     void framesChanged();
     // Shows or hides the window through the toolkit.
@@ -61,8 +64,9 @@ class WindowStateOwner : public QObject {
 
     QWidget& m_window;
     WindowStateRules m_rules;
-    // The geometry the owner last gave the widget.
+    // The geometry the owner last gave the widget, and the client area the server showed last.
     QRect m_given;
+    QRect m_shownClient;
     bool m_fixedSize = false;
     bool m_readQueued = false;
     bool m_unmappedMeanwhile = false;

@@ -323,6 +323,10 @@ void WindowStateRules::reconcile() {
     }
     const bool maximised = maximisedWanted();
     if (maximised != m_shown.maximised) {
+        // While a page is built, the state is asked for once the page is: the window manager
+        // then maximises the window with the frame the page gives it (one that changes the frame
+        // of a maximised window can keep the client area where it stood, half under the title).
+        if (m_holds > 0) return;
         // A place on its way meets the maximised window; the normal place is given again once
         // the window manager has returned the window.
         if (maximised) m_pendingPlace.reset();

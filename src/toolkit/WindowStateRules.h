@@ -64,8 +64,9 @@ struct WindowRequest {
 //   (Left and Top), or centred on the screen with its frame, as the program asked last; a frame
 //   that comes or changes later moves the client area so that this holds again. Where the desktop
 //   moved a normal window, the frame's corner stays there.
-// - A return to the normal state can be held back while a page is built, so that a maximised
-//   page after a maximised one never passes through the normal state.
+// - While a page is built, its state is asked of the window manager once the page is built,
+//   with the frame the page gives the window; a maximised page after a maximised one never
+//   passes through the normal state.
 // - A hidden window takes what is asked at no cost, and is mapped in the state asked for last,
 //   never as an icon.
 class WindowStateRules {

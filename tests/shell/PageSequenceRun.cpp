@@ -234,9 +234,14 @@ std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
         expect(seen.managedState == kNormalState, "shown (WM_STATE 1) on the server");
         expect(seen.maximised.both(), "maximised in _NET_WM_STATE");
         expect(seen.programState == 2, "maximised (2) for the program");
+        // The window covers the available area, its client area within it; a window manager
+        // may leave the borders of a maximised window beyond it (icewm), never its title.
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        expect(seen.outer == available,
-               "the outer rectangle over the screen's available area " + rectText(available));
+        const QMargins borders(seen.frame.left(), seen.frame.left(), seen.frame.right(),
+                               seen.frame.bottom());
+        expect(seen.outer.contains(available) && available.contains(seen.client) &&
+                   available.marginsAdded(borders).contains(seen.outer),
+               "the window over the screen's available area " + rectText(available));
         break;
     }
     case ExpectedWindow::State::Normal: {

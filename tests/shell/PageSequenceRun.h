@@ -44,7 +44,7 @@ std::string stepText(const SequenceStep& step);
 //   server) and as the program reads it (WindowState());
 // - in the normal state the client area at the page's size, with a frame on a bordered page and
 //   none on another, where the rules place it (frames as the window manager set them on the
-//   server); in the maximised state the outer rectangle over the screen's available area;
+//   server); in the maximised state the window over the screen's available area;
 // - the page drawn whole over the client area: every point of a grid in the page's colour;
 // - with a title-bar skin, the band directly above the window's outer rectangle.
 // Each check waits, with the generous deadlines of DisplayWaits, until all of it holds; when it

@@ -122,25 +122,33 @@ class WindowStateSequencesWithManager : public ManagedPageTest,
 
 } // namespace
 
-TEST(WindowStateSequencesUnderWindowManager, RunUnderOpenbox) {
+// The rows run under each window manager that the desktops users run ship; one that is not
+// installed is skipped. Rows whose faults under a window manager are still open are named after
+// it.
+struct ManagerRun {
+    WindowManager manager;
+    const char* openRows;
+};
+
+class WindowStateSequencesUnderWindowManager : public ::testing::TestWithParam<ManagerRun> {};
+
+TEST_P(WindowStateSequencesUnderWindowManager, ShowEveryStep) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    runUnderWindowManager("*/WindowStateSequencesWithManager.*", {}, WindowManager::Openbox,
-                          kSequencesRunMs);
+    QString filter = QStringLiteral("*/WindowStateSequencesWithManager.*");
+    if (*GetParam().openRows != 0) filter += QStringLiteral("-") + GetParam().openRows;
+    runUnderWindowManager(filter, {}, GetParam().manager, kSequencesRunMs);
 }
 
-// Rows whose faults under metacity are still open: a borderless page after a bordered one still
-// carries the bordered page's frame extents there.
-constexpr const char* kOpenUnderMetacity = "*/ABorderedPageStandsStillAcrossMaximisedPages:"
-                                           "*/AMaximisedShapedPageAfterABorderedOneWithATitleBar:"
-                                           "*/ShapedPageAfterAMaximisedBorderedPageHasItsOwnSize:"
-                                           "*/TheTitleBarStandsAboveAShapedPage";
-
-TEST(WindowStateSequencesUnderWindowManager, RunUnderMetacity) {
-    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    runUnderWindowManager(QStringLiteral("*/WindowStateSequencesWithManager.*-") +
-                              kOpenUnderMetacity,
-                          {}, WindowManager::Metacity, kSequencesRunMs);
-}
+INSTANTIATE_TEST_SUITE_P(Managers, WindowStateSequencesUnderWindowManager,
+                         ::testing::Values(ManagerRun{WindowManager::Openbox, ""},
+                                           ManagerRun{WindowManager::Metacity, ""},
+                                           ManagerRun{WindowManager::Xfwm4, ""},
+                                           ManagerRun{WindowManager::Icewm, ""},
+                                           ManagerRun{WindowManager::Fluxbox, ""},
+                                           ManagerRun{WindowManager::Kwin, ""}),
+                         [](const ::testing::TestParamInfo<ManagerRun>& info) {
+                             return windowManagerName(info.param.manager).remove('_').toStdString();
+                         });
 
 TEST_P(WindowStateSequencesWithManager, ShowsEveryStep) {
     const SequenceRow& row = GetParam();

@@ -164,6 +164,20 @@ TEST_F(WindowStateRulesTest, ABorderedFirstPageShownMaximisedComesBackCentredWit
     EXPECT_EQ(rules.outer(), QRect(439, 239, 402, 321));
 }
 
+// A borderless page maximised after a bordered one: the window manager is asked to maximise the
+// window once the page is built, after the frame is gone, and maximises it without one (a window
+// manager that takes a frame away from a maximised window keeps the client area under the
+// title's place).
+TEST_F(WindowStateRulesTest, APageIsMaximisedWithTheFrameItGivesTheWindow) {
+    framedPageShownCentred();
+    rules.holdNormal();
+    rules.askState(2);
+    page(QSize(600, 400), false);
+    EXPECT_TRUE(rules.takeRequests().empty());
+    rules.releaseNormal();
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Maximise)});
+}
+
 // A maximised bordered page is returned, and the window manager reports the return before it
 // draws the normal frame again: the program goes on sizing pages in the normal frame, or a page
 // sized at that moment loses the difference between the two frames.

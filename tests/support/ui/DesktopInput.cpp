@@ -164,6 +164,14 @@ MaximisedFlags serverMaximised(QWidget& window) {
 }
 
 std::optional<QMargins> serverFrameExtents(QWidget& window) {
+    // A window that stands on the root window has no frame, whatever extents a window manager
+    // left on it when it took the frame away.
+    if (xcb_connection_t* link = desktopLink(); link != nullptr && windowId(window) != XCB_NONE) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(link, xcb_query_tree(link, windowId(window)), nullptr),
+            &std::free);
+        if (tree && tree->parent == tree->root) return QMargins();
+    }
     const std::vector<uint32_t> extents =
         property32(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
     if (extents.size() < 4) return std::nullopt;

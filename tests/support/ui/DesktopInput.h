@@ -56,7 +56,8 @@ struct MaximisedFlags {
 MaximisedFlags serverMaximised(QWidget& window);
 
 // The frame the window manager draws around the window as it has told the server
-// (_NET_FRAME_EXTENTS); nothing when it has told none or there is no display.
+// (_NET_FRAME_EXTENTS), none for a window that stands on the root window; nothing when it has
+// told none or there is no display.
 std::optional<QMargins> serverFrameExtents(QWidget& window);
 
 // The window's outer rectangle on the screen as the server has it: its client area

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,6 +41,12 @@ void stopManager(QProcess& manager) {
     stop(manager);
 }
 
+bool writeFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 QString readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
@@ -68,10 +76,12 @@ bool waitStarted(QProcess& manager, const QString& startedMark, const QString& l
 }
 
 // Waits until a manager without a start-up command manages windows: it owns the screen's
-// window-manager selection, and a probe window mapped after that is managed.
-bool waitManaging(TestDisplay& display, QProcess& manager, const QString& name, const QString& log,
-                  QString& why) {
-    if (display.waitOwned("WM_S", manager, kWindowManagerStartMs) &&
+// window-manager selection (fluxbox takes none), and a probe window mapped after that is
+// managed.
+bool waitManaging(TestDisplay& display, QProcess& manager, WindowManager kind, const QString& name,
+                  const QString& log, QString& why) {
+    if ((kind == WindowManager::Fluxbox ||
+         display.waitOwned("WM_S", manager, kWindowManagerStartMs)) &&
         display.waitManaging(manager, kWindowManagerStartMs))
         return true;
     why = name + QStringLiteral(" did not start: ") + display.error() + QStringLiteral(": ") +
@@ -87,6 +97,12 @@ QString windowManagerName(WindowManager manager) {
         return QStringLiteral("metacity");
     case WindowManager::Xfwm4:
         return QStringLiteral("xfwm4");
+    case WindowManager::Icewm:
+        return QStringLiteral("icewm");
+    case WindowManager::Fluxbox:
+        return QStringLiteral("fluxbox");
+    case WindowManager::Kwin:
+        return QStringLiteral("kwin_x11");
     case WindowManager::Openbox:
         break;
     }
@@ -126,10 +142,12 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts, WindowMana
     if (manager == WindowManager::Openbox)
         ASSERT_FALSE(program.isEmpty()) << "openbox is missing: run scripts/setup";
     if (program.isEmpty()) GTEST_SKIP() << name.toStdString() << " is not installed";
-    // metacity and xfwm4 keep their settings behind a session bus: they run under one of their
-    // own, which ends with them.
+    // metacity, xfwm4 and kwin keep their settings behind a session bus: they run under one of
+    // their own, which ends with them.
+    const bool wantsBus = manager == WindowManager::Metacity || manager == WindowManager::Xfwm4 ||
+                          manager == WindowManager::Kwin;
     const QString busRun = QStandardPaths::findExecutable("dbus-run-session");
-    if (manager != WindowManager::Openbox && busRun.isEmpty())
+    if (wantsBus && busRun.isEmpty())
         GTEST_SKIP() << "dbus-run-session, which " << name.toStdString()
                      << " runs under, is not installed";
 
@@ -149,6 +167,12 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts, WindowMana
     managerEnv.insert("XDG_CACHE_HOME", scratch.filePath("cache"));
     managerEnv.insert("GSETTINGS_BACKEND", "memory");
     managerEnv.insert("NO_AT_BRIDGE", "1");
+    // icewm and fluxbox read and write their settings under the home folder.
+    managerEnv.insert("HOME", scratch.filePath("home"));
+    QDir().mkpath(scratch.filePath("home"));
+    // kwin draws with the toolkit this program uses, on the display, without compositing.
+    managerEnv.insert("QT_QPA_PLATFORM", "xcb");
+    managerEnv.insert("KWIN_COMPOSE", "N");
     QProcess wm;
     wm.setProcessEnvironment(managerEnv);
     wm.setProcessChannelMode(QProcess::MergedChannels);
@@ -166,12 +190,25 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts, WindowMana
     case WindowManager::Xfwm4:
         wm.start(busRun, {"--", program, "--compositor=off"});
         break;
+    case WindowManager::Icewm:
+        wm.start(program, {});
+        break;
+    case WindowManager::Fluxbox:
+        // fluxbox leaves the screen's background alone: its first start would otherwise set a
+        // wallpaper, and a message box over the windows says that it could not.
+        if (!writeFile(scratch.filePath("home/.fluxbox/overlay"), "background: none\n"))
+            FAIL() << "could not write fluxbox's settings";
+        wm.start(program, {});
+        break;
+    case WindowManager::Kwin:
+        wm.start(busRun, {"--", program});
+        break;
     }
     if (!wm.waitForStarted(kWindowManagerStartMs)) FAIL() << name.toStdString() << " did not start";
     QString why;
     const bool ready = manager == WindowManager::Openbox
                            ? waitStarted(wm, startedMark, managerLog, why)
-                           : waitManaging(display, wm, name, managerLog, why);
+                           : waitManaging(display, wm, manager, name, managerLog, why);
     if (!ready) {
         stopManager(wm);
         FAIL() << why.toStdString();

@@ -15,10 +15,11 @@ namespace korvane::test {
 // KORVANE_WM_DISPLAY set; it waits for what its windows need with DisplayWaits.
 bool underWindowManager();
 
-// The window managers the cases run under: openbox, and two that read window hints strictly.
-enum class WindowManager { Openbox, Metacity, Xfwm4 };
+// The window managers the cases run under: openbox, two that read window hints strictly, and
+// three more that desktops ship.
+enum class WindowManager { Openbox, Metacity, Xfwm4, Icewm, Fluxbox, Kwin };
 
-// The manager's program name: "openbox", "metacity", "xfwm4".
+// The manager's program name: "openbox", "metacity", "xfwm4", "icewm", "fluxbox", "kwin_x11".
 QString windowManagerName(WindowManager manager);
 
 // In the child copy, the program name of the window manager that runs, for the messages of the
