@@ -123,31 +123,20 @@ class WindowStateSequencesWithManager : public ManagedPageTest,
 } // namespace
 
 // The rows run under each window manager that the desktops users run ship; one that is not
-// installed is skipped. Rows whose faults under a window manager are still open are named after
-// it.
-struct ManagerRun {
-    WindowManager manager;
-    const char* openRows;
-};
-
-class WindowStateSequencesUnderWindowManager : public ::testing::TestWithParam<ManagerRun> {};
+// installed is skipped.
+class WindowStateSequencesUnderWindowManager : public ::testing::TestWithParam<WindowManager> {};
 
 TEST_P(WindowStateSequencesUnderWindowManager, ShowEveryStep) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    QString filter = QStringLiteral("*/WindowStateSequencesWithManager.*");
-    if (*GetParam().openRows != 0) filter += QStringLiteral("-") + GetParam().openRows;
-    runUnderWindowManager(filter, {}, GetParam().manager, kSequencesRunMs);
+    runUnderWindowManager("*/WindowStateSequencesWithManager.*", {}, GetParam(), kSequencesRunMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, WindowStateSequencesUnderWindowManager,
-                         ::testing::Values(ManagerRun{WindowManager::Openbox, ""},
-                                           ManagerRun{WindowManager::Metacity, ""},
-                                           ManagerRun{WindowManager::Xfwm4, ""},
-                                           ManagerRun{WindowManager::Icewm, ""},
-                                           ManagerRun{WindowManager::Fluxbox, ""},
-                                           ManagerRun{WindowManager::Kwin, ""}),
-                         [](const ::testing::TestParamInfo<ManagerRun>& info) {
-                             return windowManagerName(info.param.manager).remove('_').toStdString();
+                         ::testing::Values(WindowManager::Openbox, WindowManager::Metacity,
+                                           WindowManager::Xfwm4, WindowManager::Icewm,
+                                           WindowManager::Fluxbox, WindowManager::Kwin),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) {
+                             return windowManagerName(info.param).remove('_').toStdString();
                          });
 
 TEST_P(WindowStateSequencesWithManager, ShowsEveryStep) {
