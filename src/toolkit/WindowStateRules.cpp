@@ -16,6 +16,11 @@ QPoint topLeftOf(const QMargins& frame) {
     return {frame.left(), frame.top()};
 }
 
+// Where the client area stands in the frame; a window without a frame reported stands at 0,0.
+QPoint frameCorner(const std::optional<QMargins>& frame) {
+    return frame ? topLeftOf(*frame) : QPoint();
+}
+
 QSize sizeOf(const QMargins& frame) {
     return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
@@ -228,8 +233,11 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     if (m_pendingPlace && (shown.client == *m_pendingPlace || shown.maximised))
         m_pendingPlace.reset();
     // The window manager has placed the window anew (mapped it, returned it from the maximised
-    // state): where the program wants it is given again.
-    if (!wasManaged || (before.maximised && !shown.maximised)) m_placeDue = true;
+    // state, drawn its frame anew, which moves the client area as the window manager sees fit,
+    // also after a place asked before): where the program wants it is given again.
+    const bool framedAnew = wasManaged && frameCorner(before.frame) != frameCorner(shown.frame);
+    if (framedAnew) m_pendingPlace.reset();
+    if (!wasManaged || (before.maximised && !shown.maximised) || framedAnew) m_placeDue = true;
     if (wasManaged && !stateChanged) followMove(before, shown);
 }
 
@@ -280,10 +288,7 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
     // A normal window that stands elsewhere than before and than the program put it, with
     // nothing asked on its way, was moved or resized by the desktop: the program keeps it there.
     // A frame drawn anew with its top-left elsewhere moves the client area by itself.
-    const auto corner = [](const std::optional<QMargins>& frame) {
-        return frame ? topLeftOf(*frame) : QPoint();
-    };
-    const bool settled = corner(before.frame) == corner(shown.frame) && !m_framePending &&
+    const bool settled = frameCorner(before.frame) == frameCorner(shown.frame) && !m_framePending &&
                          !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace &&
                          before.managed == ShownWindow::Managed::Normal && !before.maximised;
     const bool moved = shown.client != before.client && shown.client != m_placedTarget;

@@ -308,9 +308,12 @@ std::string PageSequenceRun::describe(const Seen& seen) const {
 }
 
 bool PageSequenceRun::expectShown(const std::string& context) {
-    // The screen is looked at once the rest holds: grabbing it is the slow part.
+    // The screen is looked at once the rest holds: grabbing it is the slow part. The program has
+    // nothing on its way either: a window that passes on its way within a pixel of where it
+    // settles is not taken for settled.
     const auto shown = [&] {
-        return differences(see(false)).empty() && differences(see(true)).empty();
+        return differences(see(false)).empty() && m_window.showsAsAsked() &&
+               differences(see(true)).empty();
     };
     if (!waitUntil(shown, kDisplayWaitMs)) {
         const Seen seen = see(true);

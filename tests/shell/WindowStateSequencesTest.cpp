@@ -106,10 +106,36 @@ std::vector<SequenceRow> rows() {
         {"ABorderedPageIsMaximised",
          {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "2", kLarge)},
          {go(2)}},
-        // The first bordered page after a borderless one is framed and centred with its frame.
+        // The first bordered page after a borderless one is framed and centred with its frame;
+        // borderless pages after it are centred, and bordered ones keep its frame's corner.
         {"ABorderedPageAfterABorderlessOneIsCentredWithItsFrame",
          {page(kRed, "0", "0", kMiddle), page(kBlue, "0", "2", kMiddle)},
          {go(2)}},
+        {"BorderlessAndBorderedPagesInTurn",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "0", "2", kLarge)},
+         {go(2), go(1), go(2), go(1), go(2)}},
+        // The page after a first page that the desktop returned from the maximised state stands
+        // where the rules put it, on the screen.
+        {"APageAfterAReturnedFirstMaximisedPage",
+         {page(kRed, "2", "2", kMiddle), page(kBlue, "0", "2", kLarge),
+          page(kGreen, "0", "0", kSmall)},
+         {unmaximise, go(2), go(3)}},
+    };
+}
+
+// Rows that send the window to the notification area ("try") and bring it back through its icon.
+std::vector<SequenceRow> trayRows() {
+    const SequenceStep trayAndBack = step(SequenceStep::TrayAndBack);
+    return {
+        // A maximised page comes back maximised; the normal page after it has its own size.
+        {"ANormalPageAfterAMaximisedOneBackFromTheNotificationArea",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "0", kLarge),
+          page(kGreen, "0", "0", kMiddle), page(kYellow, "0", "2", kSmall)},
+         {go(2), trayAndBack, go(3), trayAndBack, step(SequenceStep::Min),
+          step(SequenceStep::DesktopRestore), go(4)}},
+        {"ABorderedMaximisedPageBackFromTheNotificationArea",
+         {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "2", kLarge)},
+         {go(2), trayAndBack, go(1)}},
     };
 }
 
@@ -128,7 +154,15 @@ class WindowStateSequencesUnderWindowManager : public ::testing::TestWithParam<W
 
 TEST_P(WindowStateSequencesUnderWindowManager, ShowEveryStep) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    runUnderWindowManager("*/WindowStateSequencesWithManager.*", {}, GetParam(), kSequencesRunMs);
+    runUnderWindowManager("Rows/WindowStateSequencesWithManager.*", {}, GetParam(),
+                          kSequencesRunMs);
+}
+
+// The rows with the notification area run with one along the top edge of the screen.
+TEST_P(WindowStateSequencesUnderWindowManager, ShowEveryStepThroughTheNotificationArea) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    runUnderWindowManager("TrayRows/WindowStateSequencesWithManager.*", DesktopParts{true},
+                          GetParam(), kSequencesRunMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, WindowStateSequencesUnderWindowManager,
@@ -149,6 +183,10 @@ TEST_P(WindowStateSequencesWithManager, ShowsEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WindowStateSequencesWithManager, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<SequenceRow>& info) {
+                             return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(TrayRows, WindowStateSequencesWithManager, ::testing::ValuesIn(trayRows()),
                          [](const ::testing::TestParamInfo<SequenceRow>& info) {
                              return std::string(info.param.name);
                          });

@@ -178,6 +178,26 @@ TEST_F(WindowStateRulesTest, APageIsMaximisedWithTheFrameItGivesTheWindow) {
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Maximise)});
 }
 
+// A borderless page after a bordered one: the window manager takes the frame away after the
+// window was placed, and moves the client area up where the title was (icewm). The window is
+// placed again where the page stands.
+TEST_F(WindowStateRulesTest, AWindowMovedAsItsFrameIsTakenAwayIsPlacedAgain) {
+    framedPageShownCentred();
+    page(QSize(400, 300), false);
+    EXPECT_EQ(rules.takeRequests().back(), place({440, 250, 400, 300}));
+    EXPECT_TRUE(showsNormal({440, 250, 400, 300}, kFrame).empty());
+    EXPECT_EQ(showsNormal({440, 231, 400, 300}), Requests{place({440, 250, 400, 300})});
+    EXPECT_TRUE(showsNormal({440, 250, 400, 300}).empty());
+
+    // The same when the window manager reports the window only once it has taken the frame away,
+    // the place asked on the way never shown.
+    framedPageShownCentred();
+    page(QSize(400, 300), false);
+    EXPECT_EQ(rules.takeRequests().back(), place({440, 250, 400, 300}));
+    EXPECT_EQ(showsNormal({440, 231, 400, 300}), Requests{place({440, 250, 400, 300})});
+    EXPECT_TRUE(showsNormal({440, 250, 400, 300}).empty());
+}
+
 // A maximised bordered page is returned, and the window manager reports the return before it
 // draws the normal frame again: the program goes on sizing pages in the normal frame, or a page
 // sized at that moment loses the difference between the two frames.
