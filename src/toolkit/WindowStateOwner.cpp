@@ -96,6 +96,7 @@ void WindowStateOwner::askOuterPlace(QPoint topLeft) {
 void WindowStateOwner::setFixedSize(bool fixed) {
     followToolkit();
     m_fixedSize = fixed;
+    m_rules.holdSize(fixed);
     holdSize();
 }
 

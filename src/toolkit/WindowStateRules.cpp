@@ -156,6 +156,10 @@ void WindowStateRules::askOuterPlace(QPoint topLeft) {
     reconcile();
 }
 
+void WindowStateRules::holdSize(bool held) {
+    m_sizeHeld = held;
+}
+
 void WindowStateRules::askFramed(bool framed) {
     if (framed == m_framed) return;
     // Where the window stands keeps the anchor it was given: a client-area corner stays where it
@@ -293,9 +297,11 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
                          before.managed == ShownWindow::Managed::Normal && !before.maximised;
     const bool moved = shown.client != before.client && shown.client != m_placedTarget;
     if (!settled || !moved || !showsNormal() || maximisedWanted()) return;
-    m_size = shown.client.size().expandedTo(QSize(1, 1));
+    // A window held at one size keeps it: it is given back where the desktop moved the window.
+    if (!m_sizeHeld) m_size = shown.client.size().expandedTo(QSize(1, 1));
     m_anchor = Anchor::Outer;
     m_anchorPoint = shown.client.topLeft() - topLeftOf(frameAround());
+    if (m_sizeHeld) return;
     m_placedTarget = normal();
 }
 

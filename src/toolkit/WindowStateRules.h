@@ -82,6 +82,8 @@ class WindowStateRules {
     // The window asks for a frame or for none; without a frame its outer rectangle is its client
     // area from now on, whatever the window manager still draws.
     void askFramed(bool framed);
+    // A window held at one size in the normal state: the desktop moves it, but it keeps its size.
+    void holdSize(bool held);
     void askVisible(bool visible);
     // The screen the window is centred on.
     void screenChanged(QRect screen);
@@ -136,6 +138,7 @@ class WindowStateRules {
     bool m_minimised = false;
     bool m_visible = false;
     bool m_framed = true;
+    bool m_sizeHeld = false;
     int m_holds = 0;
     bool m_heldMaximised = false;
     Anchor m_anchor = Anchor::Client;

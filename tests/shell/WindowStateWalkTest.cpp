@@ -49,8 +49,8 @@ uint32_t walkSeed() {
 
 // Picks the next step among those that the window's state allows: a page other than the
 // current one in any state; while it is shown, "min", "try", the desktop's minimise, and in the
-// normal state its move, and its maximise for a borderless page (a bordered page's frame offers
-// no maximise); while maximised, the desktop's un-maximise; while minimised, its restore.
+// normal state its move (every page's window has one size, which the desktop does not maximise);
+// while maximised, the desktop's un-maximise; while minimised, its restore.
 SequenceStep nextStep(std::mt19937& random, const ExpectedWindow& window, int pages,
                       QSize outerSize) {
     const auto below = [&random](int n) { return int(random() % uint32_t(n)); };
@@ -76,7 +76,6 @@ SequenceStep nextStep(std::mt19937& random, const ExpectedWindow& window, int pa
         const QPoint corner(16 + below(qMax(1, screen.width() - outerSize.width() - 32)),
                             16 + below(qMax(1, screen.height() - outerSize.height() - 32)));
         choices.push_back(moveTo(corner));
-        if (!window.page().bordered()) choices.push_back(step(SequenceStep::DesktopMaximise));
     }
     return choices[size_t(below(int(choices.size())))];
 }
@@ -95,19 +94,22 @@ bool walkWanted() {
     return qEnvironmentVariableIsSet("KORVANE_WALK");
 }
 
-TEST(WindowStateWalkUnderWindowManager, RunsUnderOpenbox) {
+class WindowStateWalkUnderWindowManager : public ::testing::TestWithParam<WindowManager> {};
+
+TEST_P(WindowStateWalkUnderWindowManager, Runs) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
     if (!walkWanted()) GTEST_SKIP() << "the walk runs with KORVANE_WALK=1";
-    runUnderWindowManager("WindowStateWalkWithManager.*", DesktopParts{true},
-                          WindowManager::Openbox, kWalkRunMs);
+    runUnderWindowManager("WindowStateWalkWithManager.*", DesktopParts{true}, GetParam(),
+                          kWalkRunMs);
 }
 
-TEST(WindowStateWalkUnderWindowManager, RunsUnderMetacity) {
-    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    if (!walkWanted()) GTEST_SKIP() << "the walk runs with KORVANE_WALK=1";
-    runUnderWindowManager("WindowStateWalkWithManager.*", DesktopParts{true},
-                          WindowManager::Metacity, kWalkRunMs);
-}
+INSTANTIATE_TEST_SUITE_P(Managers, WindowStateWalkUnderWindowManager,
+                         ::testing::Values(WindowManager::Openbox, WindowManager::Metacity,
+                                           WindowManager::Xfwm4, WindowManager::Icewm,
+                                           WindowManager::Fluxbox, WindowManager::Kwin),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) {
+                             return windowManagerName(info.param).remove('_').toStdString();
+                         });
 
 TEST_F(WindowStateWalkWithManager, EveryStepShowsAsTheRulesSay) {
     const uint32_t seed = walkSeed();

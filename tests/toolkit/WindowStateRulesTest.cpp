@@ -417,6 +417,15 @@ TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {
     EXPECT_EQ(rules.outer().topLeft(), QPoint(100, 120));
     page(QSize(600, 400), true, false);
     EXPECT_EQ(rules.takeRequests(), Requests{place({101, 140, 600, 400})});
+    EXPECT_TRUE(showsNormal({101, 140, 600, 400}, kFrame).empty());
+
+    // A window held at one size keeps it where the desktop moved it, also when the desktop's
+    // move changed its size (fluxbox's move for a pager adds the title's height).
+    rules.holdSize(true);
+    EXPECT_EQ(showsNormal({201, 140, 600, 419}, kFrame), Requests{place({201, 140, 600, 400})});
+    EXPECT_TRUE(showsNormal({201, 140, 600, 400}, kFrame).empty());
+    EXPECT_TRUE(showsNormal({301, 140, 600, 400}, kFrame).empty());
+    EXPECT_EQ(rules.client(), QRect(301, 140, 600, 400));
 }
 
 // A place asked for while the window manager still moves the window to an earlier one is given
