@@ -166,11 +166,9 @@ TEST_P(WindowStateSequencesUnderWindowManager, ShowEveryStepThroughTheNotificati
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, WindowStateSequencesUnderWindowManager,
-                         ::testing::Values(WindowManager::Openbox, WindowManager::Metacity,
-                                           WindowManager::Xfwm4, WindowManager::Icewm,
-                                           WindowManager::Fluxbox, WindowManager::Kwin),
+                         ::testing::ValuesIn(everyWindowManager()),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
-                             return windowManagerName(info.param).remove('_').toStdString();
+                             return windowManagerCaseName(info.param);
                          });
 
 TEST_P(WindowStateSequencesWithManager, ShowsEveryStep) {

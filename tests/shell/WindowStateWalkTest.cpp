@@ -104,11 +104,9 @@ TEST_P(WindowStateWalkUnderWindowManager, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, WindowStateWalkUnderWindowManager,
-                         ::testing::Values(WindowManager::Openbox, WindowManager::Metacity,
-                                           WindowManager::Xfwm4, WindowManager::Icewm,
-                                           WindowManager::Fluxbox, WindowManager::Kwin),
+                         ::testing::ValuesIn(everyWindowManager()),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
-                             return windowManagerName(info.param).remove('_').toStdString();
+                             return windowManagerCaseName(info.param);
                          });
 
 TEST_F(WindowStateWalkWithManager, EveryStepShowsAsTheRulesSay) {

@@ -109,6 +109,15 @@ QString windowManagerName(WindowManager manager) {
     return QStringLiteral("openbox");
 }
 
+std::vector<WindowManager> everyWindowManager() {
+    return {WindowManager::Openbox, WindowManager::Metacity, WindowManager::Xfwm4,
+            WindowManager::Icewm,   WindowManager::Fluxbox,  WindowManager::Kwin};
+}
+
+std::string windowManagerCaseName(WindowManager manager) {
+    return windowManagerName(manager).remove('_').toStdString();
+}
+
 QString runningWindowManager() {
     return qEnvironmentVariable(kManagerVariable);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QString>
 
@@ -21,6 +23,11 @@ enum class WindowManager { Openbox, Metacity, Xfwm4, Icewm, Fluxbox, Kwin };
 
 // The manager's program name: "openbox", "metacity", "xfwm4", "icewm", "fluxbox", "kwin_x11".
 QString windowManagerName(WindowManager manager);
+
+// Every window manager the cases run under, for cases that run under each; and the name of such
+// a case's run under one (its program name without the underscore).
+std::vector<WindowManager> everyWindowManager();
+std::string windowManagerCaseName(WindowManager manager);
 
 // In the child copy, the program name of the window manager that runs, for the messages of the
 // cases; empty outside it.
