@@ -242,7 +242,12 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     const bool framedAnew = wasManaged && frameCorner(before.frame) != frameCorner(shown.frame);
     if (framedAnew) m_pendingPlace.reset();
     if (!wasManaged || (before.maximised && !shown.maximised) || framedAnew) m_placeDue = true;
-    if (wasManaged && !stateChanged) followMove(before, shown);
+    // A window the desktop restored from an icon stands where it stood as the icon: the desktop
+    // may have moved it meanwhile.
+    const bool restored = before.managed == ShownWindow::Managed::Iconic &&
+                          shown.managed == ShownWindow::Managed::Normal &&
+                          before.maximised == shown.maximised;
+    if (wasManaged && (!stateChanged || restored)) followMove(before, shown);
 }
 
 void WindowStateRules::followFrame(const ShownWindow& before, const ShownWindow& shown) {
@@ -292,10 +297,13 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
     // A normal window that stands elsewhere than before and than the program put it, with
     // nothing asked on its way, was moved or resized by the desktop: the program keeps it there.
     // A frame drawn anew with its top-left elsewhere moves the client area by itself.
+    const bool fromIcon = before.managed == ShownWindow::Managed::Iconic;
     const bool settled = frameCorner(before.frame) == frameCorner(shown.frame) && !m_framePending &&
                          !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace &&
-                         before.managed == ShownWindow::Managed::Normal && !before.maximised;
-    const bool moved = shown.client != before.client && shown.client != m_placedTarget;
+                         (before.managed == ShownWindow::Managed::Normal || fromIcon) &&
+                         !before.maximised;
+    const bool moved =
+        (shown.client != before.client || fromIcon) && shown.client != m_placedTarget;
     if (!settled || !moved || !showsNormal() || maximisedWanted()) return;
     // A window held at one size keeps it: it is given back where the desktop moved the window.
     if (!m_sizeHeld) m_size = shown.client.size().expandedTo(QSize(1, 1));

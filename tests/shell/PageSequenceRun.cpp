@@ -214,8 +214,13 @@ PageSequenceRun::Seen PageSequenceRun::see(bool withScreen) {
             bar != nullptr && bar->isVisible())
             seen.band = placedGeometry(*bar);
     }
-    if (withScreen)
-        seen.otherPoints = pointsNotInColour(grabScreen(), seen.client, m_expected.page().colour);
+    if (withScreen) {
+        // A window that keeps its corner where a smaller page stood can run off the screen: the
+        // page is drawn whole where the screen shows it.
+        const QRect onScreen =
+            seen.client.intersected(QGuiApplication::primaryScreen()->geometry());
+        seen.otherPoints = pointsNotInColour(grabScreen(), onScreen, m_expected.page().colour);
+    }
     return seen;
 }
 

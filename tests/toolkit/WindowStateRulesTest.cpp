@@ -426,6 +426,12 @@ TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {
     EXPECT_TRUE(showsNormal({201, 140, 600, 400}, kFrame).empty());
     EXPECT_TRUE(showsNormal({301, 140, 600, 400}, kFrame).empty());
     EXPECT_EQ(rules.client(), QRect(301, 140, 600, 400));
+
+    // The desktop minimises the window, moves it, and restores it, before the program reads it
+    // again: the window stays where the desktop put it.
+    EXPECT_TRUE(shows(Managed::Iconic, false, {501, 240, 600, 400}, kFrame).empty());
+    EXPECT_TRUE(showsNormal({501, 240, 600, 400}, kFrame).empty());
+    EXPECT_EQ(rules.client(), QRect(501, 240, 600, 400));
 }
 
 // A place asked for while the window manager still moves the window to an earlier one is given
