@@ -222,7 +222,14 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     const bool wasManaged = m_managed;
     m_shown = shown;
     m_managed = shown.managed != ShownWindow::Managed::Withdrawn;
-    if (!m_managed) return;
+    if (!m_managed) {
+        // A window mapped before the window manager had withdrawn it, which it then withdrew
+        // (it unmapped it after the map), lost the map to the withdrawal: it is mapped again.
+        // A second map of a window that the window manager did take does nothing.
+        if (!wasManaged && m_mapStateUnsure && shown.unmappedMeanwhile)
+            request(WindowRequest::Kind::Restore);
+        return;
+    }
     // The window manager may map the window without the state it was mapped with, when it drops
     // the states of the window it withdraws only after the program has set them again (a window
     // hidden and shown at once): once it manages the window, the state is asked for again.
@@ -252,11 +259,14 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
 
 void WindowStateRules::followFrame(const ShownWindow& before, const ShownWindow& shown) {
     // The frame drawn around the window in the normal state; a maximised window's frame can lack
-    // its borders. A window manager can report the return of a maximised window before it draws
-    // the normal frame again: the maximised frame is not taken for a normal one known before, and
-    // the next report tells it.
+    // its borders. A window manager can report the return of a maximised window, more than once,
+    // before it draws the normal frame again: the maximised frame is not taken for a normal one
+    // known before until another frame shows.
+    if (shown.maximised) m_maximisedFrame = shown.frame;
     if (!shown.frame || shown.maximised || m_pendingMaximised) return;
-    if (before.maximised && before.frame == shown.frame && m_normalFrame) return;
+    if (before.maximised) m_maximisedFrameLingers = true;
+    if (m_maximisedFrameLingers && shown.frame == m_maximisedFrame && m_normalFrame) return;
+    m_maximisedFrameLingers = false;
     if (m_framed && !shown.frame->isNull()) {
         m_normalFrame = shown.frame;
         m_framePending = false;
@@ -328,6 +338,14 @@ void WindowStateRules::reconcile() {
     if (!m_managed) return;
     const bool iconic = m_shown.managed == ShownWindow::Managed::Iconic;
     if (m_pendingIconic || m_pendingMaximised) return;
+    // While a page is built, its state is asked for once the page is: the window manager then
+    // maximises the window with the frame the page gives it (one that changes the frame of a
+    // maximised window can keep the client area where it stood, half under the title), and an
+    // icon that a page built hidden withdraws is not restored on the way.
+    const bool maximised = maximisedWanted();
+    const bool stateChanges =
+        m_minimised != iconic || (!m_minimised && maximised != m_shown.maximised);
+    if (m_holds > 0 && stateChanges) return;
     if (m_minimised) {
         if (!iconic) {
             m_pendingIconic = true;
@@ -340,12 +358,7 @@ void WindowStateRules::reconcile() {
         request(WindowRequest::Kind::Restore);
         return;
     }
-    const bool maximised = maximisedWanted();
     if (maximised != m_shown.maximised) {
-        // While a page is built, the state is asked for once the page is: the window manager
-        // then maximises the window with the frame the page gives it (one that changes the frame
-        // of a maximised window can keep the client area where it stood, half under the title).
-        if (m_holds > 0) return;
         // A place on its way meets the maximised window; the normal place is given again once
         // the window manager has returned the window.
         if (maximised) m_pendingPlace.reset();

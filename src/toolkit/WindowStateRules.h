@@ -157,6 +157,10 @@ class WindowStateRules {
     ShownWindow m_shown;
     // The frame around the window in the normal state, once the window manager has said.
     std::optional<QMargins> m_normalFrame;
+    // The frame of the window when it was last shown maximised, and whether the window manager
+    // may still report it after the window's return.
+    std::optional<QMargins> m_maximisedFrame;
+    bool m_maximisedFrameLingers = false;
 
     // Asked and not yet shown.
     std::optional<bool> m_pendingMaximised;

@@ -209,6 +209,7 @@ TEST_F(WindowStateRulesTest, TheMaximisedFrameIsNotTakenForTheNormalOne) {
     rules.askState(0);
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
     EXPECT_TRUE(showsNormal({440, 259, 400, 300}, QMargins(0, 19, 0, 0)).empty());
+    EXPECT_TRUE(showsNormal({440, 259, 400, 300}, QMargins(0, 19, 0, 0)).empty());
     EXPECT_EQ(rules.frame(), kFrame);
     EXPECT_TRUE(showsNormal({440, 259, 400, 300}, kFrame).empty());
     EXPECT_EQ(rules.outer(), QRect(439, 239, 402, 321));
@@ -407,6 +408,22 @@ TEST_F(WindowStateRulesTest, AHiddenWindowIsShownInItsStateNeverAsAnIcon) {
     EXPECT_EQ(showsNormal({440, 250, 400, 300}), Requests{plain(Kind::Maximise)});
     EXPECT_TRUE(showsMaximised().empty());
     EXPECT_TRUE(rules.showsAsAsked());
+}
+
+// A page built hidden is mapped again before the window manager has withdrawn the window, and the
+// window manager then withdraws it and drops the map (icewm under load): the window is mapped
+// again, in its state.
+TEST_F(WindowStateRulesTest, AMapLostToTheWithdrawalIsMadeAgain) {
+    page(QSize(400, 300), false);
+    shownNormalAt({440, 250, 400, 300});
+    rules.askVisible(false);
+    rules.askState(2);
+    rules.askVisible(true);
+    EXPECT_EQ(rules.takeRequests().back(), (WindowRequest{Kind::Map, {440, 250, 400, 300}, true}));
+    rules.report(ShownWindow{Managed::Withdrawn, false, {440, 250, 400, 300}, {}, true});
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
+    EXPECT_TRUE(showsMaximised().empty());
+    EXPECT_EQ(rules.state(), 2);
 }
 
 // The desktop moves a normal window: the program keeps it there, and a later page of another
