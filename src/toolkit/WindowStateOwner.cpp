@@ -4,8 +4,10 @@
 #include "toolkit/WithdrawnWindowHints.h"
 #include "toolkit/X11Display.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,6 +34,9 @@ QRect screenOf(const QWidget& window) {
 // Carrying out a request may make more (the toolkit shows its answer at once): a bound keeps a
 // window that never settles from holding the program.
 constexpr int kMostRounds = 8;
+
+// The longest the program waits for the window manager to withdraw a window it maps again.
+constexpr int kWithdrawalWaitMs = 5000;
 
 } // namespace
 
@@ -231,6 +236,9 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
             m_window.setWindowState(now & ~Qt::WindowMinimized);
         break;
     case WindowRequest::Kind::Map: {
+        // A window mapped again before the window manager has withdrawn it can lose the map, or
+        // the state it is mapped with, to the withdrawal still on its way.
+        if (m_underManager && m_unmapUnread) waitWithdrawn();
         m_underManager = X11Display::connection() != nullptr && WindowManagerLink::managerRuns();
         // The window is mapped at its normal geometry, which the window manager returns it to
         // from the maximised state, in the state asked for and never as an icon: the toolkit's
@@ -251,8 +259,22 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
     }
     case WindowRequest::Kind::Unmap:
         m_window.QWidget::setVisible(false);
+        m_unmapUnread = m_underManager;
         break;
     }
+}
+
+void WindowStateOwner::waitWithdrawn() {
+    // The window manager withdraws a window within a moment; a bound keeps one that never does
+    // from holding the program.
+    const QDeadlineTimer deadline(kWithdrawalWaitMs);
+    const WId id = m_window.internalWinId();
+    while (!deadline.hasExpired()) {
+        const auto shown = WindowManagerLink::read(id);
+        if (!shown || shown->managed == ShownWindow::Managed::Withdrawn) break;
+        QThread::msleep(2);
+    }
+    m_unmapUnread = false;
 }
 
 void WindowStateOwner::reportWhatTheToolkitShows() {
@@ -276,6 +298,7 @@ void WindowStateOwner::readServer() {
     if (auto shown = WindowManagerLink::read(m_window.internalWinId())) {
         shown->unmappedMeanwhile = std::exchange(m_unmappedMeanwhile, false);
         m_shownClient = shown->client;
+        if (shown->managed == ShownWindow::Managed::Withdrawn) m_unmapUnread = false;
         m_rules.report(*shown);
         carryOut();
         holdSize();

@@ -61,6 +61,8 @@ class WindowStateOwner : public QObject {
     // server.
     bool managed() const;
     void reportWhatTheToolkitShows();
+    // Waits, a moment at most, until the window manager has withdrawn the window.
+    void waitWithdrawn();
 
     QWidget& m_window;
     WindowStateRules m_rules;
@@ -70,6 +72,8 @@ class WindowStateOwner : public QObject {
     bool m_fixedSize = false;
     bool m_readQueued = false;
     bool m_unmappedMeanwhile = false;
+    // The window was unmapped, and the server has not shown it withdrawn since.
+    bool m_unmapUnread = false;
     bool m_underManager = false;
     bool m_carrying = false;
 };

@@ -308,10 +308,10 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
     // nothing asked on its way, was moved or resized by the desktop: the program keeps it there.
     // A frame drawn anew with its top-left elsewhere moves the client area by itself.
     const bool fromIcon = before.managed == ShownWindow::Managed::Iconic;
-    const bool settled = frameCorner(before.frame) == frameCorner(shown.frame) && !m_framePending &&
-                         !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace &&
-                         (before.managed == ShownWindow::Managed::Normal || fromIcon) &&
-                         !before.maximised;
+    const bool settled =
+        frameCorner(before.frame) == frameCorner(shown.frame) && !m_framePending &&
+        !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace && !m_placeDue &&
+        (before.managed == ShownWindow::Managed::Normal || fromIcon) && !before.maximised;
     const bool moved =
         (shown.client != before.client || fromIcon) && shown.client != m_placedTarget;
     if (!settled || !moved || !showsNormal() || maximisedWanted()) return;

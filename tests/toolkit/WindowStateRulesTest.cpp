@@ -410,6 +410,23 @@ TEST_F(WindowStateRulesTest, AHiddenWindowIsShownInItsStateNeverAsAnIcon) {
     EXPECT_TRUE(rules.showsAsAsked());
 }
 
+// A borderless page built while the window is an icon: the window manager moves the icon's
+// window as it takes the frame away (icewm), and that is no move of the desktop's: the restored
+// window is centred.
+TEST_F(WindowStateRulesTest, AWindowMovedAsAnIconLosesItsFrameIsPlacedAgainWhenRestored) {
+    framedPageShownCentred();
+    rules.askState(1);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+    EXPECT_TRUE(shows(Managed::Iconic, false, {440, 259, 400, 300}, kFrame).empty());
+    rules.holdNormal();
+    rules.askState(0);
+    page(QSize(320, 240), false);
+    rules.releaseNormal();
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
+    EXPECT_TRUE(shows(Managed::Iconic, false, {440, 240, 400, 300}).empty());
+    EXPECT_EQ(showsNormal({440, 240, 400, 300}), Requests{place({480, 280, 320, 240})});
+}
+
 // A page built hidden is mapped again before the window manager has withdrawn the window, and the
 // window manager then withdraws it and drops the map (icewm under load): the window is mapped
 // again, in its state.
