@@ -466,6 +466,12 @@ TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {
     EXPECT_TRUE(shows(Managed::Iconic, false, {501, 240, 600, 400}, kFrame).empty());
     EXPECT_TRUE(showsNormal({501, 240, 600, 400}, kFrame).empty());
     EXPECT_EQ(rules.client(), QRect(501, 240, 600, 400));
+
+    // A page built while the window is an icon that the desktop moved asks for its own place,
+    // which the restored window takes.
+    EXPECT_TRUE(shows(Managed::Iconic, false, {601, 240, 600, 400}, kFrame).empty());
+    rules.askClientPlace({11, 12});
+    EXPECT_EQ(showsNormal({601, 240, 600, 400}, kFrame), Requests{place({11, 12, 600, 400})});
 }
 
 // A place asked for while the window manager still moves the window to an earlier one is given
