@@ -300,9 +300,10 @@ TEST_F(BorderedPageFrameWithManager, TheTitleBarStandsAboveTheFrameOfEveryPage) 
                                << rectText(placedGeometry(window)) << ", the toolkit's "
                                << rectText(window.windowHandle()->geometry());
         const QRect outer = placedOuter(window);
-        if (keepsCorner)
+        if (keepsCorner) {
             EXPECT_EQ(rectText(outer), rectText(QRect(before.topLeft(), outer.size())))
                 << "the frame where the window stood";
+        }
         centred = centred || bordered;
         before = outer;
     }

@@ -8,12 +8,12 @@ void ExpectedWindow::pageShown(int number, const SequencePage& page) {
     // Every page places the window's normal geometry by its kind, maximised or not: that is
     // where a maximised page returns to.
     if (!page.bordered()) {
-        m_place = {NormalPlace::ClientCentred, {}};
+        m_place = {NormalPlace::ClientCentred, {}, {}};
         m_stood = QPoint((m_screen.width() - page.size.width()) / 2,
                          (m_screen.height() - page.size.height()) / 2);
     } else if (!m_borderedShown) {
         // The frame is known only once the window shows it: the corner is read then.
-        m_place = {NormalPlace::OuterCentred, {}};
+        m_place = {NormalPlace::OuterCentred, {}, {}};
         m_stood.reset();
         m_firstBordered = page.size;
     } else if (!m_stood) {
@@ -21,7 +21,7 @@ void ExpectedWindow::pageShown(int number, const SequencePage& page) {
         // for its size with the frame.
         m_place = {NormalPlace::OuterCentredFor, {}, m_firstBordered};
     } else {
-        m_place = {NormalPlace::OuterAt, *m_stood};
+        m_place = {NormalPlace::OuterAt, *m_stood, {}};
     }
     m_borderedShown = m_borderedShown || page.bordered();
     m_state = page.maximised() ? State::Maximised : State::Normal;
@@ -45,7 +45,7 @@ void ExpectedWindow::restored() {
 }
 
 void ExpectedWindow::movedTo(QPoint outerCorner) {
-    m_place = {NormalPlace::OuterAt, outerCorner};
+    m_place = {NormalPlace::OuterAt, outerCorner, {}};
     m_stood = outerCorner;
 }
 
