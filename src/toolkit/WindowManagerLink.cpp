@@ -29,8 +29,8 @@ constexpr uint32_t kMotifValues = 5;
 // The most values read of a list of states: a longer list (another client's) reads as far as
 // this.
 constexpr uint32_t kMaxStates = 1024;
-// The most window types read: the toolkit writes two or three.
-constexpr uint32_t kMaxTypes = 64;
+// The window types the toolkit writes: two or three.
+constexpr uint32_t kUsualTypes = 4;
 
 struct Atoms {
     xcb_atom_t wmState = XCB_NONE;
@@ -65,21 +65,6 @@ const Atoms* atoms() {
     }();
     return X11Display::connection() != nullptr ? made.get() : nullptr;
 }
-
-struct Reply {
-    explicit Reply(xcb_get_property_reply_t* reply) : value(reply) {}
-    Reply(const Reply&) = delete;
-    Reply& operator=(const Reply&) = delete;
-    ~Reply() { std::free(value); }
-    // The 32-bit values the property holds, when it holds them.
-    const uint32_t* values(int& count) const {
-        count = 0;
-        if (value == nullptr || value->format != 32) return nullptr;
-        count = xcb_get_property_value_length(value) / 4;
-        return static_cast<const uint32_t*>(xcb_get_property_value(value));
-    }
-    xcb_get_property_reply_t* value;
-};
 
 xcb_window_t rootOf(xcb_connection_t* link) {
     return xcb_setup_roots_iterator(xcb_get_setup(link)).data->root;
@@ -151,12 +136,11 @@ bool managerRuns() {
     xcb_connection_t* link = X11Display::connection();
     const Atoms* known = atoms();
     if (link == nullptr || known == nullptr) return false;
-    const Reply reply(xcb_get_property_reply(
+    const X11Display::Property reply(xcb_get_property_reply(
         link,
         xcb_get_property(link, 0, rootOf(link), known->supportingCheck, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
-    int count = 0;
-    return reply.values(count) != nullptr && count == 1;
+    return reply.count() == 1;
 }
 
 std::optional<ShownWindow> read(WId window) {
@@ -175,24 +159,23 @@ std::optional<ShownWindow> read(WId window) {
     const auto treeCookie = xcb_query_tree(link, id);
 
     ShownWindow shown;
-    int count = 0;
-    const Reply state(xcb_get_property_reply(link, stateCookie, nullptr));
-    if (const uint32_t* value = state.values(count); value != nullptr && count >= 1) {
+    const X11Display::Property state(xcb_get_property_reply(link, stateCookie, nullptr));
+    if (const uint32_t* value = state.values(); state.count() >= 1) {
         if (value[0] == X11Display::kNormalState) shown.managed = ShownWindow::Managed::Normal;
         if (value[0] == X11Display::kIconicState) shown.managed = ShownWindow::Managed::Iconic;
     }
-    const Reply states(xcb_get_property_reply(link, statesCookie, nullptr));
-    if (const uint32_t* value = states.values(count)) {
+    const X11Display::Property states(xcb_get_property_reply(link, statesCookie, nullptr));
+    if (const uint32_t* value = states.values()) {
         bool vertical = false;
         bool horizontal = false;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < states.count(); ++i) {
             vertical = vertical || value[i] == known->maximisedVert;
             horizontal = horizontal || value[i] == known->maximisedHorz;
         }
         shown.maximised = vertical && horizontal;
     }
-    const Reply extents(xcb_get_property_reply(link, extentsCookie, nullptr));
-    if (const uint32_t* value = extents.values(count); value != nullptr && count == 4) {
+    const X11Display::Property extents(xcb_get_property_reply(link, extentsCookie, nullptr));
+    if (const uint32_t* value = extents.values(); extents.count() == 4) {
         // Left, right, top, bottom; a frame wider than any screen is no frame.
         constexpr uint32_t kMost = 4096;
         if (value[0] < kMost && value[1] < kMost && value[2] < kMost && value[3] < kMost)
@@ -255,11 +238,11 @@ namespace {
 // Lets the window manager carry out what the program does to the window also where its frame
 // shows no button for it.
 void allowFunctions(xcb_connection_t* link, const Atoms& known, xcb_window_t id) {
-    const Reply hints(xcb_get_property_reply(
+    const X11Display::Property hints(xcb_get_property_reply(
         link, xcb_get_property(link, 0, id, known.motifHints, known.motifHints, 0, kMotifValues),
         nullptr));
-    int count = 0;
-    const uint32_t* value = hints.values(count);
+    const uint32_t* value = hints.values();
+    const int count = hints.count();
     // Without hints, or without a list of functions, every function is allowed.
     if (value == nullptr || count < 2 || !(value[0] & kFunctionsHint) || (value[1] & kAllFunctions))
         return;
@@ -278,16 +261,14 @@ void allowFunctions(xcb_connection_t* link, const Atoms& known, xcb_window_t id)
 // later. The Motif hints alone say whether the window has a frame.
 void keepNormalType(xcb_connection_t* link, const Atoms& known, xcb_window_t id) {
     if (known.kdeOverrideType == XCB_NONE) return;
-    const Reply types(xcb_get_property_reply(
-        link, xcb_get_property(link, 0, id, known.windowType, XCB_ATOM_ATOM, 0, kMaxTypes),
-        nullptr));
-    int count = 0;
-    const uint32_t* value = types.values(count);
-    if (value == nullptr) return;
+    // Read whole, so that a list is never written back cut short.
+    X11Display::Property types;
+    if (!X11Display::readWhole(link, id, known.windowType, XCB_ATOM_ATOM, kUsualTypes, types))
+        return;
     std::vector<uint32_t> kept;
-    for (int i = 0; i < count; ++i)
-        if (value[i] != known.kdeOverrideType) kept.push_back(value[i]);
-    if (int(kept.size()) == count) return;
+    for (int i = 0; i < types.count(); ++i)
+        if (types.values()[i] != known.kdeOverrideType) kept.push_back(types.values()[i]);
+    if (int(kept.size()) == types.count()) return;
     xcb_change_property(link, XCB_PROP_MODE_REPLACE, id, known.windowType, XCB_ATOM_ATOM, 32,
                         uint32_t(kept.size()), kept.data());
 }

@@ -12,8 +12,4 @@ namespace korvane::WithdrawnWindowHints {
 // there is no X11 display.
 void mapNormally(QWidget& window, bool maximised = false);
 
-// The window manager shows the window as an icon (its WM_STATE is iconic). False where there is
-// no X11 display.
-bool isIconic(QWidget& window);
-
 } // namespace korvane::WithdrawnWindowHints

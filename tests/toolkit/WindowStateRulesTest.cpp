@@ -52,6 +52,16 @@ class WindowStateRulesTest : public ::testing::Test {
         rules.askOuterPlace(QPoint((1280 - outer.width()) / 2, (800 - outer.height()) / 2));
     }
 
+    // A page built as the page build does it: the window starts the build normal, its return held,
+    // and takes the page's state once the page is built.
+    void pageBuilt(QSize size, bool framed, int state, bool centred = true) {
+        rules.holdNormal();
+        rules.askState(0);
+        page(size, framed, centred);
+        if (state == 2) rules.askState(2);
+        rules.releaseNormal();
+    }
+
     // The window manager shows the window so.
     Requests shows(Managed managed, bool maximised, QRect client,
                    std::optional<QMargins> frame = QMargins()) {
@@ -221,10 +231,7 @@ TEST_F(WindowStateRulesTest, TheMaximisedFrameIsNotTakenForTheNormalOne) {
 TEST_F(WindowStateRulesTest, ALaterBorderedPageKeepsTheCornerOfAFirstPageCentredWithItsFrame) {
     mappedMaximised(QSize(320, 240));
     showsMaximised(QMargins(0, 19, 0, 0));
-    rules.holdNormal();
-    rules.askState(0);
-    page(QSize(400, 300), true, false);
-    rules.releaseNormal();
+    pageBuilt(QSize(400, 300), true, 0, false);
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
     EXPECT_EQ(showsNormal(kScreen, kFrame), Requests{place({480, 289, 400, 300})});
     EXPECT_EQ(rules.outer().topLeft(), QPoint(479, 269));
@@ -236,10 +243,7 @@ TEST_F(WindowStateRulesTest, AShapedPageAfterAMaximisedOneIsMappedAtItsOwnSize) 
     page(QSize(400, 300), false);
     shownNormalAt({440, 250, 400, 300});
 
-    rules.holdNormal();
-    rules.askState(0);
-    page(QSize(600, 400), false);
-    rules.releaseNormal();
+    pageBuilt(QSize(600, 400), false, 0);
     rules.askState(2);
     EXPECT_EQ(rules.takeRequests().back(), plain(Kind::Maximise));
     EXPECT_TRUE(showsMaximised().empty());
@@ -282,19 +286,12 @@ TEST_F(WindowStateRulesTest, ABorderedPageKeepsItsCornerAcrossMaximisedBorderles
     framedPageShownCentred();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        rules.holdNormal();
-        rules.askState(0);
-        page(QSize(400, 300), false);
-        rules.askState(2);
-        rules.releaseNormal();
+        pageBuilt(QSize(400, 300), false, 2);
         EXPECT_EQ(rules.takeRequests().back(), plain(Kind::Maximise));
         // The frame goes away while the window is maximised.
         EXPECT_TRUE(showsMaximised(QMargins()).empty());
 
-        rules.holdNormal();
-        rules.askState(0);
-        page(QSize(400, 300), true, false);
-        rules.releaseNormal();
+        pageBuilt(QSize(400, 300), true, 0, false);
         EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
         // The window manager draws the frame again as it returns the window.
         EXPECT_EQ(showsNormal({440, 250, 400, 300}, QMargins()),
@@ -314,11 +311,7 @@ TEST_F(WindowStateRulesTest, AMinimisedMaximisedPageComesBackAtItsOwnSize) {
         rules.screenChanged(kScreen);
         page(QSize(400, 300), false);
         shownNormalAt({440, 250, 400, 300});
-        rules.holdNormal();
-        rules.askState(0);
-        page(QSize(600, 400), false);
-        rules.askState(2);
-        rules.releaseNormal();
+        pageBuilt(QSize(600, 400), false, 2);
         rules.takeRequests();
         showsMaximised();
 
@@ -343,18 +336,11 @@ TEST_F(WindowStateRulesTest, ANormalPageAsLargeAsTheScreenIsNotMaximised) {
     shownNormalAt(kScreen);
     EXPECT_EQ(rules.state(), 0);
 
-    rules.holdNormal();
-    rules.askState(0);
-    page(QSize(400, 300), false);
-    rules.askState(2);
-    rules.releaseNormal();
+    pageBuilt(QSize(400, 300), false, 2);
     EXPECT_EQ(rules.takeRequests().back(), plain(Kind::Maximise));
     EXPECT_TRUE(showsMaximised().empty());
 
-    rules.holdNormal();
-    rules.askState(0);
-    page(QSize(400, 300), false);
-    rules.releaseNormal();
+    pageBuilt(QSize(400, 300), false, 0);
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
     EXPECT_EQ(showsNormal(kScreen), Requests{place({440, 250, 400, 300})});
 }
@@ -418,10 +404,7 @@ TEST_F(WindowStateRulesTest, AWindowMovedAsAnIconLosesItsFrameIsPlacedAgainWhenR
     rules.askState(1);
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
     EXPECT_TRUE(shows(Managed::Iconic, false, {440, 259, 400, 300}, kFrame).empty());
-    rules.holdNormal();
-    rules.askState(0);
-    page(QSize(320, 240), false);
-    rules.releaseNormal();
+    pageBuilt(QSize(320, 240), false, 0);
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
     EXPECT_TRUE(shows(Managed::Iconic, false, {440, 240, 400, 300}).empty());
     EXPECT_EQ(showsNormal({440, 240, 400, 300}), Requests{place({480, 280, 320, 240})});
