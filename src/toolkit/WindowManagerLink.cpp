@@ -213,6 +213,22 @@ void askIconic(WId window) {
     sendToRoot(link, window, known->wmChangeState, {X11Display::kIconicState, 0, 0, 0, 0});
 }
 
+void askWithdrawn(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    if (link == nullptr || window == 0) return;
+    // An unmap of a window the window manager shows as an icon changes nothing on the server (the
+    // window is unmapped already): the window manager learns of it from this copy of the event.
+    xcb_unmap_notify_event_t notice{};
+    notice.response_type = XCB_UNMAP_NOTIFY;
+    notice.event = rootOf(link);
+    notice.window = xcb_window_t(window);
+    notice.from_configure = 0;
+    xcb_send_event(link, 0, rootOf(link),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&notice));
+    xcb_flush(link);
+}
+
 void askPlaced(WId window, const QRect& client) {
     xcb_connection_t* link = X11Display::connection();
     if (link == nullptr || window == 0 || client.isEmpty()) return;

@@ -240,18 +240,15 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
         // the state it is mapped with, to the withdrawal still on its way.
         if (m_underManager && m_unmapUnread) waitWithdrawn();
         m_underManager = X11Display::connection() != nullptr && WindowManagerLink::managerRuns();
-        // The window is mapped at its normal geometry, which the window manager returns it to
-        // from the maximised state, in the state asked for and never as an icon: the toolkit's
-        // own idea of the state is set to it, and the hints a minimise or the window manager
-        // left on the withdrawn window are mended.
-        const Qt::WindowStates state = request.maximised ? Qt::WindowMaximized : Qt::WindowNoState;
+        // The window is mapped at its normal geometry in the normal state, never as an icon: the
+        // toolkit's own idea of the state is set to it, and the hints a minimise, a maximise or
+        // the window manager left on the withdrawn window are mended.
+        m_window.setWindowState(Qt::WindowNoState);
+        if (QWindow* handle = m_window.windowHandle()) handle->setWindowStates(Qt::WindowNoState);
         placeWidget(request.client);
-        m_window.setWindowState(state);
-        if (QWindow* handle = m_window.windowHandle()) handle->setWindowStates(state);
-        if (!request.maximised) placeWidget(request.client);
         holdSize();
         if (m_underManager) {
-            WithdrawnWindowHints::mapNormally(m_window, request.maximised);
+            WithdrawnWindowHints::mapNormally(m_window);
             WindowManagerLink::keepOrdinaryHints(m_window.winId());
         }
         m_window.QWidget::setVisible(true);
@@ -259,6 +256,7 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
     }
     case WindowRequest::Kind::Unmap:
         m_window.QWidget::setVisible(false);
+        if (m_underManager) WindowManagerLink::askWithdrawn(id);
         m_unmapUnread = m_underManager;
         break;
     }

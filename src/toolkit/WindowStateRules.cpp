@@ -1,10 +1,15 @@
 #include "toolkit/WindowStateRules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace korvane {
 
 namespace {
+
+// Places asked for while the window manager has yet to carry out the earlier ones: a page build
+// asks for a few at most.
+constexpr size_t kMostPlacesOnTheirWay = 16;
 
 // A corner asked for within a pixel of the centred one is the centred one: the program centres
 // in twips, which round to either pixel.
@@ -184,7 +189,7 @@ void WindowStateRules::askVisible(bool visible) {
     m_shown = ShownWindow{};
     m_pendingMaximised.reset();
     m_pendingIconic.reset();
-    m_pendingPlace.reset();
+    dropPendingPlace();
     m_framePending = false;
     if (!visible) {
         m_withdrawn = false;
@@ -192,13 +197,12 @@ void WindowStateRules::askVisible(bool visible) {
         request(WindowRequest::Kind::Unmap);
         return;
     }
-    // A hidden window comes back on the screen in the state asked for last, never as an icon.
+    // A hidden window comes back on the screen in the normal state, never as an icon; the state
+    // asked for last follows once the window manager has taken it.
     m_mapStateUnsure = !m_withdrawn;
     m_minimised = false;
     m_heldMaximised = false;
-    const bool maximised = m_state == 2;
-    if (maximised) m_pendingMaximised = true;
-    request(WindowRequest::Kind::Map, normal(), maximised);
+    request(WindowRequest::Kind::Map, normal());
 }
 
 bool WindowStateRules::showsNormal() const {
@@ -230,42 +234,65 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
             request(WindowRequest::Kind::Restore);
         return;
     }
-    // The window manager may map the window without the state it was mapped with, when it drops
-    // the states of the window it withdraws only after the program has set them again (a window
-    // hidden and shown at once): once it manages the window, the state is asked for again.
-    // Otherwise the state it shows first is an answer, or the desktop's change.
-    if (!wasManaged && m_mapStateUnsure && m_pendingMaximised &&
-        *m_pendingMaximised != shown.maximised)
-        m_pendingMaximised.reset();
     // The answers first: the frame of a window the window manager has just returned is the frame
     // of its normal state.
     const bool stateChanged = followState(before, shown) || !wasManaged;
     followFrame(before, shown);
-    if (m_pendingPlace && (shown.client == *m_pendingPlace || shown.maximised))
-        m_pendingPlace.reset();
+    const bool placedElsewhere = placeAnsweredElsewhere(before, shown);
+    if (m_pendingPlace && (shown.client == *m_pendingPlace || shown.maximised || placedElsewhere))
+        dropPendingPlace();
+    if (placedElsewhere) {
+        standWhereShown(shown.client);
+        m_placedTarget = normal();
+    }
     // The window manager has placed the window anew (mapped it, returned it from the maximised
     // state, drawn its frame anew, which moves the client area as the window manager sees fit,
     // also after a place asked before): where the program wants it is given again.
     const bool framedAnew = wasManaged && frameCorner(before.frame) != frameCorner(shown.frame);
-    if (framedAnew) m_pendingPlace.reset();
+    if (framedAnew) dropPendingPlace();
     if (!wasManaged || (before.maximised && !shown.maximised) || framedAnew) m_placeDue = true;
     // A window the desktop restored from an icon stands where it stood as the icon: the desktop
     // may have moved it meanwhile.
     const bool restored = before.managed == ShownWindow::Managed::Iconic &&
                           shown.managed == ShownWindow::Managed::Normal &&
                           before.maximised == shown.maximised;
-    if (wasManaged && (!stateChanged || restored)) followMove(before, shown);
+    if (wasManaged && (!stateChanged || restored) && !placedElsewhere) followMove(before, shown);
+}
+
+bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
+                                              const ShownWindow& shown) const {
+    // A normal window that the window manager moves, while a place is on its way, at the size
+    // asked for, up or to the left of the place asked for and to none of the places asked for,
+    // has had its answer: the window manager keeps the window within the screen (metacity,
+    // icewm, kwin), where the program would put part of it off. The window stands there for the
+    // program, as where the desktop moves it. Moves of a frame drawn anew are the window
+    // manager's own.
+    const auto normalShown = [](const ShownWindow& window) {
+        return window.managed == ShownWindow::Managed::Normal && !window.maximised;
+    };
+    if (!m_pendingPlace || m_framePending || m_placeDue || !normalShown(before) ||
+        !normalShown(shown) || shown.client == before.client ||
+        frameCorner(before.frame) != frameCorner(shown.frame) ||
+        shown.client.size() != m_pendingPlace->size() || shown.client.x() > m_pendingPlace->x() ||
+        shown.client.y() > m_pendingPlace->y())
+        return false;
+    return std::find(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(), shown.client) ==
+           m_placesOnTheirWay.end();
 }
 
 void WindowStateRules::followFrame(const ShownWindow& before, const ShownWindow& shown) {
     // The frame drawn around the window in the normal state; a maximised window's frame can lack
     // its borders. A window manager can report the return of a maximised window, more than once,
-    // before it draws the normal frame again: the maximised frame is not taken for a normal one
-    // known before until another frame shows.
+    // before it draws the normal frame again: the maximised frame is not taken for another normal
+    // one known before until another frame shows. Where it is the frame the window has in the
+    // normal state (a window manager that draws one frame in both states, a window without a
+    // frame), the normal frame is drawn.
     if (shown.maximised) m_maximisedFrame = shown.frame;
     if (!shown.frame || shown.maximised || m_pendingMaximised) return;
     if (before.maximised) m_maximisedFrameLingers = true;
-    if (m_maximisedFrameLingers && shown.frame == m_maximisedFrame && m_normalFrame) return;
+    if (m_maximisedFrameLingers && shown.frame == m_maximisedFrame && m_normalFrame &&
+        *shown.frame != frameAround())
+        return;
     m_maximisedFrameLingers = false;
     if (m_framed && !shown.frame->isNull()) {
         m_normalFrame = shown.frame;
@@ -320,10 +347,14 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
     if (!settled || !moved || !showsNormal() || maximisedWanted()) return;
     // A window held at one size keeps it: it is given back where the desktop moved the window.
     if (!m_sizeHeld) m_size = shown.client.size().expandedTo(QSize(1, 1));
-    m_anchor = Anchor::Outer;
-    m_anchorPoint = shown.client.topLeft() - topLeftOf(frameAround());
+    standWhereShown(shown.client);
     if (m_sizeHeld) return;
     m_placedTarget = normal();
+}
+
+void WindowStateRules::standWhereShown(const QRect& client) {
+    m_anchor = Anchor::Outer;
+    m_anchorPoint = client.topLeft() - topLeftOf(frameAround());
 }
 
 void WindowStateRules::reconcile() {
@@ -364,7 +395,7 @@ void WindowStateRules::reconcile() {
     if (maximised != m_shown.maximised) {
         // A place on its way meets the maximised window; the normal place is given again once
         // the window manager has returned the window.
-        if (maximised) m_pendingPlace.reset();
+        if (maximised) dropPendingPlace();
         m_pendingMaximised = maximised;
         request(maximised ? WindowRequest::Kind::Maximise : WindowRequest::Kind::Unmaximise);
         return;
@@ -383,11 +414,19 @@ void WindowStateRules::placeNormal() {
     // out a place asked before: it would end there.
     if ((m_shown.client == target && !m_pendingPlace) || m_pendingPlace == target) return;
     m_pendingPlace = target;
+    // The window manager may still carry out the places before this one on its way.
+    if (m_placesOnTheirWay.size() >= kMostPlacesOnTheirWay) m_placesOnTheirWay.clear();
+    m_placesOnTheirWay.push_back(target);
     request(WindowRequest::Kind::Place, target);
 }
 
-void WindowStateRules::request(WindowRequest::Kind kind, QRect client, bool maximised) {
-    m_requests.push_back(WindowRequest{kind, client, maximised});
+void WindowStateRules::dropPendingPlace() {
+    m_pendingPlace.reset();
+    m_placesOnTheirWay.clear();
+}
+
+void WindowStateRules::request(WindowRequest::Kind kind, QRect client) {
+    m_requests.push_back(WindowRequest{kind, client});
 }
 
 std::vector<WindowRequest> WindowStateRules::takeRequests() {

@@ -34,13 +34,12 @@ struct WindowRequest {
         // Show the window as an icon, or bring an iconic window back.
         Minimise,
         Restore,
-        // Map the hidden window at `client`, maximised or not; or withdraw it.
+        // Map the hidden window at `client`, in the normal state; or withdraw it.
         Map,
         Unmap,
     };
     Kind kind;
     QRect client;
-    bool maximised = false;
 
     bool operator==(const WindowRequest&) const = default;
 };
@@ -67,8 +66,10 @@ struct WindowRequest {
 // - While a page is built, its state is asked of the window manager once the page is built,
 //   with the frame the page gives the window; a maximised page after a maximised one never
 //   passes through the normal state.
-// - A hidden window takes what is asked at no cost, and is mapped in the state asked for last,
-//   never as an icon.
+// - A hidden window takes what is asked at no cost. It is mapped in the normal state, never as
+//   an icon, and given the state asked for last once the window manager has taken it: a window
+//   mapped with the maximised state set can be shown with the maximised flags at its own size, or
+//   without them (a window that was an icon, under most window managers).
 class WindowStateRules {
   public:
     // The program's side. `state` is 0 normal, 1 minimised, 2 maximised; a minimised window
@@ -129,9 +130,14 @@ class WindowStateRules {
     // True when the desktop changed the window's state.
     bool followState(const ShownWindow& before, const ShownWindow& shown);
     void followMove(const ShownWindow& before, const ShownWindow& shown);
+    bool placeAnsweredElsewhere(const ShownWindow& before, const ShownWindow& shown) const;
+    // The window stands in the normal state where its client area is shown, by its frame's
+    // corner.
+    void standWhereShown(const QRect& client);
     void reconcile();
     void placeNormal();
-    void request(WindowRequest::Kind kind, QRect client = {}, bool maximised = false);
+    void dropPendingPlace();
+    void request(WindowRequest::Kind kind, QRect client = {});
 
     // Asked.
     int m_state = 0;
@@ -166,6 +172,9 @@ class WindowStateRules {
     std::optional<bool> m_pendingMaximised;
     std::optional<bool> m_pendingIconic;
     std::optional<QRect> m_pendingPlace;
+    // The places asked for since the window last showed one: the window manager may show any of
+    // them on its way to the last.
+    std::vector<QRect> m_placesOnTheirWay;
     // The frame asked for (or its absence) that the window manager has not drawn yet.
     bool m_framePending = false;
     // Where the window was last to stand in the normal state, and whether the window manager has

@@ -29,9 +29,8 @@ void normalInitialState(xcb_connection_t* link, xcb_window_t window) {
                         32, uint32_t(normal.size()), normal.data());
 }
 
-// Drops the hidden state from the window's list of states, and the maximised states unless the
-// window is to be mapped maximised, when they are added.
-void mapStates(xcb_connection_t* link, xcb_window_t window, bool maximised) {
+// Drops the hidden and the maximised states from the window's list of states.
+void normalStates(xcb_connection_t* link, xcb_window_t window) {
     const xcb_atom_t states = X11Display::atom(link, "_NET_WM_STATE", false);
     const xcb_atom_t dropped[] = {X11Display::atom(link, "_NET_WM_STATE_HIDDEN", false),
                                   X11Display::atom(link, "_NET_WM_STATE_MAXIMIZED_VERT", false),
@@ -48,7 +47,6 @@ void mapStates(xcb_connection_t* link, xcb_window_t window, bool maximised) {
     std::vector<xcb_atom_t> wanted = kept;
     for (const xcb_atom_t atom : dropped)
         wanted.erase(std::remove(wanted.begin(), wanted.end(), atom), wanted.end());
-    if (maximised) wanted.insert(wanted.end(), {dropped[1], dropped[2]});
     if (wanted == kept) return;
     xcb_change_property(link, XCB_PROP_MODE_REPLACE, window, states, XCB_ATOM_ATOM, 32,
                         uint32_t(wanted.size()), wanted.data());
@@ -56,7 +54,7 @@ void mapStates(xcb_connection_t* link, xcb_window_t window, bool maximised) {
 
 } // namespace
 
-void mapNormally(QWidget& window, bool maximised) {
+void mapNormally(QWidget& window) {
     xcb_connection_t* link = X11Display::connection();
     if (link == nullptr) return;
     // A hidden window whose frame flags changed has no native window until it is made again on
@@ -65,7 +63,7 @@ void mapNormally(QWidget& window, bool maximised) {
     const auto id = xcb_window_t(window.winId());
     if (id == 0) return;
     normalInitialState(link, id);
-    mapStates(link, id, maximised);
+    normalStates(link, id);
 }
 
 } // namespace korvane::WithdrawnWindowHints

@@ -4,6 +4,7 @@
 #include "runtime/WindowDecorations.h"
 #include "support/MediaFixtures.h"
 #include "support/ui/DisplayWaits.h"
+#include "support/ui/WindowManagerRun.h"
 #include "windows/TitleBarWindow.h"
 
 #include <QGuiApplication>
@@ -42,6 +43,22 @@ bool within1(QPoint a, QPoint b) {
 QPoint centredCorner(QSize size) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     return QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+}
+
+// Whether `outer` stands with its corner at `corner`, or moved from there towards the screen's
+// top-left no further than the whole window needs to be within the screen's available area:
+// several window managers (metacity, icewm, kwin) keep a window there where the program or the
+// desktop would put part of it off. Where the window fits on an axis, that axis of the corner is
+// kept exactly.
+bool keptOnScreenFrom(const QRect& outer, QPoint corner) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto axis = [](int seen, int asked, int length, int screenEnd) {
+        const int fitted = qMax(0, screenEnd - length);
+        if (asked <= fitted) return seen == asked;
+        return seen >= fitted && seen <= asked;
+    };
+    return axis(outer.x(), corner.x(), outer.width(), screen.right() + 1) &&
+           axis(outer.y(), corner.y(), outer.height(), screen.bottom() + 1);
 }
 
 } // namespace
@@ -244,8 +261,14 @@ std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QMargins borders(seen.frame.left(), seen.frame.left(), seen.frame.right(),
                                seen.frame.bottom());
-        expect(seen.outer.contains(available) && available.contains(seen.client) &&
-                   available.marginsAdded(borders).contains(seen.outer),
+        // fluxbox keeps the client area of a maximised window whose frame changes (the README
+        // says so): a maximised page after one of another kind keeps the client area before,
+        // also where the window was an icon in between.
+        const bool keptByFluxbox = runningWindowManager() == QLatin1String("fluxbox") &&
+                                   m_lastMaximisedClient && seen.client == *m_lastMaximisedClient;
+        expect((seen.outer.contains(available) && available.contains(seen.client) &&
+                available.marginsAdded(borders).contains(seen.outer)) ||
+                   keptByFluxbox,
                "the window over the screen's available area " + rectText(available));
         break;
     }
@@ -275,8 +298,9 @@ std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
             break;
         }
         case NormalPlace::OuterAt:
-            expect(seen.outer.topLeft() == place.corner,
-                   "the outer corner where the window stood, " + pointText(place.corner));
+            expect(keptOnScreenFrom(seen.outer, place.corner),
+                   "the outer corner where the window stood, " + pointText(place.corner) +
+                       ", or moved from there only as far as keeps it on the screen");
             break;
         }
         if (m_skin) {
@@ -330,6 +354,9 @@ bool PageSequenceRun::expectShown(const std::string& context) {
     }
     const Seen seen = see(false);
     m_lastOuter = seen.outer;
+    // An icon keeps the client area it had maximised.
+    if (m_expected.state() == ExpectedWindow::State::Normal) m_lastMaximisedClient.reset();
+    if (m_expected.state() == ExpectedWindow::State::Maximised) m_lastMaximisedClient = seen.client;
     if (m_expected.state() == ExpectedWindow::State::Normal)
         m_expected.stoodAt(seen.outer.topLeft());
     return true;

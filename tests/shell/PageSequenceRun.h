@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ class PageSequenceRun {
     MainWindow m_window;
     ExpectedWindow m_expected;
     QRect m_lastOuter;
+    // The client area of the window at the last check that passed where it was maximised, until
+    // a check finds it in the normal state.
+    std::optional<QRect> m_lastMaximisedClient;
     int m_stepsDone = 0;
 };
 

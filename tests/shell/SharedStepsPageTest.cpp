@@ -121,8 +121,9 @@ TEST_F(SharedStepsPageTest, LateWakeUpsKeepTheTextsPaceAndTheFramesDelays) {
             steps += moved == 30;
         }
         if (gif->currentFrame() != frame) {
-            if (frame > 0)
+            if (frame > 0) {
                 EXPECT_GE(clock.now() - shownAt, kDelaysMs[frame - 1] * kMs) << "frame " << frame;
+            }
             frame = gif->currentFrame();
             shownAt = clock.now();
             ++frames;

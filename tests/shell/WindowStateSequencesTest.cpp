@@ -82,6 +82,13 @@ std::vector<SequenceRow> rows() {
          {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "0", kLarge)},
          {go(2), step(SequenceStep::DesktopMinimise), step(SequenceStep::DesktopRestore),
           unmaximise}},
+        // A maximised shaped page built while the window is an icon (the program hides the window
+        // to build it): the icon is withdrawn, and the page comes back maximised over the screen.
+        {"AMaximisedShapedPageBuiltWhileAnIconIsMaximised",
+         {page(kRed, "2", "0", kLarge), page(kBlue, "0", "0", kSmall),
+          page(kGreen, "2", "3", kMiddle)},
+         {go(2), step(SequenceStep::Min), go(3), step(SequenceStep::DesktopMinimise), go(1),
+          go(3)}},
         // A page of the screen's size, then a maximised page: the next normal page has its size.
         {"ANormalPageAfterAScreenSizedOneHasItsSize",
          {page(kRed, "0", "0", QSize(1280, 800)), page(kBlue, "2", "0", kMiddle),

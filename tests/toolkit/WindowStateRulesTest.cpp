@@ -16,7 +16,6 @@ void PrintTo(const WindowRequest& request, std::ostream* out) {
     *out << kinds[int(request.kind)];
     if (request.kind == WindowRequest::Kind::Place || request.kind == WindowRequest::Kind::Map)
         *out << " " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-    if (request.maximised) *out << " maximised";
 }
 
 namespace {
@@ -133,7 +132,8 @@ TEST_F(WindowStateRulesTest, AFirstPageShownMaximisedComesBackAtItsSizeWhenTheDe
         rules.takeRequests();
         rules.askVisible(true);
         const QRect centred(440, 250, 400, 300);
-        EXPECT_EQ(rules.takeRequests(), (Requests{{Kind::Map, centred, true}}));
+        EXPECT_EQ(rules.takeRequests(), (Requests{{Kind::Map, centred}}));
+        EXPECT_EQ(showsNormal(centred), Requests{plain(Kind::Maximise)});
         EXPECT_TRUE(showsMaximised().empty());
         EXPECT_EQ(rules.state(), 2);
 
@@ -144,7 +144,9 @@ TEST_F(WindowStateRulesTest, AFirstPageShownMaximisedComesBackAtItsSizeWhenTheDe
         }
         answer = showsNormal(order.geometryFirst ? order.returnedTo : kScreen);
         EXPECT_EQ(rules.state(), 0) << "the desktop's return is the program's";
-        if (order.returnedTo != centred) EXPECT_EQ(answer, Requests{place(centred)});
+        if (order.returnedTo != centred) {
+            EXPECT_EQ(answer, Requests{place(centred)});
+        }
         EXPECT_TRUE(showsNormal(centred).empty());
         EXPECT_EQ(rules.client(), centred);
     }
@@ -256,7 +258,7 @@ TEST_F(WindowStateRulesTest, AShapedPageAfterAMaximisedOneIsMappedAtItsOwnSize) 
     rules.releaseNormal();
     const Requests requests = rules.takeRequests();
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back(), (WindowRequest{Kind::Map, {440, 250, 400, 300}, false}));
+    EXPECT_EQ(requests.back(), (WindowRequest{Kind::Map, {440, 250, 400, 300}}));
     EXPECT_TRUE(showsNormal({440, 250, 400, 300}).empty());
     EXPECT_EQ(rules.state(), 0);
 }
@@ -370,7 +372,9 @@ TEST_F(WindowStateRulesTest, ARestoreRightAfterTheProgramsMinimiseIsTheDesktops)
 }
 
 // A hidden window comes back on the screen in the state asked for last, never as an icon, and a
-// window minimised by the program comes back maximised when it was.
+// window minimised by the program comes back maximised when it was: it is mapped normal, and
+// maximised once the window manager has taken it (a window mapped with the maximised state can be
+// shown with the flags at its own size).
 TEST_F(WindowStateRulesTest, AHiddenWindowIsShownInItsStateNeverAsAnIcon) {
     page(QSize(400, 300), false);
     maximisedFrom({440, 250, 400, 300});
@@ -380,17 +384,15 @@ TEST_F(WindowStateRulesTest, AHiddenWindowIsShownInItsStateNeverAsAnIcon) {
     rules.askVisible(false);
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmap)});
     rules.askVisible(true);
-    EXPECT_EQ(rules.takeRequests(), (Requests{{Kind::Map, {440, 250, 400, 300}, true}}));
+    EXPECT_EQ(rules.takeRequests(), (Requests{{Kind::Map, {440, 250, 400, 300}}}));
     EXPECT_EQ(rules.state(), 2);
     // The desktop minimises the window before the program has read that it was mapped.
     {
         WindowStateRules copy = rules;
-        copy.report(ShownWindow{Managed::Iconic, true, kScreen, QMargins(), true});
+        copy.report(ShownWindow{Managed::Iconic, false, {440, 250, 400, 300}, QMargins(), true});
         EXPECT_TRUE(copy.takeRequests().empty()) << "not restored";
         EXPECT_EQ(copy.state(), 1);
     }
-    // The window manager dropped the maximised state as it withdrew the window, and maps it
-    // normal: the window is maximised again.
     EXPECT_EQ(showsNormal({440, 250, 400, 300}), Requests{plain(Kind::Maximise)});
     EXPECT_TRUE(showsMaximised().empty());
     EXPECT_TRUE(rules.showsAsAsked());
@@ -419,9 +421,10 @@ TEST_F(WindowStateRulesTest, AMapLostToTheWithdrawalIsMadeAgain) {
     rules.askVisible(false);
     rules.askState(2);
     rules.askVisible(true);
-    EXPECT_EQ(rules.takeRequests().back(), (WindowRequest{Kind::Map, {440, 250, 400, 300}, true}));
+    EXPECT_EQ(rules.takeRequests().back(), (WindowRequest{Kind::Map, {440, 250, 400, 300}}));
     rules.report(ShownWindow{Managed::Withdrawn, false, {440, 250, 400, 300}, {}, true});
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
+    EXPECT_EQ(showsNormal({440, 250, 400, 300}), Requests{plain(Kind::Maximise)});
     EXPECT_TRUE(showsMaximised().empty());
     EXPECT_EQ(rules.state(), 2);
 }
@@ -457,6 +460,42 @@ TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {
     EXPECT_EQ(showsNormal({601, 240, 600, 400}, kFrame), Requests{place({11, 12, 600, 400})});
 }
 
+// A bordered page built while a maximised borderless page is an icon: the window manager draws
+// the frame on the maximised window, the same frame it draws in the normal state (icewm), and
+// returns the window. The frame is drawn: the desktop's next move is the desktop's.
+TEST_F(WindowStateRulesTest, AFrameDrawnOnTheMaximisedWindowIsTheNormalOneWhereTheyAreAlike) {
+    framedPageShownCentred();
+    pageBuilt(QSize(320, 240), false, 2);
+    rules.takeRequests();
+    showsMaximised();
+    rules.askState(1);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+    EXPECT_TRUE(shows(Managed::Iconic, true, kScreen).empty());
+
+    pageBuilt(QSize(400, 300), true, 0, false);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
+    EXPECT_TRUE(shows(Managed::Iconic, true, kScreen, kFrame).empty());
+    EXPECT_EQ(showsMaximised(kFrame), Requests{plain(Kind::Unmaximise)});
+    EXPECT_EQ(showsNormal({440, 250, 400, 300}, kFrame), Requests{place({481, 300, 400, 300})});
+    EXPECT_TRUE(showsNormal({481, 300, 400, 300}, kFrame).empty());
+
+    EXPECT_TRUE(showsNormal({101, 140, 400, 300}, kFrame).empty());
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(100, 120));
+}
+
+// A borderless page shown maximised after a bordered one is returned by the desktop: the window
+// has no frame in either state, and the desktop's next move is the desktop's.
+TEST_F(WindowStateRulesTest, ABorderlessWindowReturnedByTheDesktopTakesItsMoves) {
+    framedPageShownCentred();
+    pageBuilt(QSize(320, 240), false, 2);
+    rules.takeRequests();
+    showsMaximised();
+    EXPECT_EQ(showsNormal({206, 181, 320, 240}), Requests{place({480, 280, 320, 240})});
+    EXPECT_TRUE(showsNormal({480, 280, 320, 240}).empty());
+    EXPECT_TRUE(showsNormal({101, 140, 320, 240}).empty());
+    EXPECT_EQ(rules.client(), QRect(101, 140, 320, 240));
+}
+
 // A place asked for while the window manager still moves the window to an earlier one is given
 // once, and the window manager's answers on the way are no moves of the desktop.
 TEST_F(WindowStateRulesTest, PlacesOnTheirWayAreNoDesktopMoves) {
@@ -479,6 +518,24 @@ TEST_F(WindowStateRulesTest, PlacesOnTheirWayAreNoDesktopMoves) {
     EXPECT_TRUE(showsNormal({20, 20, 500, 300}).empty());
     EXPECT_TRUE(showsNormal({20, 20, 400, 300}).empty());
     EXPECT_EQ(rules.client(), QRect(20, 20, 400, 300));
+}
+
+// A place that would put part of the window off the screen: the window manager keeps it on the
+// screen, and the place asked for is answered there, where the window then stands for the
+// program. Places asked for on the way are no such answer.
+TEST_F(WindowStateRulesTest, APlaceKeptOnTheScreenIsAnsweredWhereTheWindowStands) {
+    framedPageShownCentred();
+    rules.askOuterPlace({100, 100});
+    rules.askOuterPlace({1000, 600});
+    EXPECT_EQ(rules.takeRequests(),
+              (Requests{place({101, 120, 400, 300}), place({1001, 620, 400, 300})}));
+    EXPECT_TRUE(showsNormal({101, 120, 400, 300}, kFrame).empty());
+    EXPECT_FALSE(rules.showsAsAsked());
+    EXPECT_TRUE(showsNormal({879, 499, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    EXPECT_EQ(rules.outer(), QRect(878, 479, 402, 321));
+    page(QSize(320, 240), true, false);
+    EXPECT_EQ(rules.takeRequests(), Requests{place({879, 499, 320, 240})});
 }
 
 // The screen changes size (a display mode): a centred window is centred on the new screen.
