@@ -340,10 +340,10 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
         !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace && !m_placeDue &&
         (before.managed == ShownWindow::Managed::Normal || fromIcon) && !before.maximised;
     // A window restored from an icon was moved by the desktop only where the program asked for
-    // no other place meanwhile (a page built while it was an icon).
-    const bool moved =
-        (shown.client != before.client || (fromIcon && normal() == m_placedTarget)) &&
-        shown.client != m_placedTarget;
+    // no other place meanwhile (a page built while it was an icon): a window manager may place
+    // the window anew as it restores it (openbox), and the page's place holds.
+    const bool moved = fromIcon ? normal() == m_placedTarget && shown.client != m_placedTarget
+                                : shown.client != before.client && shown.client != m_placedTarget;
     if (!settled || !moved || !showsNormal() || maximisedWanted()) return;
     // A window held at one size keeps it: it is given back where the desktop moved the window.
     if (!m_sizeHeld) m_size = shown.client.size().expandedTo(QSize(1, 1));

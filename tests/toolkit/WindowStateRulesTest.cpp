@@ -496,6 +496,18 @@ TEST_F(WindowStateRulesTest, ABorderlessWindowReturnedByTheDesktopTakesItsMoves)
     EXPECT_EQ(rules.client(), QRect(101, 140, 320, 240));
 }
 
+// A page of another size built while the window is an icon: the window manager places the window
+// anew as it restores it (openbox), and the page keeps the frame's corner where it stood.
+TEST_F(WindowStateRulesTest, APageBuiltWhileAnIconKeepsItsPlaceWhenRestoredElsewhere) {
+    framedPageShownCentred();
+    rules.askState(1);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+    EXPECT_TRUE(shows(Managed::Iconic, false, {440, 259, 400, 300}, kFrame).empty());
+    pageBuilt(QSize(600, 400), true, 0, false);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
+    EXPECT_EQ(showsNormal({465, 367, 400, 300}, kFrame), Requests{place({440, 259, 600, 400})});
+}
+
 // A place asked for while the window manager still moves the window to an earlier one is given
 // once, and the window manager's answers on the way are no moves of the desktop.
 TEST_F(WindowStateRulesTest, PlacesOnTheirWayAreNoDesktopMoves) {
