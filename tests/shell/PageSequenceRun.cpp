@@ -45,20 +45,16 @@ QPoint centredCorner(QSize size) {
     return QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
 }
 
-// Whether `outer` stands with its corner at `corner`, or moved from there towards the screen's
-// top-left no further than the whole window needs to be within the screen's available area:
-// several window managers (metacity, icewm, kwin) keep a window there where the program or the
-// desktop would put part of it off. Where the window fits on an axis, that axis of the corner is
-// kept exactly.
+// Whether `outer` stands with its corner at `corner`, or, where the window would run past the
+// screen's available area there, anywhere up and to the left of it within that area: window
+// managers keep a window there where the program or the desktop would put part of it off, each
+// its own way (metacity, icewm and kwin move it as far as it needs, xfwm4 at times back where it
+// stood, at times not at all).
 bool keptOnScreenFrom(const QRect& outer, QPoint corner) {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const auto axis = [](int seen, int asked, int length, int screenEnd) {
-        const int fitted = qMax(0, screenEnd - length);
-        if (asked <= fitted) return seen == asked;
-        return seen >= fitted && seen <= asked;
-    };
-    return axis(outer.x(), corner.x(), outer.width(), screen.right() + 1) &&
-           axis(outer.y(), corner.y(), outer.height(), screen.bottom() + 1);
+    if (outer.topLeft() == corner) return true;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    return !available.contains(QRect(corner, outer.size())) && available.contains(outer) &&
+           outer.x() <= corner.x() && outer.y() <= corner.y();
 }
 
 } // namespace
