@@ -251,12 +251,15 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     const bool framedAnew = wasManaged && frameCorner(before.frame) != frameCorner(shown.frame);
     if (framedAnew) dropPendingPlace();
     if (!wasManaged || (before.maximised && !shown.maximised) || framedAnew) m_placeDue = true;
-    // A window the desktop restored from an icon stands where it stood as the icon: the desktop
-    // may have moved it meanwhile.
+    // A window the desktop restored from an icon stands where it stood as the icon, and one the
+    // desktop minimised stands where it stood as it went: the desktop may have moved it meanwhile.
+    const bool sameSize = before.maximised == shown.maximised;
     const bool restored = before.managed == ShownWindow::Managed::Iconic &&
-                          shown.managed == ShownWindow::Managed::Normal &&
-                          before.maximised == shown.maximised;
-    if (wasManaged && (!stateChanged || restored) && !placedElsewhere) followMove(before, shown);
+                          shown.managed == ShownWindow::Managed::Normal && sameSize;
+    const bool minimised = before.managed == ShownWindow::Managed::Normal &&
+                           shown.managed == ShownWindow::Managed::Iconic && sameSize;
+    if (wasManaged && (!stateChanged || restored || minimised) && !placedElsewhere)
+        followMove(before, shown);
 }
 
 bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
@@ -266,12 +269,15 @@ bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
     // has had its answer: the window manager keeps the window within the screen (metacity,
     // icewm, kwin), where the program would put part of it off. The window stands there for the
     // program, as where the desktop moves it. Moves of a frame drawn anew are the window
-    // manager's own.
+    // manager's own. A place past the screen may be answered with no move at all, where the
+    // window manager keeps the window where it stands.
     const auto normalShown = [](const ShownWindow& window) {
         return window.managed == ShownWindow::Managed::Normal && !window.maximised;
     };
+    const bool pastScreen = m_pendingPlace && !m_screen.isEmpty() &&
+                            !m_screen.contains(m_pendingPlace->marginsAdded(frameAround()));
     if (!m_pendingPlace || m_framePending || m_placeDue || !normalShown(before) ||
-        !normalShown(shown) || shown.client == before.client ||
+        !normalShown(shown) || (shown.client == before.client && !pastScreen) ||
         frameCorner(before.frame) != frameCorner(shown.frame) ||
         shown.client.size() != m_pendingPlace->size() || shown.client.x() > m_pendingPlace->x() ||
         shown.client.y() > m_pendingPlace->y())
@@ -344,7 +350,8 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
     // the window anew as it restores it (openbox), and the page's place holds.
     const bool moved = fromIcon ? normal() == m_placedTarget && shown.client != m_placedTarget
                                 : shown.client != before.client && shown.client != m_placedTarget;
-    if (!settled || !moved || !showsNormal() || maximisedWanted()) return;
+    const bool toIcon = shown.managed == ShownWindow::Managed::Iconic && !shown.maximised;
+    if (!settled || !moved || !(showsNormal() || toIcon) || maximisedWanted()) return;
     // A window held at one size keeps it: it is given back where the desktop moved the window.
     if (!m_sizeHeld) m_size = shown.client.size().expandedTo(QSize(1, 1));
     standWhereShown(shown.client);

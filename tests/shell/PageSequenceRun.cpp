@@ -49,11 +49,13 @@ QPoint centredCorner(QSize size) {
 // screen's available area there, anywhere up and to the left of it within that area: window
 // managers keep a window there where the program or the desktop would put part of it off, each
 // its own way (metacity, icewm and kwin move it as far as it needs, xfwm4 at times back where it
-// stood, at times not at all).
-bool keptOnScreenFrom(const QRect& outer, QPoint corner) {
+// stood, at times not at all). The borders of the frame may stay past the area (icewm).
+bool keptOnScreenFrom(const QRect& outer, const QMargins& frame, QPoint corner) {
     if (outer.topLeft() == corner) return true;
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    return !available.contains(QRect(corner, outer.size())) && available.contains(outer) &&
+    const QRect withBorders =
+        available.marginsAdded(QMargins(frame.left(), 0, frame.right(), frame.bottom()));
+    return !available.contains(QRect(corner, outer.size())) && withBorders.contains(outer) &&
            outer.x() <= corner.x() && outer.y() <= corner.y();
 }
 
@@ -294,7 +296,7 @@ std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
             break;
         }
         case NormalPlace::OuterAt:
-            expect(keptOnScreenFrom(seen.outer, place.corner),
+            expect(keptOnScreenFrom(seen.outer, seen.frame, place.corner),
                    "the outer corner where the window stood, " + pointText(place.corner) +
                        ", or moved from there only as far as keeps it on the screen");
             break;

@@ -496,6 +496,17 @@ TEST_F(WindowStateRulesTest, ABorderlessWindowReturnedByTheDesktopTakesItsMoves)
     EXPECT_EQ(rules.client(), QRect(101, 140, 320, 240));
 }
 
+// The desktop moves the window and minimises it before the program reads it again, and a page is
+// built while it is an icon: the page keeps the frame's corner where the desktop put it.
+TEST_F(WindowStateRulesTest, APageBuiltWhileAnIconKeepsTheDesktopsMoveBeforeTheMinimise) {
+    framedPageShownCentred();
+    EXPECT_TRUE(shows(Managed::Iconic, false, {101, 140, 400, 300}, kFrame).empty());
+    EXPECT_EQ(rules.state(), 1);
+    pageBuilt(QSize(600, 400), true, 0, false);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
+    EXPECT_EQ(showsNormal({101, 140, 400, 300}, kFrame), Requests{place({101, 140, 600, 400})});
+}
+
 // A page of another size built while the window is an icon: the window manager places the window
 // anew as it restores it (openbox), and the page keeps the frame's corner where it stood.
 TEST_F(WindowStateRulesTest, APageBuiltWhileAnIconKeepsItsPlaceWhenRestoredElsewhere) {
@@ -548,6 +559,14 @@ TEST_F(WindowStateRulesTest, APlaceKeptOnTheScreenIsAnsweredWhereTheWindowStands
     EXPECT_EQ(rules.outer(), QRect(878, 479, 402, 321));
     page(QSize(320, 240), true, false);
     EXPECT_EQ(rules.takeRequests(), Requests{place({879, 499, 320, 240})});
+    EXPECT_TRUE(showsNormal({879, 499, 320, 240}, kFrame).empty());
+
+    // Asked past the screen again, the window manager leaves the window where it stands (kwin).
+    rules.askOuterPlace({1100, 650});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({1101, 670, 320, 240})});
+    EXPECT_TRUE(showsNormal({879, 499, 320, 240}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    EXPECT_EQ(rules.client(), QRect(879, 499, 320, 240));
 }
 
 // The screen changes size (a display mode): a centred window is centred on the new screen.
