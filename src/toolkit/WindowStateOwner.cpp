@@ -25,10 +25,20 @@ std::vector<WindowStateOwner*>& owners() {
     return all;
 }
 
-QRect screenOf(const QWidget& window) {
+// The screen the window stands on, and the part of it without panels.
+const QScreen* screenOf(const QWidget& window) {
     const QScreen* screen = window.screen();
-    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+QRect screenAreaOf(const QWidget& window) {
+    const QScreen* screen = screenOf(window);
     return screen != nullptr ? screen->geometry() : QRect();
+}
+
+QRect workAreaOf(const QWidget& window) {
+    const QScreen* screen = screenOf(window);
+    return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
 // Carrying out a request may make more (the toolkit shows its answer at once): a bound keeps a
@@ -42,7 +52,8 @@ constexpr int kWithdrawalWaitMs = 5000;
 
 WindowStateOwner::WindowStateOwner(QWidget& window) : m_window(window) {
     owners().push_back(this);
-    m_rules.screenChanged(screenOf(window));
+    m_rules.screenChanged(screenAreaOf(window));
+    m_rules.workAreaChanged(workAreaOf(window));
     m_rules.askClientSize(window.size());
     m_rules.askClientPlace(window.pos());
     m_rules.takeRequests();
@@ -52,6 +63,8 @@ WindowStateOwner::WindowStateOwner(QWidget& window) : m_window(window) {
             m_rules.screenChanged(area);
             carryOut();
         });
+        connect(screen, &QScreen::availableGeometryChanged, this,
+                [this](const QRect& area) { m_rules.workAreaChanged(area); });
     }
     WindowManagerLink::watch([](WId id, bool unmapped) {
         for (WindowStateOwner* owner : owners()) {

@@ -176,6 +176,10 @@ void WindowStateRules::askFramed(bool framed) {
     reconcile();
 }
 
+void WindowStateRules::workAreaChanged(QRect area) {
+    m_workArea = area;
+}
+
 void WindowStateRules::screenChanged(QRect screen) {
     if (screen == m_screen) return;
     m_screen = screen;
@@ -264,20 +268,20 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
 
 bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
                                               const ShownWindow& shown) const {
-    // A normal window that the window manager moves, while a place is on its way, at the size
-    // asked for, up or to the left of the place asked for and to none of the places asked for,
-    // has had its answer: the window manager keeps the window within the screen (metacity,
-    // icewm, kwin), where the program would put part of it off. The window stands there for the
-    // program, as where the desktop moves it. Moves of a frame drawn anew are the window
-    // manager's own. A place past the screen may be answered with no move at all, where the
-    // window manager keeps the window where it stands.
+    // A place that would put part of the window past the work area is answered by a window
+    // manager that keeps windows within it (metacity, icewm, kwin, xfwm4 at times) with another
+    // place, at the size asked for, up or to the left of the one asked for, and none of the
+    // places asked for on the way; or with no move at all, where it keeps the window where it
+    // stands. The window stands there for the program, as where the desktop moves it. Moves of
+    // a frame drawn anew are the window manager's own, and a place within the work area is
+    // carried out as asked (a window manager can show an older place on the way).
     const auto normalShown = [](const ShownWindow& window) {
         return window.managed == ShownWindow::Managed::Normal && !window.maximised;
     };
-    const bool pastScreen = m_pendingPlace && !m_screen.isEmpty() &&
-                            !m_screen.contains(m_pendingPlace->marginsAdded(frameAround()));
-    if (!m_pendingPlace || m_framePending || m_placeDue || !normalShown(before) ||
-        !normalShown(shown) || (shown.client == before.client && !pastScreen) ||
+    const QRect area = m_workArea.isEmpty() ? m_screen : m_workArea;
+    const bool pastArea = m_pendingPlace && !area.isEmpty() &&
+                          !area.contains(m_pendingPlace->marginsAdded(frameAround()));
+    if (!pastArea || m_framePending || m_placeDue || !normalShown(before) || !normalShown(shown) ||
         frameCorner(before.frame) != frameCorner(shown.frame) ||
         shown.client.size() != m_pendingPlace->size() || shown.client.x() > m_pendingPlace->x() ||
         shown.client.y() > m_pendingPlace->y())
@@ -340,7 +344,10 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
     // A normal window that stands elsewhere than before and than the program put it, with
     // nothing asked on its way, was moved or resized by the desktop: the program keeps it there.
     // A frame drawn anew with its top-left elsewhere moves the client area by itself.
-    const bool fromIcon = before.managed == ShownWindow::Managed::Iconic;
+    // Reports while the window stays an icon are no moves: the window stands where the desktop
+    // restores it.
+    const bool fromIcon = before.managed == ShownWindow::Managed::Iconic &&
+                          shown.managed == ShownWindow::Managed::Normal;
     const bool settled =
         frameCorner(before.frame) == frameCorner(shown.frame) && !m_framePending &&
         !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace && !m_placeDue &&
@@ -350,7 +357,8 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
     // the window anew as it restores it (openbox), and the page's place holds.
     const bool moved = fromIcon ? normal() == m_placedTarget && shown.client != m_placedTarget
                                 : shown.client != before.client && shown.client != m_placedTarget;
-    const bool toIcon = shown.managed == ShownWindow::Managed::Iconic && !shown.maximised;
+    const bool toIcon = before.managed == ShownWindow::Managed::Normal &&
+                        shown.managed == ShownWindow::Managed::Iconic && !shown.maximised;
     if (!settled || !moved || !(showsNormal() || toIcon) || maximisedWanted()) return;
     // A window held at one size keeps it: it is given back where the desktop moved the window.
     if (!m_sizeHeld) m_size = shown.client.size().expandedTo(QSize(1, 1));

@@ -86,8 +86,10 @@ class WindowStateRules {
     // A window held at one size in the normal state: the desktop moves it, but it keeps its size.
     void holdSize(bool held);
     void askVisible(bool visible);
-    // The screen the window is centred on.
+    // The screen the window is centred on, and the part of it the window manager keeps windows
+    // within (without its panels).
     void screenChanged(QRect screen);
+    void workAreaChanged(QRect area);
 
     // The window system's side.
     void report(const ShownWindow& shown);
@@ -152,6 +154,7 @@ class WindowStateRules {
     QSize m_size{1, 1};
     QSize m_centredSize;
     QRect m_screen;
+    QRect m_workArea;
 
     // Shown. The window is managed once the window manager has taken it in this life (mapped
     // it, or shown it as an icon).

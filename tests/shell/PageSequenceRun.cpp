@@ -230,10 +230,11 @@ PageSequenceRun::Seen PageSequenceRun::see(bool withScreen) {
             seen.band = placedGeometry(*bar);
     }
     if (withScreen) {
-        // A window that keeps its corner where a smaller page stood can run off the screen: the
-        // page is drawn whole where the screen shows it.
+        // A window that keeps its corner where a smaller page stood can run off the screen, or
+        // under a panel (fluxbox's toolbar stays above the windows): the page is drawn whole
+        // where the screen shows it.
         const QRect onScreen =
-            seen.client.intersected(QGuiApplication::primaryScreen()->geometry());
+            seen.client.intersected(QGuiApplication::primaryScreen()->availableGeometry());
         seen.otherPoints = pointsNotInColour(grabScreen(), onScreen, m_expected.page().colour);
     }
     return seen;

@@ -505,6 +505,17 @@ TEST_F(WindowStateRulesTest, APageBuiltWhileAnIconKeepsTheDesktopsMoveBeforeTheM
     pageBuilt(QSize(600, 400), true, 0, false);
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
     EXPECT_EQ(showsNormal({101, 140, 400, 300}, kFrame), Requests{place({101, 140, 600, 400})});
+
+    // A window held at one size, moved and minimised so, and put back by a page where the
+    // program last placed it while it is an icon (a page centred again): the icon's later
+    // reports are no moves.
+    EXPECT_TRUE(showsNormal({101, 140, 600, 400}, kFrame).empty());
+    rules.holdSize(true);
+    EXPECT_TRUE(shows(Managed::Iconic, false, {29, 415, 600, 400}, kFrame).empty());
+    EXPECT_EQ(rules.client(), QRect(29, 415, 600, 400));
+    rules.askOuterPlace({100, 120});
+    EXPECT_TRUE(shows(Managed::Iconic, false, {29, 415, 600, 400}, kFrame).empty());
+    EXPECT_EQ(rules.client(), QRect(101, 140, 600, 400));
 }
 
 // A page of another size built while the window is an icon: the window manager places the window
@@ -567,6 +578,21 @@ TEST_F(WindowStateRulesTest, APlaceKeptOnTheScreenIsAnsweredWhereTheWindowStands
     EXPECT_TRUE(showsNormal({879, 499, 320, 240}, kFrame).empty());
     EXPECT_TRUE(rules.showsAsAsked());
     EXPECT_EQ(rules.client(), QRect(879, 499, 320, 240));
+
+    // A place within the work area is carried out as asked: an older place the window manager
+    // shows on the way is no answer (icewm), also where a panel narrows the work area.
+    rules.workAreaChanged(QRect(0, 0, 1280, 774));
+    rules.askOuterPlace({300, 300});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({301, 320, 320, 240})});
+    EXPECT_TRUE(showsNormal({101, 120, 320, 240}, kFrame).empty());
+    EXPECT_FALSE(rules.showsAsAsked());
+    EXPECT_TRUE(showsNormal({301, 320, 320, 240}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    // Past the panel, the window manager keeps the window above it.
+    rules.askOuterPlace({300, 600});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({301, 620, 320, 240})});
+    EXPECT_TRUE(showsNormal({301, 533, 320, 240}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
 }
 
 // The screen changes size (a display mode): a centred window is centred on the new screen.
