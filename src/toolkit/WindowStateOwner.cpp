@@ -194,8 +194,11 @@ void WindowStateOwner::followToolkit() {
         readServer();
         return;
     }
-    // A hidden window sized or moved through the toolkit itself stands where it was put.
+    // A hidden window sized or moved through the toolkit itself stands where it was put. A
+    // window manager that withdraws a window puts its client area where its frame stood
+    // (metacity), and the toolkit hears of that move later: that is no place of the program's.
     if (m_window.isVisible() || m_carrying || m_window.geometry() == m_given) return;
+    if (m_withdrawnByProgram && m_window.size() == m_given.size()) return;
     const QRect given = std::exchange(m_given, m_window.geometry());
     m_rules.askClientSize(m_given.size());
     if (m_given.topLeft() != given.topLeft()) m_rules.askClientPlace(m_given.topLeft());
@@ -252,6 +255,7 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
         // A window mapped again before the window manager has withdrawn it can lose the map, or
         // the state it is mapped with, to the withdrawal still on its way.
         if (m_underManager && m_unmapUnread) waitWithdrawn();
+        m_withdrawnByProgram = false;
         m_underManager = X11Display::connection() != nullptr && WindowManagerLink::managerRuns();
         // The window is mapped at its normal geometry in the normal state, never as an icon: the
         // toolkit's own idea of the state is set to it, and the hints a minimise, a maximise or
@@ -269,6 +273,7 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
     }
     case WindowRequest::Kind::Unmap:
         m_window.QWidget::setVisible(false);
+        m_withdrawnByProgram = m_underManager;
         if (m_underManager) WindowManagerLink::askWithdrawn(id);
         m_unmapUnread = m_underManager;
         break;

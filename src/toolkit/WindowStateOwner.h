@@ -74,6 +74,8 @@ class WindowStateOwner : public QObject {
     bool m_unmappedMeanwhile = false;
     // The window was unmapped, and the server has not shown it withdrawn since.
     bool m_unmapUnread = false;
+    // The program hid the window under a window manager, and has not shown it again.
+    bool m_withdrawnByProgram = false;
     bool m_underManager = false;
     bool m_carrying = false;
 };

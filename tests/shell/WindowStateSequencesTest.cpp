@@ -143,6 +143,11 @@ std::vector<SequenceRow> trayRows() {
         {"ABorderedMaximisedPageBackFromTheNotificationArea",
          {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "2", kLarge)},
          {go(2), trayAndBack, go(1)}},
+        // A window manager that withdraws a bordered window puts its client area where its frame
+        // stood (metacity): the window comes back with its frame there, time after time.
+        {"ABorderedPageBackFromTheNotificationAreaKeepsItsFrameCorner",
+         {page(kRed, "0", "0", kLarge), page(kBlue, "0", "2", kLarge)},
+         {go(2), trayAndBack, trayAndBack, trayAndBack, go(1), go(2), trayAndBack}},
     };
 }
 

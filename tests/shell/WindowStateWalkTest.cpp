@@ -88,8 +88,8 @@ class WindowStateWalkWithManager : public ManagedPageTest {};
 
 } // namespace
 
-// The walk's expectations of the first bordered page after a minimised and restored window do not
-// yet agree with the program's; until they do, the walk runs by hand (KORVANE_WALK=1).
+// Each walk takes a new seed, and the suite runs the same cases every time: the walk runs by hand
+// (KORVANE_WALK=1), under each window manager, before a change to the window's state lands.
 bool walkWanted() {
     return qEnvironmentVariableIsSet("KORVANE_WALK");
 }
