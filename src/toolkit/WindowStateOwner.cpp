@@ -195,10 +195,12 @@ void WindowStateOwner::followToolkit() {
         return;
     }
     // A hidden window sized or moved through the toolkit itself stands where it was put. A
-    // window manager that withdraws a window puts its client area where its frame stood
-    // (metacity), and the toolkit hears of that move later: that is no place of the program's.
-    if (m_window.isVisible() || m_carrying || m_window.geometry() == m_given) return;
-    if (m_withdrawnByProgram && m_window.size() == m_given.size()) return;
+    // window manager that withdraws a window puts its client area where its frame stood, at
+    // the size it showed (metacity, a maximised window too), and the toolkit hears of that
+    // later: that is no place or size of the program's.
+    if (m_window.isVisible() || m_carrying || m_window.geometry() == m_given ||
+        m_withdrawnByProgram)
+        return;
     const QRect given = std::exchange(m_given, m_window.geometry());
     m_rules.askClientSize(m_given.size());
     if (m_given.topLeft() != given.topLeft()) m_rules.askClientPlace(m_given.topLeft());
