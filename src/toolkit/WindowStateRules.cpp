@@ -249,6 +249,12 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
         standWhereShown(shown.client);
         m_placedTarget = normal();
     }
+    // A place on its way to a window that became an icon is given again once it is restored: a
+    // window manager may leave an icon where it stands.
+    if (m_pendingPlace && shown.managed == ShownWindow::Managed::Iconic) {
+        dropPendingPlace();
+        m_placeDue = true;
+    }
     // The window manager has placed the window anew (mapped it, returned it from the maximised
     // state, drawn its frame anew, which moves the client area as the window manager sees fit,
     // also after a place asked before): where the program wants it is given again.

@@ -518,6 +518,18 @@ TEST_F(WindowStateRulesTest, APageBuiltWhileAnIconKeepsTheDesktopsMoveBeforeTheM
     EXPECT_EQ(rules.client(), QRect(101, 140, 600, 400));
 }
 
+// The desktop minimises the window before the window manager carried out a place: the icon shows
+// what was asked, and the place is given once the window is restored.
+TEST_F(WindowStateRulesTest, APlaceOnItsWayToAnIconIsGivenWhenItIsRestored) {
+    page(QSize(400, 300), false);
+    shownNormalAt({440, 250, 400, 300});
+    rules.askClientPlace({10, 10});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({10, 10, 400, 300})});
+    EXPECT_TRUE(shows(Managed::Iconic, false, {440, 250, 400, 300}).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    EXPECT_EQ(showsNormal({440, 250, 400, 300}), Requests{place({10, 10, 400, 300})});
+}
+
 // A page of another size built while the window is an icon: the window manager places the window
 // anew as it restores it (openbox), and the page keeps the frame's corner where it stood.
 TEST_F(WindowStateRulesTest, APageBuiltWhileAnIconKeepsItsPlaceWhenRestoredElsewhere) {
