@@ -119,6 +119,7 @@ bool WindowStateRules::showsAsAsked() const {
 }
 
 void WindowStateRules::setAnchor(Anchor anchor, QPoint point) {
+    noteAskedAsIcon();
     m_anchor = anchor;
     m_anchorPoint = point;
     // The program centres a window by putting it where centring puts it.
@@ -132,7 +133,12 @@ void WindowStateRules::setAnchor(Anchor anchor, QPoint point) {
     }
 }
 
+void WindowStateRules::noteAskedAsIcon() {
+    if (m_visible && m_shown.managed == ShownWindow::Managed::Iconic) m_placeAskedAsIcon = true;
+}
+
 void WindowStateRules::askClientSize(QSize size) {
+    noteAskedAsIcon();
     // A window centred once keeps its frame's corner when it is sized again (the next page sizes
     // it, and may give it a frame): only a page that centres the window again centres it.
     // A window centred with a frame the window manager has not drawn yet (a maximised first page)
@@ -268,8 +274,12 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
                           shown.managed == ShownWindow::Managed::Normal && sameSize;
     const bool minimised = before.managed == ShownWindow::Managed::Normal &&
                            shown.managed == ShownWindow::Managed::Iconic && sameSize;
+    // A page built while the window was an icon is given its place as the window is restored,
+    // wherever the window manager puts it then.
+    if (restored && m_placeAskedAsIcon) m_placeDue = true;
     if (wasManaged && (!stateChanged || restored || minimised) && !placedElsewhere)
         followMove(before, shown);
+    if (shown.managed != ShownWindow::Managed::Iconic) m_placeAskedAsIcon = false;
 }
 
 bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
@@ -359,9 +369,10 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
         !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace && !m_placeDue &&
         (before.managed == ShownWindow::Managed::Normal || fromIcon) && !before.maximised;
     // A window restored from an icon was moved by the desktop only where the program asked for
-    // no other place meanwhile (a page built while it was an icon): a window manager may place
-    // the window anew as it restores it (openbox), and the page's place holds.
-    const bool moved = fromIcon ? normal() == m_placedTarget && shown.client != m_placedTarget
+    // no place or size meanwhile (a page built while it was an icon, also one that puts it back
+    // where it stood): a window manager may place the window anew as it restores it (openbox),
+    // and the page's place holds.
+    const bool moved = fromIcon ? !m_placeAskedAsIcon && shown.client != m_placedTarget
                                 : shown.client != before.client && shown.client != m_placedTarget;
     const bool toIcon = before.managed == ShownWindow::Managed::Normal &&
                         shown.managed == ShownWindow::Managed::Iconic && !shown.maximised;

@@ -136,6 +136,8 @@ class WindowStateRules {
     // The window stands in the normal state where its client area is shown, by its frame's
     // corner.
     void standWhereShown(const QRect& client);
+    // Notes a place or size asked for while the window is an icon.
+    void noteAskedAsIcon();
     void reconcile();
     void placeNormal();
     void dropPendingPlace();
@@ -186,6 +188,8 @@ class WindowStateRules {
     bool m_placeDue = false;
     // Where a hidden window was last put.
     std::optional<QRect> m_placedHidden;
+    // The program asked for a place or size while the window was an icon.
+    bool m_placeAskedAsIcon = false;
 
     std::vector<WindowRequest> m_requests;
 };

@@ -516,6 +516,9 @@ TEST_F(WindowStateRulesTest, APageBuiltWhileAnIconKeepsTheDesktopsMoveBeforeTheM
     rules.askOuterPlace({100, 120});
     EXPECT_TRUE(shows(Managed::Iconic, false, {29, 415, 600, 400}, kFrame).empty());
     EXPECT_EQ(rules.client(), QRect(101, 140, 600, 400));
+    rules.askState(0);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
+    EXPECT_EQ(showsNormal({29, 415, 600, 400}, kFrame), Requests{place({101, 140, 600, 400})});
 }
 
 // The desktop minimises the window before the window manager carried out a place: the icon shows
