@@ -70,6 +70,14 @@ xcb_window_t rootOf(xcb_connection_t* link) {
     return xcb_setup_roots_iterator(xcb_get_setup(link)).data->root;
 }
 
+// Sends an event to the window manager, as clients send their requests: to the root window.
+void sendToRoot(xcb_connection_t* link, const void* event) {
+    xcb_send_event(link, 0, rootOf(link),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   static_cast<const char*>(event));
+    xcb_flush(link);
+}
+
 void sendToRoot(xcb_connection_t* link, WId window, xcb_atom_t type,
                 const std::array<uint32_t, 5>& data) {
     xcb_client_message_event_t message{};
@@ -79,10 +87,7 @@ void sendToRoot(xcb_connection_t* link, WId window, xcb_atom_t type,
     message.type = type;
     for (size_t i = 0; i < data.size(); ++i)
         message.data.data32[i] = data[i];
-    xcb_send_event(link, 0, rootOf(link),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(link);
+    sendToRoot(link, &message);
 }
 
 class Watch : public QAbstractNativeEventFilter {
@@ -223,10 +228,7 @@ void askWithdrawn(WId window) {
     notice.event = rootOf(link);
     notice.window = xcb_window_t(window);
     notice.from_configure = 0;
-    xcb_send_event(link, 0, rootOf(link),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&notice));
-    xcb_flush(link);
+    sendToRoot(link, &notice);
 }
 
 void askPlaced(WId window, const QRect& client) {

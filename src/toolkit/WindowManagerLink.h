@@ -25,8 +25,8 @@ std::optional<ShownWindow> read(WId window);
 void askMaximised(WId window, bool maximised);
 void askIconic(WId window);
 void askRestored(WId window);
-// Tells the window manager that the program withdrew the window it unmapped, also one shown as
-// an icon, which the unmap alone does not withdraw.
+// Tells the window manager that the program withdrew the window it unmapped while it was shown
+// as an icon, which the unmap alone does not withdraw.
 void askWithdrawn(WId window);
 // Asks for the window's client area there, as the toolkit asks (the toolkit's window gravity
 // makes the place the client area's).

@@ -276,7 +276,9 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
     case WindowRequest::Kind::Unmap:
         m_window.QWidget::setVisible(false);
         m_withdrawnByProgram = m_underManager;
-        if (m_underManager) WindowManagerLink::askWithdrawn(id);
+        // The unmap itself withdraws a window the window manager shows; an icon is unmapped
+        // already, and is withdrawn by the notice alone.
+        if (m_underManager && m_shownIconic) WindowManagerLink::askWithdrawn(id);
         m_unmapUnread = m_underManager;
         break;
     }
@@ -316,6 +318,7 @@ void WindowStateOwner::readServer() {
     if (auto shown = WindowManagerLink::read(m_window.internalWinId())) {
         shown->unmappedMeanwhile = std::exchange(m_unmappedMeanwhile, false);
         m_shownClient = shown->client;
+        m_shownIconic = shown->managed == ShownWindow::Managed::Iconic;
         if (shown->managed == ShownWindow::Managed::Withdrawn) m_unmapUnread = false;
         m_rules.report(*shown);
         carryOut();

@@ -66,9 +66,11 @@ class WindowStateOwner : public QObject {
 
     QWidget& m_window;
     WindowStateRules m_rules;
-    // The geometry the owner last gave the widget, and the client area the server showed last.
+    // The geometry the owner last gave the widget, and the client area the server showed last,
+    // and whether it showed the window as an icon.
     QRect m_given;
     QRect m_shownClient;
+    bool m_shownIconic = false;
     bool m_fixedSize = false;
     bool m_readQueued = false;
     bool m_unmappedMeanwhile = false;

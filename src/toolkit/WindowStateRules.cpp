@@ -114,7 +114,7 @@ QRect WindowStateRules::outer() const {
 bool WindowStateRules::showsAsAsked() const {
     if (!m_visible) return true;
     const bool iconic = m_shown.managed == ShownWindow::Managed::Iconic;
-    return m_managed && !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace &&
+    return m_managed && !m_pendingMaximised && !m_pendingIconic && m_placesOnTheirWay.empty() &&
            iconic == m_minimised && (m_minimised || m_shown.maximised == maximisedWanted());
 }
 
@@ -249,7 +249,8 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     const bool stateChanged = followState(before, shown) || !wasManaged;
     followFrame(before, shown);
     const bool placedElsewhere = placeAnsweredElsewhere(before, shown);
-    if (m_pendingPlace && (shown.client == *m_pendingPlace || shown.maximised || placedElsewhere))
+    if (const auto pending = pendingPlace();
+        pending && (shown.client == *pending || shown.maximised || placedElsewhere))
         dropPendingPlace();
     if (placedElsewhere) {
         standWhereShown(shown.client);
@@ -257,7 +258,7 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     }
     // A place on its way to a window that became an icon is given again once it is restored: a
     // window manager may leave an icon where it stands.
-    if (m_pendingPlace && shown.managed == ShownWindow::Managed::Iconic) {
+    if (pendingPlace() && shown.managed == ShownWindow::Managed::Iconic) {
         dropPendingPlace();
         m_placeDue = true;
     }
@@ -269,11 +270,11 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     if (!wasManaged || (before.maximised && !shown.maximised) || framedAnew) m_placeDue = true;
     // A window the desktop restored from an icon stands where it stood as the icon, and one the
     // desktop minimised stands where it stood as it went: the desktop may have moved it meanwhile.
-    const bool sameSize = before.maximised == shown.maximised;
+    const bool maximisedAlike = before.maximised == shown.maximised;
     const bool restored = before.managed == ShownWindow::Managed::Iconic &&
-                          shown.managed == ShownWindow::Managed::Normal && sameSize;
+                          shown.managed == ShownWindow::Managed::Normal && maximisedAlike;
     const bool minimised = before.managed == ShownWindow::Managed::Normal &&
-                           shown.managed == ShownWindow::Managed::Iconic && sameSize;
+                           shown.managed == ShownWindow::Managed::Iconic && maximisedAlike;
     // A page built while the window was an icon is given its place as the window is restored,
     // wherever the window manager puts it then.
     if (restored && m_placeAskedAsIcon) m_placeDue = true;
@@ -294,13 +295,14 @@ bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
     const auto normalShown = [](const ShownWindow& window) {
         return window.managed == ShownWindow::Managed::Normal && !window.maximised;
     };
+    const std::optional<QRect> pending = pendingPlace();
     const QRect area = m_workArea.isEmpty() ? m_screen : m_workArea;
-    const bool pastArea = m_pendingPlace && !area.isEmpty() &&
-                          !area.contains(m_pendingPlace->marginsAdded(frameAround()));
+    const bool pastArea =
+        pending && !area.isEmpty() && !area.contains(pending->marginsAdded(frameAround()));
     if (!pastArea || m_framePending || m_placeDue || !normalShown(before) || !normalShown(shown) ||
         frameCorner(before.frame) != frameCorner(shown.frame) ||
-        shown.client.size() != m_pendingPlace->size() || shown.client.x() > m_pendingPlace->x() ||
-        shown.client.y() > m_pendingPlace->y())
+        shown.client.size() != pending->size() || shown.client.x() > pending->x() ||
+        shown.client.y() > pending->y())
         return false;
     return std::find(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(), shown.client) ==
            m_placesOnTheirWay.end();
@@ -366,7 +368,7 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
                           shown.managed == ShownWindow::Managed::Normal;
     const bool settled =
         frameCorner(before.frame) == frameCorner(shown.frame) && !m_framePending &&
-        !m_pendingMaximised && !m_pendingIconic && !m_pendingPlace && !m_placeDue &&
+        !m_pendingMaximised && !m_pendingIconic && m_placesOnTheirWay.empty() && !m_placeDue &&
         (before.managed == ShownWindow::Managed::Normal || fromIcon) && !before.maximised;
     // A window restored from an icon was moved by the desktop only where the program asked for
     // no place or size meanwhile (a page built while it was an icon, also one that puts it back
@@ -444,16 +446,21 @@ void WindowStateRules::placeNormal() {
     m_placedTarget = target;
     // The window is placed again where it still stands when the window manager has yet to carry
     // out a place asked before: it would end there.
-    if ((m_shown.client == target && !m_pendingPlace) || m_pendingPlace == target) return;
-    m_pendingPlace = target;
+    const std::optional<QRect> pending = pendingPlace();
+    if ((m_shown.client == target && !pending) || pending == target) return;
     // The window manager may still carry out the places before this one on its way.
-    if (m_placesOnTheirWay.size() >= kMostPlacesOnTheirWay) m_placesOnTheirWay.clear();
+    if (m_placesOnTheirWay.size() >= kMostPlacesOnTheirWay)
+        m_placesOnTheirWay.erase(m_placesOnTheirWay.begin());
     m_placesOnTheirWay.push_back(target);
     request(WindowRequest::Kind::Place, target);
 }
 
+std::optional<QRect> WindowStateRules::pendingPlace() const {
+    if (m_placesOnTheirWay.empty()) return std::nullopt;
+    return m_placesOnTheirWay.back();
+}
+
 void WindowStateRules::dropPendingPlace() {
-    m_pendingPlace.reset();
     m_placesOnTheirWay.clear();
 }
 

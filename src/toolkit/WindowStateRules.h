@@ -140,6 +140,7 @@ class WindowStateRules {
     void noteAskedAsIcon();
     void reconcile();
     void placeNormal();
+    std::optional<QRect> pendingPlace() const;
     void dropPendingPlace();
     void request(WindowRequest::Kind kind, QRect client = {});
 
@@ -176,9 +177,8 @@ class WindowStateRules {
     // Asked and not yet shown.
     std::optional<bool> m_pendingMaximised;
     std::optional<bool> m_pendingIconic;
-    std::optional<QRect> m_pendingPlace;
-    // The places asked for since the window last showed one: the window manager may show any of
-    // them on its way to the last.
+    // The places asked for since the window last showed one, the last the one pending: the window
+    // manager may show any of them on its way to the last.
     std::vector<QRect> m_placesOnTheirWay;
     // The frame asked for (or its absence) that the window manager has not drawn yet.
     bool m_framePending = false;
