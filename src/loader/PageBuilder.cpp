@@ -155,6 +155,7 @@ bool buildPage(PageHost& host) {
     // on the way: the state every build starts from and the states of the page's records are
     // held back until then.
     Form::StateHold windowState(window);
+    host.pageBuildBegun();
     // The build looks up its page file, its pictures and its background in one opening of the
     // archive.
     const ProjectArchiveHold archiveOpen(window.storage);
@@ -182,10 +183,17 @@ bool buildPage(PageHost& host) {
     if (!buildObjects(window, path, std::move(pageBytes), yield)) return false;
     if (fields::numberEquals(window.pageNumber.Text(), 1)) window.pageOpenTimer.setEnabled(true);
     PageFinishing::applyWindowKind(window);
+    // The page keeps the window kind its record gave: an opening action that goes nowhere (to
+    // the page shown, or to a page that is missing) clears the kind as every navigation does,
+    // which must not leave a page cut to its shape whole, its key colour showing.
+    const bool keyColourShape = fields::numberEquals(window.windowKind.Text(), 3);
     PageFinishing::runPageOpenActions(host);
+    // Opening actions that went on to another page end the build: the page asked for is built
+    // next in its place, so this page never shows and its window state is never applied.
+    if (host.pageChangeWaits()) return true;
     PageBackground::apply(window);
     showWindow(window);
-    if (fields::numberEquals(window.windowKind.Text(), 3)) {
+    if (keyColourShape) {
         ColourKeyShape().DoTransparency(window, OleColor::translate(window.BackColor()));
         window.Show();
     }

@@ -19,6 +19,10 @@ class PageHost {
     // The backdrop steps of window-state codes "5" and "6": the backdrop shown full screen
     // behind the main window, marked in use and titled with the main window's caption.
     virtual void showBackdropWindow() = 0;
+    // The page's opening actions asked for another page, which is built next in its place.
+    virtual bool pageChangeWaits() const = 0;
+    // A build has begun: it holds the user's input and the window's state from here on.
+    virtual void pageBuildBegun() = 0;
 
   protected:
     ~PageHost() = default;

@@ -25,6 +25,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace korvane {
 
 MainWindow::MainWindow(QWidget* parent)
@@ -59,8 +61,19 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildPage() {
     // A later page finds the start complete, as it would without the wait for the first paint.
     startAfterFirstPaint.runNow();
-    m_media->keepOldPage();
+    // After a page passed over, the window still shows the page the user left under its cover,
+    // which is where the change to the page asked for starts.
+    if (std::exchange(m_pagePassedOver, false))
+        m_media->keepCoveredPage();
+    else
+        m_media->keepOldPage();
     m_lastBuildSucceeded = PageBuilder::buildPage(*this);
+    // A page whose opening actions went on to another page stays under that cover: the page
+    // asked for is built next, in its place.
+    if (m_pageChanges.changeWaits()) {
+        m_pagePassedOver = true;
+        return;
+    }
     // A page that was not built starts no transition: what the window has shows again.
     if (!m_lastBuildSucceeded)
         m_media->showPageAsIs();

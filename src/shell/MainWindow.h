@@ -49,6 +49,8 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     // The same for the controls that run their own actions, on a copy of the text.
     void runAction(const QString& action) override;
     void showBackdropWindow() override;
+    bool pageChangeWaits() const override { return m_pageChanges.changeWaits(); }
+    void pageBuildBegun() override { m_pageChanges.buildBegun(); }
     bool backdropWindowInUse() const override;
     void hideBackdropWindow() override;
     void showAboutWindow() override;
@@ -95,7 +97,9 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     void onWindowStateCodeChange();
 
     bool m_lastBuildSucceeded = false;
-    PageChanges m_pageChanges{this};
+    // The last build ended after its opening actions, which went on to another page.
+    bool m_pagePassedOver = false;
+    PageChanges m_pageChanges{*this};
     LiveTextLabels m_liveText;
     bool m_liveTextTicking = false;
     bool m_exitStarted = false;

@@ -19,6 +19,8 @@ class RecordingHost : public PageHost, public ActionHost {
         backdropShown++;
         backdropInUse = true;
     }
+    bool pageChangeWaits() const override { return false; }
+    void pageBuildBegun() override {}
     void showAboutWindow() override { aboutShown++; }
     bool backdropWindowInUse() const override { return backdropInUse; }
     void hideBackdropWindow() override { backdropHidden++; }
