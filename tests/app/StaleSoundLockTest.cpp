@@ -2,9 +2,10 @@
 // ended while it opened a JACK client: every JACK client open of the user then waits for good,
 // also where no JACK server runs. The runtime, started as a user starts it with the real sound
 // sinks, shows its page with its background music, plays the movie a click starts (its pictures
-// change on the screen) and ends on Alt+F4.
+// change on the screen) and ends on Alt+F4, also where a JACK server answers.
 
 #include "DiscRuntime.h"
+#include "support/LocalSocketServer.h"
 #include "support/MediaFixtures.h"
 #include "support/TestSupport.h"
 #include "support/avi/MjpegAvi.h"
@@ -21,6 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace korvane::test;
 
@@ -76,7 +81,12 @@ QRgb movieMiddle(const QString& window) {
     return shot.pixel(shot.width() / 2, shot.height() / 2) & 0xffffffu;
 }
 
-class StaleSoundLockWithManager : public ::testing::Test {};
+class StaleSoundLockWithManager : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
+    }
+};
 
 } // namespace
 
@@ -88,62 +98,87 @@ TEST(StaleSoundLockUnderWindowManager, RunsTheProgramCases) {
     runUnderWindowManager("StaleSoundLockWithManager.*");
 }
 
+// Without a JACK server the program leaves out the sinks that open JACK clients. Where one
+// answers they are tried and their open waits for good, on the sound check's thread: the players
+// then play their pictures without sound.
 TEST_F(StaleSoundLockWithManager, ThePagePlaysItsMovieAndEndsOnAltF4) {
     const QString xdotool = desktopTool("xdotool");
     ASSERT_FALSE(xdotool.isEmpty());
-    TempFolder runtimeDir;
-    PageProject project;
-    writeDisc(project);
-    if (HasFatalFailure()) return;
+    for (const bool jackServer : {false, true}) {
+        SCOPED_TRACE(jackServer ? "a JACK server answers" : "no JACK server");
+        TempFolder runtimeDir;
+        PageProject project;
+        writeDisc(project);
+        if (HasFatalFailure()) return;
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-    // The program chooses its sound sinks itself, as it does for a user: the silent sinks of the
-    // test programs are not passed on.
-    environment.remove("GST_PLUGIN_FEATURE_RANK");
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(project.folder());
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(kRunner, {kFixture, project.folder() + "/korvane"});
-    ASSERT_TRUE(program.waitForStarted(30000));
-    const auto stop = [&program] {
-        if (program.state() == QProcess::NotRunning) return;
-        program.kill();
-        program.waitForFinished(10000);
-    };
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+        // The program chooses its sound sinks itself, as it does for a user: the silent sinks of
+        // the test programs are not passed on.
+        environment.remove("GST_PLUGIN_FEATURE_RANK");
+        environment.remove("JACK_DEFAULT_SERVER");
+        // The server's socket, in the folder JACK_TMPDIR names, for the user the program runs
+        // as: this one, or root inside a user namespace of its own. A socket that accepts stands
+        // for the server: a JACK client's open waits on the lock before it speaks to a server.
+        TempFolder jackFolder;
+        std::vector<std::unique_ptr<LocalSocketServer>> servers;
+        if (jackServer) {
+            environment.insert("JACK_TMPDIR", jackFolder.path());
+            for (const uint user : QSet<uint>{uint(::getuid()), 0u}) {
+                servers.push_back(std::make_unique<LocalSocketServer>(
+                    jackFolder.file(QStringLiteral("jack-%1/default/jack_0").arg(user))));
+                ASSERT_TRUE(servers.back()->ok());
+            }
+        } else {
+            environment.remove("JACK_TMPDIR");
+        }
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(project.folder());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(kRunner, {kFixture, project.folder() + "/korvane"});
+        ASSERT_TRUE(program.waitForStarted(30000));
+        const auto stop = [&program] {
+            if (program.state() == QProcess::NotRunning) return;
+            program.kill();
+            program.waitForFinished(10000);
+        };
 
-    QProcess search;
-    search.start(xdotool, {"search", "--sync", "--onlyvisible", "--pid",
-                           QString::number(program.processId()), "--name", "^Sound lock test$"});
-    const bool found = search.waitForFinished(kEventWaitMs);
-    const QString window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
-    if (!found || window.isEmpty()) {
+        QProcess search;
+        search.start(xdotool,
+                     {"search", "--sync", "--onlyvisible", "--pid",
+                      QString::number(program.processId()), "--name", "^Sound lock test$"});
+        const bool found = search.waitForFinished(kEventWaitMs);
+        const QString window =
+            QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
+        if (!found || window.isEmpty()) {
+            stop();
+            FAIL() << "the page never showed";
+        }
+
+        // The label starts the movie; its pictures change on the screen.
+        EXPECT_EQ(QProcess::execute(xdotool, {"mousemove", "--window", window,
+                                              QString::number(kPlayLabel.x()),
+                                              QString::number(kPlayLabel.y()), "click", "1"}),
+                  0);
+        QSet<QRgb> shown;
+        const bool plays = waitUntil([&] {
+            const QRgb middle = movieMiddle(window);
+            // The movie's frames are bright colours; the page is white and the place black.
+            if (qRed(middle) + qGreen(middle) + qBlue(middle) > 0 && middle != 0xffffffu)
+                shown.insert(middle);
+            return shown.size() >= 3;
+        });
+        EXPECT_TRUE(plays) << "the movie's pictures did not change on the screen (" << shown.size()
+                           << " seen)";
+
+        // Alt+F4 through the window manager ends the program.
+        EXPECT_EQ(QProcess::execute(xdotool, {"windowactivate", "--sync", window, "key", "alt+F4"}),
+                  0);
+        const bool ended = program.waitForFinished(kEventWaitMs);
         stop();
-        FAIL() << "the page never showed";
+        ASSERT_TRUE(ended) << "the program did not end on Alt+F4";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
     }
-
-    // The label starts the movie; its pictures change on the screen while the music plays on.
-    EXPECT_EQ(QProcess::execute(xdotool,
-                                {"mousemove", "--window", window, QString::number(kPlayLabel.x()),
-                                 QString::number(kPlayLabel.y()), "click", "1"}),
-              0);
-    QSet<QRgb> shown;
-    const bool plays = waitUntil([&] {
-        const QRgb middle = movieMiddle(window);
-        // The movie's frames are bright colours; the page is white and the place black.
-        if (qRed(middle) + qGreen(middle) + qBlue(middle) > 0 && middle != 0xffffffu)
-            shown.insert(middle);
-        return shown.size() >= 3;
-    });
-    EXPECT_TRUE(plays) << "the movie's pictures did not change on the screen (" << shown.size()
-                       << " seen)";
-
-    // Alt+F4 through the window manager ends the program.
-    EXPECT_EQ(QProcess::execute(xdotool, {"windowactivate", "--sync", window, "key", "alt+F4"}), 0);
-    const bool ended = program.waitForFinished(kEventWaitMs);
-    stop();
-    ASSERT_TRUE(ended) << "the program did not end on Alt+F4";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
 }

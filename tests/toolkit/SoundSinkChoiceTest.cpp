@@ -1,53 +1,14 @@
 #include "toolkit/SoundSinkChoice.h"
 
+#include "support/LocalSocketServer.h"
 #include "support/TestSupport.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <optional>
 
 using namespace korvane;
 using namespace korvane::test;
-
-namespace {
-
-// A local socket at `path`, listening until the object goes, or (`closed`) as a server that ended
-// leaves it: the file stays, nothing answers.
-class LocalServer {
-  public:
-    LocalServer(const QString& path, bool closed) {
-        QDir().mkpath(path.section('/', 0, -2));
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        m_ok = m_fd >= 0 &&
-               ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-               ::listen(m_fd, 4) == 0;
-        if (closed) close();
-    }
-    ~LocalServer() { close(); }
-    bool ok() const { return m_ok; }
-
-  private:
-    void close() {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-    int m_fd = -1;
-    bool m_ok = false;
-};
-
-} // namespace
 
 // JACK's sink is used only where a server answers on one of the sockets JACK servers listen on;
 // a socket file left by a server that ended, another server's socket or another user's is none.
@@ -75,7 +36,7 @@ TEST(SoundSinkChoiceTest, AJackServerRunsOnlyWhereItsSocketAnswers) {
         SCOPED_TRACE(c.name);
         TempFolder shm;
         const QString tmp = shm.file("tmp");
-        std::optional<LocalServer> server;
+        std::optional<LocalSocketServer> server;
         if (c.socket != nullptr) {
             server.emplace(shm.file(QString::fromLatin1(c.socket)), !c.listening);
             ASSERT_TRUE(server->ok());
