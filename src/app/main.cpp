@@ -4,6 +4,8 @@
 #include "services/DisplayResolution.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupWindow.h"
+#include "toolkit/SoundOutputCheck.h"
+#include "toolkit/SoundSinkChoice.h"
 #include "toolkit/UserInterfaceThread.h"
 #include "toolkit/WidgetPlatformServices.h"
 
@@ -12,6 +14,8 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Before any thread or GStreamer starts: the environment is read by GStreamer as it starts.
+    korvane::SoundSinkChoice::applyForProgram();
     // The windows live on a thread whose stack holds the paint of the largest page.
     korvane::UserInterfaceThread::runAndExit([&argc, argv] {
         korvane::WebEngineModule::prepareApplication();
@@ -19,6 +23,7 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName(QStringLiteral("Korvane"));
         QApplication::setQuitOnLastWindowClosed(false);
         korvane::WidgetPlatformServices::install();
+        korvane::SoundOutputCheck::start();
 
         std::unique_ptr<korvane::MainWindow> mainWindow;
         korvane::StartupWindow startup([&mainWindow] {

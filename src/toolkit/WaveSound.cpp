@@ -1,5 +1,7 @@
 #include "toolkit/WaveSound.h"
 
+#include "toolkit/SoundOutputCheck.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QSoundEffect>
@@ -9,6 +11,7 @@ namespace korvane {
 
 void WaveSound::play(const QString& nativePath) {
     if (QCoreApplication::instance() == nullptr || nativePath.isEmpty()) return;
+    if (!SoundOutputCheck::answers()) return;
     // One effect per file, kept for the run: a runtime plays the same two or three sounds over
     // and over, and a kept effect does not load its file again.
     static QHash<QString, QSoundEffect*> effects;

@@ -2,6 +2,7 @@
 // with a window manager. "end" closes every window and the process ends with them, even while
 // worker threads still have pictures to decode.
 
+#include "DiscRuntime.h"
 #include "support/TestSupport.h"
 #include "support/ui/PageProject.h"
 #include "support/ui/WindowManagerRun.h"
@@ -12,11 +13,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace korvane::test;
 
@@ -71,16 +69,7 @@ void writeDisc(PageProject& project, bool closingPicture) {
         picture.fill(Qt::darkGreen);
         project.dataImage("cr.pic", picture, "PNG");
     }
-    // The runtime's folder is the disc's: the executable lies beside the archive.
-    const QString runtime = project.folder() + "/korvane";
-    if (::link(KORVANE_EXECUTABLE, QFile::encodeName(runtime).constData()) != 0)
-        ASSERT_TRUE(QFile::copy(KORVANE_EXECUTABLE, runtime));
-}
-
-QString tool(const char* name) {
-    const QString path = QStandardPaths::findExecutable(name);
-    EXPECT_FALSE(path.isEmpty()) << name << " is missing: run scripts/setup";
-    return path;
+    ASSERT_TRUE(placeRuntime(project.folder()));
 }
 
 } // namespace
@@ -101,7 +90,7 @@ TEST_F(ProgramExitOnDisplay, EndsTheProcessWithItsWindows) {
     };
     const Case cases[] = {{"without a closing picture", false, 5000},
                           {"with a closing picture", true, 2000 + 5000}};
-    const QString xdotool = tool("xdotool");
+    const QString xdotool = desktopTool("xdotool");
     ASSERT_FALSE(xdotool.isEmpty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

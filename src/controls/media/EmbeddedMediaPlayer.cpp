@@ -3,6 +3,7 @@
 #include "controls/media/PlayList.h"
 #include "controls/media/VideoArea.h"
 #include "controls/media/WebAddressUrl.h"
+#include "toolkit/SoundOutputCheck.h"
 
 #include <QAudioOutput>
 #include <QContextMenuEvent>
@@ -68,7 +69,8 @@ EmbeddedMediaPlayer::~EmbeddedMediaPlayer() {
 QMediaPlayer& EmbeddedMediaPlayer::pipeline() {
     if (m_player) return *m_player;
     m_player = std::make_unique<QMediaPlayer>();
-    m_player->setAudioOutput(new QAudioOutput(m_player.get()));
+    // Without a sound output the player plays the picture alone.
+    if (SoundOutputCheck::answers()) m_player->setAudioOutput(new QAudioOutput(m_player.get()));
     connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
             &EmbeddedMediaPlayer::onStatus);
     connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {

@@ -5,6 +5,7 @@
 #include "core/Conversions.h"
 #include "core/PathResolver.h"
 #include "toolkit/PropertyBag.h"
+#include "toolkit/SoundOutputCheck.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -41,14 +42,16 @@ float linearVolume(int32_t value) {
 } // namespace
 
 MediaPlayer::MediaPlayer(QWidget* parent)
-    : Control(parent), m_audio(new QAudioOutput(this)), m_video(new VideoArea(this)) {
+    : Control(parent), m_audio(SoundOutputCheck::answers() ? new QAudioOutput(this) : nullptr),
+      m_video(new VideoArea(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     m_video->installEventFilter(this);
-    m_player.setAudioOutput(m_audio);
+    // Without a sound output the player plays the picture alone.
+    if (m_audio != nullptr) m_player.setAudioOutput(m_audio);
     m_player.setVideoSink(m_video->videoSink());
     m_stateTimer.setEnabled(false);
     m_stateTimer.setInterval(kStateTimerMs);
@@ -140,7 +143,7 @@ void MediaPlayer::openMovie(const QString& name) {
     m_startPosition = 0;
     m_currentPosition = 0;
     m_volume = 0;
-    m_audio->setVolume(1.0f);
+    if (m_audio != nullptr) m_audio->setVolume(1.0f);
     m_endSeen = false;
     m_openFailed = false;
     const QString path = name.isEmpty() ? QString() : PathResolver::resolve(name);
@@ -229,7 +232,7 @@ void MediaPlayer::MovieSeek(double seconds) {
 bool MediaPlayer::SetMediaVolume(int32_t value) {
     if (m_player.source().isEmpty() || value < kSilence || value > 0) return false;
     m_volume = value;
-    m_audio->setVolume(linearVolume(value));
+    if (m_audio != nullptr) m_audio->setVolume(linearVolume(value));
     return true;
 }
 

@@ -101,6 +101,7 @@ class MediaPlayer : public Control {
     void raise(const std::function<void(bool)>& handler, bool value);
 
     QMediaPlayer m_player;
+    // None where the sound system did not answer in time: the player then plays pictures alone.
     QAudioOutput* m_audio;
     VideoArea* m_video;
     Timer m_stateTimer;

@@ -3,6 +3,7 @@
 // runtime's windows live on.
 
 #include "controls/media/WebEngineModule.h"
+#include "toolkit/SoundSinkChoice.h"
 #include "toolkit/UserInterfaceThread.h"
 
 #include <QApplication>
@@ -10,15 +11,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // The tests hear nothing: media plays through GStreamer's fake audio sink, which keeps the
-    // clock like a real one but cannot stall. No sound server or sound card is looked for, which
-    // on a machine without them costs each new player seconds of failed attempts, and a JACK
-    // server's stale lock left by a program that ended while opening it holds every opener for
-    // good. The rest of the pipeline (reading, decoding, the video) is the real one.
-    if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK"))
-        qputenv("GST_PLUGIN_FEATURE_RANK",
-                "fakeaudiosink:max,pulsesink:none,alsasink:none,pulsedeviceprovider:none,"
-                "alsadeviceprovider:none,jackaudiosink:none,openalsink:none");
+    // The tests hear nothing, and never wait on a sound system.
+    korvane::SoundSinkChoice::applySilence();
     korvane::UserInterfaceThread::runAndExit([&argc, argv] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
