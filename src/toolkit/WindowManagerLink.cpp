@@ -202,6 +202,23 @@ std::optional<ShownWindow> read(WId window) {
     return shown;
 }
 
+bool letGo(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    const Atoms* known = atoms();
+    if (link == nullptr || known == nullptr || window == 0) return true;
+    const auto id = xcb_window_t(window);
+    const auto stateCookie = xcb_get_property(link, 0, id, known->wmState, known->wmState, 0, 2);
+    const auto treeCookie = xcb_query_tree(link, id);
+    const X11Display::Property state(xcb_get_property_reply(link, stateCookie, nullptr));
+    const bool held = state.count() >= 1 && (state.values()[0] == X11Display::kNormalState ||
+                                             state.values()[0] == X11Display::kIconicState);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(link, treeCookie, nullptr);
+    // A window that is gone is let go.
+    const bool onRoot = tree == nullptr || tree->parent == tree->root;
+    std::free(tree);
+    return !held && onRoot;
+}
+
 void askMaximised(WId window, bool maximised) {
     xcb_connection_t* link = X11Display::connection();
     const Atoms* known = atoms();
@@ -231,6 +248,30 @@ void askWithdrawn(WId window) {
     sendToRoot(link, &notice);
 }
 
+bool mappedOnServer(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    if (link == nullptr || window == 0) return false;
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        link, xcb_get_window_attributes(link, xcb_window_t(window)), nullptr);
+    const bool mapped = attributes != nullptr && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(attributes);
+    return mapped;
+}
+
+void withdraw(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    if (link == nullptr || window == 0) return;
+    xcb_unmap_window(link, xcb_window_t(window));
+    askWithdrawn(window);
+}
+
+void map(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    if (link == nullptr || window == 0) return;
+    xcb_map_window(link, xcb_window_t(window));
+    xcb_flush(link);
+}
+
 void askPlaced(WId window, const QRect& client) {
     xcb_connection_t* link = X11Display::connection();
     if (link == nullptr || window == 0 || client.isEmpty()) return;
@@ -247,8 +288,7 @@ void askRestored(WId window) {
     xcb_connection_t* link = X11Display::connection();
     if (link == nullptr) return;
     // An iconic window that its client maps again goes back to the normal state.
-    xcb_map_window(link, xcb_window_t(window));
-    xcb_flush(link);
+    map(window);
 }
 
 namespace {

@@ -21,6 +21,10 @@ bool managerRuns();
 // What the server shows of the native window now; nothing without an X11 display.
 std::optional<ShownWindow> read(WId window);
 
+// The window manager has let the window go: it holds it in no state (WM_STATE withdrawn or
+// gone) and has put it back on the root window out of its frame. True without an X11 display.
+bool letGo(WId window);
+
 // The window manager's own requests, sent as any client sends them.
 void askMaximised(WId window, bool maximised);
 void askIconic(WId window);
@@ -28,6 +32,13 @@ void askRestored(WId window);
 // Tells the window manager that the program withdrew the window it unmapped while it was shown
 // as an icon, which the unmap alone does not withdraw.
 void askWithdrawn(WId window);
+// The window is mapped on the server (in a frame, or on the root window). A window that the
+// window manager has not taken though it is mapped (a map lost to a withdrawal) is withdrawn
+// (unmapped, with the client's notice) and, once the window manager has let it go, mapped.
+bool mappedOnServer(WId window);
+void withdraw(WId window);
+void map(WId window);
+
 // Asks for the window's client area there, as the toolkit asks (the toolkit's window gravity
 // makes the place the client area's).
 void askPlaced(WId window, const QRect& client);

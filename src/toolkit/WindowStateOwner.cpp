@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +49,12 @@ constexpr int kMostRounds = 8;
 // The longest the program waits for the window manager to withdraw a window it maps again.
 constexpr int kWithdrawalWaitMs = 5000;
 
+// The window manager answers a map within a moment; one it has not answered within this bound is
+// made again, and the bound doubles each time, up to the longest, so that a loaded machine is
+// not answered with a map after map.
+constexpr int kMapAnswerMs = 2000;
+constexpr int kMapAnswerLongestMs = 16000;
+
 } // namespace
 
 WindowStateOwner::WindowStateOwner(QWidget& window) : m_window(window) {
@@ -58,6 +65,9 @@ WindowStateOwner::WindowStateOwner(QWidget& window) : m_window(window) {
     m_rules.askClientPlace(window.pos());
     m_rules.takeRequests();
     m_given = window.geometry();
+    m_mapBound = new QTimer(this);
+    m_mapBound->setSingleShot(true);
+    connect(m_mapBound, &QTimer::timeout, this, &WindowStateOwner::mapBoundPassed);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::geometryChanged, this, [this](const QRect& area) {
             m_rules.screenChanged(area);
@@ -248,7 +258,9 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
             m_window.setWindowState(now | Qt::WindowMinimized);
         break;
     case WindowRequest::Kind::Restore:
-        if (managed())
+        if (managed() && m_rules.mapAwaited())
+            mapAgain();
+        else if (managed())
             WindowManagerLink::askRestored(id);
         else
             m_window.setWindowState(now & ~Qt::WindowMinimized);
@@ -271,9 +283,14 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
             WindowManagerLink::keepOrdinaryHints(m_window.winId());
         }
         m_window.QWidget::setVisible(true);
+        if (m_underManager) {
+            m_mapBoundMs = kMapAnswerMs;
+            m_mapBound->start(m_mapBoundMs);
+        }
         break;
     }
     case WindowRequest::Kind::Unmap:
+        m_unmappedWindow = id;
         m_window.QWidget::setVisible(false);
         m_withdrawnByProgram = m_underManager;
         // The unmap itself withdraws a window the window manager shows; an icon is unmapped
@@ -287,14 +304,35 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
 void WindowStateOwner::waitWithdrawn() {
     // The window manager withdraws a window within a moment; a bound keeps one that never does
     // from holding the program.
+    // The window waited for is the one unmapped: the widget may have no native window's id at
+    // this moment, and a map made while the window manager still holds the window in its frame
+    // is lost to the withdrawal (icewm).
     const QDeadlineTimer deadline(kWithdrawalWaitMs);
-    const WId id = m_window.internalWinId();
-    while (!deadline.hasExpired()) {
-        const auto shown = WindowManagerLink::read(id);
-        if (!shown || shown->managed == ShownWindow::Managed::Withdrawn) break;
+    const WId id = m_unmappedWindow;
+    while (!deadline.hasExpired() && !WindowManagerLink::letGo(id))
         QThread::msleep(2);
-    }
     m_unmapUnread = false;
+}
+
+void WindowStateOwner::mapAgain() {
+    // A window the toolkit hid itself (a change of its flags) is shown by the toolkit again.
+    if (!m_window.isVisible()) return;
+    const WId id = m_window.winId();
+    if (WindowManagerLink::mappedOnServer(id)) {
+        WindowManagerLink::withdraw(id);
+        m_unmappedWindow = id;
+        waitWithdrawn();
+    }
+    WindowManagerLink::map(id);
+    m_mapBoundMs = std::clamp(m_mapBoundMs * 2, kMapAnswerMs, kMapAnswerLongestMs);
+    m_mapBound->start(m_mapBoundMs);
+}
+
+void WindowStateOwner::mapBoundPassed() {
+    readServer();
+    if (!m_window.isVisible() || !managed() || !m_rules.mapAwaited()) return;
+    m_rules.mapUnanswered();
+    carryOut();
 }
 
 void WindowStateOwner::reportWhatTheToolkitShows() {

@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QRect>
+#include <qwindowdefs.h>
 
+class QTimer;
 class QWidget;
 
 namespace korvane {
@@ -61,8 +63,13 @@ class WindowStateOwner : public QObject {
     // server.
     bool managed() const;
     void reportWhatTheToolkitShows();
-    // Waits, a moment at most, until the window manager has withdrawn the window.
+    // Waits, a moment at most, until the window manager has let go of the native window the
+    // program unmapped.
     void waitWithdrawn();
+    // Maps the window again where the window manager has not answered its map.
+    void mapAgain();
+    // The window manager has not answered the map within the bound.
+    void mapBoundPassed();
 
     QWidget& m_window;
     WindowStateRules m_rules;
@@ -74,12 +81,19 @@ class WindowStateOwner : public QObject {
     bool m_fixedSize = false;
     bool m_readQueued = false;
     bool m_unmappedMeanwhile = false;
-    // The window was unmapped, and the server has not shown it withdrawn since.
+    // The window was unmapped, and the server has not shown it withdrawn since; the native window
+    // unmapped. The widget may lose its native window's id while it is hidden (a change of its
+    // frame flags) and take the same native window again as it is shown.
     bool m_unmapUnread = false;
+    WId m_unmappedWindow = 0;
     // The program hid the window under a window manager, and has not shown it again.
     bool m_withdrawnByProgram = false;
     bool m_underManager = false;
     bool m_carrying = false;
+    // The bound within which the window manager is to answer a map, longer after each map it did
+    // not answer (a loaded machine).
+    QTimer* m_mapBound = nullptr;
+    int m_mapBoundMs = 0;
 };
 
 } // namespace korvane

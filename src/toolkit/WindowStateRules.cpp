@@ -215,6 +215,10 @@ void WindowStateRules::askVisible(bool visible) {
     request(WindowRequest::Kind::Map, normal());
 }
 
+void WindowStateRules::mapUnanswered() {
+    if (mapAwaited()) request(WindowRequest::Kind::Restore);
+}
+
 bool WindowStateRules::showsNormal() const {
     return m_visible && m_managed && m_shown.managed == ShownWindow::Managed::Normal &&
            !m_shown.maximised;
@@ -240,7 +244,9 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
         // A window mapped before the window manager had withdrawn it, which it then withdrew
         // (it unmapped it after the map), lost the map to the withdrawal: it is mapped again.
         // A second map of a window that the window manager did take does nothing.
-        if (!wasManaged && m_mapStateUnsure && shown.unmappedMeanwhile)
+        // A window the window manager took and then withdrew while the program keeps it shown
+        // lost the map the same way, the withdrawal read only after the map was taken.
+        if ((!wasManaged && m_mapStateUnsure && shown.unmappedMeanwhile) || wasManaged)
             request(WindowRequest::Kind::Restore);
         return;
     }

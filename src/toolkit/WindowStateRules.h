@@ -112,6 +112,13 @@ class WindowStateRules {
     // The window system shows what was asked: nothing asked waits for the window manager.
     bool showsAsAsked() const;
 
+    // The window is mapped, and the window manager has not taken it yet.
+    bool mapAwaited() const { return m_visible && !m_managed; }
+    // The window manager has not answered the map within the program's bound: whatever it dropped
+    // (the map, or a withdrawal still on its way took it), the window is mapped again, so that it
+    // is never lost.
+    void mapUnanswered();
+
     // The requests to carry out, in order; each is taken once.
     std::vector<WindowRequest> takeRequests();
 

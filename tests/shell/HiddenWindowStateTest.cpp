@@ -258,6 +258,34 @@ TEST_F(HiddenWindowStateWithManager, ARestoreBeforeTheProgramHeardOfTheMinimiseS
         << "minimised again: " << describe(window);
 }
 
+// A shaped page after a maximised bordered one is built with the window hidden, and the change of
+// its frame takes the widget's native window's id away until the window is shown again (the same
+// native window). The window is mapped again only once the window manager has let it go: a map
+// made while the window still stands in the frame it had is lost to the withdrawal on its way
+// (icewm), and the window is never shown again.
+TEST_F(HiddenWindowStateWithManager, AWindowIsMappedAgainOnlyOnceTheWindowManagerLetItGo) {
+    project.page("1", pageWithLabel("Maximised", "2", "2"));
+    project.page("2", pageWithLabel("Shaped", "0", "3"));
+    project.build();
+    MainWindow window;
+    ASSERT_NO_FATAL_FAILURE(load(window));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(waitUntil([&] { return maximisedOnScreen(window) && window.showsAsAsked(); },
+                              kDisplayWaitMs))
+            << describe(window);
+        const uint32_t frame = parentWindow(window);
+        window.pageNumber.setText("2");
+        ASSERT_TRUE(window.lastBuildSucceeded());
+        EXPECT_NE(parentWindow(window), frame) << "mapped in the frame it had";
+        EXPECT_TRUE(waitUntil([&] { return shownNormally(window) && window.showsAsAsked(); },
+                              kDisplayWaitMs))
+            << describe(window);
+        window.pageNumber.setText("1");
+        ASSERT_TRUE(window.lastBuildSucceeded());
+    }
+}
+
 // Where "try" finds no notification area it minimises the window; once the desktop restored it
 // and a notification area appeared, "try" and the icon bring it back on the screen.
 TEST_F(HiddenWindowStateLateAreaWithManager, TheIconBringsTheWindowBackAfterAnEarlierTry) {

@@ -133,6 +133,10 @@ std::vector<SequenceRow> rows() {
 // Rows that send the window to the notification area ("try") and bring it back through its icon.
 std::vector<SequenceRow> trayRows() {
     const SequenceStep trayAndBack = step(SequenceStep::TrayAndBack);
+    const SequenceStep min = step(SequenceStep::Min);
+    const SequenceStep minimise = step(SequenceStep::DesktopMinimise);
+    const SequenceStep restore = step(SequenceStep::DesktopRestore);
+    const SequenceStep unmaximise = step(SequenceStep::DesktopUnmaximise);
     return {
         // A maximised page comes back maximised; the normal page after it has its own size.
         {"ANormalPageAfterAMaximisedOneBackFromTheNotificationArea",
@@ -148,6 +152,18 @@ std::vector<SequenceRow> trayRows() {
         {"ABorderedPageBackFromTheNotificationAreaKeepsItsFrameCorner",
          {page(kRed, "0", "0", kLarge), page(kBlue, "0", "2", kLarge)},
          {go(2), trayAndBack, trayAndBack, trayAndBack, go(1), go(2), trayAndBack}},
+        // Found by the walk (seed 591196824, under icewm): a maximised shaped page after the
+        // bordered page 2, built hidden while the window manager still let go of the window,
+        // was never shown again (at page 6 after page 2, steps 10 and 24).
+        {"AMaximisedShapedPageAfterABorderedOneIsShownAgain",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "0", "2", kLarge),
+          page(kGreen, "0", "3", kSmall), page(kYellow, "2", "0", kLarge),
+          page(kCyan, "2", "2", kSmall), page(kMagenta, "2", "3", kMiddle),
+          page(kOrange, "0", "2", kMiddle), page(kPurple, "0", "0", kSmall),
+          page(kWhite, "0", "3", kLarge)},
+         {minimise, restore, minimise,   restore, go(7),       go(9),   minimise,    restore,
+          go(2),    go(6),   unmaximise, go(4),   min,         restore, min,         restore,
+          minimise, restore, go(9),      go(3),   trayAndBack, go(2),   trayAndBack, go(6)}},
     };
 }
 

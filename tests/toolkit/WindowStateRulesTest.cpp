@@ -429,6 +429,53 @@ TEST_F(WindowStateRulesTest, AMapLostToTheWithdrawalIsMadeAgain) {
     EXPECT_EQ(rules.state(), 2);
 }
 
+// A shaped page after a maximised bordered one is mapped while the window manager still holds the
+// window it withdraws (icewm under load): the reads show the old window, maximised, still taken,
+// then unmapped, then withdrawn, and the map is lost with it. The window is mapped again, never
+// left withdrawn while the program shows it.
+TEST_F(WindowStateRulesTest, AWindowWithdrawnAfterItsMapWasTakenIsMappedAgain) {
+    page(QSize(320, 240), true);
+    maximisedFrom({480, 280, 320, 240});
+    rules.askVisible(false);
+    rules.askState(0);
+    page(QSize(320, 240), false);
+    rules.askVisible(true);
+    EXPECT_EQ(rules.takeRequests().back(), (WindowRequest{Kind::Map, {480, 280, 320, 240}}));
+    const QRect stale(0, 19, 1280, 755);
+    shows(Managed::Normal, false, stale, QMargins(1, 24, 1, 1));
+    rules.report(ShownWindow{Managed::Normal, false, stale, QMargins(1, 24, 1, 1), true});
+    rules.takeRequests();
+    EXPECT_EQ(shows(Managed::Withdrawn, false, {440, 269, 400, 300}),
+              Requests{plain(Kind::Restore)});
+    EXPECT_TRUE(rules.mapAwaited());
+    EXPECT_TRUE(showsNormal({480, 280, 320, 240}).empty());
+    EXPECT_FALSE(rules.mapAwaited());
+    EXPECT_TRUE(rules.showsAsAsked());
+}
+
+// A map that the window manager never answers (it dropped it, whatever the reason) is made again
+// once the program's bound has passed, in the normal state, and the state asked for follows; a
+// map it has answered is not made again.
+TEST_F(WindowStateRulesTest, AMapTheWindowManagerNeverAnswersIsMadeAgain) {
+    page(QSize(400, 300), false);
+    shownNormalAt({440, 250, 400, 300});
+    rules.askVisible(false);
+    rules.askState(2);
+    rules.askVisible(true);
+    rules.takeRequests();
+    EXPECT_TRUE(rules.mapAwaited());
+    rules.mapUnanswered();
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)});
+    rules.mapUnanswered();
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Restore)}) << "again after each bound";
+    EXPECT_EQ(showsNormal({440, 250, 400, 300}), Requests{plain(Kind::Maximise)});
+    EXPECT_FALSE(rules.mapAwaited());
+    rules.mapUnanswered();
+    EXPECT_TRUE(rules.takeRequests().empty());
+    EXPECT_TRUE(showsMaximised().empty());
+    EXPECT_EQ(rules.state(), 2);
+}
+
 // The desktop moves a normal window: the program keeps it there, and a later page of another
 // size keeps the frame's corner where the desktop put it.
 TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {

@@ -179,6 +179,14 @@ std::optional<QMargins> serverFrameExtents(QWidget& window) {
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
+uint32_t parentWindow(QWidget& window) {
+    xcb_connection_t* link = desktopLink();
+    if (link == nullptr || windowId(window) == XCB_NONE) return 0;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(link, xcb_query_tree(link, windowId(window)), nullptr), &std::free);
+    return tree ? tree->parent : 0;
+}
+
 QRect placedOuterGeometry(QWidget& window) {
     return placedGeometry(window).marginsAdded(serverFrameExtents(window).value_or(QMargins()));
 }

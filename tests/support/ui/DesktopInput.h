@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -59,6 +60,10 @@ MaximisedFlags serverMaximised(QWidget& window);
 // (_NET_FRAME_EXTENTS), none for a window that stands on the root window; nothing when it has
 // told none or there is no display.
 std::optional<QMargins> serverFrameExtents(QWidget& window);
+
+// The window the server has the window's native window in now: the root window, or the frame
+// a window manager put it in; 0 without a display.
+uint32_t parentWindow(QWidget& window);
 
 // The window's outer rectangle on the screen as the server has it: its client area
 // (placedGeometry) with the frame extents the window manager has set around it.
