@@ -66,9 +66,11 @@ void applyWindowKind(PageSurface& window) {
     // that the client area is the page's size also when the border changes after the resize. A
     // page size near the largest whole number must not wrap when the frame is added.
     WindowDecorations::measureFrame(window);
-    window.setHeight(
+    // Both sides in one step, in the frame just measured: a frame that the window manager's news
+    // changes between the two would leave the client area narrower or wider than the page.
+    window.resizeOuter(
+        float(int64_t(window.pageWidth()) + 2 * int64_t(window.borderWidth())),
         float(int64_t(window.pageHeight()) + window.captionHeight() + window.borderWidth()));
-    window.setWidth(float(int64_t(window.pageWidth()) + 2 * int64_t(window.borderWidth())));
     const bool borderless = fields::numberEquals(window.windowKind.Text(), 0) ||
                             fields::numberEquals(window.windowKind.Text(), 3);
     if (borderless) {

@@ -102,6 +102,12 @@ bool Form::setHeight(float twips) {
     return true;
 }
 
+bool Form::resizeOuter(float width, float height) {
+    if (width < 0 || height < 0) return false;
+    resizeFrame(Twips::toSide(width), Twips::toSide(height));
+    return true;
+}
+
 void Form::Move(float left, float top, float width, float height) {
     moveOuterCorner(QPoint(Twips::toPixels(left), Twips::toPixels(top)));
     if (width >= 0 && height >= 0) resizeFrame(Twips::toSide(width), Twips::toSide(height));

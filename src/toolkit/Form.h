@@ -33,6 +33,9 @@ class Form : public QWidget {
     float Height() const;
     bool setHeight(float twips);
     void Move(float left, float top, float width, float height);
+    // Width and Height at once: the client area is the outer size less one reading of the frame,
+    // also where the window manager's frame becomes known as the window is sized.
+    bool resizeOuter(float width, float height);
     float ScaleWidth() const;
     float ScaleHeight() const;
     // The window's outer rectangle on the screen, in pixels: where it stands in the normal state,
