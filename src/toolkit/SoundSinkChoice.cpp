@@ -32,9 +32,10 @@ QByteArray SoundSinkChoice::programRanks(bool jackServerRuns) {
 }
 
 QByteArray SoundSinkChoice::silentRanks() {
+    // No sound server or card is tried, nor the sinks that open JACK clients.
     return QByteArrayLiteral("fakeaudiosink:max,pulsesink:none,alsasink:none,"
-                             "pulsedeviceprovider:none,alsadeviceprovider:none,"
-                             "jackaudiosink:none,openalsink:none");
+                             "pulsedeviceprovider:none,alsadeviceprovider:none,") +
+           programRanks(false);
 }
 
 QByteArray SoundSinkChoice::mergedRanks(const QByteArray& ours, const QByteArray& users) {
