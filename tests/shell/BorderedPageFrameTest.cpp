@@ -5,6 +5,7 @@
 #include "runtime/WindowDecorations.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
+#include "support/ui/DesktopInput.h"
 #include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 #include "toolkit/Shape.h"
@@ -96,8 +97,7 @@ TEST_F(BorderedPageFrameWithManager, EveryBorderedPageKeepsItsClientArea) {
         ASSERT_TRUE(window.lastBuildSucceeded());
         // The window manager maximises the window, and frames or unframes it, when it gets to it.
         const auto maximised = [&] {
-            return window.WindowState() == 2 &&
-                   (window.windowHandle()->windowStates() & Qt::WindowMaximized);
+            return window.WindowState() == 2 && serverMaximised(window).both();
         };
         if (next.client == nullptr) {
             EXPECT_TRUE(waitUntil(maximised, kDisplayWaitMs)) << "maximised";

@@ -60,13 +60,18 @@ std::string describe(MainWindow& window) {
     return "visible " + std::to_string(window.isVisible()) + ", WM_STATE " +
            std::to_string(managedState(window)) + ", exposed " +
            std::to_string(window.windowHandle() && window.windowHandle()->isExposed()) +
-           ", window state " + std::to_string(window.WindowState());
+           ", window state " + std::to_string(window.WindowState()) + ", shows as asked " +
+           std::to_string(window.showsAsAsked()) + ", maximised on the server " +
+           std::to_string(serverMaximised(window).both()) + ", outer width " +
+           std::to_string(placedOuterGeometry(window).width());
 }
 
+// The program reads the window maximised, and the window manager shows it so: what the server
+// has, not the toolkit's own idea of the state, which can miss a change of the window manager's
+// state that came and went before the toolkit read it.
 bool maximisedOnScreen(MainWindow& window) {
-    return window.WindowState() == 2 &&
-           (window.windowHandle()->windowStates() & Qt::WindowMaximized) &&
-           window.windowHandle()->frameGeometry().width() >= 1270;
+    return window.WindowState() == 2 && serverMaximised(window).both() &&
+           placedOuterGeometry(window).width() >= 1270;
 }
 
 // Minimised by the program or the desktop, then restored by the desktop, as a click on the
