@@ -114,8 +114,12 @@ QRect WindowStateRules::outer() const {
 bool WindowStateRules::showsAsAsked() const {
     if (!m_visible) return true;
     const bool iconic = m_shown.managed == ShownWindow::Managed::Iconic;
+    // A frame still on its way to a normal window moves it as the window manager sees fit: the
+    // window does not stand where it will until the frame is drawn. A maximised window's frame
+    // is drawn as it returns.
     return m_managed && !m_pendingMaximised && !m_pendingIconic && m_placesOnTheirWay.empty() &&
-           iconic == m_minimised && (m_minimised || m_shown.maximised == maximisedWanted());
+           !(m_framePending && showsNormal()) && iconic == m_minimised &&
+           (m_minimised || m_shown.maximised == maximisedWanted());
 }
 
 void WindowStateRules::setAnchor(Anchor anchor, QPoint point) {
@@ -377,10 +381,10 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
         !m_pendingMaximised && !m_pendingIconic && m_placesOnTheirWay.empty() && !m_placeDue &&
         (before.managed == ShownWindow::Managed::Normal || fromIcon) && !before.maximised;
     // A window restored from an icon was moved by the desktop only where the program asked for
-    // no place or size meanwhile (a page built while it was an icon, also one that puts it back
-    // where it stood): a window manager may place the window anew as it restores it (openbox),
-    // and the page's place holds.
-    const bool moved = fromIcon ? !m_placeAskedAsIcon && shown.client != m_placedTarget
+    // no other place meanwhile (a page built while it was an icon is placed as the window is
+    // restored): a window manager may place the window anew as it restores it (openbox), and
+    // the page's place holds.
+    const bool moved = fromIcon ? normal() == m_placedTarget && shown.client != m_placedTarget
                                 : shown.client != before.client && shown.client != m_placedTarget;
     const bool toIcon = before.managed == ShownWindow::Managed::Normal &&
                         shown.managed == ShownWindow::Managed::Iconic && !shown.maximised;

@@ -2,12 +2,11 @@
 
 #include "ShellProject.h"
 #include "controls/pictures/AlphaPicture.h"
+#include "support/MediaFixtures.h"
 #include "support/MetafileBuilder.h"
 #include "support/RecordingServices.h"
 #include "support/TestSupport.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -263,14 +262,14 @@ TEST(PicturesDecodedAhead, PageLeftAtOnceShowsTheNextPageRight) {
                      "First*#qk#*xxxx1\r\nSecond*#qk#*xxxx2\r\nThird*#qk#*xxxx3\r\n");
     project.build();
 
+    // Page 2's build ends after its opening actions, and page 3 is built from the event loop:
+    // the page number names page 3 before its build has run, and the caption is page 3's once
+    // it has.
     const auto goThroughSecond = [](MainWindow& window) {
         window.Load();
         window.onPageOpenTimer();
         window.runAction(QStringLiteral("jump***Sepa***Second"));
-        QElapsedTimer waited;
-        waited.start();
-        while (window.pageNumber.Text() != "3" && waited.elapsed() < 5000)
-            QApplication::processEvents();
+        waitUntil([&] { return window.windowTitle() == "Arrived"; });
     };
     Shown expected;
     {
@@ -278,12 +277,14 @@ TEST(PicturesDecodedAhead, PageLeftAtOnceShowsTheNextPageRight) {
         window.pagePictures.setEnabled(false);
         goThroughSecond(window);
         ASSERT_EQ(window.pageNumber.Text(), "3");
+        ASSERT_EQ(window.windowTitle(), "Arrived") << "page 3 is built";
         expected = shown(window);
     }
     {
         MainWindow window;
         goThroughSecond(window);
         ASSERT_EQ(window.pageNumber.Text(), "3");
+        ASSERT_EQ(window.windowTitle(), "Arrived") << "page 3 is built";
         ASSERT_TRUE(window.lastBuildSucceeded());
         expectSame(shown(window), expected, "after passing page 2");
         EXPECT_TRUE(threadsNamed(PagePictures::kThreadName, true, 2000))

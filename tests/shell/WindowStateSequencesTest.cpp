@@ -164,6 +164,15 @@ std::vector<SequenceRow> trayRows() {
          {minimise, restore, minimise,   restore, go(7),       go(9),   minimise,    restore,
           go(2),    go(6),   unmaximise, go(4),   min,         restore, min,         restore,
           minimise, restore, go(9),      go(3),   trayAndBack, go(2),   trayAndBack, go(6)}},
+        // Found by the walk (seeds 1577958972 and 1801599636, under fluxbox): a borderless page
+        // after bordered ones, moved by the desktop and sent to the notification area, came back
+        // centred. The desktop moved the window before the program had heard the window manager
+        // take the frame away, so the move was taken for the window manager's own: the window
+        // shows as asked only once the program has heard its frame.
+        {"ABorderlessPageMovedByTheDesktopComesBackWhereItWasMoved",
+         {page(kRed, "0", "0", kMiddle), page(kBlue, "0", "2", kLarge),
+          page(kOrange, "0", "2", kMiddle)},
+         {go(2), go(3), trayAndBack, go(1), moveTo({606, 132}), trayAndBack}},
     };
 }
 

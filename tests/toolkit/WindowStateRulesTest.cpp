@@ -198,8 +198,12 @@ TEST_F(WindowStateRulesTest, AWindowMovedAsItsFrameIsTakenAwayIsPlacedAgain) {
     page(QSize(400, 300), false);
     EXPECT_EQ(rules.takeRequests().back(), place({440, 250, 400, 300}));
     EXPECT_TRUE(showsNormal({440, 250, 400, 300}, kFrame).empty());
+    // Until the frame is gone the window does not stand where it will: the window manager's
+    // moves meanwhile are its own, and the window does not show as asked.
+    EXPECT_FALSE(rules.showsAsAsked());
     EXPECT_EQ(showsNormal({440, 231, 400, 300}), Requests{place({440, 250, 400, 300})});
     EXPECT_TRUE(showsNormal({440, 250, 400, 300}).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
 
     // The same when the window manager reports the window only once it has taken the frame away,
     // the place asked on the way never shown.
