@@ -368,11 +368,10 @@ void WindowStateOwner::readServer() {
 void WindowStateOwner::followNativeWindow(const ShownWindow& shown) {
     // The toolkit can keep the widget at a size it asked for while the window manager gave the
     // native window another (a maximised window): the widget would draw only part of the window.
-    // Once the toolkit's native window shows the server's geometry, the widget takes it too.
-    // A hidden window stands where the program put it, for its next map.
+    // Once the toolkit's native window shows the server's geometry, the widget takes it too. A
+    // hidden window is mapped again where the program puts it then.
     const QWindow* handle = m_window.windowHandle();
-    if (handle == nullptr || !m_window.isVisible() ||
-        shown.managed == ShownWindow::Managed::Withdrawn || handle->geometry() != shown.client ||
+    if (handle == nullptr || handle->geometry() != shown.client ||
         m_window.geometry() == shown.client)
         return;
     m_window.setMinimumSize(0, 0);
