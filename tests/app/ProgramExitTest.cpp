@@ -4,6 +4,7 @@
 
 #include "DiscRuntime.h"
 #include "support/TestSupport.h"
+#include "support/ui/DesktopInput.h"
 #include "support/ui/PageProject.h"
 #include "support/ui/WindowManagerRun.h"
 
@@ -109,13 +110,8 @@ TEST_F(ProgramExitOnDisplay, EndsTheProcessWithItsWindows) {
         ASSERT_TRUE(program.waitForStarted(30000));
 
         // The program's page is on the screen (the search waits for it), and its label is clicked.
-        QProcess search;
-        search.start(xdotool, {"search", "--sync", "--onlyvisible", "--pid",
-                               QString::number(program.processId()), "--name", "^Exit test$"});
-        const bool found = search.waitForFinished(30000);
-        const QString window =
-            QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
-        if (!found || window.isEmpty()) {
+        const QString window = waitProgramWindow(program.processId(), "Exit test", 30000);
+        if (window.isEmpty()) {
             program.kill();
             program.waitForFinished(10000);
             FAIL() << "the page never showed";

@@ -9,6 +9,7 @@
 #include "support/MediaFixtures.h"
 #include "support/TestSupport.h"
 #include "support/avi/MjpegAvi.h"
+#include "support/ui/DesktopInput.h"
 #include "support/ui/PageProject.h"
 #include "support/ui/WindowManagerRun.h"
 
@@ -144,14 +145,9 @@ TEST_F(StaleSoundLockWithManager, ThePagePlaysItsMovieAndEndsOnAltF4) {
             program.waitForFinished(10000);
         };
 
-        QProcess search;
-        search.start(xdotool,
-                     {"search", "--sync", "--onlyvisible", "--pid",
-                      QString::number(program.processId()), "--name", "^Sound lock test$"});
-        const bool found = search.waitForFinished(kEventWaitMs);
         const QString window =
-            QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0);
-        if (!found || window.isEmpty()) {
+            waitProgramWindow(program.processId(), "Sound lock test", kEventWaitMs);
+        if (window.isEmpty()) {
             stop();
             FAIL() << "the page never showed";
         }

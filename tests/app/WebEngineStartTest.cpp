@@ -4,6 +4,7 @@
 
 #include "controls/media/WebEngineModule.h"
 #include "support/TestSupport.h"
+#include "support/ui/DesktopInput.h"
 #include "support/ui/PageProject.h"
 #include "support/ui/WindowManagerRun.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -60,13 +60,7 @@ class RunningDisc {
     // Whether a window of that title is on the screen (the search waits for it).
     bool shows(const QString& title) {
         if (!m_program.waitForStarted(30000)) return false;
-        const QString xdotool = QStandardPaths::findExecutable("xdotool");
-        if (xdotool.isEmpty()) return false;
-        QProcess search;
-        search.start(xdotool,
-                     {"search", "--sync", "--onlyvisible", "--pid",
-                      QString::number(m_program.processId()), "--name", "^" + title + "$"});
-        return search.waitForFinished(kShowMs) && search.exitCode() == 0;
+        return !waitProgramWindow(m_program.processId(), title, kShowMs).isEmpty();
     }
     // The files the process has mapped.
     QByteArray maps() const {

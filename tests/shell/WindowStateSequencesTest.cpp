@@ -40,6 +40,15 @@ SequencePage page(int colour, const char* state, const char* kind, QSize size) {
     return {colour, state, kind, size};
 }
 
+// The nine pages of the seeded walk: each kind with each code, in three sizes.
+std::vector<SequencePage> walkPages() {
+    return {page(kRed, "0", "0", kMiddle),    page(kBlue, "0", "2", kLarge),
+            page(kGreen, "0", "3", kSmall),   page(kYellow, "2", "0", kLarge),
+            page(kCyan, "2", "2", kSmall),    page(kMagenta, "2", "3", kMiddle),
+            page(kOrange, "0", "2", kMiddle), page(kPurple, "0", "0", kSmall),
+            page(kWhite, "0", "3", kLarge)};
+}
+
 std::vector<SequenceRow> rows() {
     const SequenceStep unmaximise = step(SequenceStep::DesktopUnmaximise);
     return {
@@ -156,14 +165,77 @@ std::vector<SequenceRow> trayRows() {
         // bordered page 2, built hidden while the window manager still let go of the window,
         // was never shown again (at page 6 after page 2, steps 10 and 24).
         {"AMaximisedShapedPageAfterABorderedOneIsShownAgain",
-         {page(kRed, "0", "0", kMiddle), page(kBlue, "0", "2", kLarge),
-          page(kGreen, "0", "3", kSmall), page(kYellow, "2", "0", kLarge),
-          page(kCyan, "2", "2", kSmall), page(kMagenta, "2", "3", kMiddle),
-          page(kOrange, "0", "2", kMiddle), page(kPurple, "0", "0", kSmall),
-          page(kWhite, "0", "3", kLarge)},
+         walkPages(),
          {minimise, restore, minimise,   restore, go(7),       go(9),   minimise,    restore,
           go(2),    go(6),   unmaximise, go(4),   min,         restore, min,         restore,
           minimise, restore, go(9),      go(3),   trayAndBack, go(2),   trayAndBack, go(6)}},
+        // Found by the walk under fluxbox, seed 825090157 to step 18: a bordered page minimised
+        // and restored by the desktop, then moved by it, was a title's height taller.
+        {"ABorderedPageMovedAfterARestoreKeepsItsSize",
+         walkPages(),
+         {go(5), unmaximise, go(7), go(3), go(7), moveTo({844, 445}), go(9), min, restore,
+          trayAndBack, moveTo({116, 297}), go(1), go(5), unmaximise, go(2), minimise, restore,
+          moveTo({323, 256})}},
+        // Found by the walk under fluxbox, seed 1577958972 to step 55: a page moved by the desktop
+        // after a minimise and a restore (step 35), the icon's return (step 52), and a borderless
+        // page moved and sent to the notification area (step 55).
+        {"TheWalkOfSeed1577958972",
+         walkPages(),
+         {min,
+          restore,
+          moveTo({784, 310}),
+          moveTo({597, 325}),
+          minimise,
+          go(7),
+          go(9),
+          min,
+          restore,
+          minimise,
+          restore,
+          go(4),
+          go(8),
+          trayAndBack,
+          trayAndBack,
+          minimise,
+          restore,
+          minimise,
+          restore,
+          go(5),
+          min,
+          restore,
+          go(4),
+          minimise,
+          restore,
+          unmaximise,
+          moveTo({232, 371}),
+          go(1),
+          min,
+          restore,
+          go(6),
+          unmaximise,
+          moveTo({385, 326}),
+          go(7),
+          moveTo({491, 26}),
+          min,
+          restore,
+          go(5),
+          unmaximise,
+          moveTo({707, 281}),
+          min,
+          restore,
+          go(3),
+          min,
+          restore,
+          go(5),
+          minimise,
+          restore,
+          unmaximise,
+          go(2),
+          go(7),
+          trayAndBack,
+          go(1),
+          moveTo({606, 132}),
+          trayAndBack}},
         // Found by the walk (seeds 1577958972 and 1801599636, under fluxbox): a borderless page
         // after bordered ones, moved by the desktop and sent to the notification area, came back
         // centred. The desktop moved the window before the program had heard the window manager

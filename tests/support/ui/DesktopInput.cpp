@@ -4,10 +4,12 @@
 #include "support/ui/XcbAtom.h"
 #include "toolkit/TrayIcon.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QWidget>
 
 #include <array>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 namespace korvane::test {
 
@@ -96,6 +100,34 @@ std::vector<uint32_t> property32(QWidget& window, const QByteArray& name, xcb_at
 void clickScreen(QPoint at, int button) {
     EXPECT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
                          QString::number(button)}));
+}
+
+QString waitProgramWindow(qint64 pid, const QString& title, int timeoutMs) {
+    const QString program = QStandardPaths::findExecutable("xdotool");
+    EXPECT_FALSE(program.isEmpty()) << "xdotool is missing: run scripts/setup";
+    if (program.isEmpty()) return {};
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        // The search waits until the window shows. xdotool ends with an error when a window it
+        // reads is destroyed meanwhile (a program makes and drops windows as it starts): the
+        // search is then made again, while the process runs.
+        QProcess search;
+        search.start(program, {"search", "--sync", "--onlyvisible", "--pid", QString::number(pid),
+                               "--name", "^" + title + "$"});
+        if (!search.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            search.kill();
+            search.waitForFinished(5000);
+            return {};
+        }
+        const QString window =
+            QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+        if (search.exitStatus() == QProcess::NormalExit && search.exitCode() == 0 &&
+            !window.isEmpty())
+            return window;
+        if (::kill(pid_t(pid), 0) != 0) return {};
+        QThread::msleep(50);
+    }
+    return {};
 }
 
 bool returnThroughNotificationArea() {

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,10 @@ namespace korvane::test {
 
 // A click of the window system's pointer at a point of the screen (1 left, 3 right).
 void clickScreen(QPoint at, int button);
+
+// Waits until a window named `title` of the process `pid` shows on the screen, and gives its id
+// as xdotool writes it; empty when none showed within `timeoutMs` or the process ended.
+QString waitProgramWindow(qint64 pid, const QString& title, int timeoutMs);
 
 // The user's right click on the program's notification-area icon, which brings the window back:
 // once the icon is docked and shown, the click is made again until the icon is gone (the
