@@ -25,8 +25,6 @@
 
 #include <QCoreApplication>
 
-#include <utility>
-
 namespace korvane {
 
 MainWindow::MainWindow(QWidget* parent)
@@ -63,17 +61,11 @@ void MainWindow::buildPage() {
     startAfterFirstPaint.runNow();
     // After a page passed over, the window still shows the page the user left under its cover,
     // which is where the change to the page asked for starts.
-    if (std::exchange(m_pagePassedOver, false))
-        m_media->keepCoveredPage();
-    else
-        m_media->keepOldPage();
+    m_media->keepOldPage();
     m_lastBuildSucceeded = PageBuilder::buildPage(*this);
     // A page whose opening actions went on to another page stays under that cover: the page
     // asked for is built next, in its place.
-    if (m_pageChanges.changeWaits()) {
-        m_pagePassedOver = true;
-        return;
-    }
+    if (m_pageChanges.changeWaits()) return;
     // A page that was not built starts no transition: what the window has shows again.
     if (!m_lastBuildSucceeded)
         m_media->showPageAsIs();

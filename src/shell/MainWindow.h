@@ -97,8 +97,6 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     void onWindowStateCodeChange();
 
     bool m_lastBuildSucceeded = false;
-    // The last build ended after its opening actions, which went on to another page.
-    bool m_pagePassedOver = false;
     PageChanges m_pageChanges{*this};
     LiveTextLabels m_liveText;
     bool m_liveTextTicking = false;

@@ -122,10 +122,6 @@ void PageMedia::keepOldPage() {
     m_window.oldPageCapture = m_canvas->oldPage();
 }
 
-void PageMedia::keepCoveredPage() {
-    m_window.oldPageCapture = m_canvas->oldPage();
-}
-
 void PageMedia::playTransition(const QString& code) {
     m_canvas->play(code);
 }

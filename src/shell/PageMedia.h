@@ -33,9 +33,6 @@ class PageMedia {
     // At the start of every page build: the old page is photographed for the transition, and
     // covers the window until the transition takes over.
     void keepOldPage();
-    // At the start of the build of a page asked for by one passed over: the old page that
-    // covers the window since that build stays, and the change starts from it.
-    void keepCoveredPage();
     // The transition timer's later runs: plays the page's transition from the old page.
     void playTransition(const QString& code);
     // A page that shows without a transition (the first one, or one that failed to build):
