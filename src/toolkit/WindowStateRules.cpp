@@ -288,8 +288,20 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     // A page built while the window was an icon is given its place as the window is restored,
     // wherever the window manager puts it then.
     if (restored && m_placeAskedAsIcon) m_placeDue = true;
-    if (wasManaged && (!stateChanged || restored || minimised) && !placedElsewhere)
+    if (wasManaged && !stateChanged && !placedElsewhere && heldSizeLost(before, shown)) {
+        // A held window that another size shows was resized by a move the window manager
+        // carried out (fluxbox adds the title's height to a pager's move): it is given its size
+        // back. Away from every place asked for, the move was the desktop's, and the window
+        // stays where it was put.
+        const QPoint shownAt = shown.client.topLeft();
+        if (std::none_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),
+                         [&](const QRect& place) { return place.topLeft() == shownAt; }))
+            standWhereShown(shown.client);
+        dropPendingPlace();
+        m_placeDue = true;
+    } else if (wasManaged && (!stateChanged || restored || minimised) && !placedElsewhere) {
         followMove(before, shown);
+    }
     if (shown.managed != ShownWindow::Managed::Iconic) m_placeAskedAsIcon = false;
 }
 
@@ -318,16 +330,37 @@ bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
            m_placesOnTheirWay.end();
 }
 
+bool WindowStateRules::heldSizeLost(const ShownWindow& before, const ShownWindow& shown) const {
+    // Only the size of a place asked for, or the size shown before, is the program's; a frame on
+    // its way or drawn anew and a place due move and size the window anew as it is.
+    if (!m_sizeHeld || !showsNormal() || maximisedWanted() || m_framePending || m_placeDue ||
+        before.managed != ShownWindow::Managed::Normal || before.maximised ||
+        frameCorner(before.frame) != frameCorner(shown.frame))
+        return false;
+    const QSize size = shown.client.size();
+    return size != m_size && size != before.client.size() &&
+           std::none_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),
+                        [&](const QRect& place) { return place.size() == size; });
+}
+
 void WindowStateRules::followFrame(const ShownWindow& before, const ShownWindow& shown) {
     // The frame drawn around the window in the normal state; a maximised window's frame can lack
     // its borders. A window manager can report the return of a maximised window, more than once,
     // before it draws the normal frame again: the maximised frame is not taken for another normal
     // one known before until another frame shows. Where it is the frame the window has in the
     // normal state (a window manager that draws one frame in both states, a window without a
-    // frame), the normal frame is drawn.
+    // frame), the normal frame is drawn. A window returned while its frame still stands where the
+    // maximised window's frame stood shows the frame the window manager drew on it maximised,
+    // also where the program never read that frame while the window was maximised (openbox draws
+    // a frame asked for on the maximised window as it returns it).
     if (shown.maximised) m_maximisedFrame = shown.frame;
     if (!shown.frame || shown.maximised || m_pendingMaximised) return;
-    if (before.maximised) m_maximisedFrameLingers = true;
+    if (before.maximised) {
+        m_maximisedFrameLingers = true;
+        if (before.frame &&
+            shown.client.marginsAdded(*shown.frame) == before.client.marginsAdded(*before.frame))
+            m_maximisedFrame = shown.frame;
+    }
     if (m_maximisedFrameLingers && shown.frame == m_maximisedFrame && m_normalFrame &&
         *shown.frame != frameAround())
         return;

@@ -139,6 +139,8 @@ class WindowStateRules {
     // True when the desktop changed the window's state.
     bool followState(const ShownWindow& before, const ShownWindow& shown);
     void followMove(const ShownWindow& before, const ShownWindow& shown);
+    // A window held at one size shows another that the program never asked for.
+    bool heldSizeLost(const ShownWindow& before, const ShownWindow& shown) const;
     bool placeAnsweredElsewhere(const ShownWindow& before, const ShownWindow& shown) const;
     // The window stands in the normal state where its client area is shown, by its frame's
     // corner.

@@ -37,8 +37,11 @@ void placeRuntime(const PageProject& project) {
         QFileInfo(executable).dir().filePath(QLatin1String(WebEngineModule::kFileName));
     for (const QString& file : {executable, module}) {
         const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
-        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) != 0)
+        const bool linked =
+            ::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0;
+        if (!linked) {
             ASSERT_TRUE(QFile::copy(file, target)) << qPrintable(file);
+        }
     }
 }
 

@@ -305,6 +305,21 @@ TEST_F(WindowStateRulesTest, ABorderedPageKeepsItsCornerAcrossMaximisedBorderles
         EXPECT_TRUE(showsNormal({441, 270, 400, 300}, kFrame).empty());
         EXPECT_EQ(rules.outer().topLeft(), QPoint(440, 250));
     }
+
+    // The window manager draws the frame on the maximised window before it returns it (openbox),
+    // and the program hears both in one report: the window still stands where it stood
+    // maximised, in the frame of a maximised window. The page is placed in its normal frame.
+    pageBuilt(QSize(400, 300), false, 2);
+    rules.takeRequests();
+    EXPECT_TRUE(showsMaximised(QMargins()).empty());
+    pageBuilt(QSize(400, 300), true, 0, false);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
+    EXPECT_EQ(showsNormal({0, 19, 1280, 781}, QMargins(0, 19, 0, 0)),
+              Requests{place({441, 270, 400, 300})});
+    EXPECT_TRUE(showsNormal({441, 270, 400, 300}, QMargins(1, 20, 1, 5)).empty());
+    EXPECT_TRUE(showsNormal({441, 270, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(440, 250));
 }
 
 // "min" on a maximised page, the desktop restores it and then returns it: the maximised page's
@@ -509,6 +524,34 @@ TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {
     EXPECT_TRUE(shows(Managed::Iconic, false, {601, 240, 600, 400}, kFrame).empty());
     rules.askClientPlace({11, 12});
     EXPECT_EQ(showsNormal({601, 240, 600, 400}, kFrame), Requests{place({11, 12, 600, 400})});
+}
+
+// A held page is asked to another place, and the desktop moves it before the program has heard
+// the window manager carry the place out; fluxbox's move adds the title's height. The page is
+// given its size back where the desktop put it. Where the window manager shows the place asked
+// at that height, the place is given again.
+TEST_F(WindowStateRulesTest, AHeldPageResizedByAMoveOnTheWayGetsItsSizeBack) {
+    framedPageShownCentred();
+    rules.holdSize(true);
+    rules.askOuterPlace({384, 326});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({385, 346, 400, 300})});
+    EXPECT_EQ(showsNormal({492, 46, 400, 319}, kFrame), Requests{place({492, 46, 400, 300})});
+    EXPECT_TRUE(showsNormal({492, 46, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(491, 26));
+
+    rules.askOuterPlace({100, 120});
+    EXPECT_EQ(rules.takeRequests(), Requests{place({101, 140, 400, 300})});
+    EXPECT_EQ(showsNormal({101, 140, 400, 319}, kFrame), Requests{place({101, 140, 400, 300})});
+    EXPECT_TRUE(showsNormal({101, 140, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+
+    // A page of another size on its way is no lost size while the window still shows the last.
+    page(QSize(600, 400), true, false);
+    EXPECT_EQ(rules.takeRequests(), Requests{place({101, 140, 600, 400})});
+    EXPECT_TRUE(showsNormal({101, 140, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(showsNormal({101, 140, 600, 400}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
 }
 
 // A bordered page built while a maximised borderless page is an icon: the window manager draws

@@ -148,8 +148,9 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts, WindowMana
                            int childRunMs) {
     const QString name = windowManagerName(manager);
     const QString program = QStandardPaths::findExecutable(name);
-    if (manager == WindowManager::Openbox)
+    if (manager == WindowManager::Openbox) {
         ASSERT_FALSE(program.isEmpty()) << "openbox is missing: run scripts/setup";
+    }
     if (program.isEmpty()) GTEST_SKIP() << name.toStdString() << " is not installed";
     // metacity, xfwm4 and kwin keep their settings behind a session bus: they run under one of
     // their own, which ends with them.
