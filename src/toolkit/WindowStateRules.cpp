@@ -331,16 +331,17 @@ bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
 }
 
 bool WindowStateRules::heldSizeLost(const ShownWindow& before, const ShownWindow& shown) const {
-    // Only the size of a place asked for, or the size shown before, is the program's; a frame on
-    // its way or drawn anew and a place due move and size the window anew as it is.
+    // The window showed the size it is held at, and shows another that no place asked for; a
+    // frame on its way or drawn anew and a place due move and size the window anew as it is,
+    // and a window on its way from another size (a return from the maximised state) passes
+    // through sizes of the window manager's own.
     if (!m_sizeHeld || !showsNormal() || maximisedWanted() || m_framePending || m_placeDue ||
         before.managed != ShownWindow::Managed::Normal || before.maximised ||
-        frameCorner(before.frame) != frameCorner(shown.frame))
+        frameCorner(before.frame) != frameCorner(shown.frame) || before.client.size() != m_size)
         return false;
     const QSize size = shown.client.size();
-    return size != m_size && size != before.client.size() &&
-           std::none_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),
-                        [&](const QRect& place) { return place.size() == size; });
+    return size != m_size && std::none_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),
+                                          [&](const QRect& place) { return place.size() == size; });
 }
 
 void WindowStateRules::followFrame(const ShownWindow& before, const ShownWindow& shown) {

@@ -20,12 +20,14 @@ using namespace korvane::test;
 namespace {
 
 // A row: pages 1, 2, ... and the steps after the first page; a project with `skin` has its own
-// title bar.
+// title bar. A row of a walk's seed runs under the window manager the walk ran under, where it
+// is named.
 struct SequenceRow {
     const char* name;
     std::vector<SequencePage> pages;
     std::vector<SequenceStep> steps;
     bool skin = false;
+    const char* walkedUnder = nullptr;
 };
 
 void PrintTo(const SequenceRow& row, std::ostream* out) {
@@ -177,7 +179,9 @@ std::vector<SequenceRow> trayRows() {
          walkPages(),
          {go(5), unmaximise, go(7), go(3), go(7), moveTo({844, 445}), go(9), min, restore,
           trayAndBack, moveTo({116, 297}), go(1), go(5), unmaximise, go(2), minimise, restore,
-          moveTo({323, 256})}},
+          moveTo({323, 256})},
+         false,
+         "fluxbox"},
         // Found by the walk under fluxbox, seed 1577958972 to step 55: a held page a title's
         // height taller after the desktop moved it (step 35, as above), the icon's return
         // (step 52), and a borderless page moved and sent to the notification area (step 55).
@@ -237,7 +241,9 @@ std::vector<SequenceRow> trayRows() {
           trayAndBack,
           go(1),
           moveTo({606, 132}),
-          trayAndBack}},
+          trayAndBack},
+         false,
+         "fluxbox"},
         // Found by the walk (seeds 1577958972 and 1801599636, under fluxbox): a borderless page
         // after bordered ones, moved by the desktop and sent to the notification area, came back
         // centred. The desktop moved the window before the program had heard the window manager
@@ -284,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Managers, WindowStateSequencesUnderWindowManager,
 
 TEST_P(WindowStateSequencesWithManager, ShowsEveryStep) {
     const SequenceRow& row = GetParam();
+    if (row.walkedUnder != nullptr && runningWindowManager() != QLatin1String(row.walkedUnder))
+        GTEST_SKIP() << "the walk of this row ran under " << row.walkedUnder;
     SCOPED_TRACE("under " + runningWindowManager().toStdString());
     PageSequenceRun run(project, row.pages, row.skin);
     ASSERT_TRUE(run.start());

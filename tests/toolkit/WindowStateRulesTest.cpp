@@ -552,6 +552,19 @@ TEST_F(WindowStateRulesTest, AHeldPageResizedByAMoveOnTheWayGetsItsSizeBack) {
     EXPECT_TRUE(showsNormal({101, 140, 400, 300}, kFrame).empty());
     EXPECT_TRUE(showsNormal({101, 140, 600, 400}, kFrame).empty());
     EXPECT_TRUE(rules.showsAsAsked());
+
+    // Nor are the sizes the window manager passes through as it returns the window from the
+    // maximised state (fluxbox): the page stands where it stood.
+    rules.askState(2);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Maximise)});
+    EXPECT_TRUE(showsMaximised(kFrame).empty());
+    rules.askState(0);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Unmaximise)});
+    EXPECT_EQ(showsNormal({1, 20, 1278, 779}, kFrame), Requests{place({101, 140, 600, 400})});
+    EXPECT_TRUE(showsNormal({1, 1, 900, 700}, kFrame).empty());
+    EXPECT_TRUE(showsNormal({101, 140, 600, 400}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(100, 120));
 }
 
 // A bordered page built while a maximised borderless page is an icon: the window manager draws
