@@ -423,10 +423,12 @@ void WindowStateRules::followMove(const ShownWindow& before, const ShownWindow& 
     const bool toIcon = before.managed == ShownWindow::Managed::Normal &&
                         shown.managed == ShownWindow::Managed::Iconic && !shown.maximised;
     if (!settled || !moved || !(showsNormal() || toIcon) || maximisedWanted()) return;
-    // A window held at one size keeps it: it is given back where the desktop moved the window.
+    // A window held at one size keeps it: a size it lost is given back where the desktop moved
+    // the window. One that keeps its size stands there as it is, like any other: the window
+    // manager may show it on its way somewhere (to the icon and back), and it is not put there.
     if (!m_sizeHeld) m_size = shown.client.size().expandedTo(QSize(1, 1));
     standWhereShown(shown.client);
-    if (m_sizeHeld) return;
+    if (m_sizeHeld && shown.client.size() != m_size) return;
     m_placedTarget = normal();
 }
 

@@ -120,6 +120,13 @@ std::vector<SequenceRow> rows() {
          {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "3", kMiddle)},
          {go(2)},
          true},
+        // A page moved by the desktop, minimised by "min" and restored by the desktop comes back
+        // where it was moved, also where the window manager shows it on its way to the icon and
+        // back (openbox's animation, read midway on a loaded machine).
+        {"AMovedPageMinimisedByMinComesBackWhereItWasMoved",
+         {page(kRed, "0", "2", kMiddle)},
+         {moveTo({491, 26}), step(SequenceStep::Min), step(SequenceStep::DesktopRestore),
+          moveTo({137, 83}), step(SequenceStep::Min), step(SequenceStep::DesktopRestore)}},
         // A bordered page asks to be maximised.
         {"ABorderedPageIsMaximised",
          {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "2", kLarge)},

@@ -567,6 +567,24 @@ TEST_F(WindowStateRulesTest, AHeldPageResizedByAMoveOnTheWayGetsItsSizeBack) {
     EXPECT_EQ(rules.outer().topLeft(), QPoint(100, 120));
 }
 
+// A held page moved by the desktop, minimised by "min" and restored by the desktop, under a window
+// manager that shows the window on its way to the icon and back (openbox's animation): the reports
+// on the way are where the window stands for a moment, and the window ends where it was moved.
+TEST_F(WindowStateRulesTest, AHeldPageMinimisedAndRestoredThroughAnAnimationEndsWhereItWasMoved) {
+    framedPageShownCentred();
+    rules.holdSize(true);
+    EXPECT_TRUE(showsNormal({492, 46, 400, 300}, kFrame).empty());
+    rules.askState(1);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+    rules.report(ShownWindow{Managed::Iconic, false, {518, 189, 400, 300}, kFrame, true});
+    EXPECT_TRUE(rules.takeRequests().empty());
+    EXPECT_TRUE(showsNormal({725, 1300, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(showsNormal({726, 1181, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(showsNormal({492, 46, 400, 300}, kFrame).empty());
+    EXPECT_EQ(rules.state(), 0);
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(491, 26));
+}
+
 // A bordered page built while a maximised borderless page is an icon: the window manager draws
 // the frame on the maximised window, the same frame it draws in the normal state (icewm), and
 // returns the window. The frame is drawn: the desktop's next move is the desktop's.
