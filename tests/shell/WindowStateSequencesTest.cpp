@@ -8,6 +8,8 @@
 #include "PageSequenceRun.h"
 #include "support/ui/WindowManagerRun.h"
 
+#include <QStringList>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,8 +22,8 @@ using namespace korvane::test;
 namespace {
 
 // A row: pages 1, 2, ... and the steps after the first page; a project with `skin` has its own
-// title bar. A row of a walk's seed runs under the window manager the walk ran under, where it
-// is named.
+// title bar. A row of a walk's seed runs only under the window manager the walk ran under, where
+// it is named.
 struct SequenceRow {
     const char* name;
     std::vector<SequencePage> pages;
@@ -306,6 +308,19 @@ constexpr int kSequencesRunMs = 1200000;
 class WindowStateSequencesWithManager : public ManagedPageTest,
                                         public ::testing::WithParamInterface<SequenceRow> {};
 
+// The filter of the child copy for the rows of `instance` that run under `manager`: a row that a
+// walk found runs only under the window manager the walk ran under, and is no row of the others.
+QString rowsUnder(const char* instance, const std::vector<SequenceRow>& table,
+                  WindowManager manager) {
+    const QString suite = QString::fromLatin1(instance) + "/WindowStateSequencesWithManager.";
+    QStringList others;
+    for (const SequenceRow& row : table)
+        if (row.walkedUnder != nullptr &&
+            windowManagerName(manager) != QLatin1String(row.walkedUnder))
+            others << suite + "ShowsEveryStep/" + row.name;
+    return suite + "*" + (others.isEmpty() ? QString() : "-" + others.join(':'));
+}
+
 } // namespace
 
 // The rows run under each window manager that the desktops users run ship; one that is not
@@ -314,14 +329,13 @@ class WindowStateSequencesUnderWindowManager : public ::testing::TestWithParam<W
 
 TEST_P(WindowStateSequencesUnderWindowManager, ShowEveryStep) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    runUnderWindowManager("Rows/WindowStateSequencesWithManager.*", {}, GetParam(),
-                          kSequencesRunMs);
+    runUnderWindowManager(rowsUnder("Rows", rows(), GetParam()), {}, GetParam(), kSequencesRunMs);
 }
 
 // The rows with the notification area run with one along the top edge of the screen.
 TEST_P(WindowStateSequencesUnderWindowManager, ShowEveryStepThroughTheNotificationArea) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    runUnderWindowManager("TrayRows/WindowStateSequencesWithManager.*", DesktopParts{true},
+    runUnderWindowManager(rowsUnder("TrayRows", trayRows(), GetParam()), DesktopParts{true},
                           GetParam(), kSequencesRunMs);
 }
 
@@ -333,8 +347,6 @@ INSTANTIATE_TEST_SUITE_P(Managers, WindowStateSequencesUnderWindowManager,
 
 TEST_P(WindowStateSequencesWithManager, ShowsEveryStep) {
     const SequenceRow& row = GetParam();
-    if (row.walkedUnder != nullptr && runningWindowManager() != QLatin1String(row.walkedUnder))
-        GTEST_SKIP() << "the walk of this row ran under " << row.walkedUnder;
     SCOPED_TRACE("under " + runningWindowManager().toStdString());
     PageSequenceRun run(project, row.pages, row.skin);
     ASSERT_TRUE(run.start());

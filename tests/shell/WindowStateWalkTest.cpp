@@ -88,17 +88,14 @@ class WindowStateWalkWithManager : public ManagedPageTest {};
 
 } // namespace
 
-// Each walk takes a new seed, and the suite runs the same cases every time: the walk runs by hand
-// (KORVANE_WALK=1), under each window manager, before a change to the window's state lands.
-bool walkWanted() {
-    return qEnvironmentVariableIsSet("KORVANE_WALK");
-}
-
+// Each walk takes a new seed, and the suite runs the same cases every time: the walk is no case of
+// the suite. It runs by hand, under each window manager, before a change to the window's state
+// lands:
+//     build/tests/test_shell --gtest_filter='Managers/WindowStateWalkUnderWindowManager.*'
 class WindowStateWalkUnderWindowManager : public ::testing::TestWithParam<WindowManager> {};
 
 TEST_P(WindowStateWalkUnderWindowManager, Runs) {
     if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
-    if (!walkWanted()) GTEST_SKIP() << "the walk runs with KORVANE_WALK=1";
     runUnderWindowManager("WindowStateWalkWithManager.*", DesktopParts{true}, GetParam(),
                           kWalkRunMs);
 }

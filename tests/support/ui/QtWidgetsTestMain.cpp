@@ -3,6 +3,7 @@
 // runtime's windows live on.
 
 #include "controls/media/WebEngineModule.h"
+#include "support/TestVerdict.h"
 #include "toolkit/SoundSinkChoice.h"
 #include "toolkit/UserInterfaceThread.h"
 
@@ -26,6 +27,6 @@ int main(int argc, char** argv) {
 #endif
         }
         ::testing::InitGoogleTest(&argc, argv);
-        return RUN_ALL_TESTS();
+        return korvane::test::verdictOf(RUN_ALL_TESTS());
     });
 }
