@@ -123,7 +123,6 @@ bool WindowStateRules::showsAsAsked() const {
 }
 
 void WindowStateRules::setAnchor(Anchor anchor, QPoint point) {
-    noteAskedAsIcon();
     m_anchor = anchor;
     m_anchorPoint = point;
     // The program centres a window by putting it where centring puts it.
@@ -137,12 +136,7 @@ void WindowStateRules::setAnchor(Anchor anchor, QPoint point) {
     }
 }
 
-void WindowStateRules::noteAskedAsIcon() {
-    if (m_visible && m_shown.managed == ShownWindow::Managed::Iconic) m_placeAskedAsIcon = true;
-}
-
 void WindowStateRules::askClientSize(QSize size) {
-    noteAskedAsIcon();
     // A window centred once keeps its frame's corner when it is sized again (the next page sizes
     // it, and may give it a frame): only a page that centres the window again centres it.
     // A window centred with a frame the window manager has not drawn yet (a maximised first page)
@@ -201,6 +195,7 @@ void WindowStateRules::askVisible(bool visible) {
     m_visible = visible;
     m_managed = false;
     m_shown = ShownWindow{};
+    m_normalSizeShown = QSize();
     m_pendingMaximised.reset();
     m_pendingIconic.reset();
     dropPendingPlace();
@@ -285,14 +280,13 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
                           shown.managed == ShownWindow::Managed::Normal && maximisedAlike;
     const bool minimised = before.managed == ShownWindow::Managed::Normal &&
                            shown.managed == ShownWindow::Managed::Iconic && maximisedAlike;
-    // A page built while the window was an icon is given its place as the window is restored,
-    // wherever the window manager puts it then.
-    if (restored && m_placeAskedAsIcon) m_placeDue = true;
-    if (wasManaged && !stateChanged && !placedElsewhere && heldSizeLost(before, shown)) {
+    if (wasManaged && (!stateChanged || restored) && !placedElsewhere &&
+        heldSizeLost(before, shown, restored)) {
         // A held window that another size shows was resized by a move the window manager
         // carried out (fluxbox adds the title's height to a pager's move): it is given its size
-        // back. Away from every place asked for, the move was the desktop's, and the window
-        // stays where it was put.
+        // back, also where the size shows only as the window comes back from the icon (the
+        // window was minimised before the move's size was told). Away from every place asked
+        // for, the move was the desktop's, and the window stays where it was put.
         const QPoint shownAt = shown.client.topLeft();
         if (std::none_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),
                          [&](const QRect& place) { return place.topLeft() == shownAt; }))
@@ -302,7 +296,8 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
     } else if (wasManaged && (!stateChanged || restored || minimised) && !placedElsewhere) {
         followMove(before, shown);
     }
-    if (shown.managed != ShownWindow::Managed::Iconic) m_placeAskedAsIcon = false;
+    if (shown.managed == ShownWindow::Managed::Normal && !shown.maximised)
+        m_normalSizeShown = shown.client.size();
 }
 
 bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
@@ -330,14 +325,15 @@ bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
            m_placesOnTheirWay.end();
 }
 
-bool WindowStateRules::heldSizeLost(const ShownWindow& before, const ShownWindow& shown) const {
-    // The window showed the size it is held at, and shows another that no place asked for; a
-    // frame on its way or drawn anew and a place due move and size the window anew as it is,
-    // and a window on its way from another size (a return from the maximised state) passes
-    // through sizes of the window manager's own.
+bool WindowStateRules::heldSizeLost(const ShownWindow& before, const ShownWindow& shown,
+                                    bool restored) const {
+    // The window showed the size it is held at (last in the normal state, for a window back from
+    // the icon), and shows another that no place asked for; a frame on its way or drawn anew and
+    // a place due move and size the window anew as it is, and a window on its way from another
+    // size (a return from the maximised state) passes through sizes of the window manager's own.
     if (!m_sizeHeld || !showsNormal() || maximisedWanted() || m_framePending || m_placeDue ||
-        before.managed != ShownWindow::Managed::Normal || before.maximised ||
-        frameCorner(before.frame) != frameCorner(shown.frame) || before.client.size() != m_size)
+        (before.managed != ShownWindow::Managed::Normal && !restored) || before.maximised ||
+        frameCorner(before.frame) != frameCorner(shown.frame) || m_normalSizeShown != m_size)
         return false;
     const QSize size = shown.client.size();
     return size != m_size && std::none_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),

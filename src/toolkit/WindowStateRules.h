@@ -139,14 +139,13 @@ class WindowStateRules {
     // True when the desktop changed the window's state.
     bool followState(const ShownWindow& before, const ShownWindow& shown);
     void followMove(const ShownWindow& before, const ShownWindow& shown);
-    // A window held at one size shows another that the program never asked for.
-    bool heldSizeLost(const ShownWindow& before, const ShownWindow& shown) const;
+    // A window held at one size shows another that the program never asked for, also as it
+    // comes back from the icon (`restored`).
+    bool heldSizeLost(const ShownWindow& before, const ShownWindow& shown, bool restored) const;
     bool placeAnsweredElsewhere(const ShownWindow& before, const ShownWindow& shown) const;
     // The window stands in the normal state where its client area is shown, by its frame's
     // corner.
     void standWhereShown(const QRect& client);
-    // Notes a place or size asked for while the window is an icon.
-    void noteAskedAsIcon();
     void reconcile();
     void placeNormal();
     std::optional<QRect> pendingPlace() const;
@@ -176,6 +175,8 @@ class WindowStateRules {
     bool m_withdrawn = true;
     bool m_mapStateUnsure = false;
     ShownWindow m_shown;
+    // The size of the client area when the window last showed in the normal state.
+    QSize m_normalSizeShown;
     // The frame around the window in the normal state, once the window manager has said.
     std::optional<QMargins> m_normalFrame;
     // The frame of the window when it was last shown maximised, and whether the window manager
@@ -197,8 +198,6 @@ class WindowStateRules {
     bool m_placeDue = false;
     // Where a hidden window was last put.
     std::optional<QRect> m_placedHidden;
-    // The program asked for a place or size while the window was an icon.
-    bool m_placeAskedAsIcon = false;
 
     std::vector<WindowRequest> m_requests;
 };

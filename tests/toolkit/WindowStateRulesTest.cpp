@@ -567,6 +567,23 @@ TEST_F(WindowStateRulesTest, AHeldPageResizedByAMoveOnTheWayGetsItsSizeBack) {
     EXPECT_EQ(rules.outer().topLeft(), QPoint(100, 120));
 }
 
+// A held page moved by the desktop and minimised by "min" before the window manager told the size
+// its move gave (fluxbox adds the title's height to a pager's move): the size shows as the desktop
+// restores the window, and the window is given its size back where the desktop put it.
+TEST_F(WindowStateRulesTest, AHeldPageResizedByAMoveAsItWentToTheIconGetsItsSizeBackOnItsReturn) {
+    framedPageShownCentred();
+    rules.holdSize(true);
+    EXPECT_TRUE(showsNormal({492, 46, 400, 300}, kFrame).empty());
+    rules.askState(1);
+    EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
+    EXPECT_TRUE(shows(Managed::Iconic, false, {492, 46, 400, 319}, kFrame).empty());
+    EXPECT_EQ(showsNormal({492, 46, 400, 319}, kFrame), Requests{place({492, 46, 400, 300})});
+    EXPECT_TRUE(showsNormal({492, 46, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    EXPECT_EQ(rules.state(), 0);
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(491, 26));
+}
+
 // A held page moved by the desktop, minimised by "min" and restored by the desktop, under a window
 // manager that shows the window on its way to the icon and back (openbox's animation): the reports
 // on the way are where the window stands for a moment, and the window ends where it was moved.
