@@ -4,6 +4,7 @@
 #include "support/ui/XcbAtom.h"
 #include "toolkit/TrayIcon.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -130,13 +131,29 @@ QString waitProgramWindow(qint64 pid, const QString& title, int timeoutMs) {
     return {};
 }
 
+namespace {
+
+// Where the notification area draws the icon, as the display server has it: the toolkit's idea
+// of the icon's place can lag behind the notification area's embedding, and a click aimed there
+// reaches the panel instead (fluxbox's tool bar opens its menu).
+QPoint trayIconCentre(QSystemTrayIcon& icon) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qstrcmp(window->metaObject()->className(), "QSystemTrayIconSys") != 0) continue;
+        const QRect drawn = placedGeometry(*window);
+        if (!drawn.isEmpty()) return drawn.center();
+    }
+    return icon.geometry().center();
+}
+
+} // namespace
+
 bool returnThroughNotificationArea() {
     QSystemTrayIcon* icon = TrayIcon::currentTrayIcon();
     if (icon == nullptr || !waitTrayIconShown()) return false;
     return waitUntil(
         [&] {
             if (TrayIcon::currentTrayIcon() != icon) return TrayIcon::currentTrayIcon() == nullptr;
-            clickScreen(icon->geometry().center(), 3);
+            clickScreen(trayIconCentre(*icon), 3);
             return waitUntil([] { return TrayIcon::currentTrayIcon() == nullptr; }, 1000);
         },
         kDisplayWaitMs);
