@@ -76,6 +76,14 @@ void MainWindow::buildPage() {
 }
 
 void MainWindow::runAction(QString& action) {
+    if (m_pageChanges.changeWaits()) {
+        m_pageChanges.deferAction(action);
+        return;
+    }
+    runActionNow(action);
+}
+
+void MainWindow::runActionNow(QString& action) {
     if (!m_actions) m_actions = std::make_unique<ActionInterpreter>(*this);
     m_actions->runAction(action);
 }

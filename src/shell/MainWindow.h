@@ -44,7 +44,9 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
 
     // The host interfaces.
     PageSurface& surface() override { return *this; }
-    // Runs one action through the action interpreter.
+    // Runs one action through the action interpreter. While a page asked for waits to be built,
+    // the action waits behind it, whatever list it comes from: it runs on that page once the
+    // page is built and its opening actions ran.
     void runAction(QString& action) override;
     // The same for the controls that run their own actions, on a copy of the text.
     void runAction(const QString& action) override;
@@ -92,12 +94,13 @@ class MainWindow : public PageSurface, public PageHost, public ActionHost, publi
     PageMedia& media() const { return *m_media; }
 
   private:
+    void runActionNow(QString& action);
     void onPageNumberChange();
     void onAppFolderChange();
     void onWindowStateCodeChange();
 
     bool m_lastBuildSucceeded = false;
-    PageChanges m_pageChanges{*this};
+    PageChanges m_pageChanges{*this, [this](QString& action) { runActionNow(action); }};
     LiveTextLabels m_liveText;
     bool m_liveTextTicking = false;
     bool m_exitStarted = false;
