@@ -4,6 +4,7 @@
 
 #include "controls/media/WebEngineModule.h"
 #include "toolkit/SoundSinkChoice.h"
+#include "toolkit/SoundSystem.h"
 #include "toolkit/UserInterfaceThread.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
             korvane::WebEngineModule::addSearchFolder(QStringLiteral(KORVANE_WEB_MODULE_DIR));
 #endif
         }
+        korvane::SoundSystem::addSearchFolder(QStringLiteral(KORVANE_SOUND_MODULE_DIR));
         ::testing::InitGoogleTest(&argc, argv);
         return RUN_ALL_TESTS();
     });
