@@ -22,9 +22,10 @@ void WaveSound::play(const QString& nativePath) {
         output->setParent(player);
         player->setAudioOutput(output);
         player->setSource(QUrl::fromLocalFile(nativePath));
-    } else {
-        player->setPosition(0);
     }
+    // Playing again starts the sound from its beginning, also once it played to its end (a
+    // player at its end plays nothing more until it is stopped).
+    player->stop();
     player->play();
 }
 

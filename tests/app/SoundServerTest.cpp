@@ -65,10 +65,12 @@ QByteArray movieWithSound() {
         sound);
 }
 
-// A label 300 pixels wide and 100 high at the right half of the window, `top` twips down.
-QString label(const char* caption, int top, const QString& tag) {
-    return record({"obj2", "1", caption, "4500", QString::number(top), "4500", "1500", tag, "1", "",
-                   "16777215", "1", "0**qk**0", "12**qk**DejaVu Sans**qk**False**qk**0"});
+// A label of its own (`index`), 300 pixels wide and 100 high at the right half of the window,
+// `top` twips down.
+QString label(int index, const char* caption, int top, const QString& tag) {
+    return record({"obj2", QString::number(index), caption, "4500", QString::number(top), "1500",
+                   "4500", tag, "1", "", "16777215", "1", "0**qk**0",
+                   "12**qk**DejaVu Sans**qk**False**qk**0"});
 }
 
 // The disc; without `sound` it has no music, no click sound and no movie file.
@@ -76,8 +78,8 @@ void writeDisc(PageProject& project, bool sound) {
     project.page("1", {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
                                "9000", "2400", "", "0", "", "0", "0"}),
                        record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
-                       label("Nothing", 0, "full"), label("Stop music", 1500, "sunstop"),
-                       label("Movie", 3000, "movon***Sepa***Data\\movie.avi")});
+                       label(1, "Nothing", 0, "full"), label(2, "Stop music", 1500, "sunstop"),
+                       label(3, "Movie", 3000, "movon***Sepa***Data\\movie.avi")});
     project.build();
     if (sound) {
         project.dataFile("movie.avi", movieWithSound());
@@ -240,9 +242,7 @@ TEST(SoundServerUnderWindowManager, RunsTheProgramCases) {
     runUnderWindowManager("SoundServerWithManager.*");
 }
 
-// Not run yet: the movie stands on its first picture (its pipeline is left waiting in its
-// preroll), with a working server, a silent one or none; the case shows it once enabled.
-TEST_F(SoundServerWithManager, DISABLED_AWorkingServerHearsTheMusicTheClickAndTheMovie) {
+TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
     start(Server::Works);
     if (HasFatalFailure()) return;
     heard(0, kRate, "the background music");
@@ -259,9 +259,7 @@ TEST_F(SoundServerWithManager, DISABLED_AWorkingServerHearsTheMusicTheClickAndTh
     endsOnAltF4();
 }
 
-// Not run yet: the movie stands on its first picture (its pipeline is left waiting in its
-// preroll), with a working server, a silent one or none; the case shows it once enabled.
-TEST_F(SoundServerWithManager, DISABLED_AServerThatAnswersLateIsHeardFromThenOn) {
+TEST_F(SoundServerWithManager, AServerThatAnswersLateIsHeardFromThenOn) {
     start(Server::AnswersLater);
     if (HasFatalFailure()) return;
     // The server takes the music's connection and says nothing: the page still plays its movie.
@@ -274,9 +272,7 @@ TEST_F(SoundServerWithManager, DISABLED_AServerThatAnswersLateIsHeardFromThenOn)
     endsOnAltF4();
 }
 
-// Not run yet: the movie stands on its first picture (its pipeline is left waiting in its
-// preroll), with a working server, a silent one or none; the case shows it once enabled.
-TEST_F(SoundServerWithManager, DISABLED_AServerThatNeverAnswersHoldsNothing) {
+TEST_F(SoundServerWithManager, AServerThatNeverAnswersHoldsNothing) {
     start(Server::NeverAnswers);
     if (HasFatalFailure()) return;
     for (const QPoint at : {kNothingLabel, kNothingLabel, kMovieLabel})
@@ -289,8 +285,7 @@ TEST_F(SoundServerWithManager, DISABLED_AServerThatNeverAnswersHoldsNothing) {
 
 // A disc that plays no sound never loads the sound system: neither the runtime's sound module
 // nor GStreamer is mapped after its page showed and a label was clicked.
-// Not seen to pass yet: written at the end of a session and never run to its end.
-TEST_F(SoundServerWithManager, DISABLED_ADiscWithoutSoundLoadsNoSoundLibrary) {
+TEST_F(SoundServerWithManager, ADiscWithoutSoundLoadsNoSoundLibrary) {
     start(Server::NeverAnswers, false);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
@@ -301,9 +296,7 @@ TEST_F(SoundServerWithManager, DISABLED_ADiscWithoutSoundLoadsNoSoundLibrary) {
     endsOnAltF4();
 }
 
-// Not run yet: the movie stands on its first picture (its pipeline is left waiting in its
-// preroll), with a working server, a silent one or none; the case shows it once enabled.
-TEST_F(SoundServerWithManager, DISABLED_AServerStoppedWhileTheMusicPlaysHoldsNothing) {
+TEST_F(SoundServerWithManager, AServerStoppedWhileTheMusicPlaysHoldsNothing) {
     start(Server::StopsWhilePlaying);
     if (HasFatalFailure()) return;
     heard(0, kRate, "the background music");

@@ -19,6 +19,10 @@ int64_t monotonicNs() {
 // The sound the sink may hold queued before new sound is dropped: short, so that sound that
 // waited for a slow sink is not heard late.
 constexpr guint64 kQueueNs = 300 * guint64(1000000);
+// How long an output let go of may play out the sound it was handed, at the most.
+constexpr GstClockTime kPlayOutNs = 1000 * GST_MSECOND;
+// What a piece of sound without a duration counts for in the sound that waits for an output.
+constexpr guint64 kUnknownPieceNs = 20 * guint64(1000000);
 
 GstPadProbeReturn noteTaken(GstPad*, GstPadProbeInfo*, gpointer data) {
     static_cast<std::atomic<int64_t>*>(data)->store(monotonicNs());
@@ -35,6 +39,8 @@ std::shared_ptr<SoundOutput> SoundOutput::start() {
 }
 
 SoundOutput::~SoundOutput() {
+    for (const auto& [sample, ns] : m_waiting)
+        gst_sample_unref(sample);
     if (m_pipeline != nullptr) gst_object_unref(m_pipeline);
 }
 
@@ -55,7 +61,7 @@ bool SoundOutput::stalled(int64_t nowNs) const {
 }
 
 void SoundOutput::feed(GstBuffer* buffer, GstCaps* caps) {
-    if (m_state.load() != State::Open || m_abandoned.load()) return;
+    if (m_abandoned.load() || m_state.load() == State::Failed) return;
     m_lastFedNs.store(monotonicNs());
     // The output plays sound as it comes, at the pace the player keeps: its own times are the
     // output's clock's, given as the sound arrives.
@@ -64,13 +70,45 @@ void SoundOutput::feed(GstBuffer* buffer, GstCaps* caps) {
     GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
     GstSample* sample = gst_sample_new(copy, caps, nullptr, nullptr);
     gst_buffer_unref(copy);
-    gst_app_src_push_sample(GST_APP_SRC(m_source), sample);
+    {
+        std::lock_guard<std::mutex> lock(m_waitingMutex);
+        if (m_state.load() == State::Opening) {
+            const GstClockTime lasts = GST_BUFFER_DURATION(buffer);
+            const guint64 ns = GST_CLOCK_TIME_IS_VALID(lasts) ? lasts : kUnknownPieceNs;
+            m_waiting.emplace_back(sample, ns);
+            m_waitingNs += ns;
+            while (m_waitingNs > kWaitingNs && m_waiting.size() > 1) {
+                m_waitingNs -= m_waiting.front().second;
+                gst_sample_unref(m_waiting.front().first);
+                m_waiting.pop_front();
+            }
+            return;
+        }
+    }
+    if (m_state.load() == State::Open) gst_app_src_push_sample(GST_APP_SRC(m_source), sample);
     gst_sample_unref(sample);
+}
+
+bool SoundOutput::soundWaits() {
+    std::lock_guard<std::mutex> lock(m_waitingMutex);
+    return !m_waiting.empty();
+}
+
+void SoundOutput::opened(bool open) {
+    std::lock_guard<std::mutex> lock(m_waitingMutex);
+    for (const auto& [sample, ns] : m_waiting) {
+        if (open) gst_app_src_push_sample(GST_APP_SRC(m_source), sample);
+        gst_sample_unref(sample);
+    }
+    m_waiting.clear();
+    m_waitingNs = 0;
+    m_state.store(open ? State::Open : State::Failed);
 }
 
 bool SoundOutput::openSink() {
     for (const OutputSinkChoice::Candidate& candidate : OutputSinkChoice::candidates()) {
-        if (m_abandoned.load()) return false;
+        // An output let go of before it opened still plays the sound that waits for it.
+        if (m_abandoned.load() && !soundWaits()) return false;
         GstElement* pipeline = gst_pipeline_new("korvane-sound-output");
         GstElement* source = gst_element_factory_make("appsrc", nullptr);
         GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
@@ -115,21 +153,31 @@ bool SoundOutput::openSink() {
 
 void SoundOutput::run() {
     const std::shared_ptr<SoundOutput> self = shared_from_this();
-    if (openSink())
-        m_state.store(State::Open);
-    else
-        m_state.store(State::Failed);
+    opened(openSink());
     if (m_pipeline != nullptr) {
         GstBus* bus = gst_element_get_bus(m_pipeline);
+        const auto ended = GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS);
+        bool failed = false;
         while (!m_abandoned.load()) {
-            GstMessage* message = gst_bus_timed_pop_filtered(
-                bus, 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+            GstMessage* message = gst_bus_timed_pop_filtered(bus, 100 * GST_MSECOND, ended);
             if (message == nullptr) continue;
             gst_message_unref(message);
             // A sink that fails once it plays (a server that went away) is given up; the feeder
             // starts another.
             m_state.store(State::Failed);
+            failed = true;
             break;
+        }
+        if (!failed) {
+            // The sound handed over plays to its end before the output closes (a click's sound
+            // ends as its player does, with its last part still in the sink), within a bound.
+            // An output that plays out its sound waits on no server: it is not counted among
+            // those that do while it does.
+            --g_hanging;
+            gst_app_src_end_of_stream(GST_APP_SRC(m_source));
+            GstMessage* message = gst_bus_timed_pop_filtered(bus, kPlayOutNs, ended);
+            if (message != nullptr) gst_message_unref(message);
+            ++g_hanging;
         }
         gst_object_unref(bus);
         while (!m_abandoned.load())

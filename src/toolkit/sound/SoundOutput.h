@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace korvane {
 
@@ -13,7 +16,8 @@ namespace korvane {
 // thread of its own. Whatever talks to a sound server (the server's connection, the stream's
 // open, a write the server does not take) waits there and nowhere else: a server that never
 // answers holds that thread and nothing the user meets. Feeding never blocks: while the output
-// is not open the sound is dropped, and a queue that the sink does not drain drops its newest.
+// opens, the last kWaitingNs of sound wait for it (a click is over before its output opens); an
+// output that failed drops the sound, and a queue that the sink does not drain drops its oldest.
 class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
   public:
     enum class State { Opening, Open, Failed };
@@ -36,6 +40,8 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     static constexpr int kMaxHanging = 4;
     // A sink that has taken nothing for this long while sound is fed has stalled.
     static constexpr int64_t kStallNs = 1500 * int64_t(1000000);
+    // The sound that waits for an output to open, at the most.
+    static constexpr guint64 kWaitingNs = 1000 * guint64(1000000);
 
     ~SoundOutput();
 
@@ -43,6 +49,9 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     SoundOutput() = default;
     void run();
     bool openSink();
+    // The output has opened (or failed): the sound that waited goes out (or is dropped).
+    void opened(bool open);
+    bool soundWaits();
 
     std::atomic<State> m_state{State::Opening};
     std::atomic<bool> m_abandoned{false};
@@ -51,6 +60,10 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     // Set before the state turns Open, and kept until the output is destroyed.
     GstElement* m_pipeline = nullptr;
     GstElement* m_source = nullptr;
+    // The sound fed while the output opens, with the time each piece lasts.
+    std::mutex m_waitingMutex;
+    std::deque<std::pair<GstSample*, guint64>> m_waiting;
+    guint64 m_waitingNs = 0;
 };
 
 } // namespace korvane

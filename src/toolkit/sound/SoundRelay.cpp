@@ -119,6 +119,10 @@ gboolean relayEvent(GstBaseSink* sink, GstEvent* event) {
     if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START ||
         GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP)
         asRelay(sink)->relay->newSound();
+    // At the sound's end its output plays out what it holds and closes: a sound server can hold
+    // back the end of a short sound (a click) until more sound comes, and the next sound opens
+    // an output of its own.
+    if (GST_EVENT_TYPE(event) == GST_EVENT_EOS) asRelay(sink)->relay->stop();
     return GST_BASE_SINK_CLASS(parentClass)->event(sink, event);
 }
 
