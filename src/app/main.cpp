@@ -4,7 +4,6 @@
 #include "services/DisplayResolution.h"
 #include "shell/MainWindow.h"
 #include "shell/StartupWindow.h"
-#include "toolkit/SoundOutputCheck.h"
 #include "toolkit/SoundSinkChoice.h"
 #include "toolkit/UserInterfaceThread.h"
 #include "toolkit/WidgetPlatformServices.h"
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName(QStringLiteral("Korvane"));
         QApplication::setQuitOnLastWindowClosed(false);
         korvane::WidgetPlatformServices::install();
-        korvane::SoundOutputCheck::start();
 
         std::unique_ptr<korvane::MainWindow> mainWindow;
         korvane::StartupWindow startup([&mainWindow] {

@@ -10,12 +10,18 @@
 
 namespace korvane::test {
 
-// The runtime as a user has it on a disc: its executable beside the archive, so that the runtime's
-// folder is the disc's. False when it could not be put there.
+// A file of the build put into a folder of the disc: linked, or copied where it cannot be.
+inline bool placeFile(const QString& file, const QString& copy) {
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(copy).constData()) == 0 ||
+           QFile::copy(file, copy);
+}
+
+// The runtime as a user has it on a disc: its executable and its sound module beside the archive,
+// so that the runtime's folder is the disc's. False when they could not be put there.
 inline bool placeRuntime(const QString& discFolder) {
-    const QString runtime = discFolder + "/korvane";
-    return ::link(KORVANE_EXECUTABLE, QFile::encodeName(runtime).constData()) == 0 ||
-           QFile::copy(KORVANE_EXECUTABLE, runtime);
+    return placeFile(QStringLiteral(KORVANE_EXECUTABLE), discFolder + "/korvane") &&
+           placeFile(QStringLiteral(KORVANE_SOUND_MODULE_DIR "/libkorvane_sound.so"),
+                     discFolder + "/libkorvane_sound.so");
 }
 
 // A program of the desktop the tests drive the runtime with (xdotool); "" with a failure that

@@ -13,6 +13,7 @@
 #include "support/ui/PageProject.h"
 #include "support/ui/WindowManagerRun.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -68,7 +69,8 @@ void writeDisc(PageProject& project) {
                                "0**qk**0", "12**qk**DejaVu Sans**qk**False**qk**0"})});
     project.build();
     project.dataFile("movie.avi", movieWithSound());
-    writeToneWav(project.folder() + "/Data/sound/music.wav", 20000);
+    ASSERT_TRUE(QDir().mkpath(project.folder() + "/Data/sound"));
+    ASSERT_FALSE(writeToneWav(project.folder() + "/Data/sound/music.wav", 20000).isEmpty());
     ASSERT_TRUE(placeRuntime(project.folder()));
 }
 

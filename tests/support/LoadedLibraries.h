@@ -9,6 +9,8 @@ class LoadedLibraries {
   public:
     // Whether a mapped file's name contains the text (false where the system cannot tell).
     static bool contains(const QString& nameFragment);
+    // The same for another process of this user, by its process id.
+    static bool containsIn(qint64 processId, const QString& nameFragment);
 };
 
 } // namespace korvane::test

@@ -3,7 +3,7 @@
 #include "controls/media/PlayList.h"
 #include "controls/media/VideoArea.h"
 #include "controls/media/WebAddressUrl.h"
-#include "toolkit/SoundOutputCheck.h"
+#include "toolkit/SoundSystem.h"
 
 #include <QAudioOutput>
 #include <QContextMenuEvent>
@@ -68,9 +68,10 @@ EmbeddedMediaPlayer::~EmbeddedMediaPlayer() {
 
 QMediaPlayer& EmbeddedMediaPlayer::pipeline() {
     if (m_player) return *m_player;
+    QAudioOutput* output = SoundSystem::makeOutput(nullptr);
     m_player = std::make_unique<QMediaPlayer>();
-    // Without a sound output the player plays the picture alone.
-    if (SoundOutputCheck::answers()) m_player->setAudioOutput(new QAudioOutput(m_player.get()));
+    output->setParent(m_player.get());
+    m_player->setAudioOutput(output);
     connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
             &EmbeddedMediaPlayer::onStatus);
     connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {

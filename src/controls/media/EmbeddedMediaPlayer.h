@@ -106,7 +106,7 @@ class EmbeddedMediaPlayer : public Control {
     void stopPipeline();
 
     // Made with the first entry that is loaded, with its sound output: a page may hold hundreds
-    // of players that never load anything, and each pipeline probes the sound devices. The
+    // of players that never load anything, and the first loads the sound system. The
     // sound output joins before any source, as the pipeline cannot take one while it holds one.
     std::unique_ptr<QMediaPlayer> m_player;
     VideoArea* m_video;

@@ -5,7 +5,7 @@
 #include "core/Conversions.h"
 #include "core/PathResolver.h"
 #include "toolkit/PropertyBag.h"
-#include "toolkit/SoundOutputCheck.h"
+#include "toolkit/SoundSystem.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -41,35 +41,40 @@ float linearVolume(int32_t value) {
 
 } // namespace
 
-MediaPlayer::MediaPlayer(QWidget* parent)
-    : Control(parent), m_audio(SoundOutputCheck::answers() ? new QAudioOutput(this) : nullptr),
-      m_video(new VideoArea(this)) {
+MediaPlayer::MediaPlayer(QWidget* parent) : Control(parent), m_video(new VideoArea(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     m_video->installEventFilter(this);
-    // Without a sound output the player plays the picture alone.
-    if (m_audio != nullptr) m_player.setAudioOutput(m_audio);
-    m_player.setVideoSink(m_video->videoSink());
     m_stateTimer.setEnabled(false);
     m_stateTimer.setInterval(kStateTimerMs);
     m_stateTimer.setHandler([this] { onStateTimer(); });
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayer::onMediaStatus);
-    connect(&m_player, &QMediaPlayer::durationChanged, this, &MediaPlayer::onDuration);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error == QMediaPlayer::NoError) return;
-        m_openFailed = m_opening || m_openFailed;
-        m_opening = false;
-        m_pendingSeek.reset();
-    });
     placeVideo();
 }
 
 MediaPlayer::~MediaPlayer() {
     m_stateTimer.setEnabled(false);
-    m_player.stop();
+    if (m_player) m_player->stop();
+}
+
+QMediaPlayer& MediaPlayer::pipeline() {
+    if (m_player) return *m_player;
+    m_audio = SoundSystem::makeOutput(this);
+    m_player = std::make_unique<QMediaPlayer>();
+    m_player->setAudioOutput(m_audio);
+    m_player->setVideoSink(m_video->videoSink());
+    QMediaPlayer* player = m_player.get();
+    connect(player, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayer::onMediaStatus);
+    connect(player, &QMediaPlayer::durationChanged, this, &MediaPlayer::onDuration);
+    connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error == QMediaPlayer::NoError) return;
+        m_openFailed = m_opening || m_openFailed;
+        m_opening = false;
+        m_pendingSeek.reset();
+    });
+    return *m_player;
 }
 
 VideoArea* MediaPlayer::videoArea() const {
@@ -102,7 +107,7 @@ void MediaPlayer::setStartPosition(double seconds) {
 
 double MediaPlayer::CurrentPosition() {
     if (!m_playing) return 0;
-    m_currentPosition = double(m_player.position()) / 1000.0;
+    m_currentPosition = double(pipelinePosition()) / 1000.0;
     return m_currentPosition;
 }
 
@@ -114,7 +119,7 @@ void MediaPlayer::setCurrentPosition(double seconds) {
 
 double MediaPlayer::mediaPosition() const {
     if (m_pendingSeek) return *m_pendingSeek;
-    return double(m_player.position()) / 1000.0;
+    return double(pipelinePosition()) / 1000.0;
 }
 
 double MediaPlayer::heldPosition() const {
@@ -152,7 +157,7 @@ void MediaPlayer::openMovie(const QString& name) {
         m_state = State::Stopped;
     } else {
         m_opening = true;
-        m_player.setSource(QUrl::fromLocalFile(path));
+        pipeline().setSource(QUrl::fromLocalFile(path));
         m_state = State::Stopped;
     }
     ContinuePlay();
@@ -162,8 +167,10 @@ void MediaPlayer::closeMovie() {
     m_playing = false;
     m_opening = false;
     m_pendingSeek.reset();
-    m_player.stop();
-    m_player.setSource(QUrl());
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
     m_state = State::Empty;
 }
 
@@ -181,13 +188,13 @@ void MediaPlayer::ContinuePlay() {
     m_playing = true;
     m_endSeen = false;
     m_state = State::Playing;
-    if (!m_openFailed) m_player.play();
+    if (!m_openFailed) pipeline().play();
 }
 
 void MediaPlayer::PauseAMovie() {
     m_stateTimer.setEnabled(false);
     if (!m_playing) return;
-    m_player.pause();
+    if (m_player) m_player->pause();
     m_playing = false;
     m_state = State::Paused;
     raise(m_events.OnUserPause, true);
@@ -206,38 +213,38 @@ void MediaPlayer::StopAMovie() {
 void MediaPlayer::stopPlayback() {
     // Only running media is stopped and rewound; paused media keeps its position.
     if (!m_playing) return;
-    m_player.pause();
+    if (m_player) m_player->pause();
     m_playing = false;
     m_state = State::Stopped;
     MovieSeek(0);
 }
 
 void MediaPlayer::MovieSeek(double seconds) {
-    if (m_player.source().isEmpty() || !std::isfinite(seconds)) return;
+    if (!hasSource() || !std::isfinite(seconds)) return;
     const double clamped = std::max(0.0, seconds);
     if (m_opening || m_pendingSeek) {
         m_pendingSeek = clamped;
         return;
     }
-    m_player.setPosition(qint64(std::llround(clamped * 1000.0)));
+    m_player->setPosition(qint64(std::llround(clamped * 1000.0)));
     // Media that reached its end before the tick reported it is still playing: the seek takes
     // it away from the end, so it plays on from there and only a later end is reported. The
     // backend stops at the end, so it is started again.
     if (m_playing && m_endSeen) {
         m_endSeen = false;
-        m_player.play();
+        m_player->play();
     }
 }
 
 bool MediaPlayer::SetMediaVolume(int32_t value) {
-    if (m_player.source().isEmpty() || value < kSilence || value > 0) return false;
+    if (!hasSource() || value < kSilence || value > 0) return false;
     m_volume = value;
     if (m_audio != nullptr) m_audio->setVolume(linearVolume(value));
     return true;
 }
 
 bool MediaPlayer::SetMediaBalance(int32_t value) {
-    if (m_player.source().isEmpty() || value < -10000 || value > 10000) return false;
+    if (!hasSource() || value < -10000 || value > 10000) return false;
     m_balance = value;
     return true;
 }
@@ -267,7 +274,7 @@ void MediaPlayer::onStateTimer() {
         raise(m_events.movierun, false);
         return;
     }
-    if (!m_opening) m_currentPosition = double(m_player.position()) / 1000.0;
+    if (!m_opening) m_currentPosition = double(pipelinePosition()) / 1000.0;
     raise(m_events.movierun, true);
 }
 
@@ -300,7 +307,7 @@ void MediaPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
 void MediaPlayer::applyPendingSeek() {
     const double seek = *m_pendingSeek;
     m_pendingSeek.reset();
-    m_player.setPosition(qint64(std::llround(seek * 1000.0)));
+    if (m_player) m_player->setPosition(qint64(std::llround(seek * 1000.0)));
 }
 
 void MediaPlayer::onDuration(qint64 milliseconds) {

@@ -7,6 +7,7 @@
 #include <QMediaPlayer>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAudioOutput;
@@ -100,9 +101,14 @@ class MediaPlayer : public Control {
     void onDuration(qint64 milliseconds);
     void raise(const std::function<void(bool)>& handler, bool value);
 
-    QMediaPlayer m_player;
-    // None where the sound system did not answer in time: the player then plays pictures alone.
-    QAudioOutput* m_audio;
+    // The media pipeline and its sound output, made with the first media the player opens: the
+    // sound system is loaded with the first sound a disc plays, never for a page that plays none.
+    QMediaPlayer& pipeline();
+    qint64 pipelinePosition() const { return m_player ? m_player->position() : 0; }
+    bool hasSource() const { return m_player && !m_player->source().isEmpty(); }
+
+    std::unique_ptr<QMediaPlayer> m_player;
+    QAudioOutput* m_audio = nullptr;
     VideoArea* m_video;
     Timer m_stateTimer;
     MediaPlayerEvents m_events;

@@ -5,6 +5,7 @@
 #include "controls/media/WebEngineModule.h"
 #include "support/TestVerdict.h"
 #include "toolkit/SoundSinkChoice.h"
+#include "toolkit/SoundSystem.h"
 #include "toolkit/UserInterfaceThread.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
             korvane::WebEngineModule::addSearchFolder(QStringLiteral(KORVANE_WEB_MODULE_DIR));
 #endif
         }
+        korvane::SoundSystem::addSearchFolder(QStringLiteral(KORVANE_SOUND_MODULE_DIR));
         ::testing::InitGoogleTest(&argc, argv);
         return korvane::test::verdictOf(RUN_ALL_TESTS());
     });

@@ -1,0 +1,309 @@
+// The program with a real PulseAudio server of its own (tests/support/with-sound-server): a disc
+// with background music, a click sound and a movie with a sound track. Where the server works,
+// the music, the click and the movie's sound reach it; where it answers only later, the music is
+// heard from then on; where it never answers, or stops while the music plays, every click is
+// answered and Alt+F4 ends the program within 2 s.
+
+#include "DiscRuntime.h"
+#include "support/LoadedLibraries.h"
+#include "support/LocalSocketServer.h"
+#include "support/MediaFixtures.h"
+#include "support/TestSupport.h"
+#include "support/avi/MjpegAvi.h"
+#include "support/ui/DesktopInput.h"
+#include "support/ui/PageProject.h"
+#include "support/ui/WindowManagerRun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include <signal.h>
+
+using namespace korvane::test;
+
+namespace {
+
+const QString kRunner = QStringLiteral(KORVANE_SOUND_SERVER_RUNNER);
+const QString kServerFolder = QStringLiteral(KORVANE_SOUND_SERVER_DIR);
+
+// The labels of the page (pixels) and the movie's place.
+const QPoint kNothingLabel(450, 50); // "full": nothing but the click sound
+const QPoint kStopMusicLabel(450, 150);
+const QPoint kMovieLabel(450, 250);
+constexpr int kMovieLeft = 20, kMovieTop = 20, kMovieWidth = 200, kMovieHeight = 160;
+
+constexpr int kRate = 8000; // the recording's samples a second
+constexpr int kLoud = 200;  // a sample of sound (the tones reach 800), against the output's zeros
+constexpr qint64 kExitBoundMs = 2000;
+const QString kSoundModule = QStringLiteral("libkorvane_sound");
+
+QByteArray movieWithSound() {
+    constexpr int kFrames = 80, kFps = 10;
+    MjpegAviSound sound;
+    sound.sampleRate = kRate;
+    for (int i = 0; i < kFrames * kRate / kFps; ++i)
+        sound.samples << qint16(6000 * std::sin(2 * M_PI * 300 * i / kRate));
+    return mjpegAvi(
+        kFrames, kFps, QSize(160, 120),
+        [](int frame) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv((frame * 37) % 360, 255, 255));
+            return image;
+        },
+        sound);
+}
+
+// A label of its own (`index`), 300 pixels wide and 100 high at the right half of the window,
+// `top` twips down.
+QString label(int index, const char* caption, int top, const QString& tag) {
+    return record({"obj2", QString::number(index), caption, "4500", QString::number(top), "1500",
+                   "4500", tag, "1", "", "16777215", "1", "0**qk**0",
+                   "12**qk**DejaVu Sans**qk**False**qk**0"});
+}
+
+// The disc; without `sound` it has no music, no click sound and no movie file.
+void writeDisc(PageProject& project, bool sound) {
+    project.page("1", {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
+                               "9000", "2400", "", "0", "", "0", "0"}),
+                       record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
+                       label(1, "Nothing", 0, "full"), label(2, "Stop music", 1500, "sunstop"),
+                       label(3, "Movie", 3000, "movon***Sepa***Data\\movie.avi")});
+    project.build();
+    if (sound) {
+        project.dataFile("movie.avi", movieWithSound());
+        ASSERT_TRUE(QDir().mkpath(project.folder() + "/Data/sound"));
+        ASSERT_FALSE(writeToneWav(project.folder() + "/Data/sound/music.wav", 20000).isEmpty());
+        ASSERT_FALSE(writeToneWav(project.folder() + "/Data/enter.wav", 300).isEmpty());
+    }
+    ASSERT_TRUE(placeRuntime(project.folder()));
+}
+
+// The loud samples the server played from byte `from` of the recording on.
+int loudSince(const QString& recording, qint64 from) {
+    QFile file(recording);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return 0;
+    const QByteArray bytes = file.readAll();
+    int loud = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto sample = qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8));
+        if (std::abs(int(sample)) > kLoud) ++loud;
+    }
+    return loud;
+}
+
+qint64 recorded(const QString& recording) {
+    return QFileInfo(recording).size() & ~qint64(1);
+}
+
+// Waits until the last half second of the recording is silent; its size then.
+qint64 waitSilence(const QString& recording) {
+    qint64 at = -1;
+    waitUntil([&] {
+        const qint64 size = recorded(recording);
+        if (size < kRate) return false;
+        if (loudSince(recording, size - kRate) > 0) return false;
+        at = size;
+        return true;
+    });
+    return at;
+}
+
+bool clickAt(const QString& window, QPoint point) {
+    return QProcess::execute(desktopTool("xdotool"),
+                             {"mousemove", "--window", window, QString::number(point.x()),
+                              QString::number(point.y()), "click", "1"}) == 0;
+}
+
+QRgb movieMiddle(const QString& window) {
+    const QImage shot =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(window.toULongLong(), kMovieLeft, kMovieTop, kMovieWidth, kMovieHeight)
+            .toImage();
+    if (shot.isNull()) return 0;
+    return shot.pixel(shot.width() / 2, shot.height() / 2) & 0xffffffu;
+}
+
+// The movie's pictures change on the screen: the window's thread paints them.
+bool moviePlays(const QString& window) {
+    QSet<QRgb> shown;
+    return waitUntil([&] {
+        const QRgb middle = movieMiddle(window);
+        if (qRed(middle) + qGreen(middle) + qBlue(middle) > 0 && middle != 0xffffffu)
+            shown.insert(middle);
+        return shown.size() >= 3;
+    });
+}
+
+enum class Server { Works, AnswersLater, NeverAnswers, StopsWhilePlaying };
+
+struct ProgramRun {
+    QProcess program;
+    QString window;
+    QString recording;
+    qint64 serverPid = 0;
+};
+
+class SoundServerWithManager : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
+    }
+    void TearDown() override {
+        if (m_run.serverPid > 0) ::kill(pid_t(m_run.serverPid), SIGCONT);
+        if (m_run.program.state() != QProcess::NotRunning) {
+            m_run.program.kill();
+            m_run.program.waitForFinished(10000);
+        }
+    }
+
+    // Starts the program beside a server as `server` asks, and waits for its page.
+    void start(Server server, bool discWithSound = true) {
+        writeDisc(m_project, discWithSound);
+        if (HasFatalFailure()) return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The program chooses its sound sinks itself, as it does for a user.
+        environment.remove("GST_PLUGIN_FEATURE_RANK");
+        m_run.recording = m_folder.file("recording.raw");
+        m_run.program.setWorkingDirectory(m_project.folder());
+        m_run.program.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString runtime = m_project.folder() + "/korvane";
+        if (server == Server::NeverAnswers) {
+            // A socket that takes connections and never answers one.
+            m_silentServer = std::make_unique<LocalSocketServer>(m_folder.file("never/native"));
+            ASSERT_TRUE(m_silentServer->ok());
+            environment.insert("PULSE_SERVER", "unix:" + m_folder.file("never/native"));
+            environment.insert("XDG_RUNTIME_DIR", m_folder.path());
+            m_run.program.setProcessEnvironment(environment);
+            m_run.program.start(runtime, {});
+        } else {
+            if (server == Server::AnswersLater)
+                environment.insert("KORVANE_SOUND_SERVER_HELD", "1");
+            m_run.program.setProcessEnvironment(environment);
+            m_run.program.start(kRunner, {kServerFolder, m_run.recording, runtime});
+        }
+        ASSERT_TRUE(m_run.program.waitForStarted(30000));
+        m_run.window =
+            waitProgramWindow(m_run.program.processId(), "Sound server test", kEventWaitMs);
+        ASSERT_FALSE(m_run.window.isEmpty()) << "the page never showed";
+        if (server != Server::NeverAnswers) {
+            QFile pid(m_run.recording + ".pid");
+            ASSERT_TRUE(waitUntil([&] { return pid.exists() && pid.size() > 0; }));
+            ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+            m_run.serverPid = pid.readAll().trimmed().toLongLong();
+            ASSERT_GT(m_run.serverPid, 0);
+        }
+    }
+
+    void heard(qint64 from, int samples, const char* what) {
+        EXPECT_TRUE(waitUntil([&] { return loudSince(m_run.recording, from) >= samples; }))
+            << what << " did not reach the server (" << loudSince(m_run.recording, from)
+            << " loud samples of " << (recorded(m_run.recording) - from) / 2 << ")";
+    }
+
+    // Alt+F4 through the window manager ends the program within the bound.
+    void endsOnAltF4() {
+        EXPECT_EQ(QProcess::execute(desktopTool("xdotool"),
+                                    {"windowactivate", "--sync", m_run.window, "key", "alt+F4"}),
+                  0);
+        QElapsedTimer since;
+        since.start();
+        const bool ended = m_run.program.waitForFinished(60000);
+        const qint64 took = since.elapsed();
+        ASSERT_TRUE(ended) << "the program did not end on Alt+F4";
+        EXPECT_LT(took, kExitBoundMs) << "the program lived on " << took << " ms after Alt+F4";
+        EXPECT_EQ(m_run.program.exitStatus(), QProcess::NormalExit);
+    }
+
+    TempFolder m_folder;
+    PageProject m_project;
+    std::unique_ptr<LocalSocketServer> m_silentServer;
+    ProgramRun m_run;
+};
+
+} // namespace
+
+TEST(SoundServerUnderWindowManager, RunsTheProgramCases) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    if (QProcess::execute(kRunner,
+                          {kServerFolder, QDir::tempPath() + "/korvane-probe.raw", "true"}) == 77)
+        GTEST_SKIP() << "no mount namespace can be made here for a sound server of the test's own";
+    runUnderWindowManager("SoundServerWithManager.*");
+}
+
+TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
+    start(Server::Works);
+    if (HasFatalFailure()) return;
+    heard(0, kRate, "the background music");
+    ASSERT_TRUE(clickAt(m_run.window, kStopMusicLabel));
+    qint64 silence = waitSilence(m_run.recording);
+    ASSERT_GE(silence, 0) << "the music did not stop";
+    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    heard(silence, kRate / 10, "the click sound");
+    silence = waitSilence(m_run.recording);
+    ASSERT_GE(silence, 0);
+    ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
+    EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
+    heard(silence, 2 * kRate, "the movie's sound");
+    endsOnAltF4();
+}
+
+TEST_F(SoundServerWithManager, AServerThatAnswersLateIsHeardFromThenOn) {
+    start(Server::AnswersLater);
+    if (HasFatalFailure()) return;
+    // The server takes the music's connection and says nothing: the page still plays its movie.
+    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
+    EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
+    const qint64 before = recorded(m_run.recording);
+    ASSERT_EQ(::kill(pid_t(m_run.serverPid), SIGCONT), 0);
+    heard(before, kRate, "the sound after the server answered");
+    endsOnAltF4();
+}
+
+TEST_F(SoundServerWithManager, AServerThatNeverAnswersHoldsNothing) {
+    start(Server::NeverAnswers);
+    if (HasFatalFailure()) return;
+    for (const QPoint at : {kNothingLabel, kNothingLabel, kMovieLabel})
+        ASSERT_TRUE(clickAt(m_run.window, at));
+    EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
+    EXPECT_TRUE(LoadedLibraries::containsIn(m_run.program.processId(), kSoundModule));
+    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    endsOnAltF4();
+}
+
+// A disc that plays no sound never loads the sound system: neither the runtime's sound module
+// nor GStreamer is mapped after its page showed and a label was clicked.
+TEST_F(SoundServerWithManager, ADiscWithoutSoundLoadsNoSoundLibrary) {
+    start(Server::NeverAnswers, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickAt(m_run.window, kStopMusicLabel));
+    const qint64 pid = m_run.program.processId();
+    EXPECT_FALSE(LoadedLibraries::containsIn(pid, kSoundModule));
+    EXPECT_FALSE(LoadedLibraries::containsIn(pid, QStringLiteral("libgstreamer-1.0")));
+    endsOnAltF4();
+}
+
+TEST_F(SoundServerWithManager, AServerStoppedWhileTheMusicPlaysHoldsNothing) {
+    start(Server::StopsWhilePlaying);
+    if (HasFatalFailure()) return;
+    heard(0, kRate, "the background music");
+    ASSERT_EQ(::kill(pid_t(m_run.serverPid), SIGSTOP), 0);
+    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
+    EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
+    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    endsOnAltF4();
+}
