@@ -4,12 +4,12 @@
 // heard from then on; where it never answers, or stops while the music plays, every click is
 // answered and Alt+F4 ends the program within 2 s.
 
+#include "DiscMovie.h"
 #include "DiscRuntime.h"
 #include "support/LoadedLibraries.h"
 #include "support/LocalSocketServer.h"
 #include "support/MediaFixtures.h"
 #include "support/TestSupport.h"
-#include "support/avi/MjpegAvi.h"
 #include "support/ui/DesktopInput.h"
 #include "support/ui/PageProject.h"
 #include "support/ui/WindowManagerRun.h"
@@ -22,7 +22,6 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -42,28 +41,11 @@ const QString kServerFolder = QStringLiteral(KORVANE_SOUND_SERVER_DIR);
 const QPoint kNothingLabel(450, 50); // "full": nothing but the click sound
 const QPoint kStopMusicLabel(450, 150);
 const QPoint kMovieLabel(450, 250);
-constexpr int kMovieLeft = 20, kMovieTop = 20, kMovieWidth = 200, kMovieHeight = 160;
 
 constexpr int kRate = 8000; // the recording's samples a second
 constexpr int kLoud = 200;  // a sample of sound (the tones reach 800), against the output's zeros
 constexpr qint64 kExitBoundMs = 2000;
 const QString kSoundModule = QStringLiteral("libkorvane_sound");
-
-QByteArray movieWithSound() {
-    constexpr int kFrames = 80, kFps = 10;
-    MjpegAviSound sound;
-    sound.sampleRate = kRate;
-    for (int i = 0; i < kFrames * kRate / kFps; ++i)
-        sound.samples << qint16(6000 * std::sin(2 * M_PI * 300 * i / kRate));
-    return mjpegAvi(
-        kFrames, kFps, QSize(160, 120),
-        [](int frame) {
-            QImage image(160, 120, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv((frame * 37) % 360, 255, 255));
-            return image;
-        },
-        sound);
-}
 
 // A label of its own (`index`), 300 pixels wide and 100 high at the right half of the window,
 // `top` twips down.
@@ -82,7 +64,7 @@ void writeDisc(PageProject& project, bool sound) {
                        label(3, "Movie", 3000, "movon***Sepa***Data\\movie.avi")});
     project.build();
     if (sound) {
-        project.dataFile("movie.avi", movieWithSound());
+        project.dataFile("movie.avi", movieWithSound(300, 6000));
         ASSERT_TRUE(QDir().mkpath(project.folder() + "/Data/sound"));
         ASSERT_FALSE(writeToneWav(project.folder() + "/Data/sound/music.wav", 20000).isEmpty());
         ASSERT_FALSE(writeToneWav(project.folder() + "/Data/enter.wav", 300).isEmpty());
@@ -124,26 +106,6 @@ bool clickAt(const QString& window, QPoint point) {
     return QProcess::execute(desktopTool("xdotool"),
                              {"mousemove", "--window", window, QString::number(point.x()),
                               QString::number(point.y()), "click", "1"}) == 0;
-}
-
-QRgb movieMiddle(const QString& window) {
-    const QImage shot =
-        QGuiApplication::primaryScreen()
-            ->grabWindow(window.toULongLong(), kMovieLeft, kMovieTop, kMovieWidth, kMovieHeight)
-            .toImage();
-    if (shot.isNull()) return 0;
-    return shot.pixel(shot.width() / 2, shot.height() / 2) & 0xffffffu;
-}
-
-// The movie's pictures change on the screen: the window's thread paints them.
-bool moviePlays(const QString& window) {
-    QSet<QRgb> shown;
-    return waitUntil([&] {
-        const QRgb middle = movieMiddle(window);
-        if (qRed(middle) + qGreen(middle) + qBlue(middle) > 0 && middle != 0xffffffu)
-            shown.insert(middle);
-        return shown.size() >= 3;
-    });
 }
 
 enum class Server { Works, AnswersLater, NeverAnswers, StopsWhilePlaying };

@@ -4,11 +4,11 @@
 // sinks, shows its page with its background music, plays the movie a click starts (its pictures
 // change on the screen) and ends on Alt+F4, also where a JACK server answers.
 
+#include "DiscMovie.h"
 #include "DiscRuntime.h"
 #include "support/LocalSocketServer.h"
 #include "support/MediaFixtures.h"
 #include "support/TestSupport.h"
-#include "support/avi/MjpegAvi.h"
 #include "support/ui/DesktopInput.h"
 #include "support/ui/PageProject.h"
 #include "support/ui/WindowManagerRun.h"
@@ -37,25 +37,7 @@ const QString kFixture = QStringLiteral(KORVANE_FIXTURES_DIR "/sound/jack-stale-
 const QString kRunner = QStringLiteral(KORVANE_STALE_JACK_LOCK_RUNNER);
 
 // The movie's place on the page in pixels (20, 20; 200 x 160) and the label that starts it.
-constexpr int kMovieLeft = 20, kMovieTop = 20, kMovieWidth = 200, kMovieHeight = 160;
 const QPoint kPlayLabel(450, 150);
-
-// A movie of 8 s with sound: each of its 80 frames in a colour of its own.
-QByteArray movieWithSound() {
-    constexpr int kFrames = 80, kFps = 10, kRate = 8000;
-    MjpegAviSound sound;
-    sound.sampleRate = kRate;
-    for (int i = 0; i < kFrames * kRate / kFps; ++i)
-        sound.samples << qint16(3000 * std::sin(2 * M_PI * 440 * i / kRate));
-    return mjpegAvi(
-        kFrames, kFps, QSize(160, 120),
-        [](int frame) {
-            QImage image(160, 120, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv((frame * 37) % 360, 255, 255));
-            return image;
-        },
-        sound);
-}
 
 // Page 1: the movie's place (the page record's movie height, the status-line record's width and
 // place), a label over the right part of the window that plays the movie, and background music
@@ -68,20 +50,10 @@ void writeDisc(PageProject& project) {
                                "movon***Sepa***Data\\movie.avi", "1", "", "16777215", "1",
                                "0**qk**0", "12**qk**DejaVu Sans**qk**False**qk**0"})});
     project.build();
-    project.dataFile("movie.avi", movieWithSound());
+    project.dataFile("movie.avi", movieWithSound(440, 3000));
     ASSERT_TRUE(QDir().mkpath(project.folder() + "/Data/sound"));
     ASSERT_FALSE(writeToneWav(project.folder() + "/Data/sound/music.wav", 20000).isEmpty());
     ASSERT_TRUE(placeRuntime(project.folder()));
-}
-
-// The colour at the middle of the movie's place on the screen, as the server has it.
-QRgb movieMiddle(const QString& window) {
-    const QImage shot =
-        QGuiApplication::primaryScreen()
-            ->grabWindow(window.toULongLong(), kMovieLeft, kMovieTop, kMovieWidth, kMovieHeight)
-            .toImage();
-    if (shot.isNull()) return 0;
-    return shot.pixel(shot.width() / 2, shot.height() / 2) & 0xffffffu;
 }
 
 class StaleSoundLockWithManager : public ::testing::Test {
@@ -159,16 +131,7 @@ TEST_F(StaleSoundLockWithManager, ThePagePlaysItsMovieAndEndsOnAltF4) {
                                               QString::number(kPlayLabel.x()),
                                               QString::number(kPlayLabel.y()), "click", "1"}),
                   0);
-        QSet<QRgb> shown;
-        const bool plays = waitUntil([&] {
-            const QRgb middle = movieMiddle(window);
-            // The movie's frames are bright colours; the page is white and the place black.
-            if (qRed(middle) + qGreen(middle) + qBlue(middle) > 0 && middle != 0xffffffu)
-                shown.insert(middle);
-            return shown.size() >= 3;
-        });
-        EXPECT_TRUE(plays) << "the movie's pictures did not change on the screen (" << shown.size()
-                           << " seen)";
+        EXPECT_TRUE(moviePlays(window)) << "the movie's pictures did not change on the screen";
 
         // Alt+F4 through the window manager ends the program.
         EXPECT_EQ(QProcess::execute(xdotool, {"windowactivate", "--sync", window, "key", "alt+F4"}),

@@ -1,0 +1,53 @@
+#include "DiscMovie.h"
+
+#include "support/MediaFixtures.h"
+#include "support/avi/MjpegAvi.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+
+#include <cmath>
+
+namespace korvane::test {
+
+QByteArray movieWithSound(int toneHz, int amplitude) {
+    constexpr int kFrames = 80, kFps = 10, kRate = 8000;
+    MjpegAviSound sound;
+    sound.sampleRate = kRate;
+    for (int i = 0; i < kFrames * kRate / kFps; ++i)
+        sound.samples << qint16(amplitude * std::sin(2 * M_PI * toneHz * i / kRate));
+    return mjpegAvi(
+        kFrames, kFps, QSize(160, 120),
+        [](int frame) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv((frame * 37) % 360, 255, 255));
+            return image;
+        },
+        sound);
+}
+
+QRgb movieMiddle(const QString& window) {
+    const QImage shot =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(window.toULongLong(), kMovieLeft, kMovieTop, kMovieWidth, kMovieHeight)
+            .toImage();
+    if (shot.isNull()) return 0;
+    return shot.pixel(shot.width() / 2, shot.height() / 2) & 0xffffffu;
+}
+
+bool moviePlays(const QString& window) {
+    QSet<QRgb> shown;
+    return waitUntil([&] {
+        const QRgb middle = movieMiddle(window);
+        // The movie's frames are bright colours; the page is white and the place black.
+        if (qRed(middle) + qGreen(middle) + qBlue(middle) > 0 && middle != 0xffffffu)
+            shown.insert(middle);
+        return shown.size() >= 3;
+    });
+}
+
+} // namespace korvane::test

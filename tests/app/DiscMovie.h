@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRgb>
+#include <QString>
+
+namespace korvane::test {
+
+// The movie of the program cases' discs, and how the cases see it play: its place on the page
+// (pixels of the client area) and the middle of that place on the screen.
+constexpr int kMovieLeft = 20, kMovieTop = 20, kMovieWidth = 200, kMovieHeight = 160;
+
+// A movie of 8 s with a sound track (a tone of `toneHz` at `amplitude`, 8000 samples a second):
+// each of its 80 frames in a bright colour of its own.
+QByteArray movieWithSound(int toneHz, int amplitude);
+
+// The colour at the middle of the movie's place on the screen, as the server has it.
+QRgb movieMiddle(const QString& window);
+
+// The movie's pictures change on the screen: three of its colours show there in turn.
+bool moviePlays(const QString& window);
+
+} // namespace korvane::test
