@@ -95,8 +95,4 @@ void SoundSystem::addSearchFolder(const QString& folder) {
     state().folders.append(folder);
 }
 
-bool SoundSystem::loaded() {
-    return state().prepared;
-}
-
 } // namespace korvane

@@ -30,8 +30,6 @@ class SoundSystem {
     static QAudioOutput* makeOutput(QObject* parent);
     // Adds a folder to the module's search (the build's folder for test programs).
     static void addSearchFolder(const QString& folder);
-    // Whether the sound system has been loaded in this run.
-    static bool loaded();
 };
 
 } // namespace korvane
