@@ -2,7 +2,9 @@
 // with background music, a click sound and a movie with a sound track. Where the server works,
 // the music, the click and the movie's sound reach it; where it answers only later, the music is
 // heard from then on; where it never answers, or stops while the music plays, every click is
-// answered and Alt+F4 ends the program within 2 s.
+// answered and Alt+F4 ends the program within 2 s. Where nothing can be heard, the music and the
+// movies still take their time: the music goes on from file to file, and a movie of sound alone
+// ends, with the page's actions for its end.
 
 #include "DiscMovie.h"
 #include "DiscRuntime.h"
@@ -55,21 +57,49 @@ QString label(int index, const char* caption, int top, const QString& tag) {
                    "12**qk**DejaVu Sans**qk**False**qk**0"});
 }
 
-// The disc; without `sound` it has no music, no click sound and no movie file.
-void writeDisc(PageProject& project, bool sound) {
+// The music files of the disc of short sounds, in the order they play.
+const QStringList kShortMusic = {"a.wav", "b.wav", "c.wav"};
+
+enum class Disc {
+    // Background music, a click sound and a movie with a sound track.
+    Sound,
+    // No music, no click sound, no movie file.
+    Silent,
+    // Background music of three files of 1 s, and a movie of sound alone (2 s) whose end the
+    // page answers by ending the program.
+    ShortSounds,
+};
+
+void writeDisc(PageProject& project, Disc disc) {
+    const bool shortSounds = disc == Disc::ShortSounds;
+    const QString movie = shortSounds ? "Data\\song.wav" : "Data\\movie.avi";
     project.page("1", {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
-                               "9000", "2400", "", "0", "", "0", "0"}),
+                               "9000", "2400", "", "0", shortSounds ? "end" : "", "0", "0"}),
                        record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
                        label(1, "Nothing", 0, "full"), label(2, "Stop music", 1500, "sunstop"),
-                       label(3, "Movie", 3000, "movon***Sepa***Data\\movie.avi")});
+                       label(3, "Movie", 3000, "movon***Sepa***" + movie)});
     project.build();
-    if (sound) {
+    const QString data = project.folder() + "/Data/";
+    ASSERT_TRUE(QDir().mkpath(data + "sound"));
+    if (disc == Disc::Sound) {
         project.dataFile("movie.avi", movieWithSound(300, 6000));
-        ASSERT_TRUE(QDir().mkpath(project.folder() + "/Data/sound"));
-        ASSERT_FALSE(writeToneWav(project.folder() + "/Data/sound/music.wav", 20000).isEmpty());
-        ASSERT_FALSE(writeToneWav(project.folder() + "/Data/enter.wav", 300).isEmpty());
+        ASSERT_FALSE(writeToneWav(data + "sound/music.wav", 20000).isEmpty());
+        ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
+    } else if (shortSounds) {
+        for (const QString& music : kShortMusic)
+            ASSERT_FALSE(writeToneWav(data + "sound/" + music, 1000).isEmpty());
+        ASSERT_FALSE(writeToneWav(data + "song.wav", 2000).isEmpty());
     }
     ASSERT_TRUE(placeRuntime(project.folder()));
+}
+
+// The names of the files a process has open.
+QStringList openFiles(qint64 processId) {
+    QStringList names;
+    const QDir folder(QStringLiteral("/proc/%1/fd").arg(processId));
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::System))
+        names << QFileInfo(entry.symLinkTarget()).fileName();
+    return names;
 }
 
 // The loud samples the server played from byte `from` of the recording on.
@@ -131,8 +161,8 @@ class SoundServerWithManager : public ::testing::Test {
     }
 
     // Starts the program beside a server as `server` asks, and waits for its page.
-    void start(Server server, bool discWithSound = true) {
-        writeDisc(m_project, discWithSound);
+    void start(Server server, Disc disc = Disc::Sound) {
+        writeDisc(m_project, disc);
         if (HasFatalFailure()) return;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The program chooses its sound sinks itself, as it does for a user.
@@ -248,7 +278,7 @@ TEST_F(SoundServerWithManager, AServerThatNeverAnswersHoldsNothing) {
 // A disc that plays no sound never loads the sound system: neither the runtime's sound module
 // nor GStreamer is mapped after its page showed and a label was clicked.
 TEST_F(SoundServerWithManager, ADiscWithoutSoundLoadsNoSoundLibrary) {
-    start(Server::NeverAnswers, false);
+    start(Server::NeverAnswers, Disc::Silent);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
     ASSERT_TRUE(clickAt(m_run.window, kStopMusicLabel));
@@ -268,4 +298,39 @@ TEST_F(SoundServerWithManager, AServerStoppedWhileTheMusicPlaysHoldsNothing) {
     EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
     ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
     endsOnAltF4();
+}
+
+// Where nothing is heard the players keep the time of what they play: the music goes on from
+// file to file and starts again after the last, and a movie of sound alone ends when its length
+// has played, with the page's actions for its end (here: the program ends).
+TEST_F(SoundServerWithManager, WhereNothingIsHeardTheMusicAndTheMovieTakeTheirTime) {
+    start(Server::NeverAnswers, Disc::ShortSounds);
+    if (HasFatalFailure()) return;
+    const qint64 pid = m_run.program.processId();
+    QStringList played;
+    const QStringList twice = kShortMusic + QStringList{kShortMusic.first()};
+    // From the second file's start to the first's again the second and the third play whole.
+    QElapsedTimer sinceSecond;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QString& name : openFiles(pid)) {
+            if (!kShortMusic.contains(name) || (!played.isEmpty() && played.last() == name))
+                continue;
+            played << name;
+            if (played.size() == 2) sinceSecond.start();
+        }
+        return played.size() >= twice.size();
+    })) << "the music stood still";
+    EXPECT_EQ(played.mid(0, twice.size()), twice);
+    // A load can only make the files last longer; the bounds leave room for the time taken to
+    // look for open files.
+    if (sinceSecond.isValid())
+        EXPECT_GE(sinceSecond.elapsed(), 1800) << "the music did not take its time";
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
+    EXPECT_TRUE(m_run.program.waitForFinished(kEventWaitMs))
+        << "the movie of sound alone never ended";
+    EXPECT_GE(sinceClick.elapsed(), 1900) << "the movie did not take its time";
+    EXPECT_EQ(m_run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_run.program.exitCode(), 0);
 }
