@@ -321,10 +321,11 @@ TEST_F(SoundServerWithManager, WhereNothingIsHeardTheMusicAndTheMovieTakeTheirTi
         return played.size() >= twice.size();
     })) << "the music stood still";
     EXPECT_EQ(played.mid(0, twice.size()), twice);
-    // A load can only make the files last longer; the bounds leave room for the time taken to
-    // look for open files.
+    // A load can only make the files last longer. The second file may be seen late, by as much
+    // as the test waited for the processor: half their length is the bound, which a player that
+    // let go of the clock (it plays a file in a few milliseconds) stays far below.
     if (sinceSecond.isValid())
-        EXPECT_GE(sinceSecond.elapsed(), 1800) << "the music did not take its time";
+        EXPECT_GE(sinceSecond.elapsed(), 1000) << "the music did not take its time";
     QElapsedTimer sinceClick;
     sinceClick.start();
     ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
