@@ -86,9 +86,11 @@ TEST(PageLoopTest, PagesThatJumpToEachOtherKeepTheWindowAnsweringAndTheProgramFl
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        const int here = 0;
-        lowestStack = std::min(lowestStack, std::uintptr_t(&here));
-        highestStack = std::max(highestStack, std::uintptr_t(&here));
+        // The frame's own address: a local's may lie off the stack, where the address
+        // sanitizer keeps locals to catch their use after a return.
+        const auto here = std::uintptr_t(__builtin_frame_address(0));
+        lowestStack = std::min(lowestStack, here);
+        highestStack = std::max(highestStack, here);
         if (!seen.contains(window.Caption())) seen << window.Caption();
         const int visits = window.variables.valueOf("visits").value_or("0").toInt();
         if (visits >= 100 && early.files == 0) early = holdings();
