@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFile>
+#include <QPoint>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 
@@ -30,6 +32,13 @@ inline QString desktopTool(const char* name) {
     const QString path = QStandardPaths::findExecutable(name);
     EXPECT_FALSE(path.isEmpty()) << name << " is missing: run scripts/setup";
     return path;
+}
+
+// A left click at `point` of the window's client area, through the display server.
+inline bool clickIn(const QString& window, QPoint point) {
+    return QProcess::execute(desktopTool("xdotool"),
+                             {"mousemove", "--window", window, QString::number(point.x()),
+                              QString::number(point.y()), "click", "1"}) == 0;
 }
 
 } // namespace korvane::test

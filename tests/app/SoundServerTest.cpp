@@ -132,12 +132,6 @@ qint64 waitSilence(const QString& recording) {
     return at;
 }
 
-bool clickAt(const QString& window, QPoint point) {
-    return QProcess::execute(desktopTool("xdotool"),
-                             {"mousemove", "--window", window, QString::number(point.x()),
-                              QString::number(point.y()), "click", "1"}) == 0;
-}
-
 enum class Server { Works, AnswersLater, NeverAnswers, StopsWhilePlaying };
 
 struct ProgramRun {
@@ -238,14 +232,14 @@ TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
     start(Server::Works);
     if (HasFatalFailure()) return;
     heard(0, kRate, "the background music");
-    ASSERT_TRUE(clickAt(m_run.window, kStopMusicLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel));
     qint64 silence = waitSilence(m_run.recording);
     ASSERT_GE(silence, 0) << "the music did not stop";
-    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
     heard(silence, kRate / 10, "the click sound");
     silence = waitSilence(m_run.recording);
     ASSERT_GE(silence, 0);
-    ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
     EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
     heard(silence, 2 * kRate, "the movie's sound");
     endsOnAltF4();
@@ -255,8 +249,8 @@ TEST_F(SoundServerWithManager, AServerThatAnswersLateIsHeardFromThenOn) {
     start(Server::AnswersLater);
     if (HasFatalFailure()) return;
     // The server takes the music's connection and says nothing: the page still plays its movie.
-    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
-    ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
     EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
     const qint64 before = recorded(m_run.recording);
     ASSERT_EQ(::kill(pid_t(m_run.serverPid), SIGCONT), 0);
@@ -268,10 +262,10 @@ TEST_F(SoundServerWithManager, AServerThatNeverAnswersHoldsNothing) {
     start(Server::NeverAnswers);
     if (HasFatalFailure()) return;
     for (const QPoint at : {kNothingLabel, kNothingLabel, kMovieLabel})
-        ASSERT_TRUE(clickAt(m_run.window, at));
+        ASSERT_TRUE(clickIn(m_run.window, at));
     EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
     EXPECT_TRUE(LoadedLibraries::containsIn(m_run.program.processId(), kSoundModule));
-    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
     endsOnAltF4();
 }
 
@@ -280,8 +274,8 @@ TEST_F(SoundServerWithManager, AServerThatNeverAnswersHoldsNothing) {
 TEST_F(SoundServerWithManager, ADiscWithoutSoundLoadsNoSoundLibrary) {
     start(Server::NeverAnswers, Disc::Silent);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
-    ASSERT_TRUE(clickAt(m_run.window, kStopMusicLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel));
     const qint64 pid = m_run.program.processId();
     EXPECT_FALSE(LoadedLibraries::containsIn(pid, kSoundModule));
     EXPECT_FALSE(LoadedLibraries::containsIn(pid, QStringLiteral("libgstreamer-1.0")));
@@ -293,10 +287,10 @@ TEST_F(SoundServerWithManager, AServerStoppedWhileTheMusicPlaysHoldsNothing) {
     if (HasFatalFailure()) return;
     heard(0, kRate, "the background music");
     ASSERT_EQ(::kill(pid_t(m_run.serverPid), SIGSTOP), 0);
-    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
-    ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
     EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
-    ASSERT_TRUE(clickAt(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
     endsOnAltF4();
 }
 
@@ -324,11 +318,12 @@ TEST_F(SoundServerWithManager, WhereNothingIsHeardTheMusicAndTheMovieTakeTheirTi
     // A load can only make the files last longer. The second file may be seen late, by as much
     // as the test waited for the processor: half their length is the bound, which a player that
     // let go of the clock (it plays a file in a few milliseconds) stays far below.
-    if (sinceSecond.isValid())
+    if (sinceSecond.isValid()) {
         EXPECT_GE(sinceSecond.elapsed(), 1000) << "the music did not take its time";
+    }
     QElapsedTimer sinceClick;
     sinceClick.start();
-    ASSERT_TRUE(clickAt(m_run.window, kMovieLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
     EXPECT_TRUE(m_run.program.waitForFinished(kEventWaitMs))
         << "the movie of sound alone never ended";
     EXPECT_GE(sinceClick.elapsed(), 1900) << "the movie did not take its time";

@@ -127,10 +127,7 @@ TEST_F(StaleSoundLockWithManager, ThePagePlaysItsMovieAndEndsOnAltF4) {
         }
 
         // The label starts the movie; its pictures change on the screen.
-        EXPECT_EQ(QProcess::execute(xdotool, {"mousemove", "--window", window,
-                                              QString::number(kPlayLabel.x()),
-                                              QString::number(kPlayLabel.y()), "click", "1"}),
-                  0);
+        EXPECT_TRUE(clickIn(window, kPlayLabel));
         EXPECT_TRUE(moviePlays(window)) << "the movie's pictures did not change on the screen";
 
         // Alt+F4 through the window manager ends the program.

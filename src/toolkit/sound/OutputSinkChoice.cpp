@@ -6,16 +6,15 @@ namespace korvane {
 
 const char* const OutputSinkChoice::kRelayName = "korvanesoundrelay";
 
-std::vector<OutputSinkChoice::Candidate> OutputSinkChoice::candidates() {
+std::vector<GstElementFactory*> OutputSinkChoice::candidates() {
     GList* factories = gst_element_factory_list_get_elements(
         GST_ELEMENT_FACTORY_TYPE_SINK | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_MARGINAL);
     factories = g_list_sort(factories, gst_plugin_feature_rank_compare_func);
-    std::vector<Candidate> found;
+    std::vector<GstElementFactory*> found;
     for (GList* item = factories; item != nullptr; item = item->next) {
         auto* factory = GST_ELEMENT_FACTORY(item->data);
         if (std::strcmp(GST_OBJECT_NAME(factory), kRelayName) == 0) continue;
-        // The registry keeps its factories for the whole run.
-        found.push_back({factory});
+        found.push_back(factory);
     }
     gst_plugin_feature_list_free(factories);
     return found;

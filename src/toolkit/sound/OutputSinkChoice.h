@@ -10,10 +10,8 @@ namespace korvane {
 // rank, by rank, as GStreamer's automatic sink chooses, but never the program's own relay.
 class OutputSinkChoice {
   public:
-    struct Candidate {
-        GstElementFactory* factory; // owned by the registry for the run
-    };
-    static std::vector<Candidate> candidates();
+    // The factories are the registry's, kept for the run.
+    static std::vector<GstElementFactory*> candidates();
     // The relay's factory name, which no output uses.
     static const char* const kRelayName;
 };

@@ -12,10 +12,6 @@ namespace {
 
 std::atomic<int> g_hanging{0};
 
-int64_t monotonicNs() {
-    return int64_t(g_get_monotonic_time()) * 1000;
-}
-
 // The sound the sink may hold queued before new sound is dropped: short, so that sound that
 // waited for a slow sink is not heard late.
 constexpr guint64 kQueueNs = 300 * guint64(1000000);
@@ -25,7 +21,7 @@ constexpr GstClockTime kPlayOutNs = 1000 * GST_MSECOND;
 constexpr guint64 kUnknownPieceNs = 20 * guint64(1000000);
 
 GstPadProbeReturn noteTaken(GstPad*, GstPadProbeInfo*, gpointer data) {
-    static_cast<std::atomic<int64_t>*>(data)->store(monotonicNs());
+    static_cast<std::atomic<int64_t>*>(data)->store(SoundOutput::nowNs());
     return GST_PAD_PROBE_OK;
 }
 
@@ -62,7 +58,7 @@ bool SoundOutput::stalled(int64_t nowNs) const {
 
 void SoundOutput::feed(GstBuffer* buffer, GstCaps* caps) {
     if (m_abandoned.load() || m_state.load() == State::Failed) return;
-    m_lastFedNs.store(monotonicNs());
+    m_lastFedNs.store(SoundOutput::nowNs());
     // The output plays sound as it comes, at the pace the player keeps: its own times are the
     // output's clock's, given as the sound arrives.
     GstBuffer* copy = gst_buffer_copy(buffer);
@@ -106,14 +102,14 @@ void SoundOutput::opened(bool open) {
 }
 
 bool SoundOutput::openSink() {
-    for (const OutputSinkChoice::Candidate& candidate : OutputSinkChoice::candidates()) {
+    for (GstElementFactory* factory : OutputSinkChoice::candidates()) {
         // An output let go of before it opened still plays the sound that waits for it.
         if (m_abandoned.load() && !soundWaits()) return false;
         GstElement* pipeline = gst_pipeline_new("korvane-sound-output");
         GstElement* source = gst_element_factory_make("appsrc", nullptr);
         GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
         GstElement* resample = gst_element_factory_make("audioresample", nullptr);
-        GstElement* sink = gst_element_factory_create(candidate.factory, nullptr);
+        GstElement* sink = gst_element_factory_create(factory, nullptr);
         if (source == nullptr || convert == nullptr || resample == nullptr || sink == nullptr) {
             for (GstElement* e : {source, convert, resample, sink})
                 if (e != nullptr) gst_object_unref(gst_object_ref_sink(e));
@@ -145,7 +141,7 @@ bool SoundOutput::openSink() {
         }
         m_pipeline = pipeline;
         m_source = source;
-        m_lastTakenNs.store(monotonicNs());
+        m_lastTakenNs.store(SoundOutput::nowNs());
         return true;
     }
     return false;

@@ -24,6 +24,8 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
 
     // Starts the output's thread, which opens it. The thread holds the output until it ends.
     static std::shared_ptr<SoundOutput> start();
+    // The monotonic clock in nanoseconds, which every time of the outputs and relays is read on.
+    static int64_t nowNs() { return int64_t(g_get_monotonic_time()) * 1000; }
 
     // Hands one buffer of sound in `caps` to the output; never waits.
     void feed(GstBuffer* buffer, GstCaps* caps);

@@ -71,7 +71,7 @@ void SoundRelay::render(GstBuffer* buffer) {
     GstCaps* caps = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        output = outputFor(int64_t(g_get_monotonic_time()) * 1000);
+        output = outputFor(SoundOutput::nowNs());
         if (m_caps != nullptr) caps = gst_caps_ref(m_caps);
     }
     if (output && caps != nullptr) output->feed(buffer, caps);
