@@ -3,6 +3,7 @@
 #include "runtime/PictureButtonTemplates.h"
 #include "runtime/TemplateElement.h"
 #include "runtime/TemplateFont.h"
+#include "runtime/WindowDecorations.h"
 
 namespace korvane {
 
@@ -123,6 +124,12 @@ PageSurface::PageSurface(QWidget* parent)
 }
 
 PageSurface::~PageSurface() = default;
+
+void PageSurface::Form_Resize() {
+    // Every size change reaches this handler, also one made while the window was hidden (sent
+    // as it is shown) and one that the window's message filters took first.
+    if (m_hasTitleBar) WindowDecorations::of(*this).placeFrame();
+}
 
 ControlArray<WebView>& PageSurface::webViews() {
     if (!m_webViews)

@@ -227,6 +227,10 @@ class PageSurface : public Form {
     Timer pageOpenTimer;   // 400 ms after the first page: its open actions
     Timer transitionTimer; // 10 ms: the page transition
 
+  protected:
+    // The skin's frame follows every size the window takes, wherever the size came from.
+    void Form_Resize() override;
+
   private:
     template <class T> T* fixedControl(const QString& name);
 

@@ -11,7 +11,6 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QWindow>
 
 #include <utility>
 
@@ -40,15 +39,6 @@ void WindowDecorations::measureFrame(PageSurface& window) {
     const auto captionHeight =
         int32_t(conv::roundHalfEven(Twips::fromPixels(frame.height()) - borderWidth));
     window.setFrameMetrics(borderWidth, captionHeight);
-}
-
-void WindowDecorations::watchNativeWindow() {
-    // The native window learns of the frame first; the main window's own moves may be taken by
-    // its message filters before they reach this object.
-    if (QWindow* handle = m_window.windowHandle()) {
-        handle->removeEventFilter(this);
-        handle->installEventFilter(this);
-    }
 }
 
 TitleBarWindow* WindowDecorations::titleBarWindow() {
@@ -91,12 +81,14 @@ bool WindowDecorations::startTitleBar() {
     if (frameColour) frame.setBorderColor(*frameColour);
     frame.setVisibleValue(true);
     placeFrame();
-    watchNativeWindow();
     return true;
 }
 
 void WindowDecorations::placeFrame() {
-    m_window.titleBarFrame().Move(0, 0, m_window.Width(), m_window.Height());
+    // The window's own size, not the size measured from the window manager's reports: a resize
+    // reaches the window before the report that tells of it, and the frame is placed then.
+    m_window.titleBarFrame().Move(0, 0, float(Twips::fromPixels(m_window.width())),
+                                  float(Twips::fromPixels(m_window.height())));
 }
 
 void WindowDecorations::placeTitleBarWindow() {
@@ -116,13 +108,6 @@ void WindowDecorations::setShadowFromPage(const QString& depth, const QString& t
 }
 
 bool WindowDecorations::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && event->type() == QEvent::WinIdChange) watchNativeWindow();
-    // The window manager sizes the window after the build (a maximised page): the frame follows.
-    // The native window hears of it first; the frame is placed once the main window has learnt
-    // its new size too.
-    if (watched == m_window.windowHandle() && event->type() == QEvent::Resize &&
-        m_window.hasTitleBar())
-        QMetaObject::invokeMethod(this, &WindowDecorations::placeFrame, Qt::QueuedConnection);
     // A resize of the main window, or its return from the minimised state, shows the title bar
     // again while the project has one, and places the frame along its edges.
     const bool resized = event->type() == QEvent::Resize ||

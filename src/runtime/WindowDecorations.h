@@ -47,9 +47,9 @@ class WindowDecorations : public QObject {
     // End of a page build: the title-bar window above the main window at its width.
     void placeTitleBarWindow();
     // The border frame along the main window's edges: at its top-left corner, at the window's
-    // width and height. Placed by the start and at the end of every page build, and again
-    // whenever the window's size changes while the project has a title bar, since the window
-    // manager sizes a maximised window only after the build.
+    // width and height. Placed by the start and at the end of every page build, and again by
+    // the main window whenever its size changes while the project has a title bar, since the
+    // window manager sizes a maximised window only after the build.
     void placeFrame();
     // The page's shadow settings, each given as text and each skipped when it is no number.
     void setShadowFromPage(const QString& depth, const QString& transparency,
@@ -66,8 +66,6 @@ class WindowDecorations : public QObject {
     explicit WindowDecorations(PageSurface& window);
     ~WindowDecorations() override;
     TitleBarWindow& loadTitleBarWindow();
-    // Watches the main window's native window, which a border change may make anew.
-    void watchNativeWindow();
 
     PageSurface& m_window;
     std::unique_ptr<DropShadow> m_shadow;

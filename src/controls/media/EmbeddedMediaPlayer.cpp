@@ -115,6 +115,7 @@ void EmbeddedMediaPlayer::loadTrack(int track, bool playIt, int by) {
     m_walk = by;
     m_wantsPlay = playIt;
     m_loadFailed = false;
+    m_endCheck.loaded();
     stopPipeline();
     const QUrl source = WebAddressUrl::fromText(m_tracks.at(track));
     // A file that is not there is known at once; anything else that cannot be played is known
@@ -259,7 +260,10 @@ void EmbeddedMediaPlayer::onStatus(QMediaPlayer::MediaStatus status) {
         m_failedInRow = 0;
         break;
     case QMediaPlayer::EndOfMedia:
-        playOn();
+        if (m_endCheck.isMediaEnd(m_player->position(), m_player->duration()))
+            playOn();
+        else
+            m_player->play();
         break;
     default:
         break;

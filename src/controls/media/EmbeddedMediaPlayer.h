@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/media/EarlyEndCheck.h"
 #include "toolkit/Control.h"
 
 #include <QMediaPlayer>
@@ -133,6 +134,7 @@ class EmbeddedMediaPlayer : public Control {
     bool m_loadFailed = false;
     // Counts loads, so that a failure noticed for one load is not taken for a later one.
     quint64 m_loads = 0;
+    EarlyEndCheck m_endCheck;
 };
 
 } // namespace korvane

@@ -150,6 +150,7 @@ void MediaPlayer::openMovie(const QString& name) {
     m_volume = 0;
     if (m_audio != nullptr) m_audio->setVolume(1.0f);
     m_endSeen = false;
+    m_endCheck.loaded();
     m_openFailed = false;
     const QString path = name.isEmpty() ? QString() : PathResolver::resolve(name);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -292,7 +293,11 @@ void MediaPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
         if (m_pendingSeek) applyPendingSeek();
         break;
     case QMediaPlayer::EndOfMedia:
-        if (m_playing) m_endSeen = true;
+        if (!m_playing) break;
+        if (m_endCheck.isMediaEnd(m_player->position(), m_player->duration()))
+            m_endSeen = true;
+        else
+            m_player->play();
         break;
     case QMediaPlayer::InvalidMedia:
         m_openFailed = true;

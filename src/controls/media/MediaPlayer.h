@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/media/EarlyEndCheck.h"
 #include "controls/media/MediaPlayerEvents.h"
 #include "toolkit/Control.h"
 #include "toolkit/Timer.h"
@@ -120,6 +121,7 @@ class MediaPlayer : public Control {
     std::optional<double> m_pendingSeek;
     bool m_playing = false;
     bool m_endSeen = false;
+    EarlyEndCheck m_endCheck;
     bool m_openFailed = false;
     bool m_opening = false;
     int32_t m_volume = 0;
