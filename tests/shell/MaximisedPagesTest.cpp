@@ -282,26 +282,35 @@ class DesktopUnmaximisesWithManager : public ManagedPageTest {
 
         window.pageNumber.setText("3");
         ASSERT_TRUE(window.lastBuildSucceeded());
+        // The borderless page's window may show the last page's frame on the way, centred too.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return window.showsAsAsked() &&
+                       serverFrameExtents(window).value_or(QMargins()).isNull();
+            },
+            kDisplayWaitMs))
+            << "the normal page without a frame: " << describe(window);
         EXPECT_TRUE(placedCentred(QSize(400, 300))) << "the normal page after it";
-        const QPoint stood = placedGeometry(window).topLeft();
+        const QPoint stood = placedOuterGeometry(window).topLeft();
 
         window.pageNumber.setText("2");
         ASSERT_TRUE(window.lastBuildSucceeded());
         ASSERT_NO_FATAL_FAILURE(unmaximiseThroughTheDesktop());
-        // A later maximised page comes back at its size: a borderless page centred, a bordered
-        // one with its frame's corner where the window stood. Where it stands is read once the
-        // window manager has given it the frame of a normal window again.
+        // A later maximised page comes back at its size with its frame's corner where the
+        // window stood (the borderless page 3 had no frame, so the corner is its client area's).
+        // The window manager returns the window where it stood before it was maximised, and the
+        // program then moves it: the place is read once it shows the frame of a normal window
+        // at the corner.
         const auto placed = [&] {
             // The frame's bottom edge can change later with the window's size hints (a grip).
             const QMargins frame = serverFrameExtents(window).value_or(QMargins());
             return window.WindowState() == 0 && placedGeometry(window).size() == QSize(400, 300) &&
-                   frame.left() == normalFrame.left() && frame.top() == normalFrame.top();
+                   frame.left() == normalFrame.left() && frame.top() == normalFrame.top() &&
+                   placedOuterGeometry(window).topLeft() == stood;
         };
         EXPECT_TRUE(waitUntil(placed, kDisplayWaitMs))
-            << "a later maximised page: " << describe(window);
-        if (kind == "0") {
-            EXPECT_EQ(rectText(placedGeometry(window)), rectText(QRect(stood, QSize(400, 300))));
-        }
+            << "a later maximised page: " << rectText(placedOuterGeometry(window)) << ", wanted at "
+            << stood.x() << "," << stood.y() << "; " << describe(window);
 
         // A maximised page after a maximised one, of another size: the window manager returns
         // the window to the size it had before it was maximised, and the program gives it the
