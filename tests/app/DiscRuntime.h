@@ -41,4 +41,14 @@ inline bool clickIn(const QString& window, QPoint point) {
                               QString::number(point.y()), "click", "1"}) == 0;
 }
 
+// The user's Alt+F4 on the window: the window is activated, then the keys go through the display
+// server as a keyboard's do, and the window manager takes them. Given in the same xdotool call as
+// the activation, they would be sent to the window itself whenever the server's input focus was
+// not on it at that moment, and a window manager never sees keys sent that way.
+inline bool pressAltF4(const QString& window) {
+    const QString xdotool = desktopTool("xdotool");
+    return QProcess::execute(xdotool, {"windowactivate", "--sync", window}) == 0 &&
+           QProcess::execute(xdotool, {"key", "alt+F4"}) == 0;
+}
+
 } // namespace korvane::test

@@ -200,9 +200,7 @@ class SoundServerWithManager : public ::testing::Test {
 
     // Alt+F4 through the window manager ends the program within the bound.
     void endsOnAltF4() {
-        EXPECT_EQ(QProcess::execute(desktopTool("xdotool"),
-                                    {"windowactivate", "--sync", m_run.window, "key", "alt+F4"}),
-                  0);
+        EXPECT_TRUE(pressAltF4(m_run.window));
         QElapsedTimer since;
         since.start();
         const bool ended = m_run.program.waitForFinished(60000);

@@ -77,8 +77,7 @@ TEST(StaleSoundLockUnderWindowManager, RunsTheProgramCases) {
 // answers they are tried and their open waits for good, on the sound check's thread: the players
 // then play their pictures without sound.
 TEST_F(StaleSoundLockWithManager, ThePagePlaysItsMovieAndEndsOnAltF4) {
-    const QString xdotool = desktopTool("xdotool");
-    ASSERT_FALSE(xdotool.isEmpty());
+    ASSERT_FALSE(desktopTool("xdotool").isEmpty());
     for (const bool jackServer : {false, true}) {
         SCOPED_TRACE(jackServer ? "a JACK server answers" : "no JACK server");
         TempFolder runtimeDir;
@@ -131,8 +130,7 @@ TEST_F(StaleSoundLockWithManager, ThePagePlaysItsMovieAndEndsOnAltF4) {
         EXPECT_TRUE(moviePlays(window)) << "the movie's pictures did not change on the screen";
 
         // Alt+F4 through the window manager ends the program.
-        EXPECT_EQ(QProcess::execute(xdotool, {"windowactivate", "--sync", window, "key", "alt+F4"}),
-                  0);
+        EXPECT_TRUE(pressAltF4(window));
         const bool ended = program.waitForFinished(kEventWaitMs);
         stop();
         ASSERT_TRUE(ended) << "the program did not end on Alt+F4";

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -89,15 +90,19 @@ class MaximisedPagesWithManager : public ManagedPageTest {
     }
 
     // Waits until the window manager has placed a normal page of 400 x 300 with its frame, and
-    // the program has heard of it; where its client area is on the screen.
-    QRect placedNormalPage() {
+    // the program has heard of it; where its client area is on the screen. Where the page is
+    // expected at a place, it is waited for there: a window returned from the maximised state
+    // may show the normal size at the maximised corner on its way.
+    QRect placedNormalPage(std::optional<QRect> expected = std::nullopt) {
         const auto placed = [&] {
             return window.WindowState() == 0 && window.showsAsAsked() &&
                    placedGeometry(window).size() == QSize(400, 300) &&
-                   window.windowHandle()->frameGeometry().height() > 300;
+                   window.windowHandle()->frameGeometry().height() > 300 &&
+                   (!expected || placedGeometry(window) == *expected);
         };
         waitUntil(placed, kDisplayWaitMs);
-        EXPECT_TRUE(placed()) << rectText(placedGeometry(window));
+        EXPECT_TRUE(placed()) << rectText(placedGeometry(window))
+                              << (expected ? " for " + rectText(*expected) : std::string());
         return placedGeometry(window);
     }
 
@@ -169,7 +174,10 @@ TEST_F(MaximisedPagesWithManager, ANormalPageAfterAMaximisedOneComesBackWhereItS
     ASSERT_NO_FATAL_FAILURE(go("2"));
     ASSERT_NO_FATAL_FAILURE(expectWholeBluePage(true));
     ASSERT_NO_FATAL_FAILURE(go("3"));
-    EXPECT_EQ(rectText(placedNormalPage()), rectText(first)) << "back where it stood";
+    {
+        SCOPED_TRACE("back where it stood");
+        placedNormalPage(first);
+    }
 
     // The desktop moves the window; a maximised page and a normal one follow.
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
@@ -187,7 +195,10 @@ TEST_F(MaximisedPagesWithManager, ANormalPageAfterAMaximisedOneComesBackWhereItS
         << window.minimumHeight() << ", maximum " << window.maximumWidth() << "x"
         << window.maximumHeight();
     ASSERT_NO_FATAL_FAILURE(go("1"));
-    EXPECT_EQ(rectText(placedNormalPage()), rectText(moved)) << "back where the desktop put it";
+    {
+        SCOPED_TRACE("back where the desktop put it");
+        placedNormalPage(moved);
+    }
 }
 
 namespace {
