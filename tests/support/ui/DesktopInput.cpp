@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -133,14 +134,40 @@ QString waitProgramWindow(qint64 pid, const QString& title, int timeoutMs) {
 
 namespace {
 
-// Where the notification area draws the icon, as the display server has it: the toolkit's idea
-// of the icon's place can lag behind the notification area's embedding, and a click aimed there
-// reaches the panel instead (fluxbox's tool bar opens its menu).
-QPoint trayIconCentre(QSystemTrayIcon& icon) {
+// The deepest window the server shows at a point of the screen: the one a click there reaches.
+xcb_window_t windowAt(QPoint at) {
+    xcb_connection_t* link = desktopLink();
+    if (!link) return XCB_NONE;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(link)).data->root;
+    xcb_window_t found = XCB_NONE;
+    // Windows nest a few levels deep (a frame, a panel's socket, the icon): the bound only ends
+    // a tree that a broken server would give without end.
+    xcb_window_t within = root;
+    for (int depth = 0; depth < 64 && within != XCB_NONE; ++depth) {
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+            xcb_translate_coordinates_reply(
+                link,
+                xcb_translate_coordinates(link, root, within, int16_t(at.x()), int16_t(at.y())),
+                nullptr),
+            &std::free);
+        if (!reply) break;
+        found = within;
+        within = reply->child;
+    }
+    return found;
+}
+
+// Where a click reaches the icon as the notification area draws it, as the display server has
+// it: the toolkit's idea of the icon's place can lag behind the notification area's embedding,
+// and the icon may still move while the area lays its icons out. A click that missed it would
+// reach the desktop or a panel instead (fluxbox then opens a menu over the windows, which takes
+// the next clicks too), so none is made until the icon is drawn under the point.
+std::optional<QPoint> trayIconPoint(QSystemTrayIcon& icon) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (qstrcmp(window->metaObject()->className(), "QSystemTrayIconSys") != 0) continue;
         const QRect drawn = placedGeometry(*window);
-        if (!drawn.isEmpty()) return drawn.center();
+        if (drawn.isEmpty() || windowAt(drawn.center()) != windowId(*window)) return std::nullopt;
+        return drawn.center();
     }
     return icon.geometry().center();
 }
@@ -153,7 +180,9 @@ bool returnThroughNotificationArea() {
     return waitUntil(
         [&] {
             if (TrayIcon::currentTrayIcon() != icon) return TrayIcon::currentTrayIcon() == nullptr;
-            clickScreen(trayIconCentre(*icon), 3);
+            const std::optional<QPoint> point = trayIconPoint(*icon);
+            if (!point) return false;
+            clickScreen(*point, 3);
             return waitUntil([] { return TrayIcon::currentTrayIcon() == nullptr; }, 1000);
         },
         kDisplayWaitMs);
