@@ -118,17 +118,17 @@ TEST(WebPageDisplay, AWebRecordShowsItsLocalFileAndLoadWebNavigatesIt) {
         QString text = action;
         window.MainWindow::runAction(text);
     };
-    run("loadWEB***Sepa***Site***Sepa***Data\\web\\two.html");
-    ASSERT_TRUE(showsPage(*view, "two"));
+    ASSERT_TRUE(loadsPage(
+        *view, [&] { run("loadWEB***Sepa***Site***Sepa***Data\\web\\two.html"); }, "two"));
     EXPECT_EQ(view->addressBox().currentText(), view->currentAddress());
-    run("loadWEB***Sepa***Site***Sepa***Go Back");
-    ASSERT_TRUE(showsPage(*view, "one"));
-    run("loadWEB***Sepa***Site***Sepa***Go Forward");
+    ASSERT_TRUE(loadsPage(
+        *view, [&] { run("loadWEB***Sepa***Site***Sepa***Go Back"); }, "one"));
+    ASSERT_TRUE(loadsPage(
+        *view, [&] { run("loadWEB***Sepa***Site***Sepa***Go Forward"); }, "two"));
     // The title can come before the address has followed the navigation.
     const auto showsTwo = [&] {
         return view->pageTitle() == "two" && view->currentAddress().endsWith("two.html");
     };
-    ASSERT_TRUE(showsPage(*view, "two"));
     ASSERT_TRUE(waitUntil(showsTwo)) << view->currentAddress().toStdString();
 
     // A name the page lacks moves nothing; an address that climbs out of the program folder

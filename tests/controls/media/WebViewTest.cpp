@@ -35,6 +35,7 @@ TEST(WebViewUnderXvfb, RunsTheDisplayTests) {
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
+using test::loadsPage;
 using test::showsPage;
 
 QString writePage(const QString& path, const char* title) {
@@ -87,14 +88,14 @@ TEST(WebViewDisplay, NavigatesLocalFilesAndBack) {
     WebView view;
     view.Move(0, 0, 6000, 4000);
     view.show();
-    view.Navigate(one);
-    ASSERT_TRUE(showsPage(view, "one"));
-    view.Navigate(two);
-    ASSERT_TRUE(showsPage(view, "two"));
+    ASSERT_TRUE(loadsPage(
+        view, [&] { view.Navigate(one); }, "one"));
+    ASSERT_TRUE(loadsPage(
+        view, [&] { view.Navigate(two); }, "two"));
     EXPECT_EQ(view.currentAddress(), two);
     EXPECT_EQ(view.addressBox().currentText(), two);
-    view.GoBack();
-    ASSERT_TRUE(showsPage(view, "one"));
+    ASSERT_TRUE(loadsPage(
+        view, [&] { view.GoBack(); }, "one"));
     // Going back, the page's title may come before its address does.
     EXPECT_TRUE(waitUntil([&] { return view.currentAddress() == one; }));
     EXPECT_EQ(view.currentAddress(), one);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSignalSpy>
 
 namespace korvane::test {
 
@@ -64,6 +65,19 @@ WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder
 bool showsPage(WebView& view, const QString& title) {
     if (!WebView::available()) return false;
     return waitUntil([&] { return view.pageTitle() == title; }, 30000);
+}
+
+bool loadsPage(WebView& view, const std::function<void()>& step, const QString& title) {
+    if (!WebView::available() || view.browser() == nullptr) return false;
+    // The browser's class lives in the engine's module, so its signal is named, not linked.
+    QSignalSpy finished(view.browser(), SIGNAL(loadFinished(bool)));
+    step();
+    const auto finishedWell = [&] {
+        for (const QList<QVariant>& arguments : finished)
+            if (arguments.value(0).toBool()) return true;
+        return false;
+    };
+    return waitUntil([&] { return finishedWell() && view.pageTitle() == title; }, 30000);
 }
 
 } // namespace korvane::test

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace korvane {
 class WebView;
 }
@@ -32,5 +34,10 @@ WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder
 // Waits until the view shows the page of that title (its address changes at once, the title only
 // when the page is there); false after 30 seconds or without a web component.
 bool showsPage(WebView& view, const QString& title);
+
+// Takes the step and waits until the view has finished loading the page of that title, as a user
+// waits before the next click. The engine takes a history step given while the one before is
+// still loading as a change of mind and may drop it or leave the old address shown.
+bool loadsPage(WebView& view, const std::function<void()>& step, const QString& title);
 
 } // namespace korvane::test
