@@ -15,6 +15,8 @@ namespace {
 const char* const kDisplayVariable = "KORVANE_WEB_DISPLAY";
 // The browser engine starts slowly on a loaded machine; the copy's cases wait for their events.
 constexpr int kWebRunMs = 300000;
+// How long a page of the disc may take to show in the browser.
+constexpr int kPageWaitMs = 30000;
 } // namespace
 
 bool onWebDisplay() {
@@ -64,20 +66,21 @@ WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder
 
 bool showsPage(WebView& view, const QString& title) {
     if (!WebView::available()) return false;
-    return waitUntil([&] { return view.pageTitle() == title; }, 30000);
+    return waitUntil([&] { return view.pageTitle() == title; }, kPageWaitMs);
 }
 
 bool loadsPage(WebView& view, const std::function<void()>& step, const QString& title) {
     if (!WebView::available() || view.browser() == nullptr) return false;
     // The browser's class lives in the engine's module, so its signal is named, not linked.
     QSignalSpy finished(view.browser(), SIGNAL(loadFinished(bool)));
+    if (!finished.isValid()) return false;
     step();
     const auto finishedWell = [&] {
         for (const QList<QVariant>& arguments : finished)
             if (arguments.value(0).toBool()) return true;
         return false;
     };
-    return waitUntil([&] { return finishedWell() && view.pageTitle() == title; }, 30000);
+    return waitUntil([&] { return finishedWell() && view.pageTitle() == title; }, kPageWaitMs);
 }
 
 } // namespace korvane::test
