@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVideoFrame>
-#include <QVideoSink>
 
 #include <benchmark/benchmark.h>
 
@@ -200,7 +199,7 @@ void BM_MovieStartToFirstFrame(benchmark::State& state) {
     player.show();
     auto* video = player.videoArea();
     bool framed = false;
-    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged,
+    QObject::connect(video, &VideoArea::frameShown,
                      [&](const QVideoFrame& frame) { framed = framed || frame.isValid(); });
     for (auto _ : state) {
         framed = false;

@@ -1,15 +1,17 @@
 #include "toolkit/SoundSystem.h"
 
-#include "toolkit/SoundSinkChoice.h"
-
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QMediaDevices>
+#include <QPointer>
 #include <QStringList>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace korvane {
 
@@ -17,22 +19,29 @@ const char* const SoundSystem::kModuleFileName = "libkorvane_sound.so";
 
 namespace {
 
-struct SoundState {
-    QStringList folders;
-    bool prepared = false;
-    bool relays = false;
+using PrepareFunction = int (*)();
+
+struct Waiter {
+    QPointer<QObject> context;
+    std::function<void()> loaded;
 };
 
-SoundState& state() {
+struct SoundState {
+    QStringList folders;
+    std::atomic<SoundSystem::State> state{SoundSystem::State::NotLoaded};
+    std::atomic<MakePlaybackPipeline> maker{nullptr};
+    // Made on the window's thread with the first load: the loading thread tells the waiters
+    // through it.
+    QObject* herald = nullptr;
+    std::vector<Waiter> waiters;
+};
+
+SoundState& sound() {
     static SoundState s;
     return s;
 }
 
-using PrepareFunction = int (*)();
-
-bool openModule() {
-    QStringList folders{QCoreApplication::applicationDirPath()};
-    folders += state().folders;
+MakePlaybackPipeline openModule(const QStringList& folders) {
     for (const QString& folder : folders) {
         const QString path =
             QDir(folder).filePath(QString::fromLatin1(SoundSystem::kModuleFileName));
@@ -42,57 +51,68 @@ bool openModule() {
         library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
         const auto prepare =
             reinterpret_cast<PrepareFunction>(library->resolve("korvane_sound_prepare"));
-        if (prepare == nullptr) {
+        const auto maker =
+            reinterpret_cast<MakePlaybackPipeline>(library->resolve("korvane_sound_make_pipeline"));
+        if (prepare == nullptr || maker == nullptr) {
             qWarning("Sound: %s cannot be opened: %s", qPrintable(path),
                      qPrintable(library->errorString()));
             delete library;
             continue;
         }
-        return prepare() != 0;
+        return prepare() != 0 ? maker : nullptr;
     }
-    return false;
+    return nullptr;
 }
 
-// Qt's own list of sound devices talks to a PulseAudio server on the thread that first asks for
-// it, and waits for the answer without bound. The players never use that list (their automatic
-// sink chooses), so it is made once here against a server address that cannot answer, which
-// gives an empty list at once; the user's address is put back for the sound outputs.
-void makeDeviceListWithoutServer() {
-    constexpr char kServer[] = "PULSE_SERVER";
-    const bool had = qEnvironmentVariableIsSet(kServer);
-    const QByteArray users = qgetenv(kServer);
-    qputenv(kServer, "unix:/nonexistent/korvane-no-server");
-    QMediaDevices::audioOutputs();
-    if (had)
-        qputenv(kServer, users);
-    else
-        qunsetenv(kServer);
+// On the window's thread: the load has ended.
+void tellWaiters() {
+    std::vector<Waiter> waiters;
+    waiters.swap(sound().waiters);
+    for (Waiter& waiter : waiters)
+        if (waiter.context) waiter.loaded();
 }
 
 } // namespace
 
-bool SoundSystem::prepare() {
-    SoundState& s = state();
-    if (s.prepared) return s.relays;
-    s.prepared = true;
-    s.relays = openModule();
-    if (!s.relays) {
-        qWarning("Sound: %s is missing or cannot be opened; players play without sound",
-                 kModuleFileName);
-        SoundSinkChoice::applySilence();
-    }
-    makeDeviceListWithoutServer();
-    return s.relays;
+void SoundSystem::load() {
+    SoundState& s = sound();
+    State expected = State::NotLoaded;
+    if (!s.state.compare_exchange_strong(expected, State::Loading)) return;
+    s.herald = new QObject(QCoreApplication::instance());
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    folders += s.folders;
+    std::thread([folders, herald = s.herald] {
+        const MakePlaybackPipeline maker = openModule(folders);
+        if (maker == nullptr)
+            qWarning("Sound: %s is missing or cannot be opened; media is not played",
+                     kModuleFileName);
+        SoundState& state = sound();
+        state.maker.store(maker);
+        state.state.store(maker != nullptr ? State::Ready : State::Missing);
+        QMetaObject::invokeMethod(herald, tellWaiters, Qt::QueuedConnection);
+    }).detach();
 }
 
-QAudioOutput* SoundSystem::makeOutput(QObject* parent) {
-    prepare();
-    // Made without asking for the default device: the relay sink is the device.
-    return new QAudioOutput(QAudioDevice(), parent);
+SoundSystem::State SoundSystem::state() {
+    return sound().state.load();
+}
+
+MakePlaybackPipeline SoundSystem::pipelineMaker() {
+    return sound().maker.load();
+}
+
+void SoundSystem::whenLoaded(QObject* context, std::function<void()> loaded) {
+    load();
+    const State now = state();
+    if (now == State::Ready || now == State::Missing) {
+        loaded();
+        return;
+    }
+    sound().waiters.push_back({context, std::move(loaded)});
 }
 
 void SoundSystem::addSearchFolder(const QString& folder) {
-    state().folders.append(folder);
+    sound().folders.append(folder);
 }
 
 } // namespace korvane

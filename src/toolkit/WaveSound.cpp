@@ -1,30 +1,24 @@
 #include "toolkit/WaveSound.h"
 
-#include "toolkit/SoundSystem.h"
+#include "toolkit/MediaPipeline.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QHash>
-#include <QMediaPlayer>
 #include <QUrl>
 
 namespace korvane {
 
 void WaveSound::play(const QString& nativePath) {
     if (QCoreApplication::instance() == nullptr || nativePath.isEmpty()) return;
-    // One player per file, kept for the run: a runtime plays the same two or three sounds over
-    // and over, and a kept player does not load its file again.
-    static QHash<QString, QMediaPlayer*> players;
-    QMediaPlayer*& player = players[nativePath];
+    // One pipeline per file, kept for the run: a runtime plays the same two or three sounds over
+    // and over, and a kept pipeline does not load its file again.
+    static QHash<QString, MediaPipeline*> players;
+    MediaPipeline*& player = players[nativePath];
     if (player == nullptr) {
-        QAudioOutput* output = SoundSystem::makeOutput(nullptr);
-        player = new QMediaPlayer(QCoreApplication::instance());
-        output->setParent(player);
-        player->setAudioOutput(output);
+        player = new MediaPipeline(QCoreApplication::instance());
         player->setSource(QUrl::fromLocalFile(nativePath));
     }
-    // Playing again starts the sound from its beginning, also once it played to its end (a
-    // player at its end plays nothing more until it is stopped).
+    // Playing again starts the sound from its beginning, also once it played to its end.
     player->stop();
     player->play();
 }

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
-#include <QVideoSink>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -106,7 +105,7 @@ class PageMediaPlayersTest : public ::testing::Test {
     // the other, as a user's clicks do.
     void loadAndPlay() {
         const auto loaded = [](EmbeddedMediaPlayer* player) {
-            return player->mediaStatus() == QMediaPlayer::LoadedMedia || player->openFailed();
+            return player->mediaStatus() == MediaPipeline::Status::Loaded || player->openFailed();
         };
         ASSERT_TRUE(waitUntil([&] { return loaded(movie) && loaded(idle); }));
         ASSERT_FALSE(movie->openFailed()) << "no GStreamer plug-in plays the movie";
@@ -116,7 +115,7 @@ class PageMediaPlayersTest : public ::testing::Test {
         EXPECT_TRUE(waitUntil([&] { return movie->isPlaying(); }));
     }
     static bool hasVideoOutput(const EmbeddedMediaPlayer& player) {
-        return !player.findChildren<QVideoSink*>().isEmpty();
+        return player.decodesPictures();
     }
 
     RecordingServices services;
@@ -182,18 +181,28 @@ bool setStatedSeconds(const QString& path, quint32 seconds) {
     return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
-// A movie whose header states one second of its three plays to its end when Play starts it: the
-// back end stops a seek at the stated length, so the player must not seek to start it.
+// A movie whose header states one second of its three plays to its end when Play starts it, and
+// again when it is stopped and played from its start: a seek is given no stop, so the stated
+// length does not cut it short.
 TEST_F(PageMediaPlayersTest, AMovieStartedByPlayPlaysPastTheShorterLengthItsHeaderStates) {
     const QString path = dataPath("short.mp4");
     ASSERT_TRUE(makeMovie(path, kFormats[3].muxing));
     ASSERT_TRUE(setStatedSeconds(path, 1));
     ASSERT_NO_FATAL_FAILURE(open("short.mp4"));
     ASSERT_NO_FATAL_FAILURE(loadAndPlay());
-    EXPECT_TRUE(waitUntil([&] {
-        return movie->positionMs() > 2000 || movie->mediaStatus() == QMediaPlayer::EndOfMedia;
-    }));
-    EXPECT_GT(movie->positionMs(), 2000);
+    const auto playsPastTwoSeconds = [&] {
+        EXPECT_TRUE(waitUntil([&] {
+            return movie->positionMs() > 2000 ||
+                   movie->mediaStatus() == MediaPipeline::Status::Ended;
+        }));
+        EXPECT_GT(movie->positionMs(), 2000);
+    };
+    playsPastTwoSeconds();
+    movie->stop();
+    EXPECT_EQ(movie->positionMs(), 0);
+    movie->play();
+    EXPECT_TRUE(waitUntil([&] { return movie->positionMs() > 0; }));
+    playsPastTwoSeconds();
 }
 
 } // namespace

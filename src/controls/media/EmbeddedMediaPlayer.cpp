@@ -3,9 +3,7 @@
 #include "controls/media/PlayList.h"
 #include "controls/media/VideoArea.h"
 #include "controls/media/WebAddressUrl.h"
-#include "toolkit/SoundSystem.h"
 
-#include <QAudioOutput>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -66,17 +64,12 @@ EmbeddedMediaPlayer::~EmbeddedMediaPlayer() {
     stopPipeline();
 }
 
-QMediaPlayer& EmbeddedMediaPlayer::pipeline() {
+MediaPipeline& EmbeddedMediaPlayer::pipeline() {
     if (m_player) return *m_player;
-    QAudioOutput* output = SoundSystem::makeOutput(nullptr);
-    m_player = std::make_unique<QMediaPlayer>();
-    output->setParent(m_player.get());
-    m_player->setAudioOutput(output);
-    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
-            &EmbeddedMediaPlayer::onStatus);
-    connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError) entryFailed();
-    });
+    m_player = std::make_unique<MediaPipeline>();
+    connect(m_player.get(), &MediaPipeline::statusChanged, this, &EmbeddedMediaPlayer::onStatus);
+    connect(m_player.get(), &MediaPipeline::errorOccurred, this, &EmbeddedMediaPlayer::entryFailed);
+    connect(m_player.get(), &MediaPipeline::pictureChanged, m_video, &VideoArea::showFrame);
     return *m_player;
 }
 
@@ -115,7 +108,6 @@ void EmbeddedMediaPlayer::loadTrack(int track, bool playIt, int by) {
     m_walk = by;
     m_wantsPlay = playIt;
     m_loadFailed = false;
-    m_endCheck.loaded();
     stopPipeline();
     const QUrl source = WebAddressUrl::fromText(m_tracks.at(track));
     // A file that is not there is known at once; anything else that cannot be played is known
@@ -125,26 +117,17 @@ void EmbeddedMediaPlayer::loadTrack(int track, bool playIt, int by) {
         entryFailed();
         return;
     }
-    QMediaPlayer& player = pipeline();
-    // A load that plays gives the pipeline the picture's output before the source, which so
-    // loads once.
-    if (playIt && player.videoSink() == nullptr) player.setVideoSink(m_video->videoSink());
+    MediaPipeline& player = pipeline();
+    // A load that plays decodes the pictures from the start, so the source loads once.
+    if (playIt) player.setShowsPictures(true);
     player.setSource(source);
     if (playIt) play();
 }
 
 void EmbeddedMediaPlayer::joinPicture() {
-    if (m_player->videoSink() != nullptr) return;
-    m_player->setVideoSink(m_video->videoSink());
-    // A pipeline that loaded its media without the picture's output loads it again with it.
-    // Joined to the loaded pipeline, the output would have it seek to where it stands, and the
-    // back end seeks with a stop at the length the media's header states: a movie whose header
-    // states less than it holds ended there. The first picture, held since the load, would not
-    // show either until the next one came.
-    const QUrl source = m_player->source();
-    if (source.isEmpty()) return;
-    m_player->setSource(QUrl());
-    m_player->setSource(source);
+    // A pipeline that loaded its media without its pictures loads it again with them, where it
+    // stood.
+    m_player->setShowsPictures(true);
 }
 
 void EmbeddedMediaPlayer::entryFailed() {
@@ -247,23 +230,20 @@ void EmbeddedMediaPlayer::stop() {
 }
 
 bool EmbeddedMediaPlayer::isPlaying() const {
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playState() == MediaPipeline::PlayState::Playing;
 }
 
-void EmbeddedMediaPlayer::onStatus(QMediaPlayer::MediaStatus status) {
+void EmbeddedMediaPlayer::onStatus(MediaPipeline::Status status) {
     switch (status) {
-    case QMediaPlayer::InvalidMedia:
+    case MediaPipeline::Status::Invalid:
         entryFailed();
         break;
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferedMedia:
+    case MediaPipeline::Status::Loaded:
+    case MediaPipeline::Status::Playing:
         m_failedInRow = 0;
         break;
-    case QMediaPlayer::EndOfMedia:
-        if (m_endCheck.isMediaEnd(m_player->position(), m_player->duration()))
-            playOn();
-        else
-            m_player->play();
+    case MediaPipeline::Status::Ended:
+        playOn();
         break;
     default:
         break;

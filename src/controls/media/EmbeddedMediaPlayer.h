@@ -1,15 +1,13 @@
 #pragma once
 
-#include "controls/media/EarlyEndCheck.h"
 #include "toolkit/Control.h"
+#include "toolkit/MediaPipeline.h"
 
-#include <QMediaPlayer>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
 
-class QAudioOutput;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -65,9 +63,11 @@ class EmbeddedMediaPlayer : public Control {
     qint64 positionMs() const { return m_player ? m_player->position() : 0; }
     // Whether the media pipeline is made: it is made with the first entry that is loaded.
     bool hasPipeline() const { return m_player != nullptr; }
+    // Whether the pipeline decodes the movie's pictures: from the first play on.
+    bool decodesPictures() const { return m_player && m_player->showsPictures(); }
     // How far the pipeline has come with the current entry (no media before the first load).
-    QMediaPlayer::MediaStatus mediaStatus() const {
-        return m_player ? m_player->mediaStatus() : QMediaPlayer::NoMedia;
+    MediaPipeline::Status mediaStatus() const {
+        return m_player ? m_player->status() : MediaPipeline::Status::NoMedia;
     }
 
     bool isPlaying() const;
@@ -85,7 +85,7 @@ class EmbeddedMediaPlayer : public Control {
 
   private:
     void placeChildren();
-    void onStatus(QMediaPlayer::MediaStatus status);
+    void onStatus(MediaPipeline::Status status);
     // Loads entry `track` of the play list and plays it when asked to; an entry that cannot be
     // opened is passed over in the direction of `by` (the list's own order when 0: the entry is
     // taken as played through).
@@ -99,7 +99,7 @@ class EmbeddedMediaPlayer : public Control {
     // The entry after the current one in the walk's direction is tried.
     void passOver();
     // The media pipeline with its sound output, made when first asked for.
-    QMediaPlayer& pipeline();
+    MediaPipeline& pipeline();
     // Gives the pipeline the picture's output, when it has none yet: at the first play, so that
     // a player that never plays makes no video output (a page may hold hundreds of them).
     void joinPicture();
@@ -109,7 +109,7 @@ class EmbeddedMediaPlayer : public Control {
     // Made with the first entry that is loaded, with its sound output: a page may hold hundreds
     // of players that never load anything, and the first loads the sound system. The
     // sound output joins before any source, as the pipeline cannot take one while it holds one.
-    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<MediaPipeline> m_player;
     VideoArea* m_video;
     QWidget* m_bar;
     QString m_url;
@@ -134,7 +134,6 @@ class EmbeddedMediaPlayer : public Control {
     bool m_loadFailed = false;
     // Counts loads, so that a failure noticed for one load is not taken for a later one.
     quint64 m_loads = 0;
-    EarlyEndCheck m_endCheck;
 };
 
 } // namespace korvane

@@ -5,9 +5,7 @@
 #include "core/Conversions.h"
 #include "core/PathResolver.h"
 #include "toolkit/PropertyBag.h"
-#include "toolkit/SoundSystem.h"
 
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,23 +54,19 @@ MediaPlayer::MediaPlayer(QWidget* parent) : Control(parent), m_video(new VideoAr
 
 MediaPlayer::~MediaPlayer() {
     m_stateTimer.setEnabled(false);
-    if (m_player) m_player->stop();
 }
 
-QMediaPlayer& MediaPlayer::pipeline() {
+MediaPipeline& MediaPlayer::pipeline() {
     if (m_player) return *m_player;
-    m_audio = SoundSystem::makeOutput(this);
-    m_player = std::make_unique<QMediaPlayer>();
-    m_player->setAudioOutput(m_audio);
-    m_player->setVideoSink(m_video->videoSink());
-    QMediaPlayer* player = m_player.get();
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayer::onMediaStatus);
-    connect(player, &QMediaPlayer::durationChanged, this, &MediaPlayer::onDuration);
-    connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error == QMediaPlayer::NoError) return;
+    m_player = std::make_unique<MediaPipeline>();
+    MediaPipeline* player = m_player.get();
+    player->setShowsPictures(true);
+    connect(player, &MediaPipeline::statusChanged, this, &MediaPlayer::onMediaStatus);
+    connect(player, &MediaPipeline::durationChanged, this, &MediaPlayer::onDuration);
+    connect(player, &MediaPipeline::pictureChanged, m_video, &VideoArea::showFrame);
+    connect(player, &MediaPipeline::errorOccurred, this, [this] {
         m_openFailed = m_opening || m_openFailed;
         m_opening = false;
-        m_pendingSeek.reset();
     });
     return *m_player;
 }
@@ -118,7 +112,6 @@ void MediaPlayer::setCurrentPosition(double seconds) {
 }
 
 double MediaPlayer::mediaPosition() const {
-    if (m_pendingSeek) return *m_pendingSeek;
     return double(pipelinePosition()) / 1000.0;
 }
 
@@ -148,9 +141,8 @@ void MediaPlayer::openMovie(const QString& name) {
     m_startPosition = 0;
     m_currentPosition = 0;
     m_volume = 0;
-    if (m_audio != nullptr) m_audio->setVolume(1.0f);
+    if (m_player) m_player->setVolume(1.0f);
     m_endSeen = false;
-    m_endCheck.loaded();
     m_openFailed = false;
     const QString path = name.isEmpty() ? QString() : PathResolver::resolve(name);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -167,7 +159,6 @@ void MediaPlayer::openMovie(const QString& name) {
 void MediaPlayer::closeMovie() {
     m_playing = false;
     m_opening = false;
-    m_pendingSeek.reset();
     if (m_player) {
         m_player->stop();
         m_player->setSource(QUrl());
@@ -222,15 +213,12 @@ void MediaPlayer::stopPlayback() {
 
 void MediaPlayer::MovieSeek(double seconds) {
     if (!hasSource() || !std::isfinite(seconds)) return;
+    // A seek asked for while the media loads is made by the pipeline once it has loaded.
     const double clamped = std::max(0.0, seconds);
-    if (m_opening || m_pendingSeek) {
-        m_pendingSeek = clamped;
-        return;
-    }
     m_player->setPosition(qint64(std::llround(clamped * 1000.0)));
     // Media that reached its end before the tick reported it is still playing: the seek takes
     // it away from the end, so it plays on from there and only a later end is reported. The
-    // backend stops at the end, so it is started again.
+    // pipeline stops at the end, so it is started again.
     if (m_playing && m_endSeen) {
         m_endSeen = false;
         m_player->play();
@@ -240,7 +228,7 @@ void MediaPlayer::MovieSeek(double seconds) {
 bool MediaPlayer::SetMediaVolume(int32_t value) {
     if (!hasSource() || value < kSilence || value > 0) return false;
     m_volume = value;
-    if (m_audio != nullptr) m_audio->setVolume(linearVolume(value));
+    m_player->setVolume(linearVolume(value));
     return true;
 }
 
@@ -279,40 +267,22 @@ void MediaPlayer::onStateTimer() {
     raise(m_events.movierun, true);
 }
 
-void MediaPlayer::onMediaStatus(QMediaPlayer::MediaStatus status) {
+void MediaPlayer::onMediaStatus(MediaPipeline::Status status) {
     switch (status) {
-    case QMediaPlayer::LoadedMedia:
+    case MediaPipeline::Status::Loaded:
+    case MediaPipeline::Status::Playing:
         m_opening = false;
-        // A seek asked for while the media loaded waits until playback has begun, since the
-        // pipeline takes no position before it runs; paused media takes it now.
-        if (m_pendingSeek && !m_playing) applyPendingSeek();
         break;
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
-        m_opening = false;
-        if (m_pendingSeek) applyPendingSeek();
+    case MediaPipeline::Status::Ended:
+        if (m_playing) m_endSeen = true;
         break;
-    case QMediaPlayer::EndOfMedia:
-        if (!m_playing) break;
-        if (m_endCheck.isMediaEnd(m_player->position(), m_player->duration()))
-            m_endSeen = true;
-        else
-            m_player->play();
-        break;
-    case QMediaPlayer::InvalidMedia:
+    case MediaPipeline::Status::Invalid:
         m_openFailed = true;
         m_opening = false;
-        m_pendingSeek.reset();
         break;
     default:
         break;
     }
-}
-
-void MediaPlayer::applyPendingSeek() {
-    const double seek = *m_pendingSeek;
-    m_pendingSeek.reset();
-    if (m_player) m_player->setPosition(qint64(std::llround(seek * 1000.0)));
 }
 
 void MediaPlayer::onDuration(qint64 milliseconds) {

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "controls/media/EarlyEndCheck.h"
 #include "controls/media/MediaPlayerEvents.h"
 #include "toolkit/Control.h"
+#include "toolkit/MediaPipeline.h"
 #include "toolkit/Timer.h"
-
-#include <QMediaPlayer>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-class QAudioOutput;
 
 namespace korvane {
 
@@ -20,7 +16,8 @@ class VideoArea;
 
 // The one video and sound player of the runtime. Hosts set FileName and call PlayAMovie; the
 // player reports start, progress, pause, stop and the end through its events and shows the
-// video inside itself. Loading is asynchronous, so nothing here ever waits for the media.
+// video inside itself. The media pipeline carries everything out on a thread of its own, so
+// nothing here ever waits for the media.
 class MediaPlayer : public Control {
     Q_OBJECT
   public:
@@ -97,19 +94,17 @@ class MediaPlayer : public Control {
     void stopPlayback();
     void placeVideo();
     double mediaPosition() const;
-    void applyPendingSeek();
-    void onMediaStatus(QMediaPlayer::MediaStatus status);
+    void onMediaStatus(MediaPipeline::Status status);
     void onDuration(qint64 milliseconds);
     void raise(const std::function<void(bool)>& handler, bool value);
 
     // The media pipeline and its sound output, made with the first media the player opens: the
     // sound system is loaded with the first sound a disc plays, never for a page that plays none.
-    QMediaPlayer& pipeline();
+    MediaPipeline& pipeline();
     qint64 pipelinePosition() const { return m_player ? m_player->position() : 0; }
     bool hasSource() const { return m_player && !m_player->source().isEmpty(); }
 
-    std::unique_ptr<QMediaPlayer> m_player;
-    QAudioOutput* m_audio = nullptr;
+    std::unique_ptr<MediaPipeline> m_player;
     VideoArea* m_video;
     Timer m_stateTimer;
     MediaPlayerEvents m_events;
@@ -118,10 +113,8 @@ class MediaPlayer : public Control {
     double m_fileLength = 0;
     double m_startPosition = 0;
     double m_currentPosition = 0;
-    std::optional<double> m_pendingSeek;
     bool m_playing = false;
     bool m_endSeen = false;
-    EarlyEndCheck m_endCheck;
     bool m_openFailed = false;
     bool m_opening = false;
     int32_t m_volume = 0;

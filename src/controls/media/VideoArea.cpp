@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QVideoSink>
 
 namespace korvane {
 
@@ -11,17 +10,10 @@ VideoArea::VideoArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QVideoSink* VideoArea::videoSink() {
-    if (m_sink == nullptr) {
-        m_sink = new QVideoSink(this);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoArea::onFrame);
-    }
-    return m_sink;
-}
-
-void VideoArea::onFrame(const QVideoFrame& frame) {
+void VideoArea::showFrame(const QVideoFrame& frame) {
     m_frame = frame;
     update();
+    emit frameShown(frame);
 }
 
 void VideoArea::setAspectRatioMode(Qt::AspectRatioMode mode) {

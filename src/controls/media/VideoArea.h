@@ -5,8 +5,6 @@
 #include <QVideoFrame>
 #include <QWidget>
 
-class QVideoSink;
-
 namespace korvane {
 
 // The picture of a player: an ordinary child widget that paints the newest frame stretched over
@@ -18,9 +16,8 @@ class VideoArea : public QWidget {
   public:
     explicit VideoArea(QWidget* parent = nullptr);
 
-    // Where the player delivers its frames; made when a player first asks for it, so that a page
-    // of players that never play makes none.
-    QVideoSink* videoSink();
+    // Shows `frame` from now on; an invalid frame shows black.
+    void showFrame(const QVideoFrame& frame);
     // The frame shown now (invalid when none).
     const QVideoFrame& currentFrame() const { return m_frame; }
 
@@ -33,16 +30,15 @@ class VideoArea : public QWidget {
 
   signals:
     void fullScreenChanged(bool on);
+    void frameShown(const QVideoFrame& frame);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void onFrame(const QVideoFrame& frame);
     QRect pictureRect() const;
 
-    QVideoSink* m_sink = nullptr;
     QVideoFrame m_frame;
     VideoFramePainter m_painter;
     Qt::AspectRatioMode m_aspect = Qt::IgnoreAspectRatio;

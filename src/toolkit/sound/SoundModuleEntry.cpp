@@ -1,6 +1,7 @@
-// The sound module: GStreamer and the program's relay sink, opened with the first sound the disc
-// plays, so that a run without sound never loads GStreamer.
+// The sound module: GStreamer, the players' playback pipelines and the program's relay sink,
+// opened with the first sound the disc plays, so that a run without sound never loads GStreamer.
 
+#include "PlaybinPipeline.h"
 #include "SoundRelay.h"
 
 #include <gst/gst.h>
@@ -22,4 +23,9 @@ extern "C" __attribute__((visibility("default"))) int korvane_sound_prepare() {
     }
     gst_plugin_feature_list_free(providers);
     return korvane::registerSoundRelaySink() ? 1 : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) korvane::PlaybackPipeline*
+korvane_sound_make_pipeline(korvane::PlaybackPipeline::NewsCall news, void* context) {
+    return korvane::PlaybinPipeline::start(news, context);
 }

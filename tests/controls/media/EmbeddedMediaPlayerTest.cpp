@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QVideoSink>
 
 #include <gtest/gtest.h>
 
@@ -52,19 +51,20 @@ TEST_F(EmbeddedMediaPlayerTest, WithoutAutoStartTheSourceWaitsForPlay) {
     EXPECT_TRUE(player.callMethod("previous").has_value());
 }
 
-// The picture's output is made at the first play: a page may hold hundreds of players that
+// The pictures are decoded from the first play on: a page may hold hundreds of players that
 // load a movie and are never played. The bar's Play then shows the movie's pictures.
 TEST_F(EmbeddedMediaPlayerTest, AMovieWaitingForPlayMakesNoVideoOutputUntilItsPlayButton) {
     const QString movie = dir.filePath("bars.avi");
     ASSERT_TRUE(test::writeMedia(test::MediaKind::Avi, movie, 3000));
     player.setAutoStart(false);
     player.setURL(movie);
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return player.mediaStatus() == QMediaPlayer::LoadedMedia || player.openFailed(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return player.mediaStatus() == MediaPipeline::Status::Loaded || player.openFailed();
+    }));
     ASSERT_FALSE(player.openFailed()) << "no GStreamer plug-in plays AVI on this machine";
     player.pause();
     player.stop();
-    EXPECT_TRUE(player.findChildren<QVideoSink*>().isEmpty());
+    EXPECT_FALSE(player.decodesPictures());
     const auto buttons = player.transportBar()->findChildren<QToolButton*>();
     ASSERT_EQ(buttons.size(), 3);
     buttons.at(0)->click();

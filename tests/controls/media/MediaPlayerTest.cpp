@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QVideoFrame>
-#include <QVideoSink>
 
 #include <gtest/gtest.h>
 
@@ -188,10 +187,9 @@ TEST_F(MediaPlayerTest, AMovieShowsItsPicturesAndPlaysItsSoundToTheEnd) {
     // The player outlives this test's locals and shows one more frame when it stops: the
     // connection ends with them.
     QObject frames;
-    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, &frames,
-                     [&](const QVideoFrame& frame) {
-                         if (shown.isNull() && frame.isValid()) shown = frame.toImage();
-                     });
+    QObject::connect(video, &VideoArea::frameShown, &frames, [&](const QVideoFrame& frame) {
+        if (shown.isNull() && frame.isValid()) shown = frame.toImage();
+    });
     player.show();
     player.setFileName(movie);
     player.PlayAMovie();

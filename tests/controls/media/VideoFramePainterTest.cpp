@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVideoFrameFormat>
-#include <QVideoSink>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -304,7 +303,7 @@ TEST(VideoFramePainterTest, VideoAreaKeepingTheShapeShowsBarsAroundTheFrame) {
     VideoArea area;
     area.resize(40, 40);
     area.setAspectRatioMode(Qt::KeepAspectRatio);
-    area.videoSink()->setVideoFrame(halvesFrame(Format::Format_YUV420P, 8, 4));
+    area.showFrame(halvesFrame(Format::Format_YUV420P, 8, 4));
     const QImage shown = area.grab().toImage();
     expectNear(shown.pixel(20, 2), qRgb(0, 0, 0), "bar above");
     expectNear(shown.pixel(20, 37), qRgb(0, 0, 0), "bar below");
@@ -332,7 +331,7 @@ TEST(VideoFramePainterTest, AWidgetStackedAboveTheVideoStaysOverEveryFrameOnScre
     // Each frame repaints the video alone, as playing does; the screen shows the backing store.
     for (Format format : {Format::Format_YUV420P, Format::Format_NV12}) {
         SCOPED_TRACE(int(format));
-        area->videoSink()->setVideoFrame(halvesFrame(format, 8, 4));
+        area->showFrame(halvesFrame(format, 8, 4));
         QCoreApplication::processEvents();
         const QImage shot = QGuiApplication::primaryScreen()
                                 ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
@@ -383,9 +382,9 @@ TEST(VideoOnDisplay, EveryLayoutIsDrawnWithoutOpenGL) {
         // The halves the other way round first, so that each layout's own picture is seen.
         QVideoFrame mirrored = halvesFrame(Format::Format_YUV420P, 8, 4);
         mirrored.setMirrored(true);
-        area->videoSink()->setVideoFrame(mirrored);
+        area->showFrame(mirrored);
         ASSERT_TRUE(shows(false));
-        area->videoSink()->setVideoFrame(halvesFrame(format, 8, 4));
+        area->showFrame(halvesFrame(format, 8, 4));
         EXPECT_TRUE(shows(true)) << "left " << std::hex << shot.pixel(4, 16) << " right "
                                  << shot.pixel(60, 16);
     }
