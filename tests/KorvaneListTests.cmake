@@ -1,6 +1,6 @@
 # Lists the cases of the GoogleTest program PROGRAM (those FILTER leaves, if given) into OUTPUT as
-# ctest cases: one case a GoogleTest case, run in WORKING_DIR, judged by the program's exit code
-# (77: skipped by the case itself). Run after each build of the program.
+# ctest cases: one case a GoogleTest case, run in WORKING_DIR under the case runner RUNNER, judged
+# by the runner's exit code (77: skipped by the case itself). Run after each build of the program.
 set(arguments --gtest_list_tests)
 if(FILTER)
   list(APPEND arguments "--gtest_filter=${FILTER}")
@@ -39,7 +39,7 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   string(APPEND script
-    "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${test}]==])\n"
+    "add_test([==[${test}]==] [==[${RUNNER}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${test}]==])\n"
     "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
     " ENVIRONMENT QT_QPA_PLATFORM=offscreen SKIP_RETURN_CODE 77)\n")
 endforeach()

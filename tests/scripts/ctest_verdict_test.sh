@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# ctest's verdict for each case is its program's own: a case that fails is Failed whatever its
-# output holds (here the skip markers of a child copy it prints), and a case is Skipped only when
-# it skipped itself. Builds a program of three cases with the suite's discovery and reads what
-# ctest says of each.
+# ctest's verdict for each case is the case's own, whatever way its program ends: a case that
+# passes is Passed, a case that skips itself Skipped, and a case that fails (whatever its output
+# holds, here the skip markers of a child copy it prints), aborts, crashes, runs out of time, ends
+# the program before its cases did (with 0, or with the skip code), or whose filter names no case
+# is Failed. A case that runs cases in child copies judges each copy so. Builds a program of such
+# cases with the suite's discovery and reads what ctest says of each.
 set -euo pipefail
 repo="$1"
 work=$(mktemp -d)
@@ -11,26 +13,52 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 if ! { cmake -S "$repo/tests/scripts/ctest_verdict" -B "$work" "${generator[@]}" \
          -DKORVANE_TESTS_DIR="$repo/tests" && cmake --build "$work"; } >"$work/build.log" 2>&1; then
-  echo "FAILED: the program of three cases did not build:"; cat "$work/build.log"
+  echo "FAILED: the program of cases did not build:"; cat "$work/build.log"
   exit 1
 fi
+# The case that runs out of time runs alone, with a short time; the others with a generous one.
 status=0
-(cd "$work" && ctest --timeout 120 >"$work/ctest.log" 2>&1) || status=$?
-verdict() { grep -E "Verdicts\.$1 .*\*\*\*|Verdicts\.$1 .*Passed" "$work/ctest.log" || true; }
+(cd "$work" && ctest -E 'Verdicts\.RunsOutOfTime' --timeout 600 >"$work/ctest.log" 2>&1) ||
+  status=$?
+(cd "$work" && ctest -R 'Verdicts\.RunsOutOfTime' --timeout 5 >>"$work/ctest.log" 2>&1) || true
+# A case's line of ctest's progress, e.g. "Test #3: Verdicts.Aborts ....***Exception: ..." or
+# "Test #1: Verdicts.Passes ......   Passed".
+verdict() { grep -E "Test +#[0-9]+: Verdicts\.$1 " "$work/ctest.log" || true; }
+# ctest's list of the cases that failed, at the end of each run.
+failedList() { sed -n '/The following tests FAILED:/,$p' "$work/ctest.log"; }
 failed=0
 expect() {
-  local line
+  local line listed=no
   line=$(verdict "$1")
-  if ! grep -q "$2" <<<"$line"; then
-    echo "FAILED: ctest should report Verdicts.$1 as $2; it said: ${line:-nothing}"
+  failedList | grep -qE " - Verdicts\.$1 " && listed=yes
+  if ! grep -qE "$2" <<<"$line" || [ "$listed" != "$3" ]; then
+    echo "FAILED: ctest should report Verdicts.$1 as $2 (in the list of failed cases: $3);" \
+         "it said: ${line:-nothing} (in the list: $listed)"
     failed=1
   fi
 }
-expect Passes "Passed"
-expect SkipsItself "Skipped"
-expect FailsWithAChildsSkips "Failed"
+expect Passes "Passed" no
+expect SkipsItself "Skipped" no
+expect JudgesChildCopiesAsCases "Passed" no
+expect FailsWithAChildsSkips "Failed" yes
+expect NamesNoCase "Failed" yes
+expect EndsTheProgram "Failed" yes
+expect EndsTheProgramWithTheSkipCode "Failed" yes
+expect Aborts "Exception|aborted" yes
+expect Crashes "Exception|SegFault" yes
+expect RunsOutOfTime "Timeout" yes
 if [ "$status" -eq 0 ]; then
-  echo "FAILED: ctest passed a run with a failing case"; failed=1
+  echo "FAILED: ctest passed a run with failing cases"; failed=1
+fi
+# The program of the case that ran out of time is killed with it.
+if [ -s "$work/runs-out-of-time.pid" ]; then
+  pid=$(cat "$work/runs-out-of-time.pid")
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAILED: the program of the case that ran out of time lives on"; failed=1
+    kill -9 "$pid"
+  fi
+else
+  echo "FAILED: the case that runs out of time never ran"; failed=1
 fi
 if [ "$failed" -ne 0 ]; then cat "$work/ctest.log"; exit 1; fi
-echo "ctest reports each case as its program does: passed, skipped by itself, failed"
+echo "ctest reports each case as it ended: passed, skipped by itself, failed in each way"

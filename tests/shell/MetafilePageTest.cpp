@@ -5,12 +5,11 @@
 #include "shell/MainWindow.h"
 
 #include "ShellProject.h"
+#include "support/ChildCopyRun.h"
 #include "support/MetafileBuilder.h"
 #include "support/RecordingServices.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
@@ -94,15 +93,12 @@ const char kMeasureVariable[] = "KORVANE_MEASURE_METAFILE_PAGE";
 // after the build, less the size before it, is at least what the build took at its height, on
 // any Linux system. `members` chooses the pictures: "hostile" metafiles or "plain" PNGs.
 int64_t buildGrowth(const QString& members) {
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kMeasureVariable, members);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=MetafilePageTest.MeasuredBuildOfAPageOfFourPictures"});
-    EXPECT_TRUE(child.waitForFinished(300000));
-    const QByteArray output = child.readAllStandardOutput();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const ChildCopyRun copy = runChildCopy("MetafilePageTest.MeasuredBuildOfAPageOfFourPictures",
+                                           std::move(environment), 300000);
+    const QByteArray& output = copy.output;
+    EXPECT_TRUE(copy.passed()) << copy.failure.toStdString() << ":\n" << output.toStdString();
     const qsizetype at = output.indexOf("growth=");
     EXPECT_GE(at, 0) << output.toStdString();
     if (at < 0) return -1;

@@ -1,8 +1,9 @@
 #include "support/PeakMemory.h"
 
-#include <QCoreApplication>
+#include "support/ChildCopyRun.h"
+
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <cstdio>
@@ -33,18 +34,14 @@ constexpr char kReport[] = "peak-growth=";
 } // namespace
 
 int64_t PeakMemory::growthInFreshProcess(const char* testName) {
-    QProcess copy;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kMeasuring), QStringLiteral("1"));
-    copy.setProcessEnvironment(environment);
-    copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=") + QString::fromLatin1(testName)});
-    const bool finished = copy.waitForFinished(-1);
-    const QByteArray output = copy.readAll();
-    EXPECT_TRUE(finished && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0)
-        << testName << " failed in its own process:\n"
-        << output.toStdString();
+    const ChildCopyRun copy =
+        runChildCopy(QString::fromLatin1(testName), std::move(environment), -1);
+    const QByteArray& output = copy.output;
+    EXPECT_TRUE(copy.passed()) << testName << " failed in its own process ("
+                               << copy.failure.toStdString() << "):\n"
+                               << output.toStdString();
     const qsizetype at = output.lastIndexOf(kReport);
     EXPECT_GE(at, 0) << testName << " reported no growth:\n" << output.toStdString();
     if (at < 0) return -1;

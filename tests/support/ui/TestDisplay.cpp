@@ -153,6 +153,35 @@ bool TestDisplay::waitManaging(QProcess& manager, int timeoutMs) {
     return managed;
 }
 
+QImage TestDisplay::screenImage() const {
+    int number = 0;
+    Connection link(xcb_connect(m_name.toLatin1().constData(), &number));
+    const xcb_screen_t* screen =
+        xcb_connection_has_error(link.get()) ? nullptr : screenOf(link.get(), number);
+    if (screen == nullptr) return QImage();
+    // The server of start() keeps 24 bits of colour in 32-bit pixels; little-endian, those are the
+    // pixels of QImage::Format_RGB32.
+    const xcb_setup_t* setup = xcb_get_setup(link.get());
+    bool fourBytes = false;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
+         xcb_format_next(&formats))
+        fourBytes |= formats.data->depth == 24 && formats.data->bits_per_pixel == 32;
+    if (!fourBytes || screen->root_depth != 24 ||
+        setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return QImage();
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(link.get(),
+                            xcb_get_image(link.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                          uint16_t(width), uint16_t(height), ~0u),
+                            nullptr),
+        &std::free);
+    if (!reply || xcb_get_image_data_length(reply.get()) < width * height * 4) return QImage();
+    return QImage(xcb_get_image_data(reply.get()), width, height, width * 4, QImage::Format_RGB32)
+        .copy();
+}
+
 QProcessEnvironment TestDisplay::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_name);

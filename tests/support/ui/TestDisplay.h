@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QProcess>
 #include <QSize>
 #include <QString>
@@ -36,6 +37,11 @@ class TestDisplay {
     // owns its selection before it is ready to take windows. Gives up early when `manager` has
     // ended; false with a reason in error() when the probe is not managed in time.
     bool waitManaging(QProcess& manager, int timeoutMs);
+
+    // The whole screen as the display shows it now: the root window's pixels, with every window
+    // mapped over it, read through a connection of this object's own. A null image when the
+    // server does not answer.
+    QImage screenImage() const;
 
     // The environment of a program that is to run on this display.
     QProcessEnvironment environment() const;

@@ -2,11 +2,10 @@
 
 #include "controls/media/WebEngineModule.h"
 #include "controls/media/WebView.h"
+#include "support/ChildCopyRun.h"
 #include "support/MediaFixtures.h"
 #include "support/ui/TestDisplay.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QSignalSpy>
 
 namespace korvane::test {
@@ -38,7 +37,6 @@ WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder
         return cannotRun("built without the web module");
     TestDisplay display;
     if (!display.start(QSize(1024, 768))) return cannotRun(qPrintable(display.error()));
-    QProcess child;
     QProcessEnvironment env = display.environment();
     env.insert(kDisplayVariable, QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -47,20 +45,10 @@ WebDisplayRun runOnWebDisplay(const QString& filter, const QString& moduleFolder
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     if (!moduleFolder.isEmpty())
         env.insert(QStringLiteral("KORVANE_TEST_WEB_MODULE_DIR"), moduleFolder);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + filter});
-    if (!child.waitForFinished(kWebRunMs)) {
-        child.kill();
-        child.waitForFinished(5000);
-        run.output = child.readAll() + "\n(the display tests did not finish in time)";
-        return run;
-    }
-    run.output = child.readAll();
-    run.passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
-                 run.output.contains("[  PASSED  ]") && !run.output.contains("[  FAILED  ]") &&
-                 !run.output.contains("Running 0 tests");
+    const ChildCopyRun copy = runChildCopy(filter, env, kWebRunMs);
+    run.output = copy.output;
+    run.passed = copy.passed();
+    if (!run.passed) run.output += "\n(" + copy.failure.toUtf8() + ")";
     return run;
 }
 

@@ -25,7 +25,8 @@ struct WebDisplayRun {
 };
 
 // Runs the tests that match the filter on the web display and waits for them (five minutes at
-// most). They pass when the copy ends well, ran at least one test and printed no failure.
+// most). They pass when the copy passes as ChildCopyRun judges it: it ran at least one test to
+// the end, and none failed.
 // A web module folder given makes the copy open the module there instead of the build's.
 // Where the build requires the browser engine (KORVANE_REQUIRE_WEBENGINE), a missing module or
 // display is a failure of the run, never a skip.

@@ -1,5 +1,6 @@
 #include "support/ui/WindowManagerRun.h"
 
+#include "support/ChildCopyRun.h"
 #include "support/ui/TestDisplay.h"
 
 #include <QCoreApplication>
@@ -240,31 +241,21 @@ void runUnderWindowManager(const QString& filter, DesktopParts parts, WindowMana
         }
     }
 
-    QProcess child;
     env.insert("KORVANE_WM_DISPLAY", "1");
     env.insert(kManagerVariable, name);
     env.insert("QT_QPA_PLATFORM", "xcb");
     // The icon docks into the display's notification area, not into a session bus's.
     if (parts.notificationArea) env.remove("DBUS_SESSION_BUS_ADDRESS");
     if (!parts.sharedMemory) env.insert("QT_XCB_NO_MITSHM", "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
-    const bool finished = child.waitForFinished(childRunMs);
-    stop(child);
-    const QByteArray childOutput = child.readAll();
+    const ChildCopyRun run = runChildCopy(filter, env, childRunMs);
     const bool managerRan = wm.state() != QProcess::NotRunning;
     stop(panel);
     stopManager(wm);
-    const std::string output = childOutput.toStdString() + "\n" + name.toStdString() + " " +
+    const std::string output = run.output.toStdString() + "\n" + name.toStdString() + " " +
                                (managerRan ? "ran to the end" : "had ended") +
                                ", its messages: " + readAll(managerLog).toStdString();
-    ASSERT_TRUE(finished) << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_TRUE(childOutput.contains("[  PASSED  ]")) << output;
-    // A filter that names no case runs none and passes; a renamed suite must not pass that way.
-    EXPECT_FALSE(childOutput.contains("[  PASSED  ] 0 tests")) << output;
-    EXPECT_FALSE(childOutput.contains("SKIPPED")) << output;
+    EXPECT_TRUE(run.passed()) << run.failure.toStdString() << ":\n" << output;
+    EXPECT_FALSE(run.output.contains("SKIPPED")) << output;
 }
 
 } // namespace korvane::test

@@ -46,7 +46,9 @@ struct DesktopParts {
 constexpr int kChildRunMs = 300000;
 
 // Runs the cases matching `filter` in the child copy under the window manager given and fails
-// the calling test when the child fails, hangs (runs longer than `childRunMs`), or skips a case.
+// the calling test when the child does not pass as ChildCopyRun judges it (it fails, crashes,
+// hangs longer than `childRunMs`, ends before its cases did, or its filter names no case), or
+// skips a case.
 // Skips the calling test when that manager (other than openbox, which every run needs) is not
 // installed.
 void runUnderWindowManager(const QString& filter, DesktopParts parts = {},
