@@ -44,9 +44,11 @@ const QPoint kClickPoint(300, 330);
 const QPoint kPageColourPoint(450, 100);
 constexpr int kClickEveryMs = 150;
 constexpr int kChurnMs = 8000;
-// A page is left within this while the user clicks, and the close ends the program within
+// While the user clicks, a page is left once a click made on it is taken: within a second of the
+// click, which came at most one click's interval after the page showed, give or take the test's
+// own reading of the screen on a loaded machine. The close ends the program within
 // kCloseBoundMs.
-constexpr qint64 kStandBoundMs = 1000;
+constexpr qint64 kStandBoundMs = 1500;
 constexpr qint64 kCloseBoundMs = 2000;
 
 // The pages' colours, each page's other than the next one's.
