@@ -1,10 +1,10 @@
 // The program with a real PulseAudio server of its own (tests/support/with-sound-server): a disc
 // with background music, a click sound and a movie with a sound track. Where the server works,
-// the music, the click and the movie's sound reach it; where it answers only later, the music is
-// heard from then on; where it never answers, or stops while the music plays, every click is
-// answered and Alt+F4 ends the program within 2 s. Where nothing can be heard, the music and the
-// movies still take their time: the music goes on from file to file, and a movie of sound alone
-// ends, with the page's actions for its end.
+// the music, the click and the movie's sound reach it; where it answers only later, or starts only
+// later, the music is heard from then on; where it never answers, or stops while the music plays,
+// every click is answered within 1 s and Alt+F4 ends the program within 2 s. Where nothing can be
+// heard, the music and the movies still take their time: the music goes on from file to file, and a
+// movie of sound alone ends, with the page's actions for its end.
 
 #include "DiscMovie.h"
 #include "DiscRuntime.h"
@@ -39,22 +39,36 @@ namespace {
 const QString kRunner = QStringLiteral(KORVANE_SOUND_SERVER_RUNNER);
 const QString kServerFolder = QStringLiteral(KORVANE_SOUND_SERVER_DIR);
 
-// The labels of the page (pixels) and the movie's place.
-const QPoint kNothingLabel(450, 50); // "full": nothing but the click sound
+// The labels of the page (pixels). Each of "Click", "Again" and "Movie" shows its own word in the
+// label "Said" besides what it does, so that the page shows that a click was answered.
+const QPoint kClickLabel(450, 50); // the click sound, and "click"
 const QPoint kStopMusicLabel(450, 150);
 const QPoint kMovieLabel(450, 250);
+const QPoint kAgainLabel(450, 350); // the click sound, and "again"
+const QRect kSaidLabel(0, 250, 300, 100);
 
 constexpr int kRate = 8000; // the recording's samples a second
 constexpr int kLoud = 200;  // a sample of sound (the tones reach 800), against the output's zeros
 constexpr qint64 kExitBoundMs = 2000;
+// How long a click may take to be answered where the sound server does not answer.
+constexpr qint64 kClickBoundMs = 1000;
+// How long after the music's start a server that starts later starts, and how soon after that the
+// music is heard at the most: the music's output tries again each second.
+constexpr qint64 kServerLaterMs = 4000;
+constexpr int kHeardLaterBoundMs = 5000;
 const QString kSoundModule = QStringLiteral("libkorvane_sound");
 
-// A label of its own (`index`), 300 pixels wide and 100 high at the right half of the window,
-// `top` twips down.
-QString label(int index, const char* caption, int top, const QString& tag) {
-    return record({"obj2", QString::number(index), caption, "4500", QString::number(top), "1500",
-                   "4500", tag, "1", "", "16777215", "1", "0**qk**0",
+// A label of its own (`index`), 300 pixels wide and 100 high, `left` and `top` twips from the
+// window's corner.
+QString label(int index, const char* caption, int left, int top, const QString& tag) {
+    return record({"obj2", QString::number(index), caption, QString::number(left),
+                   QString::number(top), "1500", "4500", tag, "1", "", "16777215", "1", "0**qk**0",
                    "12**qk**DejaVu Sans**qk**False**qk**0"});
+}
+
+// The action that shows `word` in the label "Said", after the actions before it.
+QString say(const char* word) {
+    return QStringLiteral("***code***loadlbl***Sepa***Said***Sepa***") + word;
 }
 
 // The music files of the disc of short sounds, in the order they play.
@@ -73,11 +87,15 @@ enum class Disc {
 void writeDisc(PageProject& project, Disc disc) {
     const bool shortSounds = disc == Disc::ShortSounds;
     const QString movie = shortSounds ? "Data\\song.wav" : "Data\\movie.avi";
-    project.page("1", {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
-                               "9000", "2400", "", "0", shortSounds ? "end" : "", "0", "0"}),
-                       record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
-                       label(1, "Nothing", 0, "full"), label(2, "Stop music", 1500, "sunstop"),
-                       label(3, "Movie", 3000, "movon***Sepa***" + movie)});
+    project.page("1",
+                 {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
+                          "9000", "2400", "", "0", shortSounds ? "end" : "", "0", "0"}),
+                  record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
+                  label(1, "Click", 4500, 0, "full" + say("click")),
+                  label(2, "Stop music", 4500, 1500, "sunstop"),
+                  label(3, "Movie", 4500, 3000, "movon***Sepa***" + movie + say("movie")),
+                  label(4, "Again", 4500, 4500, "full" + say("again")), label(5, "", 0, 3750, "")});
+    project.member("name.nme", "1#lbl#5#Said\r\n");
     project.build();
     const QString data = project.folder() + "/Data/";
     ASSERT_TRUE(QDir().mkpath(data + "sound"));
@@ -132,7 +150,17 @@ qint64 waitSilence(const QString& recording) {
     return at;
 }
 
-enum class Server { Works, AnswersLater, NeverAnswers, StopsWhilePlaying };
+enum class Server {
+    Works,
+    // Started and stopped (SIGSTOP) before the program: it takes connections and answers none
+    // until it is continued.
+    AnswersLater,
+    // None at the start: it starts when the case says so.
+    StartsLater,
+    // A socket that takes connections and never answers one.
+    NeverAnswers,
+    StopsWhilePlaying,
+};
 
 struct ProgramRun {
     QProcess program;
@@ -176,6 +204,8 @@ class SoundServerWithManager : public ::testing::Test {
         } else {
             if (server == Server::AnswersLater)
                 environment.insert("KORVANE_SOUND_SERVER_HELD", "1");
+            if (server == Server::StartsLater)
+                environment.insert("KORVANE_SOUND_SERVER_LATER", "1");
             m_run.program.setProcessEnvironment(environment);
             m_run.program.start(kRunner, {kServerFolder, m_run.recording, runtime});
         }
@@ -183,13 +213,44 @@ class SoundServerWithManager : public ::testing::Test {
         m_run.window =
             waitProgramWindow(m_run.program.processId(), "Sound server test", kEventWaitMs);
         ASSERT_FALSE(m_run.window.isEmpty()) << "the page never showed";
-        if (server != Server::NeverAnswers) {
-            QFile pid(m_run.recording + ".pid");
-            ASSERT_TRUE(waitUntil([&] { return pid.exists() && pid.size() > 0; }));
-            ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-            m_run.serverPid = pid.readAll().trimmed().toLongLong();
-            ASSERT_GT(m_run.serverPid, 0);
-        }
+        if (server != Server::NeverAnswers && server != Server::StartsLater) waitServer();
+    }
+
+    // Waits for the server's process id.
+    void waitServer() {
+        QFile pid(m_run.recording + ".pid");
+        ASSERT_TRUE(waitUntil([&] { return pid.exists() && pid.size() > 0; }));
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        m_run.serverPid = pid.readAll().trimmed().toLongLong();
+        ASSERT_GT(m_run.serverPid, 0);
+    }
+
+    // The program's own process id, as its window has it.
+    qint64 programId() {
+        QProcess ask;
+        ask.start(desktopTool("xdotool"), {"getwindowpid", m_run.window});
+        if (!ask.waitForFinished(kEventWaitMs)) return 0;
+        return ask.readAllStandardOutput().trimmed().toLongLong();
+    }
+
+    QImage said() {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(m_run.window.toULongLong(), kSaidLabel.x(), kSaidLabel.y(),
+                         kSaidLabel.width(), kSaidLabel.height())
+            .toImage();
+    }
+
+    // A click on a label that shows its word in "Said": the page shows it within the bound.
+    void clickAnswered(QPoint at) {
+        const QImage before = said();
+        QElapsedTimer since;
+        since.start();
+        ASSERT_TRUE(clickIn(m_run.window, at));
+        const bool answered = waitUntil([&] { return said() != before; });
+        const qint64 took = since.elapsed();
+        ASSERT_TRUE(answered) << "the click at " << at.x() << "," << at.y() << " was not answered";
+        EXPECT_LT(took, kClickBoundMs) << "the click at " << at.x() << "," << at.y()
+                                       << " was answered after " << took << " ms";
     }
 
     void heard(qint64 from, int samples, const char* what) {
@@ -223,7 +284,7 @@ TEST(SoundServerUnderWindowManager, RunsTheProgramCases) {
     if (QProcess::execute(kRunner,
                           {kServerFolder, QDir::tempPath() + "/korvane-probe.raw", "true"}) == 77)
         GTEST_SKIP() << "no mount namespace can be made here for a sound server of the test's own";
-    runUnderWindowManager("SoundServerWithManager.*");
+    runUnderWindowManager("SoundServerWithManager.*:Servers/SoundServerThatNeverAnswers.*");
 }
 
 TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
@@ -233,7 +294,7 @@ TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
     ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel));
     qint64 silence = waitSilence(m_run.recording);
     ASSERT_GE(silence, 0) << "the music did not stop";
-    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kClickLabel));
     heard(silence, kRate / 10, "the click sound");
     silence = waitSilence(m_run.recording);
     ASSERT_GE(silence, 0);
@@ -247,7 +308,7 @@ TEST_F(SoundServerWithManager, AServerThatAnswersLateIsHeardFromThenOn) {
     start(Server::AnswersLater);
     if (HasFatalFailure()) return;
     // The server takes the music's connection and says nothing: the page still plays its movie.
-    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kClickLabel));
     ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
     EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
     const qint64 before = recorded(m_run.recording);
@@ -256,23 +317,72 @@ TEST_F(SoundServerWithManager, AServerThatAnswersLateIsHeardFromThenOn) {
     endsOnAltF4();
 }
 
-TEST_F(SoundServerWithManager, AServerThatNeverAnswersHoldsNothing) {
-    start(Server::NeverAnswers);
+// A server that starts only after the music did: the music's output fails without it and is tried
+// again each second while the music plays, so the music is heard soon after the server starts.
+TEST_F(SoundServerWithManager, AServerStartedLaterIsHeardFromThen) {
+    start(Server::StartsLater);
     if (HasFatalFailure()) return;
-    for (const QPoint at : {kNothingLabel, kNothingLabel, kMovieLabel})
-        ASSERT_TRUE(clickIn(m_run.window, at));
-    EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
-    EXPECT_TRUE(LoadedLibraries::containsIn(m_run.program.processId(), kSoundModule));
-    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    const qint64 pid = programId();
+    ASSERT_GT(pid, 0);
+    // The music plays where nothing hears it: its output failed.
+    ASSERT_TRUE(waitUntil([&] { return LoadedLibraries::containsIn(pid, kSoundModule); }));
+    ASSERT_TRUE(waitUntil([&] { return openFiles(pid).contains("music.wav"); }));
+    // The server starts some seconds after the music.
+    QElapsedTimer playing;
+    playing.start();
+    ASSERT_TRUE(waitUntil([&] { return playing.elapsed() >= kServerLaterMs; }));
+    QFile(m_run.recording + ".start").open(QIODevice::WriteOnly);
+    waitServer();
+    if (HasFatalFailure()) return;
+    // The music (20 s) is heard long before it would start again.
+    EXPECT_TRUE(
+        waitUntil([&] { return loudSince(m_run.recording, 0) >= kRate / 2; }, kHeardLaterBoundMs))
+        << "the music was not heard within " << kHeardLaterBoundMs << " ms of the server's start";
     endsOnAltF4();
 }
+
+// Where the server takes the connection and never answers, whether a socket that only listens or
+// a real server stopped (SIGSTOP) before the program started, each click is answered within
+// the bound, the movie plays and the program ends on Alt+F4.
+class SoundServerThatNeverAnswers : public SoundServerWithManager,
+                                    public ::testing::WithParamInterface<Server> {};
+
+TEST_P(SoundServerThatNeverAnswers, HoldsNothing) {
+    start(GetParam());
+    if (HasFatalFailure()) return;
+    // The page shows, "Said" empty on the page's white, before the first click.
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage shown = said().convertToFormat(QImage::Format_RGB32);
+        if (shown.isNull()) return false;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if ((shown.pixel(x, y) & 0xffffffu) != 0xffffffu) return false;
+        return true;
+    })) << "the page never showed its labels";
+    for (const QPoint at : {kClickLabel, kAgainLabel, kMovieLabel}) {
+        clickAnswered(at);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
+    EXPECT_TRUE(LoadedLibraries::containsIn(programId(), kSoundModule));
+    clickAnswered(kClickLabel);
+    if (HasFatalFailure()) return;
+    endsOnAltF4();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SoundServerThatNeverAnswers,
+                         ::testing::Values(Server::NeverAnswers, Server::AnswersLater),
+                         [](const ::testing::TestParamInfo<Server>& info) {
+                             return info.param == Server::NeverAnswers ? "ASocketThatOnlyListens"
+                                                                       : "AStoppedRealServer";
+                         });
 
 // A disc that plays no sound never loads the sound system: neither the runtime's sound module
 // nor GStreamer is mapped after its page showed and a label was clicked.
 TEST_F(SoundServerWithManager, ADiscWithoutSoundLoadsNoSoundLibrary) {
     start(Server::NeverAnswers, Disc::Silent);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kClickLabel));
     ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel));
     const qint64 pid = m_run.program.processId();
     EXPECT_FALSE(LoadedLibraries::containsIn(pid, kSoundModule));
@@ -285,10 +395,10 @@ TEST_F(SoundServerWithManager, AServerStoppedWhileTheMusicPlaysHoldsNothing) {
     if (HasFatalFailure()) return;
     heard(0, kRate, "the background music");
     ASSERT_EQ(::kill(pid_t(m_run.serverPid), SIGSTOP), 0);
-    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kClickLabel));
     ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
     EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
-    ASSERT_TRUE(clickIn(m_run.window, kNothingLabel));
+    ASSERT_TRUE(clickIn(m_run.window, kClickLabel));
     endsOnAltF4();
 }
 

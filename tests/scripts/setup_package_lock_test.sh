@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/setup against a package manager whose lock another program holds: it says so and waits
 # for the lock, installs once the lock is free, gives up with what holds it when it stays held,
-# and stops at once on any other error. apt-get, dpkg-query and sudo are fakes on the PATH.
+# and stops at once on any other error. Once installed, it fetches the PulseAudio server's
+# package into its package cache, unless the cache holds it. apt-get, dpkg-query and sudo are
+# fakes on the PATH.
 set -uo pipefail
 setup="$1/scripts/setup"
 work=$(mktemp -d)
@@ -17,6 +19,7 @@ cat >"$work/bin/apt-get" <<'FAKE'
 echo "$*" >>"$CALLS"
 if [ -n "${BROKEN:-}" ]; then echo "E: Unable to locate package nothing" >&2; exit 100; fi
 calls=$(wc -l <"$CALLS")
+case "$*" in *download*pulseaudio*) : >pulseaudio_1.0-1_amd64.deb ;; esac
 if [ "$calls" -le "$LOCKED" ]; then
   echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
   echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
@@ -33,7 +36,7 @@ check() { # what, condition...
 run() { # locked calls, wait limit, broken: sets status and log
   : >"$work/calls"
   status=0
-  PATH="$work/bin:$PATH" CALLS="$work/calls" LOCKED=$1 KORVANE_APT_LOCK_WAIT=$2 KORVANE_APT_LOCK_POLL=1 BROKEN=$3 \
+  PATH="$work/bin:$PATH" CALLS="$work/calls" KORVANE_PACKAGE_CACHE="$work/cache" LOCKED=$1 KORVANE_APT_LOCK_WAIT=$2 KORVANE_APT_LOCK_POLL=1 BROKEN=$3 \
     bash "$setup" >"$work/log" 2>&1 || status=$?
 }
 
@@ -42,6 +45,13 @@ run 2 60 ""
 check "waits and installs once the lock is free (status $status)" test "$status" -eq 0
 check "says what holds the lock" grep -q "another program is installing packages (held by process 4242 (unattended-upgr))" "$work/log"
 check "installs after the wait" grep -q "^install " "$work/calls"
+check "fetches the sound server's package into the cache" test -f "$work/cache/pulseaudio_1.0-1_amd64.deb"
+
+# The cache holds the package: setup installs and fetches nothing more.
+run 0 60 ""
+check "installs with the package cached (status $status)" test "$status" -eq 0
+check "does not fetch a cached package" bash -c "! grep -q download '$work/calls'"
+rm -rf "$work/cache"
 
 # The lock stays held: setup gives up after its wait and says what holds it.
 run 1000 2 ""
