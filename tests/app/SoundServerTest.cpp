@@ -284,7 +284,8 @@ TEST(SoundServerUnderWindowManager, RunsTheProgramCases) {
     if (QProcess::execute(kRunner,
                           {kServerFolder, QDir::tempPath() + "/korvane-probe.raw", "true"}) == 77)
         GTEST_SKIP() << "no mount namespace can be made here for a sound server of the test's own";
-    runUnderWindowManager("SoundServerWithManager.*:Servers/SoundServerThatNeverAnswers.*");
+    runUnderWindowManager(
+        "SoundServerWithManager.*:Servers/SoundServerThatNeverAnswersWithManager.*");
 }
 
 TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
@@ -344,10 +345,10 @@ TEST_F(SoundServerWithManager, AServerStartedLaterIsHeardFromThen) {
 // Where the server takes the connection and never answers, whether a socket that only listens or
 // a real server stopped (SIGSTOP) before the program started, each click is answered within
 // the bound, the movie plays and the program ends on Alt+F4.
-class SoundServerThatNeverAnswers : public SoundServerWithManager,
-                                    public ::testing::WithParamInterface<Server> {};
+class SoundServerThatNeverAnswersWithManager : public SoundServerWithManager,
+                                               public ::testing::WithParamInterface<Server> {};
 
-TEST_P(SoundServerThatNeverAnswers, HoldsNothing) {
+TEST_P(SoundServerThatNeverAnswersWithManager, HoldsNothing) {
     start(GetParam());
     if (HasFatalFailure()) return;
     // The page shows, "Said" empty on the page's white, before the first click.
@@ -370,7 +371,7 @@ TEST_P(SoundServerThatNeverAnswers, HoldsNothing) {
     endsOnAltF4();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, SoundServerThatNeverAnswers,
+INSTANTIATE_TEST_SUITE_P(Servers, SoundServerThatNeverAnswersWithManager,
                          ::testing::Values(Server::NeverAnswers, Server::AnswersLater),
                          [](const ::testing::TestParamInfo<Server>& info) {
                              return info.param == Server::NeverAnswers ? "ASocketThatOnlyListens"
