@@ -57,6 +57,10 @@ constexpr qint64 kClickBoundMs = 1000;
 constexpr qint64 kServerLaterMs = 4000;
 constexpr int kHeardLaterBoundMs = 5000;
 const QString kSoundModule = QStringLiteral("libkorvane_sound");
+// How much of the music the case that hears it reads for gaps, and the longest silence allowed
+// within it: a gap of some milliseconds is heard as a tick.
+constexpr int kMusicReadMs = 10000;
+constexpr int kLongestGapMs = 5;
 
 // A label of its own (`index`), 300 pixels wide and 100 high, `left` and `top` twips from the
 // window's corner.
@@ -135,6 +139,48 @@ int loudSince(const QString& recording, qint64 from) {
 
 qint64 recorded(const QString& recording) {
     return QFileInfo(recording).size() & ~qint64(1);
+}
+
+// The byte of the recording where the first loud sample from `from` on is, or -1.
+qint64 firstLoud(const QString& recording, qint64 from) {
+    QFile file(recording);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return -1;
+    const QByteArray bytes = file.readAll();
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto sample = qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8));
+        if (std::abs(int(sample)) > kLoud) return from + i;
+    }
+    return -1;
+}
+
+// The longest run of silent samples between two loud ones of the recording's bytes from `from`
+// to `to`: its length and its start from `from`, in milliseconds. Inside a tone only its zero
+// crossings are silent, a sample or two.
+struct Silence {
+    double ms = 0;
+    double atMs = 0;
+};
+
+Silence longestSilence(const QString& recording, qint64 from, qint64 to) {
+    QFile file(recording);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return {};
+    const QByteArray bytes = file.read(to - from);
+    int longest = 0, longestAt = 0, run = 0;
+    bool loudBefore = false;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto sample = qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8));
+        if (std::abs(int(sample)) <= kLoud) {
+            ++run;
+            continue;
+        }
+        if (loudBefore && run > longest) {
+            longest = run;
+            longestAt = int(i / 2) - run;
+        }
+        loudBefore = true;
+        run = 0;
+    }
+    return {longest * 1000.0 / kRate, longestAt * 1000.0 / kRate};
 }
 
 // Waits until the last half second of the recording is silent; its size then.
@@ -292,6 +338,15 @@ TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
     start(Server::Works);
     if (HasFatalFailure()) return;
     heard(0, kRate, "the background music");
+    // The music goes on without a gap: sound that came late to the server's stream would leave a
+    // silence inside the tone, and the sound after it late.
+    const qint64 music = firstLoud(m_run.recording, 0);
+    ASSERT_GE(music, 0);
+    const qint64 read = music + qint64(kMusicReadMs) * kRate / 1000 * 2;
+    ASSERT_TRUE(waitUntil([&] { return recorded(m_run.recording) >= read; }));
+    const Silence gap = longestSilence(m_run.recording, music, read);
+    EXPECT_LE(gap.ms, kLongestGapMs) << "the music had a silence of " << gap.ms << " ms at "
+                                     << gap.atMs << " ms of its first " << kMusicReadMs << " ms";
     ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel));
     qint64 silence = waitSilence(m_run.recording);
     ASSERT_GE(silence, 0) << "the music did not stop";

@@ -17,6 +17,16 @@ std::atomic<int> g_hanging{0};
 constexpr guint64 kQueueNs = 300 * guint64(1000000);
 // How long an output let go of may play out the sound it was handed, at the most.
 constexpr GstClockTime kPlayOutNs = 1000 * GST_MSECOND;
+// How the real sink feeds a sound server (where it has these settings): it keeps up to
+// kSinkBufferUs in the server's stream and tops it up in pieces of kSinkPieceUs. The server takes
+// the sound in blocks of half of what is left after two pieces (here 50 ms) and asks for more as
+// it goes, so the sink has about two pieces (200 ms) to answer before the server runs dry. With
+// the sinks' usual 200 ms and 10 ms that was some 20 ms, which this output's thread missed on a
+// busy machine; a server that cannot take back what it already played out (a recorded or network
+// output) then left a silence of a whole block and played everything after it late. The blocks
+// stay short, so a new sound starts soon there too.
+constexpr gint64 kSinkBufferUs = 300000;
+constexpr gint64 kSinkPieceUs = 100000;
 // What a piece of sound without a duration counts for in the sound that waits for an output.
 constexpr guint64 kUnknownPieceNs = 20 * guint64(1000000);
 
@@ -123,6 +133,9 @@ bool SoundOutput::openSink() {
         // The sound comes at the player's pace already.
         if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync") != nullptr)
             g_object_set(sink, "sync", FALSE, nullptr);
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "buffer-time") != nullptr &&
+            g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "latency-time") != nullptr)
+            g_object_set(sink, "buffer-time", kSinkBufferUs, "latency-time", kSinkPieceUs, nullptr);
         gst_bin_add_many(GST_BIN(pipeline), source, convert, resample, sink, nullptr);
         if (!gst_element_link_many(source, convert, resample, sink, nullptr)) {
             gst_object_unref(pipeline);
@@ -172,7 +185,12 @@ void SoundOutput::run() {
             --g_hanging;
             gst_app_src_end_of_stream(GST_APP_SRC(m_source));
             GstMessage* message = gst_bus_timed_pop_filtered(bus, kPlayOutNs, ended);
-            if (message != nullptr) gst_message_unref(message);
+            if (message != nullptr) {
+                // The sink has handed its last sound to the server, which still holds up to a
+                // buffer of it: closed now, the sound's end would not be heard.
+                if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) g_usleep(gulong(kSinkBufferUs));
+                gst_message_unref(message);
+            }
             ++g_hanging;
         }
         gst_object_unref(bus);

@@ -80,6 +80,14 @@ void SoundRelay::render(GstBuffer* buffer) {
 
 namespace {
 
+// How far ahead of the player's clock the relay hands its sound to the output. The output's sink
+// plays what it is given as it comes (it keeps no clock of its own), and a sound server takes the
+// sound from it in blocks a little ahead of their time: a player's piece of sound (a quarter of a
+// second, from a file) handed over at its time was late for the server's block at its start, and
+// the server left a silence there. A sound's start is not delayed by the lead: its first part goes
+// out at once.
+constexpr GstClockTime kLeadNs = 100 * GST_MSECOND;
+
 struct RelaySink {
     GstBaseSink parent;
     SoundRelay* relay;
@@ -127,6 +135,9 @@ gboolean relayEvent(GstBaseSink* sink, GstEvent* event) {
 }
 
 gboolean relayStart(GstBaseSink* sink) {
+    // Set as the sink starts: the players' automatic sink sets the time offset of the sink it
+    // made to its own when it makes it.
+    gst_base_sink_set_ts_offset(sink, -GstClockTimeDiff(kLeadNs));
     asRelay(sink)->relay->newSound();
     return TRUE;
 }
