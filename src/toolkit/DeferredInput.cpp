@@ -95,6 +95,55 @@ qint64 heldDuring(const QEvent& event) {
     return (qint64(move.buttons().toInt()) << 32) | qint64(move.modifiers().toInt());
 }
 
+// The event's point on the window and on the screen, for an event of the pointer.
+struct PointerPoints {
+    QPointF local;
+    QPointF global;
+};
+
+std::optional<PointerPoints> pointerPoints(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::Enter: {
+        const auto& pointer = static_cast<const QSinglePointEvent&>(event);
+        return PointerPoints{pointer.position(), pointer.globalPosition()};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The event made again at another point of its window, the rest as it was.
+std::unique_ptr<QEvent> movedTo(const QEvent& event, QPointF local) {
+    switch (event.type()) {
+    case QEvent::Wheel: {
+        const auto& wheel = static_cast<const QWheelEvent&>(event);
+        auto made = std::make_unique<QWheelEvent>(
+            local, wheel.globalPosition(), wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(),
+            wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source(), deviceOf(wheel));
+        made->setTimestamp(wheel.timestamp());
+        return made;
+    }
+    case QEvent::Enter: {
+        const auto& enter = static_cast<const QEnterEvent&>(event);
+        return std::make_unique<QEnterEvent>(local, local, enter.globalPosition(), deviceOf(enter));
+    }
+    default: {
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        auto made = std::make_unique<QMouseEvent>(
+            mouse.type(), local, mouse.scenePosition() + (local - mouse.position()),
+            mouse.globalPosition(), mouse.button(), mouse.buttons(), mouse.modifiers(),
+            mouse.source(), deviceOf(mouse));
+        made->setTimestamp(mouse.timestamp());
+        return made;
+    }
+    }
+}
+
 // The code of the press the event ends or continues (a button of the mouse, a key), if any.
 struct PressCode {
     bool key;
@@ -312,13 +361,46 @@ void DeferredInput::deliver() {
         // A window closed or hidden meanwhile takes no input, as the window system gives it
         // none.
         if (!next.window || !next.window->isVisible()) continue;
-        const std::unique_ptr<QEvent> event = next.make();
+        std::unique_ptr<QEvent> event = next.make();
+        if (!placeUnderScreenPoint(*next.window, event)) continue;
         const QEvent* outer = std::exchange(m_handing, event.get());
         open(Layer::Handing);
         QCoreApplication::sendEvent(next.window, event.get());
         close(Layer::Handing);
         m_handing = outer;
     }
+}
+
+bool DeferredInput::placeUnderScreenPoint(const QWindow& window, std::unique_ptr<QEvent>& event) {
+    const QEvent::Type type = event->type();
+    const bool buttonEvent = type == QEvent::MouseButtonPress ||
+                             type == QEvent::MouseButtonRelease ||
+                             type == QEvent::MouseButtonDblClick;
+    const Qt::MouseButton button =
+        buttonEvent ? static_cast<const QMouseEvent&>(*event).button() : Qt::NoButton;
+    if (buttonEvent && m_droppedButtons.testAnyFlag(button)) {
+        // A new press starts anew; the rest of a press that went nowhere goes nowhere too: a
+        // release alone would click what is under it.
+        if (type != QEvent::MouseButtonDblClick) m_droppedButtons.setFlag(button, false);
+        if (type != QEvent::MouseButtonPress) return false;
+    }
+    const std::optional<PointerPoints> points = pointerPoints(*event);
+    if (!points) return true;
+    const QPointF now = window.mapFromGlobal(points->global);
+    // Where the window has not moved since the event was made, the event stands as it is.
+    if ((now - points->local).manhattanLength() < 0.5) return true;
+    // A press, or a turn of the wheel, whose screen point lies beside the window now is made on
+    // nothing of it. A release or a move is handed on outside it, as to the object that took
+    // the press.
+    const bool startsInput = type == QEvent::MouseButtonPress ||
+                             type == QEvent::MouseButtonDblClick || type == QEvent::Wheel ||
+                             type == QEvent::Enter;
+    if (startsInput && !QRectF(QPointF(), window.size()).contains(now)) {
+        m_droppedButtons |= button;
+        return false;
+    }
+    event = movedTo(*event, now);
+    return true;
 }
 
 } // namespace korvane

@@ -38,6 +38,11 @@ namespace korvane {
 // the wait began stays kept until the work around the wait ends: it was made before the wait
 // showed anything, for what that work finishes. The rest of a press kept (its release, a drag, a
 // key's repeats) stays with it, so that a click is never split between two moments.
+//
+// The work may move the window or change its size (a page of another size and place). The
+// pointer's input then reaches what stands under the screen point where it was made, once the
+// work is done: the point on the window it carries is where that screen point lay on the window
+// as it stood then. Input whose screen point the window no longer covers goes nowhere.
 class DeferredInput : public QObject {
   private:
     // What an open scope does with input: work keeps it, a wait lets it pass, and the handing on
@@ -111,6 +116,9 @@ class DeferredInput : public QObject {
     void forgetPress(std::uint64_t serial);
     void scheduleDelivery();
     void deliver();
+    // Places a pointer event made before its window moved at the window's point under the
+    // event's screen point now; false when the event goes nowhere.
+    bool placeUnderScreenPoint(const QWindow& window, std::unique_ptr<QEvent>& event);
 
     std::vector<Layer> m_layers;
     // Kept input by the number of waits open when it was kept: what was kept inside a wait may
@@ -119,6 +127,8 @@ class DeferredInput : public QObject {
     std::size_t m_count = 0;
     std::uint64_t m_serial = 0;
     std::vector<Press> m_presses;
+    // The buttons whose press was dropped: their release goes nowhere either.
+    Qt::MouseButtons m_droppedButtons;
     QTimer m_delivery;
     // The event being handed on, which passes.
     const QEvent* m_handing = nullptr;

@@ -23,7 +23,14 @@ PageTransitionCanvas::~PageTransitionCanvas() {
 }
 
 void PageTransitionCanvas::keepOldPage() {
-    // A change under the cover of another photographs the page as it now stands.
+    // A change that comes while the cover still stands, its window drawing nothing (a page whose
+    // opening actions went on to another page, or a page whose transition has not begun), keeps
+    // the cover and its picture: the screen still shows the page the user left, and the page
+    // under the cover never showed. Photographing it would draw it first, objects and all.
+    if (m_covering && m_drawingHeld) {
+        raise();
+        return;
+    }
     releaseDrawing();
     hide();
     m_covering = false;

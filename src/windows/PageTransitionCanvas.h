@@ -24,7 +24,8 @@ class PageTransitionCanvas : public QWidget {
     ~PageTransitionCanvas() override;
 
     // At the start of a page load, before the old page's objects go: photographs the window and,
-    // when the window is on the screen, covers it with that picture.
+    // when the window is on the screen, covers it with that picture. A cover still up stays,
+    // with its picture.
     void keepOldPage();
     const QImage& oldPage() const { return m_oldPage; }
     const QImage& newPage() const { return m_newPage; }

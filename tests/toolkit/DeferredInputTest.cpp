@@ -292,3 +292,38 @@ TEST_F(DeferredInputTest, TheRestOfAPressKeptBeforeAWaitStaysWithIt) {
     EXPECT_EQ(log.mid(2), QStringList({"page press", "page key k", "page drag 30", "page release",
                                        "page key up k"}));
 }
+
+// Work that moves the window (a page of another place) hands the pointer's input on where the
+// window has its screen point now: it reaches what stands under the point the user pointed at,
+// a double-click with it, and a click whose point the window left goes nowhere, its release
+// too. Keys still reach the focus, in their order.
+TEST_F(DeferredInputTest, InputMadeBeforeTheWindowMovedReachesWhatIsUnderItsScreenPointNow) {
+    Recorder left(&top, "left", log);
+    left.setGeometry(0, 0, 100, 100);
+    Recorder right(&top, "right", log);
+    right.setGeometry(100, 0, 100, 100);
+    left.show();
+    right.show();
+    const QPoint before = top.windowHandle()->position();
+    left.setFocus();
+    {
+        const DeferredInput::Scope work;
+        for (const QEvent::Type type :
+             {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+            post(top, type, {120, 20});
+        post(top, QEvent::MouseButtonPress, {20, 20});
+        post(top, QEvent::MouseButtonRelease, {20, 20});
+        postKey(top, "k");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+        top.move(top.pos() + QPoint(100, 0));
+        ASSERT_EQ(top.windowHandle()->position(), before + QPoint(100, 0));
+        // Made on the window where it stands now: as it is.
+        postClick(top);
+    }
+    ASSERT_TRUE(logged(8)) << log.join(", ").toStdString();
+    EXPECT_EQ(log, QStringList({"left press", "left release", "left press", "left double",
+                                "left release", "left key k", "left press", "left release"}));
+    EXPECT_EQ(DeferredInput::waiting(), 0u);
+}

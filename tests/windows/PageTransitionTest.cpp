@@ -72,11 +72,17 @@ TEST_F(PageTransitionTest, TheShownPageIsThePageDrawnAnew) {
     sameAsDrawn("changed");
     EXPECT_EQ(WindowCapture::captureShownClient(&window).pixelColor(75, 45), QColor(Qt::blue));
 
-    // The cover of a change shows the old page; the next change photographs the page under it.
+    // The cover of a change shows the old page. A change that comes while it stands (after a
+    // page passed over) keeps it: the page under it never showed. Once the page under it shows,
+    // the next change photographs that page.
     PageTransitionCanvas canvas(&window);
     canvas.keepOldPage();
     setPage(Qt::green);
     QCoreApplication::processEvents();
+    canvas.keepOldPage();
+    EXPECT_EQ(canvas.oldPage().pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(canvas.shown().pixelColor(0, 0), QColor(Qt::yellow));
+    canvas.uncover();
     canvas.keepOldPage();
     EXPECT_EQ(canvas.oldPage().pixelColor(0, 0), QColor(Qt::green));
     canvas.uncover();
@@ -106,6 +112,8 @@ TEST_F(PageTransitionTest, EveryOldPageKeepsItsPixelsWhileLaterOnesAreTaken) {
         ASSERT_EQ(canvas.oldPage().pixelColor(0, 0), colours[i]) << i;
         // Every other photograph is held on to.
         if (i % 2 == 0) held.push_back(canvas.oldPage());
+        // The new page shows.
+        canvas.uncover();
     }
     for (size_t i = 0; i < held.size(); ++i) {
         EXPECT_EQ(held[i].pixelColor(0, 0), colours[2 * i]) << i;

@@ -104,6 +104,10 @@ void clickScreen(QPoint at, int button) {
                          QString::number(button)}));
 }
 
+void pressKeys(const QStringList& keys) {
+    EXPECT_TRUE(xdotool(QStringList{"key"} + keys));
+}
+
 QString waitProgramWindow(qint64 pid, const QString& title, int timeoutMs) {
     const QString program = QStandardPaths::findExecutable("xdotool");
     EXPECT_FALSE(program.isEmpty()) << "xdotool is missing: run scripts/setup";

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ namespace korvane::test {
 
 // A click of the window system's pointer at a point of the screen (1 left, 3 right).
 void clickScreen(QPoint at, int button);
+
+// Keys of the keyboard (xdotool's names: "a", "Return"), each pressed and let go in turn: they
+// reach the window that has the server's input focus.
+void pressKeys(const QStringList& keys);
 
 // Waits until a window named `title` of the process `pid` shows on the screen, and gives its id
 // as xdotool writes it; empty when none showed within `timeoutMs` or the process ended.
