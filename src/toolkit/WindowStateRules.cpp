@@ -177,6 +177,7 @@ void WindowStateRules::askFramed(bool framed) {
     // Until the window manager has drawn (or taken away) the frame, the moves it makes to the
     // window are its own.
     m_framePending = m_visible;
+    m_refitDue = m_visible && m_shown.maximised;
     reconcile();
 }
 
@@ -200,6 +201,7 @@ void WindowStateRules::askVisible(bool visible) {
     m_pendingIconic.reset();
     dropPendingPlace();
     m_framePending = false;
+    m_refitDue = false;
     if (!visible) {
         m_withdrawn = false;
         m_placedHidden.reset();
@@ -476,7 +478,39 @@ void WindowStateRules::reconcile() {
         request(maximised ? WindowRequest::Kind::Maximise : WindowRequest::Kind::Unmaximise);
         return;
     }
-    if (!maximised) placeNormal();
+    if (maximised) {
+        refitMaximised();
+        return;
+    }
+    m_refitDue = false;
+    placeNormal();
+}
+
+bool WindowStateRules::fitsWorkArea() const {
+    // The client area stands within the work area, and its frame covers it; only the frame's
+    // borders may stand beyond it (icewm leaves them past the edges), never its title.
+    const QRect area = m_workArea.isEmpty() ? m_screen : m_workArea;
+    const QMargins frame = m_shown.frame.value_or(QMargins());
+    const QRect outer = m_shown.client.marginsAdded(frame);
+    const QMargins borders(frame.left(), frame.left(), frame.right(), frame.bottom());
+    return area.isEmpty() || (area.contains(m_shown.client) && outer.contains(area) &&
+                              area.marginsAdded(borders).contains(outer));
+}
+
+void WindowStateRules::refitMaximised() {
+    // A window manager may keep a maximised window's client area, or its size, as the frame
+    // comes or goes (fluxbox, for any program's window): the title stands above the screen's
+    // edge, or the client area's lowest part under a panel, or the frame's place stays bare.
+    // It fits the window anew only as it maximises it again, once the window has returned (a
+    // return and a maximise sent together keep the stale frame). The window is checked once
+    // the window manager shows the frame asked for, and returned only where it stands off the
+    // work area, once the page that changed the frame is built.
+    if (!m_refitDue || m_holds > 0 || !m_shown.frame) return;
+    if (m_framed == m_shown.frame->isNull()) return;
+    m_refitDue = false;
+    if (fitsWorkArea()) return;
+    m_pendingMaximised = false;
+    request(WindowRequest::Kind::Unmaximise);
 }
 
 void WindowStateRules::placeNormal() {

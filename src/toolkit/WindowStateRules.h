@@ -65,7 +65,8 @@ struct WindowRequest {
 //   moved a normal window, the frame's corner stays there.
 // - While a page is built, its state is asked of the window manager once the page is built,
 //   with the frame the page gives the window; a maximised page after a maximised one never
-//   passes through the normal state.
+//   passes through the normal state, unless the window manager shows it, in its new frame, off
+//   the work area: it is then returned and maximised again, which fits it anew.
 // - A hidden window takes what is asked at no cost. It is mapped in the normal state, never as
 //   an icon, and given the state asked for last once the window manager has taken it: a window
 //   mapped with the maximised state set can be shown with the maximised flags at its own size, or
@@ -143,6 +144,9 @@ class WindowStateRules {
     // comes back from the icon (`restored`).
     bool heldSizeLost(const ShownWindow& before, const ShownWindow& shown, bool restored) const;
     bool placeAnsweredElsewhere(const ShownWindow& before, const ShownWindow& shown) const;
+    // The maximised window stands over the work area as the window manager shows it.
+    bool fitsWorkArea() const;
+    void refitMaximised();
     // The window stands in the normal state where its client area is shown, by its frame's
     // corner.
     void standWhereShown(const QRect& client);
@@ -192,6 +196,9 @@ class WindowStateRules {
     std::vector<QRect> m_placesOnTheirWay;
     // The frame asked for (or its absence) that the window manager has not drawn yet.
     bool m_framePending = false;
+    // The frame changed while the window manager showed the window maximised: once it shows the
+    // new frame, the window is checked to stand over the work area.
+    bool m_refitDue = false;
     // Where the window was last to stand in the normal state, and whether the window manager has
     // placed it anew since.
     std::optional<QRect> m_placedTarget;

@@ -260,14 +260,8 @@ std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QMargins borders(seen.frame.left(), seen.frame.left(), seen.frame.right(),
                                seen.frame.bottom());
-        // fluxbox keeps the client area of a maximised window whose frame changes (the README
-        // says so): a maximised page after one of another kind keeps the client area before,
-        // also where the window was an icon in between.
-        const bool keptByFluxbox = runningWindowManager() == QLatin1String("fluxbox") &&
-                                   m_lastMaximisedClient && seen.client == *m_lastMaximisedClient;
-        expect((seen.outer.contains(available) && available.contains(seen.client) &&
-                available.marginsAdded(borders).contains(seen.outer)) ||
-                   keptByFluxbox,
+        expect(seen.outer.contains(available) && available.contains(seen.client) &&
+                   available.marginsAdded(borders).contains(seen.outer),
                "the window over the screen's available area " + rectText(available));
         break;
     }
@@ -353,9 +347,6 @@ bool PageSequenceRun::expectShown(const std::string& context) {
     }
     const Seen seen = see(false);
     m_lastOuter = seen.outer;
-    // An icon keeps the client area it had maximised.
-    if (m_expected.state() == ExpectedWindow::State::Normal) m_lastMaximisedClient.reset();
-    if (m_expected.state() == ExpectedWindow::State::Maximised) m_lastMaximisedClient = seen.client;
     if (m_expected.state() == ExpectedWindow::State::Normal)
         m_expected.stoodAt(seen.outer.topLeft());
     return true;

@@ -95,9 +95,6 @@ class PageSequenceRun {
     MainWindow m_window;
     ExpectedWindow m_expected;
     QRect m_lastOuter;
-    // The client area of the window at the last check that passed where it was maximised, until
-    // a check finds it in the normal state.
-    std::optional<QRect> m_lastMaximisedClient;
     int m_stepsDone = 0;
 };
 

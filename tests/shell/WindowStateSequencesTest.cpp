@@ -87,6 +87,15 @@ std::vector<SequenceRow> rows() {
         {"ABorderedPageStandsStillAcrossMaximisedPages",
          {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "0", kLarge)},
          {go(2), go(1), go(2), go(1), go(2), go(1)}},
+        // A maximised page after a maximised page of another window kind stands whole over the
+        // available area in its own frame (the window manager changes the frame of a maximised
+        // window), also when the frame goes away.
+        {"ABorderedPageMaximisedAfterAMaximisedShapedPageStandsWhole",
+         {page(kRed, "2", "3", kMiddle), page(kBlue, "2", "2", kSmall)},
+         {go(2)}},
+        {"MaximisedBorderedAndBorderlessPagesInTurnStandWhole",
+         {page(kRed, "2", "2", kMiddle), page(kBlue, "2", "0", kSmall)},
+         {go(2), go(1), go(2)}},
         // A maximised page minimised and restored is maximised, and returns at its own size.
         {"AMaximisedPageMinimisedByMinReturnsAtItsSize",
          {page(kRed, "0", "0", kMiddle), page(kBlue, "2", "0", kLarge)},

@@ -190,6 +190,81 @@ TEST_F(WindowStateRulesTest, APageIsMaximisedWithTheFrameItGivesTheWindow) {
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Maximise)});
 }
 
+// A maximised page after a maximised page of another window kind: the window manager changes the
+// frame of the maximised window. One that keeps the client area, or its size, in the new frame
+// (fluxbox, for any program's window) shows the window off the work area, and the window is
+// returned and maximised again, which fits it; one that fits the window itself is left alone.
+TEST_F(WindowStateRulesTest, AMaximisedWindowWhoseNewFrameIsNotFittedIsMaximisedAgain) {
+    // fluxbox keeps a tool bar of 20 pixels along the bottom edge.
+    const QRect area(0, 0, 1280, 780);
+    const QMargins maximisedFrame(0, 19, 0, 3);
+    const QRect framedFitted(0, 19, 1280, 758);
+    const struct {
+        const char* name;
+        bool framedBefore;
+        QRect fittedBefore;
+        QRect shown;
+        QMargins shownFrame;
+        bool refitted;
+        QRect fitted;
+    } cases[] = {
+        {"a frame whose client area stands under the panel",
+         false,
+         area,
+         {0, 19, 1280, 780},
+         maximisedFrame,
+         true,
+         framedFitted},
+        {"a frame whose title stands above the screen", false, area, area, maximisedFrame, true,
+         framedFitted},
+        {"a frame taken away, its place left bare", true, framedFitted, framedFitted, QMargins(),
+         true, area},
+        {"a frame the window manager fits",
+         false,
+         area,
+         {0, 20, 1280, 756},
+         QMargins(4, 20, 4, 4),
+         false,
+         {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        WindowStateRules fresh;
+        rules = fresh;
+        rules.screenChanged(kScreen);
+        rules.workAreaChanged(area);
+        const QMargins frameBefore = row.framedBefore ? maximisedFrame : QMargins();
+        page(QSize(400, 300), row.framedBefore);
+        rules.askState(2);
+        rules.askVisible(true);
+        rules.takeRequests();
+        EXPECT_EQ(showsNormal({440, 250, 400, 300}, row.framedBefore ? kFrame : QMargins()),
+                  Requests{plain(Kind::Maximise)});
+        EXPECT_TRUE(shows(Managed::Normal, true, row.fittedBefore, frameBefore).empty());
+
+        pageBuilt(QSize(320, 240), !row.framedBefore, 2);
+        EXPECT_TRUE(rules.takeRequests().empty()) << "a maximised page stays maximised";
+        EXPECT_TRUE(shows(Managed::Normal, true, row.fittedBefore, frameBefore).empty())
+            << "the new frame is not drawn yet";
+        const Requests answer = shows(Managed::Normal, true, row.shown, row.shownFrame);
+        EXPECT_EQ(rules.state(), 2);
+        if (!row.refitted) {
+            EXPECT_TRUE(answer.empty());
+            EXPECT_TRUE(rules.showsAsAsked());
+            continue;
+        }
+        EXPECT_EQ(answer, Requests{plain(Kind::Unmaximise)});
+        EXPECT_FALSE(rules.showsAsAsked());
+        EXPECT_EQ(showsNormal({440, 250, 400, 300}, row.framedBefore ? QMargins() : kFrame),
+                  Requests{plain(Kind::Maximise)});
+        EXPECT_EQ(rules.state(), 2) << "the program's own return is no change of state";
+        EXPECT_TRUE(shows(Managed::Normal, true, row.fitted, row.shownFrame).empty());
+        EXPECT_TRUE(rules.showsAsAsked());
+        EXPECT_TRUE(shows(Managed::Normal, true, row.fitted, row.shownFrame).empty())
+            << "maximised again once only";
+    }
+}
+
 // A borderless page after a bordered one: the window manager takes the frame away after the
 // window was placed, and moves the client area up where the title was (icewm). The window is
 // placed again where the page stands.

@@ -1,6 +1,5 @@
 #include "support/ui/TestDisplay.h"
 
-#include "support/ui/DisplayWaits.h"
 #include "support/ui/XcbAtom.h"
 
 #include <QDeadlineTimer>
@@ -12,6 +11,10 @@
 namespace korvane::test {
 
 namespace {
+
+// A display server compiles its keyboard map and reads its fonts before it takes clients: tens of
+// seconds on a loaded machine, more than any answer to a window's request takes.
+constexpr int kServerStartMs = 60000;
 
 struct ConnectionCloser {
     void operator()(xcb_connection_t* link) const { xcb_disconnect(link); }
@@ -68,14 +71,16 @@ bool TestDisplay::start(QSize size) {
                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     // The number comes once the server accepts clients.
     QByteArray number;
-    QDeadlineTimer deadline(kDisplayWaitMs);
+    QDeadlineTimer deadline(kServerStartMs);
     while (!number.endsWith('\n') && !deadline.hasExpired()) {
         if (m_server.state() == QProcess::NotRunning) break;
         m_server.waitForReadyRead(100);
         number += m_server.readAllStandardOutput();
     }
     if (!number.endsWith('\n')) {
-        m_error = QStringLiteral("Xvfb did not start");
+        m_error = m_server.state() == QProcess::NotRunning
+                      ? QStringLiteral("Xvfb ended as it started")
+                      : QStringLiteral("Xvfb did not start within %1 ms").arg(kServerStartMs);
         return false;
     }
     m_name = QLatin1Char(':') + QString::fromLatin1(number).trimmed();
