@@ -53,7 +53,11 @@ fi
 # The program of the case that ran out of time is killed with it.
 if [ -s "$work/runs-out-of-time.pid" ]; then
   pid=$(cat "$work/runs-out-of-time.pid")
-  if kill -0 "$pid" 2>/dev/null; then
+  # The kill reaches it a moment after ctest gave up, and a killed program stays a zombie until
+  # the system reaps it: it lives on only while it still runs after some seconds.
+  alive() { kill -0 "$pid" 2>/dev/null && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$pid/stat" 2>/dev/null; }
+  for _ in $(seq 50); do alive || break; sleep 0.2; done
+  if alive; then
     echo "FAILED: the program of the case that ran out of time lives on"; failed=1
     kill -9 "$pid"
   fi
