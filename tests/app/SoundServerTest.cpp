@@ -4,7 +4,9 @@
 // later, the music is heard from then on; where it never answers, or stops while the music plays,
 // every click is answered within 1 s and Alt+F4 ends the program within 2 s. Where nothing can be
 // heard, the music and the movies still take their time: the music goes on from file to file, and a
-// movie of sound alone ends, with the page's actions for its end.
+// movie of sound alone ends, with the page's actions for its end. On a desktop whose only sound
+// system is a JACK server (tests/support/with-jack-server) the music and the clicks are heard at
+// their pitch, and every click is answered within 1 s.
 
 #include "DiscMovie.h"
 #include "DiscRuntime.h"
@@ -38,6 +40,7 @@ namespace {
 
 const QString kRunner = QStringLiteral(KORVANE_SOUND_SERVER_RUNNER);
 const QString kServerFolder = QStringLiteral(KORVANE_SOUND_SERVER_DIR);
+const QString kJackRunner = QStringLiteral(KORVANE_JACK_SERVER_RUNNER);
 
 // The labels of the page (pixels). Each of "Click", "Again" and "Movie" shows its own word in the
 // label "Said" besides what it does, so that the page shows that a click was answered.
@@ -61,6 +64,11 @@ const QString kSoundModule = QStringLiteral("libkorvane_sound");
 // within it: a gap of some milliseconds is heard as a tick.
 constexpr int kMusicReadMs = 10000;
 constexpr int kLongestGapMs = 5;
+// The tones' pitch (MediaFixtures' tone), how far the recording's may be from it, and how much of
+// a sound is read for it.
+constexpr double kTonePitch = 440;
+constexpr double kPitchTolerance = 0.05;
+constexpr int kPitchReadMs = 200;
 
 // A label of its own (`index`), 300 pixels wide and 100 high, `left` and `top` twips from the
 // window's corner.
@@ -183,6 +191,26 @@ Silence longestSilence(const QString& recording, qint64 from, qint64 to) {
     return {longest * 1000.0 / kRate, longestAt * 1000.0 / kRate};
 }
 
+// The pitch of the recording's sound from byte `from` on, in hertz: its rises through zero in the
+// next kPitchReadMs, over the time from the first rise to the last.
+double pitch(const QString& recording, qint64 from) {
+    QFile file(recording);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return 0;
+    const QByteArray bytes = file.read(qint64(kPitchReadMs) * kRate / 1000 * 2);
+    int rises = 0;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto before = qint16(quint8(bytes[i - 2]) | (quint8(bytes[i - 1]) << 8));
+        const auto sample = qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8));
+        if (before >= 0 || sample < 0) continue;
+        ++rises;
+        if (first < 0) first = i;
+        last = i;
+    }
+    if (rises < 2) return 0;
+    return (rises - 1) * double(kRate) / double((last - first) / 2);
+}
+
 // Waits until the last half second of the recording is silent; its size then.
 qint64 waitSilence(const QString& recording) {
     qint64 at = -1;
@@ -206,6 +234,10 @@ enum class Server {
     // A socket that takes connections and never answers one.
     NeverAnswers,
     StopsWhilePlaying,
+    // No PulseAudio server, no sound card: a JACK server alone.
+    JackOnly,
+    // That JACK server, stopped (SIGSTOP) before the program.
+    JackStopped,
 };
 
 struct ProgramRun {
@@ -247,6 +279,10 @@ class SoundServerWithManager : public ::testing::Test {
             environment.insert("XDG_RUNTIME_DIR", m_folder.path());
             m_run.program.setProcessEnvironment(environment);
             m_run.program.start(runtime, {});
+        } else if (server == Server::JackOnly || server == Server::JackStopped) {
+            if (server == Server::JackStopped) environment.insert("KORVANE_SOUND_SERVER_HELD", "1");
+            m_run.program.setProcessEnvironment(environment);
+            m_run.program.start(kJackRunner, {m_run.recording, runtime});
         } else {
             if (server == Server::AnswersLater)
                 environment.insert("KORVANE_SOUND_SERVER_HELD", "1");
@@ -305,6 +341,17 @@ class SoundServerWithManager : public ::testing::Test {
             << " loud samples of " << (recorded(m_run.recording) - from) / 2 << ")";
     }
 
+    // The sound heard from byte `from` on has the tones' pitch.
+    void heardAtPitch(qint64 from, const char* what) {
+        const qint64 start = firstLoud(m_run.recording, from);
+        ASSERT_GE(start, 0) << what << " was not heard";
+        const qint64 read = start + qint64(kPitchReadMs) * kRate / 1000 * 2;
+        ASSERT_TRUE(waitUntil([&] { return recorded(m_run.recording) >= read; }));
+        const double heard = pitch(m_run.recording, start);
+        EXPECT_NEAR(heard, kTonePitch, kTonePitch * kPitchTolerance)
+            << what << " was heard at " << heard << " Hz";
+    }
+
     // Alt+F4 through the window manager ends the program within the bound.
     void endsOnAltF4() {
         EXPECT_TRUE(pressAltF4(m_run.window));
@@ -332,6 +379,46 @@ TEST(SoundServerUnderWindowManager, RunsTheProgramCases) {
         GTEST_SKIP() << "no mount namespace can be made here for a sound server of the test's own";
     runUnderWindowManager(
         "SoundServerWithManager.*:Servers/SoundServerThatNeverAnswersWithManager.*");
+}
+
+// A desktop whose only sound system is a JACK server: the outputs play into its playback ports as
+// into a sound card's. The music and each click are heard at their pitch, and every click is
+// answered within the bound while its output opens a JACK client, also once the server stopped
+// answering; the program then still ends on Alt+F4.
+class JackOnlyDesktopWithManager : public SoundServerWithManager {};
+
+TEST(JackOnlyDesktopUnderWindowManager, RunsTheProgramCases) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    TempFolder probe;
+    if (QProcess::execute(kJackRunner, {probe.file("probe.raw"), "true"}) == 77)
+        GTEST_SKIP() << "no mount namespace can be made here for a JACK server of the test's own";
+    runUnderWindowManager("JackOnlyDesktopWithManager.*:JackServers/*");
+}
+
+TEST_F(JackOnlyDesktopWithManager, HearsTheMusicAndTheClicksAndAnswersEveryClick) {
+    start(Server::JackOnly);
+    if (HasFatalFailure()) return;
+    heard(0, kRate, "the background music");
+    heardAtPitch(0, "the background music");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel));
+    for (const QPoint at : {kClickLabel, kAgainLabel}) {
+        const qint64 silence = waitSilence(m_run.recording);
+        ASSERT_GE(silence, 0) << "the sound before the click at " << at.x() << "," << at.y()
+                              << " did not stop";
+        clickAnswered(at);
+        if (HasFatalFailure()) return;
+        heard(silence, kRate / 10, "the click sound");
+        heardAtPitch(silence, "the click sound");
+        if (HasFatalFailure()) return;
+    }
+    // The server stops answering (SIGSTOP): each click's output waits on it, and the window not.
+    ASSERT_EQ(::kill(pid_t(m_run.serverPid), SIGSTOP), 0);
+    for (const QPoint at : {kClickLabel, kAgainLabel, kClickLabel}) {
+        clickAnswered(at);
+        if (HasFatalFailure()) return;
+    }
+    endsOnAltF4();
 }
 
 TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
@@ -398,7 +485,8 @@ TEST_F(SoundServerWithManager, AServerStartedLaterIsHeardFromThen) {
 }
 
 // Where the server takes the connection and never answers, whether a socket that only listens or
-// a real server stopped (SIGSTOP) before the program started, each click is answered within
+// a real server stopped (SIGSTOP) before the program started (a PulseAudio server, or a JACK server
+// on a desktop that has no other sound system), each click is answered within
 // the bound, the movie plays and the program ends on Alt+F4.
 class SoundServerThatNeverAnswersWithManager : public SoundServerWithManager,
                                                public ::testing::WithParamInterface<Server> {};
@@ -431,6 +519,11 @@ INSTANTIATE_TEST_SUITE_P(Servers, SoundServerThatNeverAnswersWithManager,
                          [](const ::testing::TestParamInfo<Server>& info) {
                              return info.param == Server::NeverAnswers ? "ASocketThatOnlyListens"
                                                                        : "AStoppedRealServer";
+                         });
+INSTANTIATE_TEST_SUITE_P(JackServers, SoundServerThatNeverAnswersWithManager,
+                         ::testing::Values(Server::JackStopped),
+                         [](const ::testing::TestParamInfo<Server>&) {
+                             return "AStoppedJackServer";
                          });
 
 // A disc that plays no sound never loads the sound system: neither the runtime's sound module
