@@ -4,7 +4,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWindow>
 
 #include <array>
@@ -217,6 +219,13 @@ bool letGo(WId window) {
     const bool onRoot = tree == nullptr || tree->parent == tree->root;
     std::free(tree);
     return !held && onRoot;
+}
+
+void waitLetGo(WId window) {
+    constexpr int kLetGoWaitMs = 5000;
+    const QDeadlineTimer deadline(kLetGoWaitMs);
+    while (!deadline.hasExpired() && !letGo(window))
+        QThread::msleep(2);
 }
 
 void askMaximised(WId window, bool maximised) {

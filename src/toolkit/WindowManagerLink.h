@@ -24,6 +24,12 @@ std::optional<ShownWindow> read(WId window);
 // The window manager has let the window go: it holds it in no state (WM_STATE withdrawn or
 // gone) and has put it back on the root window out of its frame. True without an X11 display.
 bool letGo(WId window);
+// Waits, a few seconds at most, until the window manager has let go of the window the program
+// unmapped: a window mapped again while the window manager still holds it in its frame loses the
+// map, and the place it is given, to the withdrawal still on its way (icewm). A bound keeps a
+// window manager that never lets go from holding the program. Returns at once without an X11
+// display.
+void waitLetGo(WId window);
 
 // The window manager's own requests, sent as any client sends them.
 void askMaximised(WId window, bool maximised);

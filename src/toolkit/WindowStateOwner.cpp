@@ -4,10 +4,8 @@
 #include "toolkit/WithdrawnWindowHints.h"
 #include "toolkit/X11Display.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -45,9 +43,6 @@ QRect workAreaOf(const QWidget& window) {
 // Carrying out a request may make more (the toolkit shows its answer at once): a bound keeps a
 // window that never settles from holding the program.
 constexpr int kMostRounds = 8;
-
-// The longest the program waits for the window manager to withdraw a window it maps again.
-constexpr int kWithdrawalWaitMs = 5000;
 
 // The window manager answers a map within a moment; one it has not answered within this bound is
 // made again, and the bound doubles each time, up to the longest, so that a loaded machine is
@@ -302,15 +297,9 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
 }
 
 void WindowStateOwner::waitWithdrawn() {
-    // The window manager withdraws a window within a moment; a bound keeps one that never does
-    // from holding the program.
     // The window waited for is the one unmapped: the widget may have no native window's id at
-    // this moment, and a map made while the window manager still holds the window in its frame
-    // is lost to the withdrawal (icewm).
-    const QDeadlineTimer deadline(kWithdrawalWaitMs);
-    const WId id = m_unmappedWindow;
-    while (!deadline.hasExpired() && !WindowManagerLink::letGo(id))
-        QThread::msleep(2);
+    // this moment.
+    WindowManagerLink::waitLetGo(m_unmappedWindow);
     m_unmapUnread = false;
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/PictureLoader.h"
 #include "toolkit/Twips.h"
 #include "toolkit/WindowFrame.h"
+#include "toolkit/WindowManagerLink.h"
 #include "windows/TitleBar.h"
 #include "windows/TitleBarSkin.h"
 
@@ -251,6 +252,17 @@ bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event) {
         ownerChanged();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TitleBarWindow::setVisible(bool visible) {
+    // The bar goes and comes back with its window (a page built hidden), and the window manager
+    // may still hold it in its frame when it comes back: mapped then, it would stay unmapped
+    // where its old frame stood once the window manager lets go of it.
+    if (visible && !isVisible())
+        WindowManagerLink::waitLetGo(std::exchange(m_unmapped, 0));
+    else if (!visible && isVisible())
+        m_unmapped = internalWinId();
+    QWidget::setVisible(visible);
 }
 
 void TitleBarWindow::moveEvent(QMoveEvent*) {

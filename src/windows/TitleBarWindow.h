@@ -46,6 +46,9 @@ class TitleBarWindow : public QWidget {
     // frame the window system reports now.
     QRect ownerOuterGeometry() const;
 
+    // A bar shown again is mapped once the window manager has let go of it.
+    void setVisible(bool visible) override;
+
   protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +65,8 @@ class TitleBarWindow : public QWidget {
     bool m_placing = false;
     bool m_dragging = false; // the band is held down and moved
     bool m_hiddenWithOwner = false;
+    // The native window this window unmapped, which the window manager may still hold.
+    WId m_unmapped = 0;
     // Where the owner was sent to follow this window since it was last placed: the owner's moves
     // to those places answer a drag of the bar and must not pull the bar back.
     std::vector<QPoint> m_followTargets;

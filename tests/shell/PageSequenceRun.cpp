@@ -225,8 +225,10 @@ PageSequenceRun::Seen PageSequenceRun::see(bool withScreen) {
     seen.frame = frame.value_or(QMargins());
     seen.outer = seen.client.marginsAdded(seen.frame);
     if (m_skin) {
+        // A band that the window manager lost (a map made while it still withdrew the band)
+        // stays unmapped though the program shows it: only a band it shows counts.
         if (TitleBarWindow* bar = WindowDecorations::of(m_window).titleBarWindow();
-            bar != nullptr && bar->isVisible())
+            bar != nullptr && bar->isVisible() && managedState(*bar) == kNormalState)
             seen.band = placedGeometry(*bar);
     }
     if (withScreen) {
