@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -33,6 +34,8 @@ constexpr uint32_t kMotifValues = 5;
 constexpr uint32_t kMaxStates = 1024;
 // The window types the toolkit writes: two or three.
 constexpr uint32_t kUsualTypes = 4;
+// A window's states are seldom more than these.
+constexpr uint32_t kUsualStates = 8;
 
 struct Atoms {
     xcb_atom_t wmState = XCB_NONE;
@@ -45,6 +48,8 @@ struct Atoms {
     xcb_atom_t motifHints = XCB_NONE;
     xcb_atom_t windowType = XCB_NONE;
     xcb_atom_t kdeOverrideType = XCB_NONE;
+    xcb_atom_t skipTaskbar = XCB_NONE;
+    xcb_atom_t skipPager = XCB_NONE;
 };
 
 // The atoms of the program's display, made once.
@@ -63,6 +68,8 @@ const Atoms* atoms() {
         found->motifHints = X11Display::atom(link, "_MOTIF_WM_HINTS", false);
         found->windowType = X11Display::atom(link, "_NET_WM_WINDOW_TYPE", false);
         found->kdeOverrideType = X11Display::atom(link, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", true);
+        found->skipTaskbar = X11Display::atom(link, "_NET_WM_STATE_SKIP_TASKBAR", false);
+        found->skipPager = X11Display::atom(link, "_NET_WM_STATE_SKIP_PAGER", false);
         return found;
     }();
     return X11Display::connection() != nullptr ? made.get() : nullptr;
@@ -348,6 +355,40 @@ void keepOrdinaryHints(WId window) {
     if (link == nullptr || known == nullptr || window == 0) return;
     allowFunctions(link, *known, xcb_window_t(window));
     keepNormalType(link, *known, xcb_window_t(window));
+    xcb_flush(link);
+}
+
+namespace {
+
+// The window has no such property at all.
+bool absent(xcb_connection_t* link, xcb_window_t id, xcb_atom_t property) {
+    const X11Display::Property any(xcb_get_property_reply(
+        link, xcb_get_property(link, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+    return any.reply != nullptr && any.reply->type == XCB_NONE;
+}
+
+} // namespace
+
+void keepOffTaskbar(WId window) {
+    xcb_connection_t* link = X11Display::connection();
+    const Atoms* known = atoms();
+    if (link == nullptr || known == nullptr || window == 0) return;
+    const auto id = xcb_window_t(window);
+    // The states the window has keep theirs; read whole, so that none is written back cut short.
+    // A list that cannot be read so (another kind, too long) is left as it is.
+    X11Display::Property states;
+    std::vector<uint32_t> kept;
+    if (X11Display::readWhole(link, id, known->netWmState, XCB_ATOM_ATOM, kUsualStates, states))
+        kept.assign(states.values(), states.values() + states.count());
+    else if (!absent(link, id, known->netWmState))
+        return;
+    const size_t had = kept.size();
+    for (const xcb_atom_t wanted : {known->skipTaskbar, known->skipPager})
+        if (wanted != XCB_NONE && std::find(kept.begin(), kept.end(), wanted) == kept.end())
+            kept.push_back(wanted);
+    if (kept.size() == had) return;
+    xcb_change_property(link, XCB_PROP_MODE_REPLACE, id, known->netWmState, XCB_ATOM_ATOM, 32,
+                        uint32_t(kept.size()), kept.data());
     xcb_flush(link);
 }
 

@@ -56,6 +56,12 @@ void askPlaced(WId window, const QRect& client);
 // never frames).
 void keepOrdinaryHints(WId window);
 
+// Keeps a window that belongs to another of the program's windows (a band drawn above the main
+// window) off the desktop's task bar and pager, where the main window alone stands for the
+// program. Asked of a window the window manager does not hold: it reads the states as it maps
+// the window, and drops them when the window is withdrawn.
+void keepOffTaskbar(WId window);
+
 // Calls `changed` with the native window's id whenever the server tells that the window manager
 // changed what it shows of one of the program's windows: its state, its frame, its geometry, its
 // mapping; `unmapped` says that the window was unmapped. Watching starts with the first call.

@@ -258,9 +258,12 @@ void TitleBarWindow::setVisible(bool visible) {
     // The bar goes and comes back with its window (a page built hidden), and the window manager
     // may still hold it in its frame when it comes back: mapped then, it would stay unmapped
     // where its old frame stood once the window manager lets go of it.
-    if (visible && !isVisible())
+    // The main window alone stands for the program on the task bar; the window manager drops
+    // the bar's states when it withdraws it, so they are asked again at every map.
+    if (visible && !isVisible()) {
         WindowManagerLink::waitLetGo(std::exchange(m_unmapped, 0));
-    else if (!visible && isVisible())
+        WindowManagerLink::keepOffTaskbar(winId());
+    } else if (!visible && isVisible())
         m_unmapped = internalWinId();
     QWidget::setVisible(visible);
 }

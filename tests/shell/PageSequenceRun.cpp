@@ -228,8 +228,10 @@ PageSequenceRun::Seen PageSequenceRun::see(bool withScreen) {
         // A band that the window manager lost (a map made while it still withdrew the band)
         // stays unmapped though the program shows it: only a band it shows counts.
         if (TitleBarWindow* bar = WindowDecorations::of(m_window).titleBarWindow();
-            bar != nullptr && bar->isVisible() && managedState(*bar) == kNormalState)
+            bar != nullptr && bar->isVisible() && managedState(*bar) == kNormalState) {
             seen.band = placedGeometry(*bar);
+            seen.bandOffTaskbar = serverHasState(*bar, "_NET_WM_STATE_SKIP_TASKBAR");
+        }
     }
     if (withScreen) {
         // A window that keeps its corner where a smaller page stood can run off the screen, or
@@ -303,6 +305,8 @@ std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
                               seen.outer.width(), seen.band.height());
             expect(!seen.band.isEmpty() && seen.band == above,
                    "the title bar's band directly above the outer rectangle, " + rectText(above));
+            // The main window alone stands for the program on the desktop's task bar.
+            expect(seen.bandOffTaskbar, "the title bar's band kept off the task bar");
         }
         break;
     }
@@ -321,7 +325,9 @@ std::string PageSequenceRun::describe(const Seen& seen) const {
                        rectText(seen.client) + ", frame extents " +
                        (seen.hasFrame ? marginsText(seen.frame) : std::string("none")) +
                        ", outer " + rectText(seen.outer);
-    if (m_skin) text += ", band " + rectText(seen.band);
+    if (m_skin)
+        text += ", band " + rectText(seen.band) +
+                (seen.bandOffTaskbar ? " off the task bar" : " on the task bar");
     if (seen.otherPoints >= 0)
         text += ", " + std::to_string(seen.otherPoints) + " of 64 points not in the page's colour";
     const SequencePage& page = m_expected.page();

@@ -78,6 +78,7 @@ class PageSequenceRun {
         QRect outer;
         int otherPoints = -1; // -1: the screen not looked at
         QRect band;
+        bool bandOffTaskbar = false;
     };
     Seen see(bool withScreen);
     // What differs from the rules; empty when the window shows what they expect. The screen is

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -243,6 +244,13 @@ MaximisedFlags serverMaximised(QWidget& window) {
         flags.horizontal = flags.horizontal || state == horizontal;
     }
     return flags;
+}
+
+bool serverHasState(QWidget& window, const QByteArray& state) {
+    xcb_connection_t* link = desktopLink();
+    if (!link) return false;
+    const std::vector<uint32_t> states = property32(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    return std::find(states.begin(), states.end(), xcbAtom(link, state)) != states.end();
 }
 
 std::optional<QMargins> serverFrameExtents(QWidget& window) {

@@ -65,6 +65,9 @@ struct MaximisedFlags {
     bool none() const { return !vertical && !horizontal; }
 };
 MaximisedFlags serverMaximised(QWidget& window);
+// Whether the window's _NET_WM_STATE holds the state named (as "_NET_WM_STATE_SKIP_TASKBAR") as
+// the server has it now.
+bool serverHasState(QWidget& window, const QByteArray& state);
 
 // The frame the window manager draws around the window as it has told the server
 // (_NET_FRAME_EXTENTS), none for a window that stands on the root window; nothing when it has
