@@ -83,19 +83,24 @@ void MediaPipeline::setShowsPictures(bool on) {
 }
 
 void MediaPipeline::play() {
-    if (m_source.isEmpty()) return;
-    m_playState = PlayState::Playing;
-    m_pictureHeld = false;
-    if (m_status == Status::Ended) m_positionMs = 0;
-    if (sending()) m_pipeline->play();
+    askRunning(PlayState::Playing);
 }
 
 void MediaPipeline::pause() {
+    askRunning(PlayState::Paused);
+}
+
+void MediaPipeline::askRunning(PlayState state) {
     if (m_source.isEmpty()) return;
-    m_playState = PlayState::Paused;
+    m_playState = state;
     m_pictureHeld = false;
+    // Ended media plays, or waits paused, from its start.
     if (m_status == Status::Ended) m_positionMs = 0;
-    if (sending()) m_pipeline->pause();
+    if (!sending()) return;
+    if (state == PlayState::Playing)
+        m_pipeline->play();
+    else
+        m_pipeline->pause();
 }
 
 void MediaPipeline::stop() {

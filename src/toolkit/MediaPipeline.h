@@ -64,6 +64,8 @@ class MediaPipeline : public QObject {
     void onNews();
     void takeReport();
     void receivePicture(const PlaybackPicture& picture);
+    // Play or pause, Playing or Paused.
+    void askRunning(PlayState state);
     // Counts a request handed to the pipeline.
     bool sending();
     void openSource();

@@ -358,29 +358,19 @@ void keepOrdinaryHints(WId window) {
     xcb_flush(link);
 }
 
-namespace {
-
-// The window has no such property at all.
-bool absent(xcb_connection_t* link, xcb_window_t id, xcb_atom_t property) {
-    const X11Display::Property any(xcb_get_property_reply(
-        link, xcb_get_property(link, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
-    return any.reply != nullptr && any.reply->type == XCB_NONE;
-}
-
-} // namespace
-
 void keepOffTaskbar(WId window) {
     xcb_connection_t* link = X11Display::connection();
     const Atoms* known = atoms();
     if (link == nullptr || known == nullptr || window == 0) return;
     const auto id = xcb_window_t(window);
     // The states the window has keep theirs; read whole, so that none is written back cut short.
-    // A list that cannot be read so (another kind, too long) is left as it is.
+    // A list that cannot be read so (another kind, too long) is left as it is; a window without
+    // one starts an empty list.
     X11Display::Property states;
     std::vector<uint32_t> kept;
     if (X11Display::readWhole(link, id, known->netWmState, XCB_ATOM_ATOM, kUsualStates, states))
         kept.assign(states.values(), states.values() + states.count());
-    else if (!absent(link, id, known->netWmState))
+    else if (states.reply == nullptr || states.reply->type != XCB_NONE)
         return;
     const size_t had = kept.size();
     for (const xcb_atom_t wanted : {known->skipTaskbar, known->skipPager})
