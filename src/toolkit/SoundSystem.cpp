@@ -31,14 +31,18 @@ struct SoundState {
     std::atomic<SoundSystem::State> state{SoundSystem::State::NotLoaded};
     std::atomic<MakePlaybackPipeline> maker{nullptr};
     // Made on the window's thread with the first load: the loading thread tells the waiters
-    // through it.
+    // through it. It goes with the application, which may end before the load does: the mutex
+    // keeps it from going while the loading thread posts to it.
+    std::mutex heraldMutex;
     QObject* herald = nullptr;
     std::vector<Waiter> waiters;
 };
 
 SoundState& sound() {
-    static SoundState s;
-    return s;
+    // Never destroyed: the loading thread is not waited for, and may still run as the program's
+    // statics go.
+    static SoundState* const s = new SoundState;
+    return *s;
 }
 
 MakePlaybackPipeline openModule(const QStringList& folders) {
@@ -79,9 +83,14 @@ void SoundSystem::load() {
     State expected = State::NotLoaded;
     if (!s.state.compare_exchange_strong(expected, State::Loading)) return;
     s.herald = new QObject(QCoreApplication::instance());
+    QObject::connect(s.herald, &QObject::destroyed, [] {
+        SoundState& state = sound();
+        std::lock_guard<std::mutex> lock(state.heraldMutex);
+        state.herald = nullptr;
+    });
     QStringList folders{QCoreApplication::applicationDirPath()};
     folders += s.folders;
-    std::thread([folders, herald = s.herald] {
+    std::thread([folders] {
         const MakePlaybackPipeline maker = openModule(folders);
         if (maker == nullptr)
             qWarning("Sound: %s is missing or cannot be opened; media is not played",
@@ -89,7 +98,10 @@ void SoundSystem::load() {
         SoundState& state = sound();
         state.maker.store(maker);
         state.state.store(maker != nullptr ? State::Ready : State::Missing);
-        QMetaObject::invokeMethod(herald, tellWaiters, Qt::QueuedConnection);
+        // Nobody is left to tell when the application has ended meanwhile.
+        std::lock_guard<std::mutex> lock(state.heraldMutex);
+        if (state.herald != nullptr)
+            QMetaObject::invokeMethod(state.herald, tellWaiters, Qt::QueuedConnection);
     }).detach();
 }
 
