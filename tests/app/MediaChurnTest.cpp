@@ -1,9 +1,10 @@
-// The program on a disc of four pages that go on to the next by a timer of a second and by the
-// user's clicks, every page starting media in its opening actions: a movie with a sound track,
-// the background music, an audio-only movie. However fast the players start and stop, no page
-// stands on the screen for more than a second while the user clicks through them, with a sound
-// server of its own and without one, and the user's close (Alt+F4, or the desktop's close) ends
-// the program within two seconds.
+// The program on a disc of four pages that go on to the next by the user's clicks (and by a timer
+// of three seconds, should the clicks stop being answered), every page starting media in its
+// opening actions: a movie with a sound track, the background music, an audio-only movie.
+// However fast the players start and stop, every click is answered within a second while the user
+// clicks through the pages, with a sound server of its own and without one; the program never
+// ends by itself; and the user's close (Alt+F4, or the desktop's close) ends it within two
+// seconds.
 
 #include "DesktopClose.h"
 #include "DiscMovie.h"
@@ -44,25 +45,25 @@ const QPoint kClickPoint(300, 330);
 const QPoint kPageColourPoint(450, 100);
 constexpr int kClickEveryMs = 150;
 constexpr int kChurnMs = 8000;
-// While the user clicks, a page is left once a click made on it is taken: within a second of the
-// click, which came at most one click's interval after the page showed, give or take the test's
-// own reading of the screen on a loaded machine. The close ends the program within
-// kCloseBoundMs.
-constexpr qint64 kStandBoundMs = 1500;
+// A page is left once a click made on it is answered: within kClickBoundMs of the first click
+// made on it. The pages' timers go on only after kTimerSeconds, so that only an answered click
+// leaves a page sooner. The close ends the program within kCloseBoundMs.
+constexpr qint64 kClickBoundMs = 1000;
+constexpr int kTimerSeconds = 3;
 constexpr qint64 kCloseBoundMs = 2000;
 
 // The pages' colours, each page's other than the next one's.
 const char* const kPageColours[] = {"255", "65280", "16711680", "65535"};
 
-// Page `number`: its opening actions, a timer that goes on to the next page after a second, and a
-// label over its lower part that goes there when clicked.
+// Page `number`: its opening actions, a timer that goes on to the next page after kTimerSeconds,
+// and a label over its lower part that goes there when clicked.
 QStringList page(int number, const QString& opening) {
     const QString jump = "jump***Sepa***P" + QString::number(number % 4 + 1);
     const QString colour = QString::fromLatin1(kPageColours[number - 1]) + "**qk**255";
     return {
         record({"Form", kTitle, colour, "0", "0", "6000", "9000", "2400", "", "0", "", "0", "0"}),
         record({"Label3", "0", "", "0", "0", "0", "0", "3000", opening, "300", "300"}),
-        record({"picture3", "1", "1", "", "", "", "", jump}),
+        record({"picture3", "1", QString::number(kTimerSeconds), "", "", "", "", jump}),
         record({"obj2", "1", "Next", "0", "3600", "3000", "9000", jump, "1", "", "16777215", "1",
                 "0**qk**0", "12**qk**DejaVu Sans**qk**False**qk**0"})};
 }
@@ -132,31 +133,41 @@ class MediaChurnWithManager : public ::testing::TestWithParam<bool> {
         return shot.isNull() ? 0 : shot.pixel(0, 0) & 0xffffffu;
     }
 
-    // Clicks through the pages for `ms` while they also go on by their timers, watching the
-    // page's colour on the screen; the longest a page stood there, and how many changes showed.
+    // Clicks through the pages for `ms`, watching the page's colour on the screen: the longest a
+    // page stood there after the first click made on it, and how many changes showed.
     std::pair<qint64, int> churn(int ms) {
         QElapsedTimer clock;
         clock.start();
         QRgb shown = pageColour();
-        qint64 shownSince = 0;
+        qint64 firstClick = -1;
         qint64 longest = 0;
         int changes = 0;
         qint64 nextClick = 0;
         while (clock.elapsed() < ms && m_program.state() != QProcess::NotRunning) {
             if (clock.elapsed() >= nextClick) {
                 clickIn(m_window, kClickPoint);
+                if (firstClick < 0) firstClick = clock.elapsed();
                 nextClick = clock.elapsed() + kClickEveryMs;
             }
             const QRgb now = pageColour();
             const qint64 at = clock.elapsed();
+            if (firstClick >= 0) longest = std::max(longest, at - firstClick);
             if (now != shown) {
                 shown = now;
-                shownSince = at;
+                firstClick = -1;
                 ++changes;
             }
-            longest = std::max(longest, at - shownSince);
         }
         return {longest, changes};
+    }
+
+    // The program is still there: a program that ended by itself (a crash above all) fails the
+    // case with how it ended.
+    void stillRunning() {
+        if (m_program.state() == QProcess::Running) return;
+        if (m_program.exitStatus() == QProcess::CrashExit)
+            FAIL() << "the program crashed while the pages changed";
+        FAIL() << "the program ended by itself with status " << m_program.exitCode();
     }
 
     TempFolder m_folder;
@@ -180,12 +191,15 @@ TEST_P(MediaChurnWithManager, NoPageStandsStillAndACloseEndsTheProgram) {
         SCOPED_TRACE(close == Close::AltF4 ? "Alt+F4" : "the desktop's close");
         ASSERT_NO_FATAL_FAILURE(start(GetParam()));
         const auto [longest, changes] = churn(kChurnMs);
-        EXPECT_LE(longest, kStandBoundMs) << "a page stood on the screen for " << longest << " ms";
+        ASSERT_NO_FATAL_FAILURE(stillRunning());
+        EXPECT_LE(longest, kClickBoundMs)
+            << "a page stood on the screen for " << longest << " ms after a click on it";
         EXPECT_GE(changes, kChurnMs / 1000) << "the pages did not change";
 
         // A click, and the close 0.15 s after it while the pages go on.
         clickIn(m_window, kClickPoint);
         QThread::msleep(kClickEveryMs);
+        ASSERT_NO_FATAL_FAILURE(stillRunning());
         QElapsedTimer closing;
         closing.start();
         if (close == Close::AltF4)

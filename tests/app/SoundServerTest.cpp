@@ -29,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <signal.h>
 
@@ -64,6 +66,21 @@ const QString kSoundModule = QStringLiteral("libkorvane_sound");
 // within it: a gap of some milliseconds is heard as a tick.
 constexpr int kMusicReadMs = 10000;
 constexpr int kLongestGapMs = 5;
+// The movie's length; how much less of it may be heard (its first and last samples' zero
+// crossings), and how much more: the sound its server had already taken from the output when the
+// pause came is heard, and heard again after the go-on (at most the server's own output's block,
+// 256 ms at the test server's rate).
+constexpr double kMovieMs = 8000;
+constexpr double kSoundLostToleranceMs = 20;
+constexpr double kSoundTwiceToleranceMs = 260;
+// How much of the music of short files is read, the loudest one file of it is (its tones reach
+// 800, and two at once up to 1600), and the longest silence between two files: the player tells
+// its end on its state tick (every 250 ms) after its sound was heard to the end, and the server
+// takes the sound of its streams in blocks of 50 ms, so that the next file's sound starts with
+// the block after the tick's, give or take the files' first and last samples at a zero crossing.
+constexpr int kMusicListReadMs = 4500;
+constexpr int kOneToneLoudest = 1000;
+constexpr double kFileGapMs = 310;
 // The tones' pitch (MediaFixtures' tone), how far the recording's may be from it, and how much of
 // a sound is read for it.
 constexpr double kTonePitch = 440;
@@ -83,8 +100,10 @@ QString say(const char* word) {
     return QStringLiteral("***code***loadlbl***Sepa***Said***Sepa***") + word;
 }
 
-// The music files of the disc of short sounds, in the order they play.
+// The music files of the disc of short sounds, in the order they play, and their pitches: each
+// file's its own, so that two files heard at once beat well above either's loudness.
 const QStringList kShortMusic = {"a.wav", "b.wav", "c.wav"};
+const double kShortMusicPitches[] = {440, 550, 660};
 
 enum class Disc {
     // Background music, a click sound and a movie with a sound track.
@@ -94,17 +113,22 @@ enum class Disc {
     // Background music of three files of 1 s, and a movie of sound alone (2 s) whose end the
     // page answers by ending the program.
     ShortSounds,
+    // No music: a movie with a sound track, and labels that pause it and play it on.
+    Movie,
 };
 
 void writeDisc(PageProject& project, Disc disc) {
     const bool shortSounds = disc == Disc::ShortSounds;
+    const bool movieAlone = disc == Disc::Movie;
     const QString movie = shortSounds ? "Data\\song.wav" : "Data\\movie.avi";
     project.page("1",
                  {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
                           "9000", "2400", "", "0", shortSounds ? "end" : "", "0", "0"}),
                   record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
-                  label(1, "Click", 4500, 0, "full" + say("click")),
-                  label(2, "Stop music", 4500, 1500, "sunstop"),
+                  movieAlone ? label(1, "Pause", 4500, 0, "puse" + say("pause"))
+                             : label(1, "Click", 4500, 0, "full" + say("click")),
+                  movieAlone ? label(2, "Play", 4500, 1500, "play" + say("play"))
+                             : label(2, "Stop music", 4500, 1500, "sunstop"),
                   label(3, "Movie", 4500, 3000, "movon***Sepa***" + movie + say("movie")),
                   label(4, "Again", 4500, 4500, "full" + say("again")), label(5, "", 0, 3750, "")});
     project.member("name.nme", "1#lbl#5#Said\r\n");
@@ -115,9 +139,13 @@ void writeDisc(PageProject& project, Disc disc) {
         project.dataFile("movie.avi", movieWithSound(300, 6000));
         ASSERT_FALSE(writeToneWav(data + "sound/music.wav", 20000).isEmpty());
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
+    } else if (movieAlone) {
+        project.dataFile("movie.avi", movieWithSound(300, 6000));
     } else if (shortSounds) {
-        for (const QString& music : kShortMusic)
-            ASSERT_FALSE(writeToneWav(data + "sound/" + music, 1000).isEmpty());
+        for (int i = 0; i < kShortMusic.size(); ++i)
+            ASSERT_FALSE(
+                writeToneWav(data + "sound/" + kShortMusic[i], 1000, 8000, kShortMusicPitches[i])
+                    .isEmpty());
         ASSERT_FALSE(writeToneWav(data + "song.wav", 2000).isEmpty());
     }
     ASSERT_TRUE(placeRuntime(project.folder()));
@@ -189,6 +217,43 @@ Silence longestSilence(const QString& recording, qint64 from, qint64 to) {
         run = 0;
     }
     return {longest * 1000.0 / kRate, longestAt * 1000.0 / kRate};
+}
+
+// The loudest sample of the recording's bytes from `from` to `to`.
+int loudest(const QString& recording, qint64 from, qint64 to) {
+    QFile file(recording);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return 0;
+    const QByteArray bytes = file.read(to - from);
+    int peak = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        peak =
+            std::max(peak, std::abs(int(qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)))));
+    return peak;
+}
+
+// The stretches of sound of the recording's bytes from `from` to `to`, in milliseconds from
+// `from`: a silence of up to kLongestGapMs inside one is a tone's zero crossing, or a tick.
+struct Stretch {
+    double fromMs = 0;
+    double toMs = 0;
+};
+
+std::vector<Stretch> soundStretches(const QString& recording, qint64 from, qint64 to) {
+    QFile file(recording);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return {};
+    const QByteArray bytes = file.read(to - from);
+    std::vector<Stretch> stretches;
+    qsizetype lastLoud = -1;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto sample = qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8));
+        if (std::abs(int(sample)) <= kLoud) continue;
+        const qsizetype at = i / 2;
+        if (lastLoud < 0 || at - lastLoud > qsizetype(kLongestGapMs) * kRate / 1000)
+            stretches.push_back({at * 1000.0 / kRate, at * 1000.0 / kRate});
+        stretches.back().toMs = (at + 1) * 1000.0 / kRate;
+        lastLoud = at;
+    }
+    return stretches;
 }
 
 // The pitch of the recording's sound from byte `from` on, in hertz: its rises through zero in the
@@ -586,4 +651,61 @@ TEST_F(SoundServerWithManager, WhereNothingIsHeardTheMusicAndTheMovieTakeTheirTi
     EXPECT_GE(sinceClick.elapsed(), 1900) << "the movie did not take its time";
     EXPECT_EQ(m_run.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_run.program.exitCode(), 0);
+}
+
+// A movie's sound is heard whole: from its first moment without a break, and across a pause and
+// a go-on with none of it lost and none of it heard twice.
+TEST_F(SoundServerWithManager, AMoviesSoundIsWholeFromItsStartAndAcrossAPause) {
+    start(Server::Works, Disc::Movie);
+    if (HasFatalFailure()) return;
+    const auto bytesOf = [](int ms) { return qint64(ms) * kRate / 1000 * 2; };
+    const qint64 before = recorded(m_run.recording);
+    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
+    qint64 begin = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        begin = firstLoud(m_run.recording, before);
+        return begin >= 0;
+    })) << "the movie's sound was not heard";
+    ASSERT_TRUE(waitUntil([&] { return recorded(m_run.recording) >= begin + bytesOf(2000); }));
+    const Silence start = longestSilence(m_run.recording, begin, begin + bytesOf(2000));
+    EXPECT_LE(start.ms, kLongestGapMs) << "the movie's sound had a silence of " << start.ms
+                                       << " ms at " << start.atMs << " ms of its start";
+
+    ASSERT_TRUE(clickIn(m_run.window, kClickLabel)); // "Pause"
+    ASSERT_GE(waitSilence(m_run.recording), 0) << "the movie's sound went on after its pause";
+    const qint64 paused = recorded(m_run.recording);
+    ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel)); // "Play"
+    ASSERT_TRUE(waitUntil([&] { return firstLoud(m_run.recording, paused) >= 0; }))
+        << "the movie's sound did not go on";
+    const qint64 end = waitSilence(m_run.recording);
+    ASSERT_GE(end, 0) << "the movie's sound did not end";
+
+    double heardMs = 0;
+    for (const Stretch& stretch : soundStretches(m_run.recording, begin, end))
+        heardMs += stretch.toMs - stretch.fromMs;
+    EXPECT_GE(heardMs, kMovieMs - kSoundLostToleranceMs)
+        << "of the movie's " << kMovieMs << " ms of sound " << heardMs << " ms were heard";
+    EXPECT_LE(heardMs, kMovieMs + kSoundTwiceToleranceMs)
+        << "of the movie's " << kMovieMs << " ms of sound " << heardMs << " ms were heard";
+}
+
+// The background music's files follow each other: each file's sound begins after the one before
+// has ended, not over it, and soon after it. Each file is a tone of its own pitch, as loud as the
+// others: where two were heard at once the sound beats up to twice as loud.
+TEST_F(SoundServerWithManager, TheMusicsFilesFollowEachOtherWithoutOverlapOrGap) {
+    start(Server::Works, Disc::ShortSounds);
+    if (HasFatalFailure()) return;
+    heard(0, kRate / 2, "the background music");
+    const qint64 first = firstLoud(m_run.recording, 0);
+    ASSERT_GE(first, 0);
+    const qint64 read = first + qint64(kMusicListReadMs) * kRate / 1000 * 2;
+    ASSERT_TRUE(waitUntil([&] { return recorded(m_run.recording) >= read; }));
+    EXPECT_LE(loudest(m_run.recording, first, read), kOneToneLoudest)
+        << "two files of the music were heard at once";
+    const std::vector<Stretch> stretches = soundStretches(m_run.recording, first, read);
+    for (size_t i = 0; i + 1 < stretches.size(); ++i) {
+        const double gap = stretches[i + 1].fromMs - stretches[i].toMs;
+        EXPECT_LE(gap, kFileGapMs) << "the music was silent for " << gap << " ms at "
+                                   << stretches[i].toMs << " ms between two files";
+    }
 }

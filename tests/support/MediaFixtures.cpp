@@ -10,7 +10,7 @@
 
 namespace korvane::test {
 
-QString writeToneWav(const QString& path, int milliseconds, int sampleRate) {
+QString writeToneWav(const QString& path, int milliseconds, int sampleRate, double hertz) {
     const quint32 samples = quint32(qint64(sampleRate) * milliseconds / 1000);
     const quint32 dataBytes = samples * 2;
     QFile file(path);
@@ -25,7 +25,7 @@ QString writeToneWav(const QString& path, int milliseconds, int sampleRate) {
     out.writeRawData("data", 4);
     out << quint32(dataBytes);
     for (quint32 i = 0; i < samples; ++i) {
-        out << qint16(std::lround(800.0 * std::sin(2.0 * M_PI * 440.0 * i / sampleRate)));
+        out << qint16(std::lround(800.0 * std::sin(2.0 * M_PI * hertz * i / sampleRate)));
     }
     return path;
 }

@@ -1,12 +1,14 @@
 #include "PlaybinPipeline.h"
 
 #include "OutputSinkChoice.h"
+#include "SoundRelay.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <thread>
 
@@ -21,6 +23,9 @@ constexpr guint kPlayAudio = 1u << 1;
 constexpr guint kSoftVolume = 1u << 4;
 
 constexpr int64_t kNsPerMs = 1000000;
+// The smallest change of the pictures' delay that is made: each change holds a picture back or
+// drops one.
+constexpr int64_t kPictureDelayStepNs = 15 * kNsPerMs;
 
 GstCaps* pictureCaps() {
     GValue layouts = G_VALUE_INIT;
@@ -54,8 +59,6 @@ PlaybinPipeline::PlaybinPipeline(NewsCall news, void* context) : m_news(news), m
 
 PlaybinPipeline::~PlaybinPipeline() {
     dropPicture();
-    for (GstElement* element : {m_playbin, m_pictureSink, m_blindSink})
-        if (element != nullptr) gst_object_unref(element);
 }
 
 void PlaybinPipeline::post(Request request) {
@@ -119,47 +122,62 @@ void PlaybinPipeline::tellNews() {
     if (m_news != nullptr) m_news(m_context);
 }
 
-bool PlaybinPipeline::makeElements() {
+bool PlaybinPipeline::makeElements(bool pictures) {
     m_playbin = kept(gst_element_factory_make("playbin", nullptr));
-    m_pictureSink = kept(gst_element_factory_make("appsink", nullptr));
-    m_blindSink = kept(gst_element_factory_make("fakesink", nullptr));
+    GstElement* pictureSink = gst_element_factory_make(pictures ? "appsink" : "fakesink", nullptr);
     GstElement* soundSink = gst_element_factory_make(OutputSinkChoice::kRelayName, nullptr);
     if (soundSink == nullptr) {
         // Without the relay (a module that failed to register it) the time still runs.
         soundSink = gst_element_factory_make("fakesink", nullptr);
         if (soundSink != nullptr) g_object_set(soundSink, "sync", TRUE, nullptr);
     }
-    if (m_playbin == nullptr || m_pictureSink == nullptr || m_blindSink == nullptr ||
-        soundSink == nullptr) {
-        if (soundSink != nullptr) gst_object_unref(gst_object_ref_sink(soundSink));
+    m_relay = soundRelayOf(soundSink);
+    if (m_playbin == nullptr || pictureSink == nullptr || soundSink == nullptr) {
+        for (GstElement* sink : {pictureSink, soundSink})
+            if (sink != nullptr) gst_object_unref(gst_object_ref_sink(sink));
         return false;
     }
-    g_object_set(m_playbin, "audio-sink", soundSink, nullptr);
-    // The newest picture is kept and the one before it dropped: a receiver that is busy misses
-    // pictures, it never holds the movie up. Pictures come at their time, and a late one is
-    // dropped rather than shown late.
-    GstCaps* caps = pictureCaps();
-    g_object_set(m_pictureSink, "caps", caps, "sync", TRUE, "max-buffers", guint(1), "drop", TRUE,
-                 "enable-last-sample", FALSE, "qos", TRUE, "max-lateness", gint64(20 * kNsPerMs),
-                 nullptr);
-    gst_caps_unref(caps);
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_preroll = [](GstAppSink* sink, gpointer self) {
-        return onPreroll(GST_ELEMENT(sink), self);
-    };
-    callbacks.new_sample = [](GstAppSink* sink, gpointer self) {
-        return onSample(GST_ELEMENT(sink), self);
-    };
-    gst_app_sink_set_callbacks(GST_APP_SINK(m_pictureSink), &callbacks, this, nullptr);
-    g_object_set(m_blindSink, "sync", TRUE, nullptr);
+    if (pictures) {
+        // The newest picture is kept and the one before it dropped: a receiver that is busy
+        // misses pictures, it never holds the movie up. Pictures come at their time, and a late
+        // one is dropped rather than shown late.
+        GstCaps* caps = pictureCaps();
+        g_object_set(pictureSink, "caps", caps, "sync", TRUE, "max-buffers", guint(1), "drop", TRUE,
+                     "enable-last-sample", FALSE, "qos", TRUE, "max-lateness",
+                     gint64(20 * kNsPerMs), nullptr);
+        gst_caps_unref(caps);
+        GstAppSinkCallbacks callbacks{};
+        callbacks.new_preroll = [](GstAppSink* sink, gpointer self) {
+            return onPreroll(GST_ELEMENT(sink), self);
+        };
+        callbacks.new_sample = [](GstAppSink* sink, gpointer self) {
+            return onSample(GST_ELEMENT(sink), self);
+        };
+        gst_app_sink_set_callbacks(GST_APP_SINK(pictureSink), &callbacks, this, nullptr);
+    } else {
+        g_object_set(pictureSink, "sync", TRUE, nullptr);
+    }
+    g_object_set(m_playbin, "audio-sink", soundSink, "video-sink", pictureSink, "flags",
+                 kPlayVideo | kPlayAudio | kSoftVolume, "volume", m_volume, nullptr);
     GstBus* bus = gst_element_get_bus(m_playbin);
     gst_bus_set_sync_handler(bus, onBusMessage, this, nullptr);
     gst_object_unref(bus);
     return true;
 }
 
+void PlaybinPipeline::closeElements() {
+    if (m_playbin == nullptr) return;
+    gst_element_set_state(m_playbin, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(m_playbin);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(m_playbin);
+    m_playbin = nullptr;
+    m_relay = nullptr;
+    m_pictureDelayNs = 0;
+}
+
 void PlaybinPipeline::run() {
-    const bool made = makeElements();
     for (;;) {
         std::deque<Request> requests;
         {
@@ -176,24 +194,16 @@ void PlaybinPipeline::run() {
         for (const Request& request : requests) {
             // A picture that comes while a request is carried out comes after it.
             m_carriedOutNow.store(m_carriedOut + 1);
-            if (made)
-                carryOut(request);
-            else if (request.kind == Request::Kind::Open && !request.uri.empty())
-                m_status = Status::Invalid;
+            carryOut(request);
             ++m_carriedOut;
         }
-        if (made) {
+        if (m_playbin != nullptr) {
             readBus();
             readPosition();
         }
         if (publish()) tellNews();
     }
-    if (m_playbin != nullptr) {
-        gst_element_set_state(m_playbin, GST_STATE_NULL);
-        GstBus* bus = gst_element_get_bus(m_playbin);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-    }
+    closeElements();
     delete this;
 }
 
@@ -211,6 +221,7 @@ void PlaybinPipeline::carryOut(const Request& request) {
         m_playWanted = false;
         if (!media || !m_prerolled) break;
         if (m_status == Status::Ended) seekTo(0);
+        if (m_status == Status::Playing) noteResumePoint();
         gst_element_set_state(m_playbin, GST_STATE_PAUSED);
         m_status = Status::Loaded;
         break;
@@ -239,21 +250,21 @@ void PlaybinPipeline::carryOut(const Request& request) {
         seekTo(request.positionMs);
         break;
     case Request::Kind::Volume:
-        g_object_set(m_playbin, "volume", request.volume, nullptr);
+        m_volume = request.volume;
+        if (m_playbin != nullptr) g_object_set(m_playbin, "volume", m_volume, nullptr);
         break;
     }
 }
 
 void PlaybinPipeline::openMedia(const std::string& uri, bool pictures) {
-    gst_element_set_state(m_playbin, GST_STATE_NULL);
-    // What the bus still holds belongs to the media closed.
-    GstBus* bus = gst_element_get_bus(m_playbin);
-    gst_bus_set_flushing(bus, TRUE);
-    gst_bus_set_flushing(bus, FALSE);
-    gst_object_unref(bus);
+    // Each media gets a playback element of its own, and the one of the media before is taken
+    // down whole: the element's play sink, built again for a second media, could be rebuilt on a
+    // streaming thread beside the first one's leftovers and abort the program.
+    closeElements();
     dropPicture();
     m_prerolled = false;
     m_playWanted = false;
+    m_resumeAtNs.reset();
     m_pendingSeek.reset();
     m_positionMs = 0;
     m_durationMs = 0;
@@ -262,8 +273,12 @@ void PlaybinPipeline::openMedia(const std::string& uri, bool pictures) {
         m_status = Status::NoMedia;
         return;
     }
-    g_object_set(m_playbin, "uri", uri.c_str(), "flags", kPlayVideo | kPlayAudio | kSoftVolume,
-                 "video-sink", pictures ? m_pictureSink : m_blindSink, nullptr);
+    if (!makeElements(pictures)) {
+        closeElements();
+        m_status = Status::Invalid;
+        return;
+    }
+    g_object_set(m_playbin, "uri", uri.c_str(), nullptr);
     m_status = Status::Loading;
     // The media is prerolled paused: a seek asked for meanwhile is made before it plays.
     if (gst_element_set_state(m_playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
@@ -274,27 +289,47 @@ void PlaybinPipeline::openMedia(const std::string& uri, bool pictures) {
 }
 
 void PlaybinPipeline::startPlaying() {
-    if (m_status == Status::Ended) seekTo(0);
+    if (m_status == Status::Ended) {
+        seekTo(0);
+    } else if (m_resumeAtNs) {
+        // The sound handed to the output ahead of what was heard was thrown away as the media
+        // paused: the media goes on from what was heard.
+        seekToNs(*m_resumeAtNs);
+    }
+    m_resumeAtNs.reset();
     gst_element_set_state(m_playbin, GST_STATE_PLAYING);
     m_status = Status::Playing;
 }
 
 void PlaybinPipeline::seekTo(int64_t positionMs) {
+    seekToNs(positionMs * kNsPerMs);
+}
+
+void PlaybinPipeline::seekToNs(int64_t positionNs) {
     // No stop is given: the media plays to its real end whatever length its header states.
     gst_element_seek(m_playbin, 1.0, GST_FORMAT_TIME,
                      GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
-                     positionMs * kNsPerMs, GST_SEEK_TYPE_SET, GST_CLOCK_TIME_NONE);
-    m_positionMs = positionMs;
+                     positionNs, GST_SEEK_TYPE_SET, GST_CLOCK_TIME_NONE);
+    m_resumeAtNs.reset();
+    m_positionMs = positionNs / kNsPerMs;
+}
+
+void PlaybinPipeline::noteResumePoint() {
+    gint64 ns = 0;
+    if (!gst_element_query_position(m_playbin, GST_FORMAT_TIME, &ns) || ns <= 0) return;
+    // The sound is heard later than the player's time by what its server took to start it.
+    const int64_t heardLate = m_relay != nullptr ? m_relay->heardLateNs() : 0;
+    m_resumeAtNs = std::max<int64_t>(0, ns - heardLate);
 }
 
 void PlaybinPipeline::prerolled() {
     m_prerolled = true;
     readDuration();
     if (m_status == Status::Loading) m_status = Status::Loaded;
-    if (m_pendingSeek) {
-        seekTo(*m_pendingSeek);
-        m_pendingSeek.reset();
-    }
+    // The media stands at its start now: a seek there would flush what the sinks hold, and the
+    // sound's first moment would be heard, then cut off, then heard again.
+    if (m_pendingSeek && *m_pendingSeek != 0) seekTo(*m_pendingSeek);
+    m_pendingSeek.reset();
     if (m_playWanted) startPlaying();
 }
 
@@ -334,6 +369,16 @@ void PlaybinPipeline::readBus() {
     gst_object_unref(bus);
 }
 
+void PlaybinPipeline::keepPicturesWithSound() {
+    // The pictures are shown as late as the sound is heard, once its server plays it: a server
+    // that starts a stream late would have the sound lag the pictures for the whole movie.
+    if (m_relay == nullptr) return;
+    const int64_t late = m_relay->heardLateNs();
+    if (std::abs(late - m_pictureDelayNs) < kPictureDelayStepNs) return;
+    m_pictureDelayNs = late;
+    g_object_set(m_playbin, "av-offset", gint64(late), nullptr);
+}
+
 void PlaybinPipeline::readDuration() {
     gint64 ns = 0;
     if (gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &ns) && ns > 0)
@@ -342,6 +387,7 @@ void PlaybinPipeline::readDuration() {
 
 void PlaybinPipeline::readPosition() {
     if (m_status != Status::Playing) return;
+    keepPicturesWithSound();
     gint64 ns = 0;
     if (gst_element_query_position(m_playbin, GST_FORMAT_TIME, &ns) && ns >= 0)
         m_positionMs = ns / kNsPerMs;

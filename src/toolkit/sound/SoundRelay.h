@@ -19,10 +19,20 @@ class SoundRelay {
     ~SoundRelay();
     // A new sound begins: the next buffer tries a new output unless the present one plays.
     void newSound();
+    // The player gets ready to play: an output is opened now, so that it is there when the first
+    // sound comes, and that sound is heard at its time.
+    void prepare();
+    // The player throws away the sound it holds (a seek, a stop) or pauses: the output's sound
+    // stops at once.
+    void flush();
     void setCaps(GstCaps* caps);
     void render(GstBuffer* buffer);
-    // The player lets go of its sink.
-    void stop();
+    // How much later the sound is heard than the player's time, beyond what the relay's lead
+    // makes up for: the time the output's server took to start its stream. 0 while not known.
+    int64_t heardLateNs();
+    // The player lets go of its sink, or its sound ended: the output plays out what it holds and
+    // closes. Returns that output.
+    std::shared_ptr<SoundOutput> stop();
 
     static constexpr int64_t kRetryNs = 1000 * int64_t(1000000);
 
@@ -35,6 +45,9 @@ class SoundRelay {
     bool m_newSound = true;
     int64_t m_lastTryNs = 0;
 };
+
+// The relay of a relay sink; null for any other element.
+SoundRelay* soundRelayOf(GstElement* sink);
 
 // Registers the relay sink with GStreamer under OutputSinkChoice::kRelayName, ranked above every
 // other audio sink, so that the players' automatic sink takes it.
