@@ -7,7 +7,10 @@
 namespace korvane {
 
 // A movie's picture, as the playback pipeline hands it over, copied into a video frame of the
-// same layout; an invalid frame for a layout that has none, or planes shorter than the picture.
+// picture's size and, where the video library's frame of that layout holds it whole, of the same
+// layout (a planar or semi-planar YCbCr picture otherwise goes into packed 4:2:2, whose pixels
+// show the same); an invalid frame for a layout that has none, or planes shorter than the
+// picture.
 class PlaybackFrame {
   public:
     static QVideoFrame copy(const PlaybackPicture& picture);

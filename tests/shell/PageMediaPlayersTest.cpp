@@ -7,6 +7,7 @@
 #include "support/MediaEncoder.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
+#include "support/avi/MjpegAvi.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,15 @@ using namespace korvane::test;
 namespace {
 
 // Three seconds of a green picture at 25 frames a second, and of a tone, as the parts of a movie
-// made with GStreamer's own tools.
-const QString kGreen =
-    QStringLiteral("videotestsrc pattern=green num-buffers=75 ! "
-                   "video/x-raw,format=I420,width=64,height=48,framerate=25/1 ! videoconvert");
+// made with GStreamer's own tools; the picture of `width` x `height` in the layout `format`.
+QString green(int width, int height, const char* format = "I420") {
+    return QStringLiteral("videotestsrc pattern=green num-buffers=75 ! "
+                          "video/x-raw,format=%1,width=%2,height=%3,framerate=25/1 ! videoconvert")
+        .arg(format)
+        .arg(width)
+        .arg(height);
+}
+const QString kGreen = green(64, 48);
 // In buffers of 1000 samples: the WMA encoder of some versions crashes on other sizes.
 QString tone(const QString& extra = QString()) {
     return QStringLiteral("audiotestsrc %1 num-buffers=66 samplesperbuffer=1000 ! "
@@ -46,6 +52,9 @@ bool makeMovie(const QString& path, const QString& muxing) {
 struct MovieFormat {
     const char* file;
     QString muxing;
+    // Without muxing: a green MJPEG movie of this size, written by hand (GStreamer's AVI muxer
+    // takes no picture so small).
+    QSize handMade;
 };
 
 void PrintTo(const MovieFormat& format, std::ostream* out) {
@@ -67,11 +76,48 @@ const MovieFormat kFormats[] = {
     {"green.mp4", kGreen + " ! x264enc ! mux. " + tone() + " ! avenc_aac ! mux. mp4mux name=mux"},
 };
 
-// Whether the picture at the middle of the area is the movie's green.
+// Pictures of odd widths and heights, from the decoders that hand them over in planar YCbCr
+// 4:2:0 (MJPEG of each sampling, MPEG-4 part 2) and 4:2:2 (H.264), one pixel, one row, and
+// tall and thin.
+const MovieFormat kOddSizes[] = {
+    {"mjpeg420_321x241.avi",
+     green(321, 241) + " ! jpegenc ! mux. " + tone() + " ! mux. avimux name=mux"},
+    {"mjpeg444_321x241.avi",
+     green(321, 241, "Y444") + " ! jpegenc ! mux. " + tone() + " ! mux. avimux name=mux"},
+    {"mpeg4_321x241.avi",
+     green(321, 241) + " ! avenc_mpeg4 ! mux. " + tone() + " ! mux. avimux name=mux"},
+    {"mpeg4_320x241.avi",
+     green(320, 241) + " ! avenc_mpeg4 ! mux. " + tone() + " ! mux. avimux name=mux"},
+    {"h264_422_320x240.mp4", green(320, 240, "Y42B") + " ! x264enc ! mux. " + tone() +
+                                 " ! avenc_aac ! mux. mp4mux name=mux"},
+    {"h264_422_322x241.mp4", green(322, 241, "Y42B") + " ! x264enc ! mux. " + tone() +
+                                 " ! avenc_aac ! mux. mp4mux name=mux"},
+    {"mjpeg_1x1.avi", {}, {1, 1}},
+    {"mjpeg_9x1.avi", {}, {9, 1}},
+    {"mjpeg_3x3.avi", {}, {3, 3}},
+    {"mjpeg_5x401.avi", {}, {5, 401}},
+};
+
+std::string fileName(const ::testing::TestParamInfo<MovieFormat>& info) {
+    return QFileInfo(info.param.file).completeBaseName().toStdString();
+}
+
+// Whether the picture shows the movie's green all over: at its middle and near each of its
+// corners (an eighth of its width and height in), where the area shows it whole or stretched.
 bool showsGreen(VideoArea& video) {
     const QImage shown = video.grab().toImage();
-    const QColor middle = shown.pixelColor(shown.rect().center());
-    return middle.green() > 150 && middle.red() < 80 && middle.blue() < 80;
+    QRect picture(QPoint(), video.currentFrame()
+                                .size()
+                                .scaled(video.size(), video.aspectRatioMode())
+                                .expandedTo(QSize(1, 1)));
+    picture.moveCenter(video.rect().center());
+    for (const int across : {1, 4, 7})
+        for (const int down : {1, 4, 7}) {
+            const QColor colour = shown.pixelColor(picture.left() + picture.width() * across / 8,
+                                                   picture.top() + picture.height() * down / 8);
+            if (colour.green() < 150 || colour.red() > 80 || colour.blue() > 80) return false;
+        }
+    return true;
 }
 
 // A page of two media players of one movie that wait for Play (autoStart "False"): "Movie" is
@@ -130,8 +176,14 @@ class PageMediaPlayerFormatTest : public PageMediaPlayersTest,
                                   public ::testing::WithParamInterface<MovieFormat> {};
 
 TEST_P(PageMediaPlayerFormatTest, PlayShowsTheMoviesPicturesAndAPlayerNeverPlayedMakesNoOutput) {
-    ASSERT_TRUE(makeMovie(dataPath(GetParam().file), GetParam().muxing))
-        << GetParam().file << ": GStreamer's tools or encoders are missing";
+    const QString path = dataPath(GetParam().file);
+    if (GetParam().muxing.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_FALSE(writeSolidMovie(path, 75, 25, GetParam().handMade, Qt::green).isEmpty());
+    } else {
+        ASSERT_TRUE(makeMovie(path, GetParam().muxing))
+            << GetParam().file << ": GStreamer's tools or encoders are missing";
+    }
     ASSERT_NO_FATAL_FAILURE(open(GetParam().file));
     ASSERT_NO_FATAL_FAILURE(loadAndPlay());
     // The pictures keep coming, each in the movie's green.
@@ -153,6 +205,8 @@ TEST_P(PageMediaPlayerFormatTest, PlayShowsTheMoviesPicturesAndAPlayerNeverPlaye
 
 INSTANTIATE_TEST_SUITE_P(Movies, PageMediaPlayerFormatTest, ::testing::ValuesIn(kFormats),
                          formatName);
+INSTANTIATE_TEST_SUITE_P(OddSizes, PageMediaPlayerFormatTest, ::testing::ValuesIn(kOddSizes),
+                         fileName);
 
 // The movie as GStreamer's libav ASF muxer writes it from its own encoders: the pictures are
 // timed 1000 hours after the sound, and no player that keeps the pictures with the sound gets

@@ -45,10 +45,11 @@ void VideoArea::keyPressEvent(QKeyEvent* event) {
 }
 
 // Where the frame goes: the whole area, or the frame's shape scaled to fit it (with bars) or to
-// fill it (cut at the edges), centred.
+// fill it (cut at the edges), centred. A picture far taller than wide, or wider than tall, keeps
+// a pixel of its narrow side rather than vanishing.
 QRect VideoArea::pictureRect() const {
     if (m_aspect == Qt::IgnoreAspectRatio || m_frame.size().isEmpty()) return rect();
-    QRect picture(QPoint(), m_frame.size().scaled(size(), m_aspect));
+    QRect picture(QPoint(), m_frame.size().scaled(size(), m_aspect).expandedTo(QSize(1, 1)));
     picture.moveCenter(rect().center());
     return picture;
 }

@@ -1,5 +1,7 @@
 #include "controls/media/VideoFrameRows.h"
 
+#include "toolkit/FramePlanes.h"
+
 #include <QVideoFrameFormat>
 
 #include <algorithm>
@@ -9,13 +11,6 @@ namespace korvane {
 namespace {
 
 using Format = QVideoFrameFormat::PixelFormat;
-
-// Whether a plane of `rows` rows of `width` bytes each, `stride` bytes apart, lies within
-// `mapped` bytes.
-bool planeFits(qint64 width, int rows, int stride, int mapped) {
-    if (stride < width || rows <= 0) return false;
-    return qint64(stride) * (rows - 1) + width <= qint64(mapped);
-}
 
 struct RgbOrder {
     Format format;
@@ -78,28 +73,16 @@ bool VideoFrameRows::open(const QVideoFrame& frame) {
     if (width <= 0 || height <= 0) return false;
     m_width = width;
     const int chromaWidth = (width + 1) / 2;
-    const int chromaHeight = (height + 1) / 2;
     for (int plane = 0; plane < 3; ++plane) {
         m_plane[plane] = plane < frame.planeCount() ? frame.bits(plane) : nullptr;
         m_stride[plane] = plane < frame.planeCount() ? frame.bytesPerLine(plane) : 0;
     }
-    // Checks `planes` planes: the first of `lumaBytes` a row and `height` rows, the others of
-    // `chromaBytes` a row and `chromaRows` rows.
-    const auto fits = [&](int planes, qint64 lumaBytes, qint64 chromaBytes, int chromaRows) {
-        if (frame.planeCount() < planes) return false;
-        if (!planeFits(lumaBytes, height, m_stride[0], frame.mappedBytes(0))) return false;
-        for (int plane = 1; plane < planes; ++plane)
-            if (!planeFits(chromaBytes, chromaRows, m_stride[plane], frame.mappedBytes(plane)))
-                return false;
-        return true;
-    };
+    if (!FramePlanes(format, frame.size()).fitIn(frame)) return false;
     m_chromaRows = 2;
-    bool fit = false;
     switch (format) {
     case Format::Format_YUV420P:
     case Format::Format_YV12:
         m_layout = Layout::Planar;
-        fit = fits(3, width, chromaWidth, chromaHeight);
         if (format == Format::Format_YV12) {
             std::swap(m_plane[1], m_plane[2]);
             std::swap(m_stride[1], m_stride[2]);
@@ -108,20 +91,17 @@ bool VideoFrameRows::open(const QVideoFrame& frame) {
     case Format::Format_YUV422P:
         m_layout = Layout::Planar;
         m_chromaRows = 1;
-        fit = fits(3, width, chromaWidth, height);
         break;
     case Format::Format_NV12:
     case Format::Format_NV21:
         m_layout = Layout::SemiPlanar;
         m_uAt = format == Format::Format_NV12 ? 0 : 1;
         m_vAt = 1 - m_uAt;
-        fit = fits(2, width, 2 * qint64(chromaWidth), chromaHeight);
         break;
     case Format::Format_P010:
     case Format::Format_P016:
         // Little-endian 16-bit samples whose high byte holds the top eight bits.
         m_layout = Layout::Semi16;
-        fit = fits(2, 2 * qint64(width), 4 * qint64(chromaWidth), chromaHeight);
         break;
     case Format::Format_YUYV:
     case Format::Format_UYVY:
@@ -130,21 +110,17 @@ bool VideoFrameRows::open(const QVideoFrame& frame) {
         m_lumaAt = format == Format::Format_YUYV ? 0 : 1;
         m_uAt = format == Format::Format_YUYV ? 1 : 0;
         m_vAt = m_uAt + 2;
-        fit = fits(1, 4 * qint64(chromaWidth), 0, 0);
         break;
     case Format::Format_AYUV:
     case Format::Format_AYUV_Premultiplied:
         // A Y U V, one pixel in four bytes.
         m_layout = Layout::Packed444;
-        fit = fits(1, 4 * qint64(width), 0, 0);
         break;
     case Format::Format_Y8:
         m_layout = Layout::Grey8;
-        fit = fits(1, width, 0, 0);
         break;
     case Format::Format_Y16:
         m_layout = Layout::Grey16;
-        fit = fits(1, 2 * qint64(width), 0, 0);
         break;
     default: {
         const RgbOrder* order = rgbOrder(format);
@@ -153,11 +129,9 @@ bool VideoFrameRows::open(const QVideoFrame& frame) {
         m_greenAt = order->green;
         m_blueAt = order->blue;
         m_alphaAt = order->alpha;
-        fit = fits(1, 4 * qint64(width), 0, 0);
         break;
     }
     }
-    if (!fit) return false;
     m_converter.emplace(frame.surfaceFormat());
     const auto gathered = [&](Layout layout) { return m_layout == layout; };
     const bool gathers = gathered(Layout::Semi16) || gathered(Layout::Packed422) ||

@@ -311,6 +311,26 @@ TEST(VideoFramePainterTest, VideoAreaKeepingTheShapeShowsBarsAroundTheFrame) {
     expectNear(shown.pixel(37, 20), qRgb(0, 0, 255), "right half");
 }
 
+// A picture whose shape, kept, is less than a pixel wide or high in the area still shows, as a
+// line of a pixel through the middle, with bars beside it.
+TEST(VideoFramePainterTest, VideoAreaKeepingTheShapeShowsAPictureFarNarrowerThanItsArea) {
+    const struct {
+        QSize frame;
+        QPoint middle, bar;
+    } cases[] = {{{2, 401}, {19, 20}, {10, 20}}, {{401, 2}, {20, 19}, {20, 10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width() << "x" << c.frame.height());
+        VideoArea area;
+        area.resize(40, 40);
+        area.setAspectRatioMode(Qt::KeepAspectRatio);
+        area.showFrame(halvesFrame(Format::Format_BGRX8888, c.frame.width(), c.frame.height()));
+        const QImage shown = area.grab().toImage();
+        const QRgb middle = shown.pixel(c.middle);
+        EXPECT_TRUE(qRed(middle) > 200 || qBlue(middle) > 200) << std::hex << middle;
+        expectNear(shown.pixel(c.bar), qRgb(0, 0, 0), "bar");
+    }
+}
+
 TEST(VideoFramePainterTest, AWidgetStackedAboveTheVideoStaysOverEveryFrameOnScreen) {
     QWidget window;
     window.resize(60, 40);
