@@ -10,7 +10,8 @@
 // built behind the old page's picture. A change is whole when nothing of the page's still part
 // (the pixels that stay the same while the page stands) is drawn in the half second after it.
 //
-// Cases: two pages of 200 labels and 50 images (250 objects) whose labels jump to each other, two
+// Cases: two pages of 200 labels and 50 images (250 objects) whose labels jump to each other, the
+// same on a disc with a title bar (the band above the pages), which prints its ratio to them, two
 // full pages (1280 x 800) of 50 alpha pictures whose pictures jump to each other, and two pages
 // of 300 objects of each of the 24 kinds (7,200) and of 150 (3,600), which print their ratio to
 // two plain pages of a label each. The runtime
@@ -87,12 +88,23 @@ struct PageCase {
     double budgetMs;
     enum Pictures { Kept, FirstVisit, InSteps } pictures = Kept;
     int mixedPerKind = -1; // objects of each kind of a mixed page; -1: not a mixed page
+    bool titleBar = false; // the archive holds a title-bar skin: the band stands above the pages
 };
 
 // Labels: the centres of labels 1 and 2; the background between the first and second rows of
 // labels (twips 375 down, 75 across).
 const PageCase kObjects{"250 objects",      false,         QPoint(40 + 1, 10),
                         QPoint(80 + 1, 10), QPoint(5, 25), 16};
+// The same pages with the title bar's band above them, whose change is compared with theirs.
+const PageCase kObjectsTitleBar{"250 objects, title bar",
+                                false,
+                                QPoint(40 + 1, 10),
+                                QPoint(80 + 1, 10),
+                                QPoint(5, 25),
+                                16,
+                                PageCase::Kept,
+                                -1,
+                                true};
 // Alpha pictures: the centres of pictures 1 and 2; the margin left of the first picture.
 const PageCase kAlpha{"50 alpha pictures",          true,         bench::alphaPictureCentre(1),
                       bench::alphaPictureCentre(2), QPoint(2, 2), 33};
@@ -480,11 +492,16 @@ void BM_ClickToWholeLivePage(benchmark::State& state, const PageCase& pageCase) 
     rounds.finish(state);
 }
 
+// A title-bar skin: style 0 from black to black, red frame colour.
+const QByteArray kTitleBarSkin = "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,"
+                                 "True,False,False,255\r\n";
+
 void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
-    bench::PageBenchProject project(
+    std::vector<bench::ProjectFile> members = bench::benchPageMembers(
         {{kFirstBack, kJumpToSecond, pageCase.alphaPictures, pageCase.mixedPerKind},
-         {kSecondBack, kJumpToFirst, pageCase.alphaPictures, pageCase.mixedPerKind}},
-        {{QStringLiteral("pageslist.pge"), kPageNames}});
+         {kSecondBack, kJumpToFirst, pageCase.alphaPictures, pageCase.mixedPerKind}});
+    if (pageCase.titleBar) members.emplace_back(QStringLiteral("TbRsG.tib"), kTitleBarSkin);
+    bench::PageBenchProject project(members, {{QStringLiteral("pageslist.pge"), kPageNames}});
     MainWindow window;
     window.pagePictures.setEnabled(pageCase.pictures != PageCase::InSteps);
     window.Load();
@@ -534,6 +551,10 @@ void BM_ClickToPaintedPage(benchmark::State& state, const PageCase& pageCase) {
     rounds.finish(state);
 }
 BENCHMARK_CAPTURE(BM_ClickToPaintedPage, objects250, kObjects)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(BM_ClickToPaintedPage, objects250_title_bar, kObjectsTitleBar)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
@@ -589,6 +610,10 @@ void printResults() {
             std::printf("%s: %.1f x a plain page\n", mixed->name,
                         caseMedian(*mixed) / caseMedian(kPlain));
     }
+    // The band is a window beside the page's: the page changes as fast with it as without it.
+    if (caseMedian(kObjects) > 0 && caseMedian(kObjectsTitleBar) > 0)
+        std::printf("%s: %.2f x without it\n", kObjectsTitleBar.name,
+                    caseMedian(kObjectsTitleBar) / caseMedian(kObjects));
     // Twice the objects should cost about twice the time: more is a cost that grows faster.
     if (caseMedian(kMixedHalf) > 0 && caseMedian(kMixed) > 0)
         std::printf("%s: %.2f x %s\n", kMixed.name, caseMedian(kMixed) / caseMedian(kMixedHalf),

@@ -262,7 +262,12 @@ void TitleBarWindow::setVisible(bool visible) {
     // the bar's states when it withdraws it, so they are asked again at every map.
     if (visible && !isVisible()) {
         WindowManagerLink::waitLetGo(std::exchange(m_unmapped, 0));
-        WindowManagerLink::keepOffTaskbar(winId());
+        // The native window is made as the toolkit makes any window it shows: asked for through
+        // winId(), it would be a forced native window, and the toolkit would then give every
+        // other child of the owner a native window too (each page object an X window of its
+        // own, painted apart from the page).
+        create();
+        WindowManagerLink::keepOffTaskbar(internalWinId());
     } else if (!visible && isVisible())
         m_unmapped = internalWinId();
     QWidget::setVisible(visible);

@@ -5,6 +5,7 @@
 #include "ColouredPage.h"
 #include "ManagedPageTest.h"
 #include "ShellProject.h"
+#include "runtime/WindowDecorations.h"
 #include "shell/MainWindow.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingServices.h"
@@ -12,6 +13,7 @@
 #include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 #include "toolkit/Label.h"
+#include "windows/TitleBarWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -25,8 +27,9 @@ namespace {
 
 constexpr QSize kPage(400, 300);
 constexpr QRect kHotSpot(40, 250, 100, 20);
-// Enough objects on each page of the chain that its build takes several turns of the events.
-constexpr int kLabels = 6000;
+// Enough objects on each page of the chain that its build takes several turns of the events, also
+// on a quiet machine (6,000 took one turn of 0.1 s or none, under load).
+constexpr int kLabels = 20000;
 constexpr int kTile = 10;
 
 QString twips(int pixels) {
@@ -48,7 +51,8 @@ QStringList heavyPage(const QString& caption, int colour, int objectColour, cons
     return records;
 }
 
-void addChain(PageProject& project) {
+void addChain(PageProject& project, bool titleBar = false) {
+    if (titleBar) project.member("TbRsG.tib", kTitleBarSkin);
     project.page("1", {colouredPage("Start", kRed, "0", "0", kPage),
                        record({"obj2", "1", "Go", twips(kHotSpot.x()), twips(kHotSpot.y()),
                                twips(kHotSpot.height()), twips(kHotSpot.width()),
@@ -75,8 +79,48 @@ int pointsInColour(const QImage& screen, const QRect& area, int colour) {
 
 class CoverDuringPageChainWithManager : public ManagedPageTest {
   protected:
+    // The chain is started by a click on the first page; the screen shows the page the user
+    // left, and nothing of the page passed over, until the last page shows.
+    void watchTheChain();
+
     MainWindow window;
 };
+
+void CoverDuringPageChainWithManager::watchTheChain() {
+    window.Load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window.firstPageOpened.Text() == "1" && window.showsAsAsked() &&
+                   managedState(window) == 1 &&
+                   pointsInColour(grabScreen(), placedGeometry(window), kRed) > 200;
+        },
+        kDisplayWaitMs));
+
+    // The screen is looked at through the whole change, at every turn of the events of either
+    // build.
+    int looksDuringTheLastBuild = 0;
+    int passedOverShown = 0;
+    int lastShown = 0;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const QImage screen = grabScreen();
+        const QRect client = placedGeometry(window);
+        const int made = window.labels.count() - 1;
+        if (window.Caption() == "Last" && made > 0 && made < kLabels) ++looksDuringTheLastBuild;
+        passedOverShown +=
+            pointsInColour(screen, client, kGreen) + pointsInColour(screen, client, kBlue);
+        lastShown = pointsInColour(screen, client, kCyan);
+        if (lastShown > 0) look.stop();
+    });
+    look.start();
+    clickScreen(placedGeometry(window).topLeft() + kHotSpot.center(), 1);
+    EXPECT_TRUE(waitUntil([&] { return !look.isActive(); }, kDisplayWaitMs))
+        << "the last page shows; on " << window.Caption().toStdString();
+    EXPECT_GT(looksDuringTheLastBuild, 0) << "the last page's build let events run";
+    EXPECT_EQ(passedOverShown, 0) << "points of the page passed over on the screen";
+}
 
 } // namespace
 
@@ -120,37 +164,16 @@ TEST(CoverDuringPageChainUnderWindowManager, Runs) {
 // page shows.
 TEST_F(CoverDuringPageChainWithManager, OnlyThePageLeftShowsUntilTheLastPageShows) {
     addChain(project);
-    window.Load();
-    ASSERT_TRUE(window.lastBuildSucceeded());
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return window.firstPageOpened.Text() == "1" && window.showsAsAsked() &&
-                   managedState(window) == 1 &&
-                   pointsInColour(grabScreen(), placedGeometry(window), kRed) > 200;
-        },
-        kDisplayWaitMs));
+    watchTheChain();
+}
 
-    // The screen is looked at through the whole change, at every turn of the events of either
-    // build.
-    int looksDuringTheLastBuild = 0;
-    int passedOverShown = 0;
-    int lastShown = 0;
-    QTimer look;
-    look.setInterval(5);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        const QImage screen = grabScreen();
-        const QRect client = placedGeometry(window);
-        const int made = window.labels.count() - 1;
-        if (window.Caption() == "Last" && made > 0 && made < kLabels) ++looksDuringTheLastBuild;
-        passedOverShown +=
-            pointsInColour(screen, client, kGreen) + pointsInColour(screen, client, kBlue);
-        lastShown = pointsInColour(screen, client, kCyan);
-        if (lastShown > 0) look.stop();
-    });
-    look.start();
-    clickScreen(placedGeometry(window).topLeft() + kHotSpot.center(), 1);
-    EXPECT_TRUE(waitUntil([&] { return !look.isActive(); }, kDisplayWaitMs))
-        << "the last page shows; on " << window.Caption().toStdString();
-    EXPECT_GT(looksDuringTheLastBuild, 0) << "the last page's build let events run";
-    EXPECT_EQ(passedOverShown, 0) << "points of the page passed over on the screen";
+// The same with the title bar's band above the pages. The band is a window of its own, and the
+// page objects stay drawn inside the main window: the server has no window inside it.
+TEST_F(CoverDuringPageChainWithManager, WithATitleBarOnlyThePageLeftShowsUntilTheLastPageShows) {
+    addChain(project, true);
+    watchTheChain();
+    TitleBarWindow* bar = WindowDecorations::of(window).titleBarWindow();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(serverWindowsInside(window), 0) << "windows inside the main window on the server";
 }

@@ -30,6 +30,11 @@ inline QString optionRecord(int index, const QString& tag, const QString& tip = 
                    "0**qk**0", ""});
 }
 
+// A title-bar skin ("TbRsG.tib"), whose band stands above the pages: style 0 from black to
+// black, red frame colour (field 21).
+constexpr const char* kTitleBarSkin = "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,"
+                                      "False,True,False,False,255\r\n";
+
 // The record that carries a page's opening actions.
 inline QString openingRecord(const QString& script) {
     return record({"Label3", "0", "", "0", "0", "0", "0", "0", script});

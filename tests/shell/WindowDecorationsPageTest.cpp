@@ -7,6 +7,9 @@
 #include "windows/TitleBarWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -43,10 +46,7 @@ class WindowDecorationsPageTest : public ::testing::Test {
 };
 
 TEST_F(WindowDecorationsPageTest, AProjectWithASkinShowsItsTitleBarAboveTheWindowAndFramesIt) {
-    // Style 0 from black to black, red frame colour (field 21).
-    project.member("TbRsG.tib",
-                   "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,True,False,True,False,"
-                   "False,255\r\n");
+    project.member("TbRsG.tib", kTitleBarSkin);
     project.page("1", {shadowFormRecord("0"), labelRecord(1, "")});
     load();
     ASSERT_TRUE(window.lastBuildSucceeded());
@@ -116,6 +116,47 @@ TEST_F(WindowDecorationsPageTest, APageThatAsksForAShadowGetsShadowPanesBesideTh
     EXPECT_EQ(shadow->Depth(), 0);
     EXPECT_FALSE(shadow->rightPane()->isVisible());
     EXPECT_FALSE(shadow->bottomPane()->isVisible());
+}
+
+// A page of many objects on a disc with a title bar: the band's native window is a window of its
+// own beside the main window, and every page object stays drawn inside the main window, on the
+// page shown with the band and on the pages changed to after it.
+TEST_F(WindowDecorationsPageTest, TheTitleBarLeavesEveryPageObjectInsideTheMainWindow) {
+    project.member("TbRsG.tib", kTitleBarSkin);
+    project.page("1", {formRecord("Light"), labelRecord(1, "")});
+    QStringList heavy{formRecord("Heavy")};
+    for (int i = 1; i <= 87; ++i)
+        heavy << labelRecord(i, "") << imageRecord(i, "") << optionRecord(i, "");
+    project.page("2", heavy);
+    load();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    TitleBarWindow* bar = decorations().titleBarWindow();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    window.pageNumber.setText(QStringLiteral("2"));
+    QApplication::processEvents();
+    ASSERT_TRUE(window.lastBuildSucceeded());
+    ASSERT_EQ(window.windowTitle(), QStringLiteral("Heavy"));
+    EXPECT_NE(bar->internalWinId(), WId(0));
+
+    int objects = 0;
+    QStringList native;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (child->window() != &window) continue;
+        ++objects;
+        if (child->internalWinId() != 0 || child->testAttribute(Qt::WA_NativeWindow))
+            native << child->metaObject()->className();
+    }
+    EXPECT_GE(objects, 261);
+    EXPECT_TRUE(native.isEmpty()) << native.size() << " of " << objects
+                                  << " widgets inside the main window have a native window: "
+                                  << native.mid(0, 5).join(QStringLiteral(", ")).toStdString();
+    // A native window inside another is a child window; the program's windows are top-level
+    // ones alone.
+    QStringList inner;
+    for (QWindow* each : QGuiApplication::allWindows())
+        if (each->parent() != nullptr) inner << each->objectName();
+    EXPECT_TRUE(inner.isEmpty()) << inner.size() << " windows inside others";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStringList>
 #include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -110,6 +111,38 @@ TEST(TitleBarWindow, GoesAndComesBackWithItsOwner) {
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.geometry(), QRect(200, 300 - 33, 400, 33));
+}
+
+// The bar's native window is its own: the owner's other children (a page's objects), made before
+// the bar shows or after, nested or not, stay drawn inside the owner's window, whose drawing of
+// its children in one pass needs them to have no native window of their own.
+TEST(TitleBarWindow, ShowingTheBarGivesNoOtherWidgetANativeWindow) {
+    QWidget owner(nullptr, Qt::FramelessWindowHint);
+    owner.setGeometry(200, 300, 400, 250);
+    auto* page = new QWidget(&owner);
+    for (int i = 0; i < 5; ++i) {
+        new QWidget(&owner);
+        new QWidget(page);
+    }
+    owner.show();
+    TitleBarWindow window(&owner);
+    window.placeAboveOwner();
+    // Shown, hidden with its owner and shown again; then the owner gets new children.
+    window.show();
+    owner.hide();
+    owner.show();
+    ASSERT_TRUE(window.isVisible());
+    new QWidget(&owner);
+    new QWidget(page);
+    QApplication::processEvents();
+    EXPECT_NE(window.internalWinId(), WId(0)) << "the bar has its native window";
+    QStringList native;
+    for (QWidget* child : owner.findChildren<QWidget*>()) {
+        if (child->window() == &owner &&
+            (child->internalWinId() != 0 || child->testAttribute(Qt::WA_NativeWindow)))
+            native << child->metaObject()->className();
+    }
+    EXPECT_TRUE(native.isEmpty()) << native.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(TitleBarWindowUnderWindowManager, RunsTheWindowManagerCases) {

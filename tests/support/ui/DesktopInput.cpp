@@ -281,4 +281,30 @@ QRect placedOuterGeometry(QWidget& window) {
     return placedGeometry(window).marginsAdded(serverFrameExtents(window).value_or(QMargins()));
 }
 
+namespace {
+
+int windowsInside(xcb_connection_t* link, xcb_window_t window, const std::vector<uint32_t>& left) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(link, xcb_query_tree(link, window), nullptr), &std::free);
+    if (!tree) return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    int found = 0;
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (std::find(left.begin(), left.end(), children[i]) == left.end())
+            found += 1 + windowsInside(link, children[i], left);
+    }
+    return found;
+}
+
+} // namespace
+
+int serverWindowsInside(QWidget& window) {
+    xcb_connection_t* link = desktopLink();
+    const xcb_window_t id = windowId(window);
+    if (link == nullptr || id == XCB_NONE) return 0;
+    // The toolkit keeps the window's time of the latest user input on a window of its own
+    // inside it, where the window manager reads it (_NET_WM_USER_TIME_WINDOW).
+    return windowsInside(link, id, property32(window, "_NET_WM_USER_TIME_WINDOW", XCB_ATOM_WINDOW));
+}
+
 } // namespace korvane::test

@@ -82,4 +82,8 @@ uint32_t parentWindow(QWidget& window);
 // (placedGeometry) with the frame extents the window manager has set around it.
 QRect placedOuterGeometry(QWidget& window);
 
+// How many windows the server has inside the window's native window, at every depth, other than
+// the toolkit's window for the time of the latest user input; 0 without a display.
+int serverWindowsInside(QWidget& window);
+
 } // namespace korvane::test
