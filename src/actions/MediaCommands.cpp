@@ -30,9 +30,10 @@ void changeVolume(ActionInterpreter& self, const TagAction& action, int sign) {
 void seekBy(ActionInterpreter& self, const TagAction& action, int sign) {
     const auto number = action.field(1) ? conv::toDouble(*action.field(1)) : std::nullopt;
     if (!number) return;
-    // A paused movie seeks from where it stands, not from the start.
+    // The player's own position: a movie that is not running (paused, stopped or at its end)
+    // reports 0, so the seek counts from its start.
     MediaPlayer& movie = self.window().pageMovie();
-    movie.MovieSeek(movie.heldPosition() + sign * *number);
+    movie.MovieSeek(movie.CurrentPosition() + sign * *number);
 }
 
 } // namespace

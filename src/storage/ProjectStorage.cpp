@@ -2,6 +2,7 @@
 
 #include "core/ExtractionFolder.h"
 #include "core/PathResolver.h"
+#include "storage/FileDiscard.h"
 #include "storage/PackReference.h"
 
 #include <QDir>
@@ -11,7 +12,9 @@
 
 namespace korvane {
 
-ProjectStorage::ProjectStorage() {
+ProjectStorage::ProjectStorage() : ProjectStorage(FileDiscard::shared()) {}
+
+ProjectStorage::ProjectStorage(FileDiscard& discard) : m_discard(&discard) {
     // The lookups keep an index of each list; any change of a list makes its index stale.
     projectMembers.setChangeHandler([this] { m_projectIndex.stale = true; });
     buttonPackMembers.setChangeHandler([this] { m_buttonIndex.stale = true; });
@@ -121,8 +124,8 @@ QString ProjectStorage::extract(ArchiveFile& archive, int place) {
         (folder.isEmpty() ? ExtractionFolder::path() : folder) + info->FileName();
     if (folder.isEmpty())
         return target; // a refused folder is never written into; the caller's use of it fails
-    // An older copy of the name goes first, read-only or not (removing needs no write access).
-    QFile::remove(target);
+    // An older copy of the name goes first, read-only or not (moving it needs no write access).
+    m_discard->discard(target);
     archive.extractToNativePath(place, target);
     if (m_heldExtractionFiles && m_heldExtractionFiles->folder == folder)
         m_heldExtractionFiles->names.insert(info->FileName());
@@ -131,7 +134,7 @@ QString ProjectStorage::extract(ArchiveFile& archive, int place) {
 
 void ProjectStorage::removeExtractedCopy(const QString& fileName) {
     if (m_projectHolds == 0) {
-        QFile::remove(ExtractionFolder::path() + fileName);
+        m_discard->discard(ExtractionFolder::path() + fileName);
         return;
     }
     if (!m_heldExtractionFiles) {
@@ -140,7 +143,7 @@ void ProjectStorage::removeExtractedCopy(const QString& fileName) {
         m_heldExtractionFiles = FolderFiles{folder, QSet<QString>(names.begin(), names.end())};
     }
     if (m_heldExtractionFiles->names.remove(fileName))
-        QFile::remove(m_heldExtractionFiles->folder + fileName);
+        m_discard->discard(m_heldExtractionFiles->folder + fileName);
 }
 
 QString ProjectStorage::extractProjectMember(const QString& name) {

@@ -13,6 +13,8 @@
 
 namespace korvane {
 
+class FileDiscard;
+
 // The main window's archives: the project archive "Korvane.dat", the button picture pack opened
 // last and the resource pack opened last, with the lists of their member names. Members are found
 // by name and extracted into the private extraction folder; the main window forwards its
@@ -23,7 +25,10 @@ class ProjectStorage {
     // scripts and the page build compare with it.
     static inline const QString kMissingMember = QStringLiteral("error");
 
+    // Older copies in the extraction folder go through `discard` (the program's own unless
+    // given), so that the window's thread that asks for a member never waits for a removal.
     ProjectStorage();
+    explicit ProjectStorage(FileDiscard& discard);
 
     // Opens "Korvane.dat" in the application folder. False when the archive has no entries: the
     // program then ends. Only the archive's header is read here: the member headers are walked
@@ -99,7 +104,7 @@ class ProjectStorage {
     static void listInto(ArchiveFile& archive, ListModel& list);
     static int find(NameIndex& index, const ListModel& list, const QString& name, bool matchCase);
     QString extract(ArchiveFile& archive, int place);
-    // Removes the copy of a member in the extraction folder, if there is one.
+    // Takes the copy of a member in the extraction folder away, if there is one.
     void removeExtractedCopy(const QString& fileName);
     // Opens the project archive for a look-up, unless a hold keeps it open; closes it after the
     // look-up unless a hold keeps it open.
@@ -110,6 +115,7 @@ class ProjectStorage {
     // The place of a project member, walking further member headers while it is not yet listed.
     int findProjectMember(const QString& name);
 
+    FileDiscard* m_discard;
     ArchiveFile m_project;
     ArchiveFile m_buttonPack;
     ArchiveFile m_resourcePack;

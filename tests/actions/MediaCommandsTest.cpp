@@ -3,8 +3,11 @@
 #include "windows/MediaChooserWindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -34,24 +37,53 @@ TEST_F(MediaCommandsTest, IncAndDecRoundTheVolumeAndKeepItWhenTheNumberIsBad) {
     }
 }
 
-TEST_F(MediaCommandsTest, SeekingAPausedMovieStartsFromWhereItStands) {
+// "forw" and "bac" seek from the position the player reports: the live one while the movie runs,
+// 0 while it is paused or stopped, so there the seek counts from the start. "play" then goes on
+// from where the seek put the movie.
+TEST_F(MediaCommandsTest, SeekActionsCountFromTheLivePositionAndFromTheStartWhenNotRunning) {
+    enum class Before { Playing, Paused, PausedThenStopped, Stopped };
+    const struct {
+        const char* name;
+        Before before;
+        const char* action;
+        double by; // NaN: no seek takes place
+    } rows[] = {
+        {"playing, forw 1", Before::Playing, "forw***Sepa***1", 1},
+        {"playing, bac 2", Before::Playing, "bac***Sepa***2", -2},
+        {"paused, forw 3", Before::Paused, "forw***Sepa***3", 3},
+        {"paused, bac without a number", Before::Paused, "bac***Sepa***x", std::nan("")},
+        {"paused then stopped, forw 2", Before::PausedThenStopped, "forw***Sepa***2", 2},
+        {"stopped, forw 2", Before::Stopped, "forw***Sepa***2", 2},
+    };
     QTemporaryDir dir;
-    const QString wav = writeToneWav(dir.filePath("long.wav"), 6000);
+    const QString wav = writeToneWav(dir.filePath("long.wav"), 8000);
     MediaPlayer& movie = window.pageMovie();
-    movie.setFileName(wav);
-    movie.PlayAMovie();
-    ASSERT_TRUE(waitUntil([&] { return !movie.opening(); }, 5000));
-    ASSERT_FALSE(movie.openFailed()) << "no GStreamer plug-in for WAV on this machine";
-    movie.MovieSeek(3);
-    ASSERT_TRUE(waitUntil([&] { return movie.heldPosition() >= 3; }, 3000));
-    run("puse");
-    const double held = movie.heldPosition();
-    run("forw***Sepa***1");
-    EXPECT_NEAR(movie.heldPosition(), held + 1, 0.3);
-    run("bac***Sepa***2");
-    EXPECT_NEAR(movie.heldPosition(), held - 1, 0.3);
-    run("bac***Sepa***x"); // no number: no seek
-    EXPECT_NEAR(movie.heldPosition(), held - 1, 0.3);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        movie.setFileName(wav);
+        movie.PlayAMovie();
+        ASSERT_TRUE(waitUntil([&] { return !movie.opening(); }));
+        ASSERT_FALSE(movie.openFailed()) << "no GStreamer plug-in for WAV on this machine";
+        movie.MovieSeek(2);
+        ASSERT_TRUE(waitUntil([&] { return movie.CurrentPosition() > 2.1; }));
+        if (row.before == Before::Paused || row.before == Before::PausedThenStopped) run("puse");
+        if (row.before == Before::PausedThenStopped || row.before == Before::Stopped) run("stop");
+        const bool running = row.before == Before::Playing;
+        EXPECT_EQ(movie.VideoRun(), running);
+        // Where the movie stands whether it runs or not; a stop while it runs rewinds it.
+        const double stands = movie.heldPosition();
+        const double from = running ? stands : 0.0;
+        const double expected = std::isnan(row.by) ? stands : from + row.by;
+        run(row.action);
+        if (!running) run("play");
+        // The position asked for stands until the pipeline has carried the seek out.
+        EXPECT_NEAR(movie.CurrentPosition(), expected, 0.05) << "it stood at " << stands;
+        // And the movie plays on from there.
+        QElapsedTimer played;
+        played.start();
+        ASSERT_TRUE(waitUntil([&] { return movie.CurrentPosition() > expected + 0.3; }));
+        EXPECT_LT(movie.CurrentPosition(), expected + 0.5 + played.elapsed() / 1000.0);
+    }
 }
 
 TEST_F(MediaCommandsTest, OpmedfOpensTheMediaChooserAndOtherSpellingsDoNot) {

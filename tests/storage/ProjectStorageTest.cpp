@@ -1,9 +1,12 @@
 #include "storage/ProjectStorage.h"
 
+#include "core/ExtractionFolder.h"
 #include "core/PathResolver.h"
+#include "storage/FileDiscard.h"
 #include "storage/PackReference.h"
 #include "storage/ProjectArchiveHold.h"
 #include "support/ArchiveBuilder.h"
+#include "support/MediaFixtures.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,6 +15,14 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -43,6 +54,55 @@ QStringList descriptorsOn(const QString& path) {
         if (QFileInfo(fd).symLinkTarget() == target) found << QFileInfo(fd).fileName();
     }
     return found;
+}
+
+// A remover that holds every removal until released, and notes whether one ran on the thread
+// that made it (it then removes at once, so that such a fault fails the case instead of hanging).
+class HeldRemover {
+  public:
+    FileDiscard::Remover remover() {
+        return [this](const QByteArray& path) {
+            std::unique_lock lock(m_mutex);
+            if (std::this_thread::get_id() == m_caller)
+                m_onCaller = true;
+            else
+                m_wake.wait(lock, [this] { return m_released; });
+            ::unlink(path.constData());
+            ++m_removed;
+            m_wake.notify_all();
+        };
+    }
+    void release() {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_wake.notify_all();
+    }
+    int removed() {
+        const std::lock_guard lock(m_mutex);
+        return m_removed;
+    }
+    bool ranOnCaller() {
+        const std::lock_guard lock(m_mutex);
+        return m_onCaller;
+    }
+    bool waitForRemovals(int count) {
+        std::unique_lock lock(m_mutex);
+        return m_wake.wait_for(lock, std::chrono::milliseconds(kEventWaitMs),
+                               [&] { return m_removed >= count; });
+    }
+
+  private:
+    const std::thread::id m_caller = std::this_thread::get_id();
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    bool m_onCaller = false;
+    int m_removed = 0;
+};
+
+// The hidden files of a folder: what waits there for its removal.
+QStringList hiddenFiles(const QString& folder) {
+    return QDir(folder).entryList(QStringList{".*"}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -236,4 +296,78 @@ TEST_F(ProjectStorageTest, AHoldKeepsTheArchiveOpenAcrossLookUpsUntilTheLastHold
     EXPECT_TRUE(descriptorsOn(path).isEmpty()) << "the last hold closes the archive";
     EXPECT_EQ(storage.readProjectMember("b.png", 100), QByteArray("picture b"));
     EXPECT_TRUE(descriptorsOn(path).isEmpty());
+}
+
+// An older copy of a member goes without its removal on the caller's thread: the caller returns
+// while the removal is held, the member's name already holds what it should, and the old bytes
+// wait under another name until the removal thread takes them. The exit's deletion of the folder
+// takes a copy that still waits.
+TEST_F(ProjectStorageTest, AnOlderCopyGoesAsideAtOnceAndIsRemovedOffTheCallersThread) {
+    project({{"a.txt", "content"}});
+    const struct {
+        const char* name;
+        std::function<void(ProjectStorage&)> call;
+        QByteArray left; // what the member's name holds after the call; empty: no file
+    } ways[] = {
+        {"extracted again",
+         [](ProjectStorage& storage) {
+             EXPECT_EQ(readFile(storage.extractProjectMember("A.TXT")), "content");
+         },
+         "content"},
+        {"read into memory",
+         [](ProjectStorage& storage) {
+             EXPECT_EQ(storage.readProjectMember("a.txt", 100), QByteArray("content"));
+         },
+         {}},
+        {"read into memory within a hold",
+         [](ProjectStorage& storage) {
+             const ProjectArchiveHold hold(storage);
+             EXPECT_EQ(storage.readProjectMember("a.txt", 100), QByteArray("content"));
+         },
+         {}},
+    };
+    const QString folder = runtime.extractionFolder();
+    const QString copy = folder + "/a.txt";
+    const auto leaveOldCopy = [&] {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile old(copy);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old copy");
+        old.close();
+        QFile::setPermissions(copy, QFile::ReadOwner); // an older copy may be read-only
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        HeldRemover removal;
+        FileDiscard discard(removal.remover());
+        ProjectStorage held(discard);
+        ASSERT_TRUE(held.OpenProjectArchive());
+        leaveOldCopy();
+        way.call(held);
+        EXPECT_EQ(QFileInfo::exists(copy), !way.left.isEmpty());
+        if (!way.left.isEmpty()) {
+            EXPECT_EQ(readFile(copy), way.left);
+        }
+        const QStringList waiting = hiddenFiles(folder);
+        ASSERT_EQ(waiting.size(), 1) << "the old copy does not wait for its removal";
+        EXPECT_EQ(readFile(folder + "/" + waiting.front()), "old copy");
+        EXPECT_EQ(removal.removed(), 0);
+        removal.release();
+        ASSERT_TRUE(removal.waitForRemovals(1));
+        EXPECT_FALSE(removal.ranOnCaller());
+        EXPECT_TRUE(hiddenFiles(folder).isEmpty());
+        EXPECT_EQ(QFileInfo::exists(copy), !way.left.isEmpty()) << "the removal took the new copy";
+        QFile::remove(copy);
+    }
+
+    HeldRemover removal;
+    FileDiscard discard(removal.remover());
+    ProjectStorage held(discard);
+    ASSERT_TRUE(held.OpenProjectArchive());
+    leaveOldCopy();
+    EXPECT_EQ(readFile(held.extractProjectMember("a.txt")), "content");
+    ASSERT_EQ(hiddenFiles(folder).size(), 1);
+    ExtractionFolder::deleteAllFiles();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    removal.release();
 }
