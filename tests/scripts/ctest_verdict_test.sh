@@ -3,8 +3,9 @@
 # passes is Passed, a case that skips itself Skipped, and a case that fails (whatever its output
 # holds, here the skip markers of a child copy it prints), aborts, crashes, runs out of time, ends
 # the program before its cases did (with 0, or with the skip code), or whose filter names no case
-# is Failed. A case that runs cases in child copies judges each copy so. Builds a program of such
-# cases with the suite's discovery and reads what ctest says of each.
+# is Failed. A case that runs cases in child copies judges each copy so. Whatever way a case ended,
+# timed out too, it leaves no file of its runner in the build. Builds a program of such cases with
+# the suite's discovery and reads what ctest says of each.
 set -euo pipefail
 repo="$1"
 work=$(mktemp -d)
@@ -63,6 +64,13 @@ if [ -s "$work/runs-out-of-time.pid" ]; then
   fi
 else
   echo "FAILED: the case that runs out of time never ran"; failed=1
+fi
+# The runner's mark of a program that ended early is removed once the case has ended, also when
+# ctest killed the runner: its watcher removes it a moment after the program has ended.
+marks() { find "$work" -maxdepth 1 -name '.korvane-case-*' -printf '%f '; }
+for _ in $(seq 50); do [ -z "$(marks)" ] && break; sleep 0.2; done
+if [ -n "$(marks)" ]; then
+  echo "FAILED: the cases left their runner's files in the build: $(marks)"; failed=1
 fi
 if [ "$failed" -ne 0 ]; then cat "$work/ctest.log"; exit 1; fi
 echo "ctest reports each case as it ended: passed, skipped by itself, failed in each way"

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMargins>
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
@@ -44,6 +45,12 @@ inline std::string sizeText(const QSize& size) {
 
 inline std::string rectText(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + sizeText(rect.size());
+}
+
+// A frame's extents: left, top, right, bottom.
+inline std::string marginsText(const QMargins& margins) {
+    return std::to_string(margins.left()) + "," + std::to_string(margins.top()) + "," +
+           std::to_string(margins.right()) + "," + std::to_string(margins.bottom());
 }
 
 // The pixel shows the OLE colour, give or take what the display's depth loses.

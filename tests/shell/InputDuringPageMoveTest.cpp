@@ -133,7 +133,9 @@ TEST_P(InputDuringPageMoveWithManager, AClickAndKeysReachWhatIsUnderTheScreenPoi
     // stand, and types the answer.
     const QPoint boxOnScreen = centred(kAsked) + kBoxA.center();
     bool sentDuringTheBuild = false;
+    // Where the server had the window as the click was sent, and once the keys were.
     QRect placedAtTheClick;
+    QRect placedAfterTheKeys;
     QTimer during;
     during.setInterval(1);
     QObject::connect(&during, &QTimer::timeout, [&] {
@@ -143,6 +145,7 @@ TEST_P(InputDuringPageMoveWithManager, AClickAndKeysReachWhatIsUnderTheScreenPoi
         placedAtTheClick = placedGeometry(window);
         clickScreen(boxOnScreen, 1);
         pressKeys({"o", "k", "Return"});
+        placedAfterTheKeys = placedGeometry(window);
         sentDuringTheBuild = window.labels.count() - 1 < kLabels;
     });
     during.start();
@@ -152,6 +155,17 @@ TEST_P(InputDuringPageMoveWithManager, AClickAndKeysReachWhatIsUnderTheScreenPoi
                           kDisplayWaitMs))
         << "on " << window.Caption().toStdString();
     ASSERT_TRUE(sentDuringTheBuild) << "the build let events run before its last label";
+    // The input was made while the window still stood where the hub stood, as it does until the
+    // page asked for is built: a window that had taken its new place first would take the click
+    // in box "A" whatever became of input made during a page change, and the case would show
+    // nothing.
+    const QRect hub(centred(kHub), kHub);
+    ASSERT_TRUE(placedAtTheClick == hub)
+        << "the window had left the hub's place " << rectText(hub)
+        << " before the page was built: " << rectText(placedAtTheClick);
+    ASSERT_TRUE(placedAfterTheKeys == hub)
+        << "the window left the hub's place " << rectText(hub)
+        << " while the input was made: " << rectText(placedAfterTheKeys);
     const auto answered = [&](const char* name) {
         return window.variables.valueOf(name).value_or("");
     };
@@ -162,8 +176,7 @@ TEST_P(InputDuringPageMoveWithManager, AClickAndKeysReachWhatIsUnderTheScreenPoi
     EXPECT_EQ(placedGeometry(window).topLeft(), centred(kAsked)) << "the page asked for stands";
     EXPECT_EQ(answered("answeredA"), "1") << "the box under the click took it";
     EXPECT_EQ(answered("answeredB"), "0")
-        << "the box where the click lay on the window, which stood at "
-        << rectText(placedAtTheClick);
+        << "the box where the click lay on the window as it stood at the hub's place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, InputDuringPageMoveWithManager, ::testing::ValuesIn(kRows),

@@ -14,9 +14,12 @@
 #include "toolkit/DeferredInput.h"
 #include "windows/PageTransitionCanvas.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -145,6 +148,26 @@ class PageOpenJumpWithManager : public ManagedPageTest,
                screen.valid(corner) && !nearColour(screen.pixel(corner), kWhite);
     }
 
+    // The window manager has drawn the frame the page's kind asks for, and the client area
+    // stands where that frame puts it: a bordered page has a frame with a title, over the
+    // screen's available area when the page is maximised and with its title on the screen when
+    // it is not; a borderless page has no frame. A window manager frames a window after it
+    // shows it and moves its client area then (metacity shows a bordered maximised page at
+    // -1,-1 and puts it under its title later): a click aimed from a place read before that
+    // misses what it was aimed at.
+    bool framedAsItsKind(const JumpPage& page) {
+        const std::optional<QMargins> frame = serverFrameExtents(window);
+        const std::string kind = page.kind;
+        if (kind == "0" || kind == "3") return !frame || frame->isNull();
+        if (!frame || frame->top() <= 0) return false;
+        const QRect client = placedGeometry(window);
+        const QRect outer = client.marginsAdded(*frame);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        if (std::string(page.state) == "2")
+            return available.contains(client) && outer.contains(available);
+        return available.contains(outer.topLeft());
+    }
+
     MainWindow window;
 };
 
@@ -203,7 +226,7 @@ TEST_P(PageOpenJumpWithManager, ThePageAskedForShowsAndAnswers) {
         ASSERT_TRUE(waitUntil(
             [&] {
                 return window.firstPageOpened.Text() == "1" && window.showsAsAsked() &&
-                       managedState(window) == 1 && shows(start);
+                       managedState(window) == 1 && framedAsItsKind(start) && shows(start);
             },
             kDisplayWaitMs));
         clickScreen(placedGeometry(window).topLeft() + kStartHotSpot.center(), 1);
@@ -217,13 +240,16 @@ TEST_P(PageOpenJumpWithManager, ThePageAskedForShowsAndAnswers) {
     const bool maximised = std::string(target->state) == "2";
     ASSERT_TRUE(waitUntil(onTheWay([&] {
                               return window.showsAsAsked() && managedState(window) == 1 &&
-                                     serverMaximised(window).both() == maximised && shows(*target);
+                                     serverMaximised(window).both() == maximised &&
+                                     framedAsItsKind(*target) && shows(*target);
                           }),
                           kDisplayWaitMs))
         << "the page asked for shows as its records say; shows as asked " << window.showsAsAsked()
         << ", WM_STATE " << managedState(window) << ", maximised on the server "
         << serverMaximised(window).both() << ", client " << rectText(placedGeometry(window))
-        << ", on the screen " << shows(*target);
+        << ", frame " << marginsText(serverFrameExtents(window).value_or(QMargins()))
+        << ", framed as its kind asks " << framedAsItsKind(*target) << ", on the screen "
+        << shows(*target);
     EXPECT_FALSE(!maximised && maximisedOnTheWay) << "a page passed over was maximised";
     // The page asked for changes from the page the user left: the page passed over never
     // showed, and its picture is not where the transition starts.

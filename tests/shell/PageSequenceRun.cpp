@@ -26,11 +26,6 @@ const char* const kSkin = "0,0,0,0,16777215,0,0,16777215,0,0,0,0,True,True,3,Tru
 constexpr int kNormalState = 1;
 constexpr int kIconicState = 3;
 
-std::string marginsText(const QMargins& margins) {
-    return std::to_string(margins.left()) + "," + std::to_string(margins.top()) + "," +
-           std::to_string(margins.right()) + "," + std::to_string(margins.bottom());
-}
-
 std::string pointText(QPoint point) {
     return std::to_string(point.x()) + "," + std::to_string(point.y());
 }

@@ -13,8 +13,9 @@
 //   cases and removes when they are done. The runner makes the file before the program starts,
 //   so that a program that ends before GoogleTest starts leaves it behind too.
 //
-// ctest kills the runner and the program with it when the case runs out of time; the program is
-// also killed when the runner ends first.
+// ctest kills the runner and the program with it when the case runs out of time, by SIGKILL, which
+// the runner cannot catch; the program is also killed when the runner ends first. A watcher of the
+// runner's own, which ctest does not kill, removes the file once both have ended, whatever way.
 
 #include "support/TestVerdict.h"
 
@@ -25,8 +26,11 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,8 +44,7 @@ void passOn(int signal) {
 }
 
 // The premature-exit file, made in the case's working folder (the build's), else in the
-// temporary folder: a runner that ctest kills when its case runs out of time leaves the file
-// behind, in the build rather than in the machine's temporary folder. -1 when neither takes it.
+// temporary folder. -1 when neither takes it.
 int makeMark(std::string& path) {
     if (char* folder = ::getcwd(nullptr, 0)) {
         path = std::string(folder) + "/.korvane-case-XXXXXX";
@@ -52,6 +55,66 @@ int makeMark(std::string& path) {
     path = std::string(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp") +
            "/korvane-case-XXXXXX";
     return ::mkstemp(path.data());
+}
+
+// Waits until `process` has ended (a zombie counts), when the system can say so.
+void waitEnded(pid_t process) {
+#ifdef SYS_pidfd_open
+    const int handle = int(::syscall(SYS_pidfd_open, process, 0));
+    if (handle < 0) return; // ended and reaped already, or no such call
+    pollfd ended{handle, POLLIN, 0};
+    while (::poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    }
+    ::close(handle);
+#else
+    (void)process;
+#endif
+}
+
+// Starts the watcher that removes the file at `mark` once the runner has ended and the program
+// too, also when ctest kills both when the case runs out of time. ctest kills the runner and the
+// processes whose parent it is; the watcher is a grandchild, whose parent ends at once, so it is
+// not among them. The runner holds the write end of a pipe that it gives the watcher, and sends
+// the program's id through it, then a byte once it has reaped the program (whose id may then
+// name another process): the pipe reads to its end when the runner has ended. Gives the write
+// end, -1 when no watcher could be started (the file is then removed only by the runner).
+int startWatcher(const std::string& mark) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
+    const pid_t middle = ::fork();
+    if (middle < 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return -1;
+    }
+    if (middle == 0) {
+        ::close(pipeEnds[1]);
+        ::setsid();
+        if (::fork() != 0) std::_Exit(0);
+        // Holds nothing of ctest's: its output pipes close when the runner's do.
+        if (const int nothing = ::open("/dev/null", O_RDWR); nothing >= 0) {
+            for (const int stream : {0, 1, 2})
+                ::dup2(nothing, stream);
+            if (nothing > 2) ::close(nothing);
+        }
+        pid_t program = 0;
+        ssize_t got = 0;
+        while ((got = ::read(pipeEnds[0], &program, sizeof program)) < 0 && errno == EINTR) {
+        }
+        bool reaped = false;
+        for (char rest[16];;) {
+            const ssize_t read = ::read(pipeEnds[0], rest, sizeof rest);
+            if (read == 0 || (read < 0 && errno != EINTR)) break;
+            reaped = reaped || read > 0;
+        }
+        if (got == ssize_t(sizeof program) && program > 0 && !reaped) waitEnded(program);
+        ::unlink(mark.c_str());
+        std::_Exit(0);
+    }
+    ::close(pipeEnds[0]);
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return pipeEnds[1];
 }
 
 // Ends the runner by the signal that ended the program.
@@ -85,6 +148,7 @@ int main(int argc, char** argv) {
     }
     ::close(markFile);
     ::setenv("TEST_PREMATURE_EXIT_FILE", mark.c_str(), 1);
+    const int watcher = startWatcher(mark);
 
     const pid_t runner = ::getpid();
     const pid_t program = ::fork();
@@ -101,6 +165,10 @@ int main(int argc, char** argv) {
         std::_Exit(127);
     }
     g_program = program;
+    // A pipe's write of a few bytes is whole; the watcher that missed it still removes the file.
+    if (watcher >= 0) {
+        [[maybe_unused]] const ssize_t sent = ::write(watcher, &program, sizeof program);
+    }
     struct sigaction forward {};
     forward.sa_handler = passOn;
     forward.sa_flags = SA_RESTART;
@@ -115,6 +183,9 @@ int main(int argc, char** argv) {
             ::unlink(mark.c_str());
             return 2;
         }
+    }
+    if (watcher >= 0) {
+        [[maybe_unused]] const ssize_t sent = ::write(watcher, "r", 1);
     }
     const bool endedEarly = ::access(mark.c_str(), F_OK) == 0;
     ::unlink(mark.c_str());

@@ -13,7 +13,9 @@ namespace korvane::test {
 namespace {
 
 // A display server compiles its keyboard map and reads its fonts before it takes clients: tens of
-// seconds on a loaded machine, more than any answer to a window's request takes.
+// seconds on a loaded machine, more than any answer to a window's request takes. No case guards
+// this wait: only a loaded machine makes the server that slow, which no case brings about at will;
+// a shorter wait shows as "Xvfb did not start within" on such a machine.
 constexpr int kServerStartMs = 60000;
 
 struct ConnectionCloser {
