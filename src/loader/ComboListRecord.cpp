@@ -2,6 +2,7 @@
 #include "loader/RecordFields.h"
 #include "loader/RecordKinds.h"
 #include "runtime/PageSurface.h"
+#include "storage/FileDiscard.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ void fillComboLists(PageSurface& window) {
         const QString path = window.storage.extractProjectMember(member);
         element->gocombo(path);
         element->setTextn(element->Tag());
-        if (path != ProjectStorage::kMissingMember) QFile::remove(path);
+        if (path != ProjectStorage::kMissingMember) FileDiscard::shared().discard(path);
     }
 }
 

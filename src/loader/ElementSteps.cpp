@@ -5,6 +5,7 @@
 #include "loader/RecordFields.h"
 #include "runtime/PageSurface.h"
 #include "runtime/PictureDecodeBatch.h"
+#include "storage/FileDiscard.h"
 #include "toolkit/FontChangeHold.h"
 
 #include <QFile>
@@ -68,7 +69,7 @@ void withMember(PageSurface& window, const QString& member,
     const QString path = window.storage.extractProjectMember(member);
     if (path == ProjectStorage::kMissingMember) return;
     use(path);
-    QFile::remove(path);
+    FileDiscard::shared().discard(path);
 }
 
 namespace {

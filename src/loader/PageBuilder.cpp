@@ -21,6 +21,7 @@
 #include "runtime/PageHost.h"
 #include "runtime/PageSurface.h"
 #include "runtime/WindowDecorations.h"
+#include "storage/FileDiscard.h"
 #include "storage/ProjectArchiveHold.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ColourKeyShape.h"
@@ -103,7 +104,7 @@ bool buildObjects(PageSurface& window, const QString& path, std::optional<QByteA
     pageBytes.reset();
     // Pictures decoded ahead that no record took are not waited for.
     window.pagePictures.dropPrefetch();
-    QFile::remove(path);
+    FileDiscard::shared().discard(path);
     if (!readable || yield.windowClosed()) return false;
     PageZOrder::apply(window);
     busy.poll();
@@ -117,7 +118,7 @@ bool buildObjects(PageSurface& window, const QString& path, std::optional<QByteA
 // too, for the scripts and the navigation that read the page number.
 bool refuseTooLarge(PageSurface& window, const QString& path) {
     if (path == ProjectStorage::kMissingMember || !SequentialReader::isTooLarge(path)) return false;
-    QFile::remove(path);
+    FileDiscard::shared().discard(path);
     const QString refused = window.pageNumber.Text();
     if (!window.shownPage().isEmpty()) window.pageNumber.putBack(window.shownPage());
     PlatformServices::current().messageBox(

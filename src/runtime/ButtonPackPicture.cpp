@@ -2,6 +2,7 @@
 
 #include "controls/pictures/AlphaPicture.h"
 #include "runtime/PageSurface.h"
+#include "storage/FileDiscard.h"
 
 #include <QFile>
 
@@ -34,8 +35,8 @@ bool load(PageSurface& window, AlphaPicture& picture, const QString& packMember,
     const QString path = window.storage.extractButtonPackMember(pictureName);
     const bool loaded = found(path) && picture.LoadImage_FromFile(path);
     if (deleteCopies) {
-        if (found(path)) QFile::remove(path);
-        QFile::remove(pack);
+        if (found(path)) FileDiscard::shared().discard(path);
+        FileDiscard::shared().discard(pack);
     }
     return loaded;
 }
@@ -44,8 +45,8 @@ void deleteCopies(PageSurface& window, const QString& packMember, const QString&
     const QString pack = openPack(window, packMember);
     if (pack.isEmpty()) return;
     const QString path = window.storage.extractButtonPackMember(pictureName);
-    if (found(path)) QFile::remove(path);
-    QFile::remove(pack);
+    if (found(path)) FileDiscard::shared().discard(path);
+    FileDiscard::shared().discard(pack);
 }
 
 } // namespace korvane::ButtonPackPicture

@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "core/PathResolver.h"
 #include "runtime/PageSurface.h"
+#include "storage/FileDiscard.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/Twips.h"
 #include "windows/DropShadow.h"
@@ -74,7 +75,7 @@ bool WindowDecorations::startTitleBar() {
     m_window.setHasTitleBar(true);
     TitleBarWindow& bar = loadTitleBarWindow();
     const auto frameColour = bar.applySkinFile(path);
-    QFile::remove(path);
+    FileDiscard::shared().discard(path);
     bar.show();
     bar.placeAboveOwner();
     Shape& frame = m_window.titleBarFrame();

@@ -1,6 +1,7 @@
 #include "windows/PopupMenuWindow.h"
 
 #include "core/PathResolver.h"
+#include "storage/FileDiscard.h"
 #include "storage/ListFileReader.h"
 #include "storage/ProjectStorage.h"
 #include "toolkit/ActionRunner.h"
@@ -27,7 +28,7 @@ bool PopupMenuWindow::popupMenuFile(const QString& extractedPath, const QPoint& 
     ListFileReader::LoadSplitListFile(extractedPath, m_captions, m_scripts);
     // The extracted copy is removed once read, before any item's actions run: an action may
     // change the page, and the copy must not be left behind.
-    QFile::remove(PathResolver::resolve(extractedPath));
+    FileDiscard::shared().discard(PathResolver::resolve(extractedPath));
     AddtoDynPop();
     const int chosen = m_chooser(m_menu, at);
     if (chosen >= 0) itemClicked(chosen);
