@@ -34,7 +34,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace korvane::test;
 
@@ -115,11 +118,13 @@ enum class Disc {
     ShortSounds,
     // No music: a movie with a sound track, and labels that pause it and play it on.
     Movie,
+    // That page, its movie a pipe that nothing is ever written to: its source never answers.
+    MovieNeverAnswers,
 };
 
 void writeDisc(PageProject& project, Disc disc) {
     const bool shortSounds = disc == Disc::ShortSounds;
-    const bool movieAlone = disc == Disc::Movie;
+    const bool movieAlone = disc == Disc::Movie || disc == Disc::MovieNeverAnswers;
     const QString movie = shortSounds ? "Data\\song.wav" : "Data\\movie.avi";
     project.page("1",
                  {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
@@ -139,6 +144,8 @@ void writeDisc(PageProject& project, Disc disc) {
         project.dataFile("movie.avi", movieWithSound(300, 6000));
         ASSERT_FALSE(writeToneWav(data + "sound/music.wav", 20000).isEmpty());
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
+    } else if (disc == Disc::MovieNeverAnswers) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(data + "movie.avi").constData(), 0600), 0);
     } else if (movieAlone) {
         project.dataFile("movie.avi", movieWithSound(300, 6000));
     } else if (shortSounds) {
@@ -318,6 +325,7 @@ class SoundServerWithManager : public ::testing::Test {
         if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
     }
     void TearDown() override {
+        if (m_heldPipe >= 0) ::close(m_heldPipe);
         if (m_run.serverPid > 0) ::kill(pid_t(m_run.serverPid), SIGCONT);
         if (m_run.program.state() != QProcess::NotRunning) {
             m_run.program.kill();
@@ -387,6 +395,18 @@ class SoundServerWithManager : public ::testing::Test {
             .toImage();
     }
 
+    // The page shows, "Said" empty on the page's white, before the first click.
+    void waitForThePage() {
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage shown = said().convertToFormat(QImage::Format_RGB32);
+            if (shown.isNull()) return false;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if ((shown.pixel(x, y) & 0xffffffu) != 0xffffffu) return false;
+            return true;
+        })) << "the page never showed its labels";
+    }
+
     // A click on a label that shows its word in "Said": the page shows it within the bound.
     void clickAnswered(QPoint at) {
         const QImage before = said();
@@ -433,6 +453,8 @@ class SoundServerWithManager : public ::testing::Test {
     PageProject m_project;
     std::unique_ptr<LocalSocketServer> m_silentServer;
     ProgramRun m_run;
+    // The writing end of a movie that is a pipe, held open so that reading it waits for good.
+    int m_heldPipe = -1;
 };
 
 } // namespace
@@ -559,15 +581,7 @@ class SoundServerThatNeverAnswersWithManager : public SoundServerWithManager,
 TEST_P(SoundServerThatNeverAnswersWithManager, HoldsNothing) {
     start(GetParam());
     if (HasFatalFailure()) return;
-    // The page shows, "Said" empty on the page's white, before the first click.
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage shown = said().convertToFormat(QImage::Format_RGB32);
-        if (shown.isNull()) return false;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if ((shown.pixel(x, y) & 0xffffffu) != 0xffffffu) return false;
-        return true;
-    })) << "the page never showed its labels";
+    ASSERT_NO_FATAL_FAILURE(waitForThePage());
     for (const QPoint at : {kClickLabel, kAgainLabel, kMovieLabel}) {
         clickAnswered(at);
         if (HasFatalFailure()) return;
@@ -708,4 +722,25 @@ TEST_F(SoundServerWithManager, TheMusicsFilesFollowEachOtherWithoutOverlapOrGap)
         EXPECT_LE(gap, kFileGapMs) << "the music was silent for " << gap << " ms at "
                                    << stretches[i].toMs << " ms between two files";
     }
+}
+
+// A movie whose source never answers (a pipe that is open for writing and never written to)
+// holds its pipeline's threads for good: the streaming thread waits in its read, and opening
+// another movie waits for that thread. The window answers every click meanwhile, and the program
+// ends on Alt+F4.
+TEST_F(SoundServerWithManager, AMovieWhoseSourceNeverAnswersHoldsNothing) {
+    start(Server::Works, Disc::MovieNeverAnswers);
+    if (HasFatalFailure()) return;
+    // Held open for writing, the pipe lets the movie's source open it and wait in its read.
+    m_heldPipe = ::open(QFile::encodeName(m_project.folder() + "/Data/movie.avi").constData(),
+                        O_RDWR | O_CLOEXEC);
+    ASSERT_GE(m_heldPipe, 0);
+    ASSERT_NO_FATAL_FAILURE(waitForThePage());
+    for (int round = 0; round < 2; ++round) {
+        clickAnswered(kMovieLabel);
+        if (HasFatalFailure()) return;
+        clickAnswered(kAgainLabel);
+        if (HasFatalFailure()) return;
+    }
+    endsOnAltF4();
 }
