@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace korvane::WindowManagerLink {
 
 namespace {
+
+constexpr size_t kSentEventBytes = 32;
 
 // EWMH: remove, add; requests from a normal application.
 constexpr uint32_t kRemove = 0;
@@ -80,10 +83,15 @@ xcb_window_t rootOf(xcb_connection_t* link) {
 }
 
 // Sends an event to the window manager, as clients send their requests: to the root window.
-void sendToRoot(xcb_connection_t* link, const void* event) {
+// An event sent is 32 bytes long whatever its kind holds: the library reads that much from what it
+// is given, so a shorter event goes out of a zeroed block of that length.
+template <typename Event> void sendToRoot(xcb_connection_t* link, const Event& event) {
+    static_assert(sizeof(Event) <= kSentEventBytes);
+    char bytes[kSentEventBytes] = {};
+    std::memcpy(bytes, &event, sizeof(Event));
     xcb_send_event(link, 0, rootOf(link),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   static_cast<const char*>(event));
+                   bytes);
     xcb_flush(link);
 }
 
@@ -96,7 +104,7 @@ void sendToRoot(xcb_connection_t* link, WId window, xcb_atom_t type,
     message.type = type;
     for (size_t i = 0; i < data.size(); ++i)
         message.data.data32[i] = data[i];
-    sendToRoot(link, &message);
+    sendToRoot(link, message);
 }
 
 class Watch : public QAbstractNativeEventFilter {
@@ -261,7 +269,7 @@ void askWithdrawn(WId window) {
     notice.event = rootOf(link);
     notice.window = xcb_window_t(window);
     notice.from_configure = 0;
-    sendToRoot(link, &notice);
+    sendToRoot(link, notice);
 }
 
 bool mappedOnServer(WId window) {
