@@ -28,6 +28,7 @@ void PageTransitionCanvas::keepOldPage() {
     // the cover and its picture: the screen still shows the page the user left, and the page
     // under the cover never showed. Photographing it would draw it first, objects and all.
     if (m_covering && m_drawingHeld) {
+        setGeometry(m_window->rect());
         raise();
         return;
     }
@@ -43,7 +44,8 @@ void PageTransitionCanvas::keepOldPage() {
     m_oldPage = take;
     if (!m_window->isVisible() || m_oldPage.isNull()) return;
     m_image = m_oldPage;
-    setGeometry(QRect(QPoint(0, 0), m_image.size()));
+    // The cover takes the whole client area, whatever size the window takes under it.
+    setGeometry(m_window->rect());
     m_covering = true;
     raise();
     show();
@@ -91,9 +93,11 @@ void PageTransitionCanvas::releaseDrawing() {
 }
 
 void PageTransitionCanvas::drawExposed(QObject* platformWindow, QEvent* expose) {
-    // Objects made since the cover went up lie above it; it goes back on top, and the window
-    // draws for this exposure alone, which shows nothing but the cover where it lies. The area
+    // Objects made since the cover went up lie above it; it goes back on top, over the whole
+    // client area (the window may have grown under it, to the size of a page passed over), and
+    // the window draws for this exposure alone, which shows nothing but the cover. The area
     // drawn is marked again before the drawing stops.
+    setGeometry(m_window->rect());
     raise();
     m_window->setUpdatesEnabled(true);
     platformWindow->event(expose);
@@ -138,12 +142,29 @@ bool PageTransitionCanvas::play(const QString& code, TransitionEngine& engine) {
 }
 
 void PageTransitionCanvas::paintEvent(QPaintEvent* event) {
-    // Only the parts asked for: the picture over black.
+    // Only the parts asked for: the picture over black, its edge drawn out over what lies
+    // beyond it (a window grown under the cover).
     QPainter painter(this);
     for (const QRect& part : event->region()) {
         painter.fillRect(part, Qt::black);
         painter.drawImage(part.topLeft(), m_image, part);
     }
+    if (m_image.isNull()) return;
+    painter.setClipRegion(event->region());
+    const QRect picture(QPoint(0, 0), m_image.size());
+    const int right = picture.right() + 1;
+    const int bottom = picture.bottom() + 1;
+    // Each row's last pixel to the right, each column's last pixel below, the corner's pixel
+    // beyond both.
+    if (width() > right)
+        painter.drawImage(QRect(right, 0, width() - right, picture.height()), m_image,
+                          QRect(picture.right(), 0, 1, picture.height()));
+    if (height() > bottom)
+        painter.drawImage(QRect(0, bottom, picture.width(), height() - bottom), m_image,
+                          QRect(0, picture.bottom(), picture.width(), 1));
+    if (width() > right && height() > bottom)
+        painter.fillRect(QRect(right, bottom, width() - right, height() - bottom),
+                         m_image.pixelColor(picture.bottomRight()));
 }
 
 } // namespace korvane

@@ -13,10 +13,12 @@ class TransitionEngine;
 // object while the transition plays and is hidden otherwise. It keeps the old page's picture
 // from the start of a page load until the transition. From that start until the transition
 // takes over, it also covers the window with the old page, so that no frame of a page still
-// being built, or of the new page before its transition, is ever seen. While it covers the
-// window, the window draws nothing but the cover, and that only when the window system asks
-// for it: the screen already shows the old page, and drawing a page under construction, hidden
-// as it is, cost more than building it on a page of thousands of objects.
+// being built, or of the new page before its transition, is ever seen: the whole client area,
+// also when the window grows meanwhile (a page passed over of another size), where the old
+// page's edge is drawn out over what lies beyond its picture. While it covers the window, the
+// window draws nothing but the cover, and that only when the window system asks for it: the
+// screen already shows the old page, and drawing a page under construction, hidden as it is,
+// cost more than building it on a page of thousands of objects.
 class PageTransitionCanvas : public QWidget {
     Q_OBJECT
   public:

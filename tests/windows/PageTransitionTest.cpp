@@ -223,6 +223,52 @@ TEST_F(PageTransitionTest, NothingIsDrawnUnderTheCoverButTheOldPageWhenAskedFor)
               WindowCapture::captureFormClient(&window));
 }
 
+// A window that grows under the cover (a page passed over of another size) shows the old page
+// over its whole client area: beyond the picture, the old page's edge drawn out, and nothing of
+// the page under it, its back colour or its objects, until the cover goes.
+TEST_F(PageTransitionTest, AWindowGrownUnderTheCoverShowsTheOldPageEdgeBeyondIt) {
+    // The old page's right edge is yellow at its top, red below.
+    auto* edge = new QLabel(&window);
+    edge->setAutoFillBackground(true);
+    QPalette yellow;
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    edge->setPalette(yellow);
+    edge->setGeometry(100, 0, 20, 30);
+    edge->show();
+    PageTransitionCanvas canvas(&window);
+    QCoreApplication::processEvents();
+    canvas.keepOldPage();
+    ASSERT_TRUE(canvas.covering());
+
+    setPage(Qt::green);
+    window.resize(200, 150);
+    auto* made = new QLabel(&window);
+    made->setAutoFillBackground(true);
+    made->setGeometry(130, 90, 40, 40);
+    made->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.size(), QSize(200, 150));
+    const PaintedAreas areas(window);
+    QExposeEvent expose(QRegion(0, 0, 200, 150));
+    QCoreApplication::sendEvent(window.windowHandle(), &expose);
+    EXPECT_FALSE(areas.painted.count(made)) << "an object under the cover was drawn";
+    const QImage exposed = WindowCapture::lastFrame(window);
+    ASSERT_EQ(exposed.size(), QSize(200, 150));
+    const struct {
+        QPoint at;
+        QColor colour;
+    } points[] = {{{15, 25}, Qt::blue},  {{160, 10}, Qt::yellow}, {{160, 60}, Qt::red},
+                  {{15, 120}, Qt::red},  {{110, 120}, Qt::red},   {{150, 110}, Qt::red},
+                  {{199, 149}, Qt::red}, {{119, 79}, Qt::red},    {{120, 0}, Qt::yellow}};
+    for (const auto& point : points)
+        EXPECT_EQ(exposed.pixelColor(point.at), point.colour)
+            << point.at.x() << "," << point.at.y();
+
+    canvas.uncover();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(WindowCapture::lastFrame(window).pixelColor(60, 120), QColor(Qt::green));
+}
+
 // The objects of a page built under the cover lie in the order they were made, as on a page
 // built without it, whenever each was shown: pictures drawn over what lies below them are shown
 // together at the end of a build, and must not come above the objects made after them.
