@@ -62,20 +62,19 @@ TEST_F(IntroMoviePageTest, TheIntroPlaysOverTheHiddenPageThenPageOneShowsWithIts
     EXPECT_EQ(window.Left(), -900000);
     EXPECT_NE(window.backgroundMusic().state(), MediaPlayer::State::Playing);
 
-    ASSERT_TRUE(waitUntil([&] { return !intro.player().opening(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !intro.player().opening(); }));
     ASSERT_FALSE(intro.player().openFailed()) << "no GStreamer plug-in for AVI on this machine";
-    EXPECT_TRUE(
-        waitUntil([&] { return intro.player().state() == MediaPlayer::State::Playing; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return intro.player().state() == MediaPlayer::State::Playing; }));
     EXPECT_NE(window.backgroundMusic().state(), MediaPlayer::State::Playing);
 
     // The movie's end closes the intro; page 1 is back where it was, with the music from its
     // first file.
-    ASSERT_TRUE(waitUntil([] { return !IntroWindow::isLoaded(); }, 8000));
+    ASSERT_TRUE(waitUntil([] { return !IntroWindow::isLoaded(); }));
     EXPECT_TRUE(window.isVisible());
     EXPECT_GT(window.Left(), -900000);
     EXPECT_EQ(musicFile(), "a.wav");
-    EXPECT_TRUE(waitUntil(
-        [&] { return window.backgroundMusic().state() == MediaPlayer::State::Playing; }, 5000));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.backgroundMusic().state() == MediaPlayer::State::Playing; }));
     EXPECT_EQ(window.labels(1)->Caption(), "Label 1");
 }
 
@@ -86,7 +85,7 @@ class IntroThatCannotOpen : public IntroMoviePageTest,
 TEST_P(IntroThatCannotOpen, GoesStraightToPageOne) {
     project.dataFile("broken.avi", "RIFF not a movie");
     open(GetParam());
-    EXPECT_TRUE(waitUntil([] { return !IntroWindow::isLoaded(); }, 5000));
+    EXPECT_TRUE(waitUntil([] { return !IntroWindow::isLoaded(); }));
     EXPECT_TRUE(window.isVisible());
     EXPECT_GT(window.Left(), -900000);
     ASSERT_NE(window.labels(1), nullptr);

@@ -43,7 +43,7 @@ class MediaPlayerTest : public ::testing::Test {
     void playTone() {
         player.setFileName(wav);
         player.PlayAMovie();
-        ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }, 5000));
+        ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }));
         ASSERT_FALSE(player.openFailed()) << "no GStreamer plug-in for WAV on this machine";
     }
 
@@ -62,12 +62,12 @@ TEST_F(MediaPlayerTest, PlayRaisesItsEventsBeforeAndAfterTheOpenThenReachesTheEn
     EXPECT_TRUE(player.VideoRun());
     EXPECT_TRUE(player.stateTimerEnabled());
     log.entries.clear();
-    ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }));
     ASSERT_FALSE(player.openFailed()) << "no GStreamer plug-in for WAV on this machine";
 
     // The real state timer reports progress while the tone loads and plays (however long the
     // load takes on a busy machine) and notices its end once.
-    ASSERT_TRUE(test::waitUntil([&] { return log.entries.contains("OnFinished(True)"); }, 8000));
+    ASSERT_TRUE(test::waitUntil([&] { return log.entries.contains("OnFinished(True)"); }));
     const int end = int(log.entries.indexOf("OnFinished(True)"));
     for (int i = 0; i < end; ++i)
         EXPECT_EQ(log.entries.at(i), "movierun(True)");
@@ -92,7 +92,7 @@ TEST_F(MediaPlayerTest, PlayRaisesItsEventsBeforeAndAfterTheOpenThenReachesTheEn
 
 TEST_F(MediaPlayerTest, PauseStopAndContinueKeepThePausedPosition) {
     playTone();
-    ASSERT_TRUE(test::waitUntil([&] { return player.heldPosition() > 0.15; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return player.heldPosition() > 0.15; }));
     log.entries.clear();
     player.PauseAMovie();
     EXPECT_EQ(log.entries,
@@ -125,7 +125,7 @@ TEST_F(MediaPlayerTest, PauseStopAndContinueKeepThePausedPosition) {
 
 TEST_F(MediaPlayerTest, AFailedOpenClearsTheOldLengthAndNeverBlocks) {
     playTone();
-    ASSERT_TRUE(test::waitUntil([&] { return player.FileLength() > 0; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return player.FileLength() > 0; }));
     player.setFileName(dir.filePath("missing.avi"));
     player.PlayAMovie();
     EXPECT_TRUE(player.openFailed());
@@ -138,7 +138,7 @@ TEST_F(MediaPlayerTest, AFailedOpenClearsTheOldLengthAndNeverBlocks) {
     junk.close();
     player.setFileName(junk.fileName());
     player.PlayAMovie();
-    EXPECT_TRUE(test::waitUntil([&] { return player.openFailed(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return player.openFailed(); }));
     EXPECT_EQ(player.FileLength(), 0);
 }
 
@@ -193,21 +193,21 @@ TEST_F(MediaPlayerTest, AMovieShowsItsPicturesAndPlaysItsSoundToTheEnd) {
     player.show();
     player.setFileName(movie);
     player.PlayAMovie();
-    ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !player.opening(); }));
     ASSERT_FALSE(player.openFailed()) << "no GStreamer plug-in for AVI or JPEG on this machine";
     EXPECT_NEAR(player.FileLength(), 0.8, 0.1);
-    ASSERT_TRUE(test::waitUntil([&] { return !shown.isNull(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !shown.isNull(); }));
     const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
     EXPECT_NEAR(middle.red(), 200, 25);
     EXPECT_NEAR(middle.green(), 30, 25);
     EXPECT_NEAR(middle.blue(), 30, 25);
     // The video area paints the frame over its whole rectangle.
-    ASSERT_TRUE(test::waitUntil([&] { return video->currentFrame().isValid(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return video->currentFrame().isValid(); }));
     const QImage painted = video->grab().toImage();
     const QColor corner = painted.pixelColor(2, 2);
     EXPECT_NEAR(corner.red(), 200, 25);
     EXPECT_NEAR(corner.green(), 30, 25);
-    EXPECT_TRUE(test::waitUntil([&] { return log.entries.contains("OnFinished(True)"); }, 8000));
+    EXPECT_TRUE(test::waitUntil([&] { return log.entries.contains("OnFinished(True)"); }));
 }
 
 TEST_F(MediaPlayerTest, PropertyBagStoresTheFileNameAlwaysAndTheRestOnlyWhenChanged) {
