@@ -297,6 +297,7 @@ void PlaybinPipeline::startPlaying() {
         seekToNs(*m_resumeAtNs);
     }
     m_resumeAtNs.reset();
+    if (m_relay != nullptr) m_relay->prepare();
     gst_element_set_state(m_playbin, GST_STATE_PLAYING);
     m_status = Status::Playing;
 }

@@ -180,10 +180,15 @@ GstClockTime runningTime(GstElement* element) {
 
 gboolean relayEvent(GstBaseSink* sink, GstEvent* event) {
     if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) asRelay(sink)->relay->newSound();
-    // What the output holds of the sound before a flush is not heard; the sound after it gets
-    // an output that opens now.
+    // What the output holds of the sound before a flush is not heard; where the player plays on,
+    // the sound after it gets an output that opens now.
     if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_START) asRelay(sink)->relay->flush();
-    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) asRelay(sink)->relay->prepare();
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        if (GST_STATE(sink) == GST_STATE_PLAYING)
+            asRelay(sink)->relay->prepare();
+        else
+            asRelay(sink)->relay->newSound();
+    }
     // At the sound's end its output plays out what it holds and closes: a sound server can hold
     // back the end of a short sound (a click) until more sound comes, and the next sound opens
     // an output of its own. The end is told when the player's time has reached the last sound's
@@ -252,7 +257,7 @@ void relayGetTimes(GstBaseSink* sink, GstBuffer* buffer, GstClockTime* start, Gs
 
 gboolean relayStart(GstBaseSink* sink) {
     relayUnlockStop(sink);
-    asRelay(sink)->relay->prepare();
+    asRelay(sink)->relay->newSound();
     return TRUE;
 }
 

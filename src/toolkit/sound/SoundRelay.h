@@ -19,8 +19,9 @@ class SoundRelay {
     ~SoundRelay();
     // A new sound begins: the next buffer tries a new output unless the present one plays.
     void newSound();
-    // The player gets ready to play: an output is opened now, so that it is there when the first
-    // sound comes, and that sound is heard at its time.
+    // The player is about to play: an output is opened now, so that it is there when the first
+    // sound comes, and that sound is heard at its time. Only a player that plays opens one: a
+    // page of players that wait holds no outputs.
     void prepare();
     // The player throws away the sound it holds (a seek, a stop) or pauses: the output's sound
     // stops at once.
