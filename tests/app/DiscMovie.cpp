@@ -30,6 +30,24 @@ QByteArray movieWithSound(int toneHz, int amplitude) {
         sound);
 }
 
+QByteArray flashAndBeepMovie() {
+    constexpr int kSeconds = 10, kFps = 25, kFlashFrames = 2, kRate = 8000, kBeepMs = 100;
+    MjpegAviSound sound;
+    sound.sampleRate = kRate;
+    for (int i = 0; i < kSeconds * kRate; ++i) {
+        const bool beep = i % kRate < kBeepMs * kRate / 1000;
+        sound.samples << qint16(beep ? 6000 * std::sin(2 * M_PI * 1000 * i / kRate) : 0);
+    }
+    return mjpegAvi(
+        kSeconds * kFps, kFps, QSize(160, 120),
+        [](int frame) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            image.fill(frame % kFps < kFlashFrames ? Qt::white : Qt::black);
+            return image;
+        },
+        sound);
+}
+
 QRgb movieMiddle(const QString& window) {
     const QImage shot =
         QGuiApplication::primaryScreen()

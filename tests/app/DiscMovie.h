@@ -14,6 +14,11 @@ constexpr int kMovieLeft = 20, kMovieTop = 20, kMovieWidth = 200, kMovieHeight =
 // each of its 80 frames in a bright colour of its own.
 QByteArray movieWithSound(int toneHz, int amplitude);
 
+// A movie of 10 s whose pictures are black but for a white flash of two frames (80 ms) at each
+// whole second, and whose sound is silent but for a beep (1 kHz, 100 ms) at each whole second:
+// where picture and sound meet, each beep is heard as its flash shows.
+QByteArray flashAndBeepMovie();
+
 // The colour at the middle of the movie's place on the screen, as the server has it.
 QRgb movieMiddle(const QString& window);
 

@@ -4,12 +4,14 @@
 // later, the music is heard from then on; where it never answers, or stops while the music plays,
 // every click is answered within 1 s and Alt+F4 ends the program within 2 s. Where nothing can be
 // heard, the music and the movies still take their time: the music goes on from file to file, and a
-// movie of sound alone ends, with the page's actions for its end. On a desktop whose only sound
+// movie of sound alone ends, with the page's actions for its end. A movie's sound is heard whole
+// and with its pictures, as GStreamer's own player has them. On a desktop whose only sound
 // system is a JACK server (tests/support/with-jack-server) the music and the clicks are heard at
 // their pitch, and every click is answered within 1 s.
 
 #include "DiscMovie.h"
 #include "DiscRuntime.h"
+#include "FlashAndBeepWatch.h"
 #include "support/LoadedLibraries.h"
 #include "support/LocalSocketServer.h"
 #include "support/MediaFixtures.h"
@@ -26,6 +28,8 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,17 @@ constexpr double kSoundTwiceToleranceMs = 260;
 constexpr int kMusicListReadMs = 4500;
 constexpr int kOneToneLoudest = 1000;
 constexpr double kFileGapMs = 310;
+// The rate of the recording that a movie's flashes and beeps are heard in: the server appends it
+// in blocks of 4096 bytes, here 21 ms. How far a beep may be heard from where GStreamer's own
+// player has it, at the most; how far apart the earliest and the latest beeps after their flashes
+// may be (that player's are 3 to 4 ms apart, the watch reads a flash's time within 10 ms, and a
+// picture's delay that hops with each reading of the sound's is seen as 25 to 60 ms); how many
+// flashes are read, at the least, and for how long (the movie lasts 10 s).
+constexpr int kLipSyncRate = 96000;
+constexpr double kLipSyncBoundMs = 40;
+constexpr double kLipSyncSpreadMs = 20;
+constexpr size_t kLipSyncFlashes = 4;
+constexpr int kLipSyncWatchMs = 10500;
 // The tones' pitch (MediaFixtures' tone), how far the recording's may be from it, and how much of
 // a sound is read for it.
 constexpr double kTonePitch = 440;
@@ -120,11 +135,14 @@ enum class Disc {
     Movie,
     // That page, its movie a pipe that nothing is ever written to: its source never answers.
     MovieNeverAnswers,
+    // That page, its movie one of flashes and beeps.
+    FlashAndBeep,
 };
 
 void writeDisc(PageProject& project, Disc disc) {
     const bool shortSounds = disc == Disc::ShortSounds;
-    const bool movieAlone = disc == Disc::Movie || disc == Disc::MovieNeverAnswers;
+    const bool movieAlone =
+        disc == Disc::Movie || disc == Disc::MovieNeverAnswers || disc == Disc::FlashAndBeep;
     const QString movie = shortSounds ? "Data\\song.wav" : "Data\\movie.avi";
     project.page("1",
                  {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
@@ -144,6 +162,8 @@ void writeDisc(PageProject& project, Disc disc) {
         project.dataFile("movie.avi", movieWithSound(300, 6000));
         ASSERT_FALSE(writeToneWav(data + "sound/music.wav", 20000).isEmpty());
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
+    } else if (disc == Disc::FlashAndBeep) {
+        project.dataFile("movie.avi", flashAndBeepMovie());
     } else if (disc == Disc::MovieNeverAnswers) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(data + "movie.avi").constData(), 0600), 0);
     } else if (movieAlone) {
@@ -333,8 +353,9 @@ class SoundServerWithManager : public ::testing::Test {
         }
     }
 
-    // Starts the program beside a server as `server` asks, and waits for its page.
-    void start(Server server, Disc disc = Disc::Sound) {
+    // Starts the program beside a server as `server` asks (a working one records at `rate`), and
+    // waits for its page.
+    void start(Server server, Disc disc = Disc::Sound, int rate = kRate) {
         writeDisc(m_project, disc);
         if (HasFatalFailure()) return;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -361,6 +382,7 @@ class SoundServerWithManager : public ::testing::Test {
                 environment.insert("KORVANE_SOUND_SERVER_HELD", "1");
             if (server == Server::StartsLater)
                 environment.insert("KORVANE_SOUND_SERVER_LATER", "1");
+            environment.insert("KORVANE_SOUND_SERVER_RATE", QString::number(rate));
             m_run.program.setProcessEnvironment(environment);
             m_run.program.start(kRunner, {kServerFolder, m_run.recording, runtime});
         }
@@ -701,6 +723,82 @@ TEST_F(SoundServerWithManager, AMoviesSoundIsWholeFromItsStartAndAcrossAPause) {
         << "of the movie's " << kMovieMs << " ms of sound " << heardMs << " ms were heard";
     EXPECT_LE(heardMs, kMovieMs + kSoundTwiceToleranceMs)
         << "of the movie's " << kMovieMs << " ms of sound " << heardMs << " ms were heard";
+}
+
+namespace {
+
+// The beeps of the flash-and-beep movie's play that a watch saw, each after its flash, in
+// milliseconds, as a text.
+std::string beepsAfterFlashesText(const std::vector<double>& lags) {
+    std::string text;
+    for (const double lag : lags)
+        text += " " + std::to_string(std::lround(lag));
+    return text;
+}
+
+} // namespace
+
+// A movie's picture and sound meet as they do in GStreamer's own player: each beep of a movie of
+// flashes and beeps is heard within kLipSyncBoundMs of where that player has it, measured from its
+// flash showing on the screen, for the whole movie. Both play beside a server of their own that
+// records at kLipSyncRate, and are watched alike, so that what the watch cannot know (how long
+// after the server took a block of sound it is heard) is the same for both. The first flash is
+// the movie's first picture, which shows before it plays, so it is not read.
+TEST_F(SoundServerWithManager, AMoviesBeepsAreHeardAsItsFlashesShow) {
+    start(Server::Works, Disc::FlashAndBeep, kLipSyncRate);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(waitForThePage());
+    const QPoint movieMiddle(kMovieLeft + kMovieWidth / 2, kMovieTop + kMovieHeight / 2);
+    FlashAndBeepWatch watch(m_run.window, movieMiddle, m_run.recording, kLipSyncRate);
+    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
+    watch.watch(kLipSyncWatchMs);
+    const std::vector<double> lags = watch.beepsAfterFlashes();
+    ASSERT_GE(lags.size(), kLipSyncFlashes)
+        << "of " << watch.flashes() << " flashes, " << lags.size()
+        << " were read closely enough and had a beep: after them the beeps came (ms)"
+        << beepsAfterFlashesText(lags);
+
+    // GStreamer's own player, with its own picture and sound sinks, on the same movie: it plays
+    // as it starts, and its window shows the movie's first picture as it does.
+    const QString gstreamer = QStandardPaths::findExecutable("gst-launch-1.0");
+    ASSERT_FALSE(gstreamer.isEmpty()) << "gst-launch-1.0 is missing: run scripts/setup";
+    TempFolder referenceFolder;
+    const QString recording = referenceFolder.file("recording.raw");
+    QProcess reference;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("GST_PLUGIN_FEATURE_RANK");
+    environment.insert("KORVANE_SOUND_SERVER_RATE", QString::number(kLipSyncRate));
+    reference.setProcessEnvironment(environment);
+    reference.setProcessChannelMode(QProcess::ForwardedChannels);
+    reference.start(
+        kRunner, {kServerFolder, recording, gstreamer, "-q", "playbin",
+                  "uri=" + QUrl::fromLocalFile(m_project.folder() + "/Data/movie.avi").toString(),
+                  "video-sink=ximagesink"});
+    ASSERT_TRUE(reference.waitForStarted(30000));
+    const QString window = waitProgramWindow(reference.processId(), "gst-launch-1.0", kEventWaitMs);
+    ASSERT_FALSE(window.isEmpty()) << "GStreamer's own player never showed the movie";
+    FlashAndBeepWatch referenceWatch(window, QPoint(80, 60), recording, kLipSyncRate);
+    referenceWatch.watch(kLipSyncWatchMs);
+    reference.kill();
+    reference.waitForFinished(10000);
+    std::vector<double> referenceLags = referenceWatch.beepsAfterFlashes();
+    ASSERT_GE(referenceLags.size(), kLipSyncFlashes)
+        << "of GStreamer's own player's " << referenceWatch.flashes() << " flashes, "
+        << referenceLags.size() << " were read closely enough and had a beep"
+        << beepsAfterFlashesText(referenceLags);
+    std::nth_element(referenceLags.begin(), referenceLags.begin() + referenceLags.size() / 2,
+                     referenceLags.end());
+    const double referenceLag = referenceLags[referenceLags.size() / 2];
+    for (const double lag : lags)
+        EXPECT_LE(std::abs(lag - referenceLag), kLipSyncBoundMs)
+            << "a beep was heard " << lag << " ms after its flash showed, where GStreamer's own "
+            << "player has it " << referenceLag
+            << " ms after; all (ms):" << beepsAfterFlashesText(lags);
+    const auto [earliest, latest] = std::minmax_element(lags.begin(), lags.end());
+    EXPECT_LE(*latest - *earliest, kLipSyncSpreadMs)
+        << "the beeps came from " << *earliest << " to " << *latest
+        << " ms after their flashes: the picture did not keep one time with the sound; all (ms):"
+        << beepsAfterFlashesText(lags);
 }
 
 // The background music's files follow each other: each file's sound begins after the one before

@@ -24,8 +24,9 @@ constexpr guint kSoftVolume = 1u << 4;
 
 constexpr int64_t kNsPerMs = 1000000;
 // The smallest change of the pictures' delay that is made: each change holds a picture back or
-// drops one.
-constexpr int64_t kPictureDelayStepNs = 15 * kNsPerMs;
+// drops one. The delay follows the sound as it is measured once its server plays, which holds
+// steady then, so that a change is made once or twice at a movie's start.
+constexpr int64_t kPictureDelayStepNs = 5 * kNsPerMs;
 
 GstCaps* pictureCaps() {
     GValue layouts = G_VALUE_INIT;

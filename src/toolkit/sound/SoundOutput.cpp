@@ -74,11 +74,11 @@ int64_t SoundOutput::playedNs() const {
     return clock != nullptr ? int64_t(gst_clock_get_internal_time(clock)) : -1;
 }
 
-void SoundOutput::notePlayed() {
+void SoundOutput::noteHeardAfter(GstClockTime at) {
     const int64_t played = playedNs();
     // Before the server starts the stream there is nothing to tell.
     if (played <= 0) return;
-    m_heardAfterNs.store(std::max<int64_t>(0, int64_t(m_nextTimeNs.load()) - played));
+    m_heardAfterNs.store(std::max<int64_t>(0, int64_t(at) - played));
 }
 
 void SoundOutput::tell() {
@@ -112,10 +112,10 @@ void SoundOutput::feed(GstBuffer* buffer, GstCaps* caps) {
         lasts = gst_util_uint64_scale(gst_buffer_get_size(buffer) / GST_AUDIO_INFO_BPF(&format),
                                       GST_SECOND, GST_AUDIO_INFO_RATE(&format));
     if (!GST_CLOCK_TIME_IS_VALID(lasts)) lasts = kUnknownPieceNs;
-    GST_BUFFER_PTS(copy) = m_nextTimeNs.load();
+    const GstClockTime at = m_nextTimeNs.fetch_add(lasts);
+    GST_BUFFER_PTS(copy) = at;
     GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
     GST_BUFFER_DURATION(copy) = lasts;
-    m_nextTimeNs.fetch_add(lasts);
     GstSample* sample = gst_sample_new(copy, caps, nullptr, nullptr);
     gst_buffer_unref(copy);
     {
@@ -132,6 +132,7 @@ void SoundOutput::feed(GstBuffer* buffer, GstCaps* caps) {
         }
     }
     if (m_state.load() == State::Open) {
+        noteHeardAfter(at);
         int64_t none = 0;
         m_untakenSinceNs.compare_exchange_strong(none, SoundOutput::nowNs());
         gst_app_src_push_sample(GST_APP_SRC(m_source), sample);
@@ -217,7 +218,6 @@ void SoundOutput::run() {
         const auto ended = GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS);
         bool failed = false;
         while (!m_abandoned.load()) {
-            notePlayed();
             GstMessage* message = gst_bus_timed_pop_filtered(
                 bus, 100 * GST_MSECOND, GstMessageType(ended | GST_MESSAGE_APPLICATION));
             if (message == nullptr) continue;

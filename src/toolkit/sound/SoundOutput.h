@@ -32,8 +32,8 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     State state() const { return m_state.load(); }
     // Let go of, it has played what it was handed (or never will).
     bool playedOut() const { return m_playedOut.load(); }
-    // How long the sound handed over now takes to be heard, as the output last measured it once
-    // its server played; 0 before.
+    // How long the sound handed over now takes to be heard, as the output measured it with the
+    // last piece it was handed once its server played; 0 before.
     int64_t heardAfterNs() const { return m_heardAfterNs.load(); }
     // Open, but its sink has taken nothing for a while although sound was fed: a server that
     // stopped answering.
@@ -80,8 +80,9 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     // The sound the server has played from the output, by the sink's clock; -1 where the sink
     // keeps no such clock.
     int64_t playedNs() const;
-    // Measures how far the server's playing is behind what was handed over.
-    void notePlayed();
+    // Measures how long the piece of sound that starts at `at` in the output's time, handed over
+    // now, takes to be heard: how far the server's playing is behind it.
+    void noteHeardAfter(GstClockTime at);
     // Wakes the output's thread to see that it was let go of.
     void tell();
 

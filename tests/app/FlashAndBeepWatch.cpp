@@ -1,0 +1,102 @@
+#include "FlashAndBeepWatch.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace korvane::test {
+
+namespace {
+
+// A beep's samples reach 6000; the recording is zeros elsewhere.
+constexpr int kBeepLoud = 1000;
+// A beep's start: a loud sample after this long without one.
+constexpr double kQuietBeforeBeepMs = 400;
+// A flash and a beep further apart than this are not each other's.
+constexpr double kPairedWithinMs = 400;
+
+bool bright(QRgb colour) {
+    return qRed(colour) + qGreen(colour) + qBlue(colour) > 3 * 128;
+}
+
+} // namespace
+
+FlashAndBeepWatch::FlashAndBeepWatch(QString window, QPoint point, QString recording, int rate)
+    : m_window(std::move(window)), m_point(point), m_recording(std::move(recording)), m_rate(rate) {
+}
+
+void FlashAndBeepWatch::watch(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto now = [&] { return clock.nsecsElapsed() / 1e6; };
+    QScreen* screen = QGuiApplication::primaryScreen();
+    bool wasBright = true;
+    double darkSince = -1;
+    qint64 size = QFileInfo(m_recording).size();
+    while (now() < ms) {
+        const double before = now();
+        const QImage shot =
+            screen->grabWindow(m_window.toULongLong(), m_point.x(), m_point.y(), 1, 1).toImage();
+        const double after = now();
+        const bool isBright = !shot.isNull() && bright(shot.pixel(0, 0));
+        if (isBright && !wasBright && darkSince >= 0) m_flashes.push_back({darkSince, after});
+        if (!isBright) darkSince = before;
+        wasBright = isBright;
+        const qint64 grown = QFileInfo(m_recording).size();
+        if (grown != size) {
+            if (size > 0 && grown > size) m_growths.emplace_back(now(), size);
+            size = grown;
+        }
+        std::this_thread::yield();
+    }
+}
+
+double FlashAndBeepWatch::recordingStartMs() const {
+    double start = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [atMs, sizeBefore] : m_growths) {
+        // The growth's first sample was heard as it was appended, at the earliest.
+        const double startMs = atMs - double(sizeBefore / 2) * 1000.0 / m_rate;
+        if (std::isnan(start) || startMs < start) start = startMs;
+    }
+    return start;
+}
+
+std::vector<double> FlashAndBeepWatch::beepsAfterFlashes() const {
+    const double startMs = recordingStartMs();
+    if (std::isnan(startMs)) return {};
+    QFile file(m_recording);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    std::vector<double> beeps;
+    const qsizetype quiet = qsizetype(kQuietBeforeBeepMs * m_rate / 1000);
+    qsizetype lastLoud = -quiet - 1;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto sample = qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8));
+        if (std::abs(int(sample)) <= kBeepLoud) continue;
+        const qsizetype at = i / 2;
+        if (at - lastLoud > quiet) beeps.push_back(startMs + at * 1000.0 / m_rate);
+        lastLoud = at;
+    }
+    std::vector<double> lags;
+    for (const Flash& flash : m_flashes) {
+        if (flash.beforeMs - flash.afterMs > kFlashWithinMs) continue;
+        const double shownMs = (flash.afterMs + flash.beforeMs) / 2;
+        const auto nearest = std::min_element(beeps.begin(), beeps.end(), [&](double a, double b) {
+            return std::abs(a - shownMs) < std::abs(b - shownMs);
+        });
+        if (nearest != beeps.end() && std::abs(*nearest - shownMs) < kPairedWithinMs)
+            lags.push_back(*nearest - shownMs);
+    }
+    return lags;
+}
+
+} // namespace korvane::test
