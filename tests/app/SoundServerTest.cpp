@@ -38,10 +38,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace korvane::test;
 
@@ -104,6 +101,10 @@ constexpr int kLipSyncWatchMs = 10500;
 constexpr double kTonePitch = 440;
 constexpr double kPitchTolerance = 0.05;
 constexpr int kPitchReadMs = 200;
+// The held movie's plug-in (tests/support/modules/HeldMediaPlugin.cpp): how the files of its kind
+// begin, and the name of the streaming thread its demuxer holds.
+const QByteArray kHeldMediaMagic = "KORVANE-HELD-MEDIA";
+const QByteArray kHeldThreadName = "korvane-held";
 
 // A label of its own (`index`), 300 pixels wide and 100 high, `left` and `top` twips from the
 // window's corner.
@@ -133,7 +134,9 @@ enum class Disc {
     ShortSounds,
     // No music: a movie with a sound track, and labels that pause it and play it on.
     Movie,
-    // That page, its movie a pipe that nothing is ever written to: its source never answers.
+    // That page, its movie a file whose data never comes through: the program is given a
+    // GStreamer plug-in (tests/support/modules/HeldMediaPlugin.cpp) whose demuxer of such files
+    // holds the movie's streaming thread for good, as a source that never answers does.
     MovieNeverAnswers,
     // That page, its movie one of flashes and beeps.
     FlashAndBeep,
@@ -165,7 +168,8 @@ void writeDisc(PageProject& project, Disc disc) {
     } else if (disc == Disc::FlashAndBeep) {
         project.dataFile("movie.avi", flashAndBeepMovie());
     } else if (disc == Disc::MovieNeverAnswers) {
-        ASSERT_EQ(::mkfifo(QFile::encodeName(data + "movie.avi").constData(), 0600), 0);
+        // A file as any other movie is (the program opens nothing else), of the plug-in's kind.
+        project.dataFile("movie.avi", kHeldMediaMagic.leftJustified(65536, '.'));
     } else if (movieAlone) {
         project.dataFile("movie.avi", movieWithSound(300, 6000));
     } else if (shortSounds) {
@@ -345,7 +349,6 @@ class SoundServerWithManager : public ::testing::Test {
         if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
     }
     void TearDown() override {
-        if (m_heldPipe >= 0) ::close(m_heldPipe);
         if (m_run.serverPid > 0) ::kill(pid_t(m_run.serverPid), SIGCONT);
         if (m_run.program.state() != QProcess::NotRunning) {
             m_run.program.kill();
@@ -365,6 +368,12 @@ class SoundServerWithManager : public ::testing::Test {
         m_run.program.setWorkingDirectory(m_project.folder());
         m_run.program.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString runtime = m_project.folder() + "/korvane";
+        if (disc == Disc::MovieNeverAnswers) {
+            // A registry of the program's own, which the plug-in joins without changing the one
+            // the other cases' programs read.
+            environment.insert("GST_PLUGIN_PATH", QStringLiteral(KORVANE_HELD_MEDIA_PLUGIN_DIR));
+            environment.insert("GST_REGISTRY", m_folder.file("registry.bin"));
+        }
         if (server == Server::NeverAnswers) {
             // A socket that takes connections and never answers one.
             m_silentServer = std::make_unique<LocalSocketServer>(m_folder.file("never/native"));
@@ -475,8 +484,6 @@ class SoundServerWithManager : public ::testing::Test {
     PageProject m_project;
     std::unique_ptr<LocalSocketServer> m_silentServer;
     ProgramRun m_run;
-    // The writing end of a movie that is a pipe, held open so that reading it waits for good.
-    int m_heldPipe = -1;
 };
 
 } // namespace
@@ -822,22 +829,26 @@ TEST_F(SoundServerWithManager, TheMusicsFilesFollowEachOtherWithoutOverlapOrGap)
     }
 }
 
-// A movie whose source never answers (a pipe that is open for writing and never written to)
-// holds its pipeline's threads for good: the streaming thread waits in its read, and opening
-// another movie waits for that thread. The window answers every click meanwhile, and the program
-// ends on Alt+F4.
+// A movie whose data never comes through holds its pipeline's threads for good: its streaming
+// thread never comes back, and opening another movie waits for that thread. The window answers
+// every click meanwhile, and the program ends on Alt+F4.
 TEST_F(SoundServerWithManager, AMovieWhoseSourceNeverAnswersHoldsNothing) {
     start(Server::Works, Disc::MovieNeverAnswers);
     if (HasFatalFailure()) return;
-    // Held open for writing, the pipe lets the movie's source open it and wait in its read.
-    m_heldPipe = ::open(QFile::encodeName(m_project.folder() + "/Data/movie.avi").constData(),
-                        O_RDWR | O_CLOEXEC);
-    ASSERT_GE(m_heldPipe, 0);
     ASSERT_NO_FATAL_FAILURE(waitForThePage());
+    clickAnswered(kMovieLabel);
+    if (HasFatalFailure()) return;
+    // The clicks that follow come once the movie's streaming thread is held: before, the program
+    // may still be loading its sound system, and then asks no pipeline anything.
+    const qint64 program = programId();
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(threadsNamed(kHeldThreadName, true, kEventWaitMs, program))
+        << "the movie's streaming thread was never held";
     for (int round = 0; round < 2; ++round) {
-        clickAnswered(kMovieLabel);
-        if (HasFatalFailure()) return;
         clickAnswered(kAgainLabel);
+        if (HasFatalFailure()) return;
+        // The movie is opened again: its pipeline's thread waits for the held streaming thread.
+        clickAnswered(kMovieLabel);
         if (HasFatalFailure()) return;
     }
     endsOnAltF4();

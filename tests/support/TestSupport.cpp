@@ -24,12 +24,13 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
-bool threadsNamed(const QByteArray& name, bool some, int withinMs) {
+bool threadsNamed(const QByteArray& name, bool some, int withinMs, qint64 processId) {
     QElapsedTimer waited;
     waited.start();
+    const QString tasks = processId == 0 ? QStringLiteral("/proc/self/task/")
+                                         : QStringLiteral("/proc/%1/task/").arg(processId);
     for (;;) {
         bool found = false;
-        const QString tasks = QStringLiteral("/proc/self/task/");
         for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             found = found || readFile(tasks + task + QStringLiteral("/comm")).trimmed() == name;
         if (found == some || waited.elapsed() >= withinMs) return found;

@@ -23,9 +23,9 @@ class TempFolder {
 
 QByteArray readFile(const QString& path);
 
-// Whether threads of this process carry the name given (the system's thread name). Threads
-// take their names and go a moment after they are started or stopped: the answer waits up to
-// withinMs for `some` to hold.
-bool threadsNamed(const QByteArray& name, bool some, int withinMs);
+// Whether threads of this process (or of the process `processId`) carry the name given (the
+// system's thread name). Threads take their names and go a moment after they are started or
+// stopped: the answer waits up to withinMs for `some` to hold.
+bool threadsNamed(const QByteArray& name, bool some, int withinMs, qint64 processId = 0);
 
 } // namespace korvane::test

@@ -1,9 +1,13 @@
 #include "windows/TitleBarWindow.h"
 
+#include "support/ChildCopyRun.h"
 #include "support/EventWatch.h"
 #include "support/TestSupport.h"
 #include "support/ui/DisplayWaits.h"
+#include "support/ui/StubbornWindowManager.h"
+#include "support/ui/TestDisplay.h"
 #include "support/ui/WindowManagerRun.h"
+#include "toolkit/WindowManagerLink.h"
 #include "windows/TitleBar.h"
 
 #include <QApplication>
@@ -15,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -189,6 +194,52 @@ TEST(TitleBarWindowWithManager, ASizeTheWindowSystemReportsLateIsAskedForAgain) 
         test::kDisplayWaitMs))
         << "the bar is " << window.width() << " wide, on the screen "
         << test::placedGeometry(window).width();
+}
+
+// The copy of this program that runs under the window manager slow to let go: the display it
+// runs on.
+const char kSlowLetGoVariable[] = "KORVANE_SLOW_LET_GO_DISPLAY";
+
+// A bar hidden and shown again at once, under a window manager that lets go of a window a second
+// after its program unmapped it and loses a map asked for meanwhile (as icewm does): the bar waits
+// for the let-go before it is mapped, and shows. Mapped at once, it would stay unmapped for good.
+TEST(TitleBarWindowLetGo, ABarShownAgainWaitsUntilTheWindowManagerLetsGoOfIt) {
+    test::TestDisplay display;
+    ASSERT_TRUE(display.start(QSize(1024, 768))) << display.error().toStdString();
+    test::StubbornWindowManager manager(
+        {.firstMapUnanswered = false, .letGoAfter = std::chrono::seconds(1)});
+    ASSERT_TRUE(manager.start(display.name())) << manager.error().toStdString();
+    QProcessEnvironment environment = display.environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(kSlowLetGoVariable), display.name());
+    const test::ChildCopyRun copy =
+        test::runChildCopy(QStringLiteral("TitleBarWindowLetGoWithManager.*"),
+                           std::move(environment), test::kChildRunMs);
+    EXPECT_TRUE(copy.passed()) << copy.failure.toStdString() << ":\n" << copy.output.toStdString();
+    EXPECT_TRUE(manager.letGoAWindowItHeld()) << "the window manager never held the hidden bar";
+    EXPECT_FALSE(manager.askedToMapAWindowItHeld())
+        << "the bar was mapped while the window manager still held it";
+}
+
+TEST(TitleBarWindowLetGoWithManager, ABarHiddenAndShownAgainShows) {
+    if (qEnvironmentVariableIsEmpty(kSlowLetGoVariable))
+        GTEST_SKIP() << "run by ABarShownAgainWaitsUntilTheWindowManagerLetsGoOfIt";
+    QWidget owner(nullptr, Qt::FramelessWindowHint);
+    owner.setGeometry(300, 300, 500, 250);
+    owner.show();
+    TitleBarWindow window(&owner);
+    window.placeAboveOwner();
+    window.show();
+    ASSERT_TRUE(test::waitExposed(window)) << "the bar never showed";
+    ASSERT_TRUE(test::waitProperty(window, "WM_STATE")) << "the window manager never took the bar";
+    window.hide();
+    window.show();
+    // The toolkit may still take the window for exposed from before it was hidden: the server
+    // says whether it is mapped.
+    EXPECT_TRUE(
+        test::waitUntil([&] { return WindowManagerLink::mappedOnServer(window.internalWinId()); },
+                        test::kDisplayWaitMs))
+        << "the bar shown again was never mapped";
 }
 
 } // namespace

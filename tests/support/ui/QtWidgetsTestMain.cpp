@@ -27,7 +27,13 @@ int main(int argc, char** argv) {
             korvane::WebEngineModule::addSearchFolder(QStringLiteral(KORVANE_WEB_MODULE_DIR));
 #endif
         }
-        korvane::SoundSystem::addSearchFolder(QStringLiteral(KORVANE_SOUND_MODULE_DIR));
+        // And a sound module of its own.
+        if (const QString folder = qEnvironmentVariable("KORVANE_TEST_SOUND_MODULE_DIR");
+            !folder.isEmpty()) {
+            korvane::SoundSystem::addSearchFolder(folder);
+        } else {
+            korvane::SoundSystem::addSearchFolder(QStringLiteral(KORVANE_SOUND_MODULE_DIR));
+        }
         ::testing::InitGoogleTest(&argc, argv);
         return korvane::test::verdictOf(RUN_ALL_TESTS());
     });

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -19,6 +20,11 @@ constexpr uint32_t kNormalState = 1;
 constexpr int kPollMs = 50;
 
 } // namespace
+
+StubbornWindowManager::StubbornWindowManager() : StubbornWindowManager(Stubbornness{}) {}
+
+StubbornWindowManager::StubbornWindowManager(Stubbornness stubbornness)
+    : m_stubbornness(stubbornness) {}
 
 StubbornWindowManager::~StubbornWindowManager() {
     m_stop = true;
@@ -74,6 +80,16 @@ bool StubbornWindowManager::mappedAWindowOnALaterRequest() const {
     return !m_mappedLater.empty();
 }
 
+bool StubbornWindowManager::letGoAWindowItHeld() const {
+    const std::lock_guard guard(m_lock);
+    return !m_letGo.empty();
+}
+
+bool StubbornWindowManager::askedToMapAWindowItHeld() const {
+    const std::lock_guard guard(m_lock);
+    return !m_mappedWhileHeld.empty();
+}
+
 void StubbornWindowManager::run() {
     pollfd wait{xcb_get_file_descriptor(m_link), POLLIN, 0};
     while (!m_stop && xcb_connection_has_error(m_link) == 0) {
@@ -81,9 +97,27 @@ void StubbornWindowManager::run() {
             handle(*event);
             std::free(event);
         }
+        const std::chrono::milliseconds next = letGoDue(std::chrono::milliseconds(kPollMs));
         xcb_flush(m_link);
-        ::poll(&wait, 1, kPollMs);
+        ::poll(&wait, 1, int(next.count()));
     }
+}
+
+std::chrono::milliseconds StubbornWindowManager::letGoDue(std::chrono::milliseconds longest) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard guard(m_lock);
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        if (held->second > now) {
+            longest =
+                std::min(longest, std::chrono::ceil<std::chrono::milliseconds>(held->second - now));
+            ++held;
+            continue;
+        }
+        xcb_delete_property(m_link, held->first, m_wmState);
+        m_letGo.insert(held->first);
+        held = m_held.erase(held);
+    }
+    return longest;
 }
 
 void StubbornWindowManager::handle(const xcb_generic_event_t& event) {
@@ -92,8 +126,14 @@ void StubbornWindowManager::handle(const xcb_generic_event_t& event) {
         const xcb_window_t window = reinterpret_cast<const xcb_map_request_event_t&>(event).window;
         {
             const std::lock_guard guard(m_lock);
-            if (m_refused.insert(window).second) return;
-            m_mappedLater.insert(window);
+            if (m_held.count(window) != 0) {
+                m_mappedWhileHeld.insert(window);
+                return;
+            }
+            if (m_stubbornness.firstMapUnanswered) {
+                if (m_refused.insert(window).second) return;
+                m_mappedLater.insert(window);
+            }
         }
         answerMap(window);
         break;
@@ -102,9 +142,17 @@ void StubbornWindowManager::handle(const xcb_generic_event_t& event) {
         passConfigure(reinterpret_cast<const xcb_configure_request_event_t&>(event));
         break;
     case XCB_UNMAP_NOTIFY: {
-        // A window its program unmapped is withdrawn: the manager lets go of it.
+        // A window its program unmapped is withdrawn: the manager lets go of it, at once or once
+        // it has held it for its time (the program's own notice of the unmap follows the
+        // server's, and changes nothing).
         const auto& unmap = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
-        if (unmap.event == m_root) xcb_delete_property(m_link, unmap.window, m_wmState);
+        if (unmap.event != m_root) break;
+        if (m_stubbornness.letGoAfter.count() == 0) {
+            xcb_delete_property(m_link, unmap.window, m_wmState);
+            break;
+        }
+        const std::lock_guard guard(m_lock);
+        m_held.emplace(unmap.window, std::chrono::steady_clock::now() + m_stubbornness.letGoAfter);
         break;
     }
     default:
