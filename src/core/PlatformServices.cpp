@@ -32,6 +32,8 @@ bool PlatformServices::registerFont(const QString& /*nativePath*/) {
 
 void PlatformServices::playSound(const QString& /*nativePath*/) {}
 
+void PlatformServices::prepareSound(const QString& /*nativePath*/) {}
+
 QString PlatformServices::applicationTitle() const {
     return QStringLiteral("Korvane");
 }

@@ -50,6 +50,9 @@ class PlatformServices {
     // Plays a wave file (click and hover sounds); the fallback has no sound device and plays
     // nothing. Nothing is reported: a file that cannot be played is silence.
     virtual void playSound(const QString& nativePath);
+    // Gets a wave file ready to be played, so that its first play starts as soon as later ones
+    // do; returns at once, and the fallback does nothing.
+    virtual void prepareSound(const QString& nativePath);
 
     // The title of message boxes that carry no title of their own: the application's title.
     virtual QString applicationTitle() const;

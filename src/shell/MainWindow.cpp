@@ -208,11 +208,12 @@ void MainWindow::Form_Load() {
     // The music waits for the first page's paint on its own: the probing of the sound outputs
     // would otherwise keep the window unmapped or black for a second or more, or for good.
     m_media->startMusicAfterFirstPaint();
+    m_media->prepareSoundsAfterFirstPaint();
 }
 
 void MainWindow::Form_Unload(int& /*Cancel*/) {
     startAfterFirstPaint.drop();
-    m_media->dropMusicStart();
+    m_media->dropLateStarts();
     liveTextTimer.setEnabled(false);
     m_media->closeWindows();
     PresentationEvents::closePictureWindows();

@@ -5,6 +5,7 @@
 #include "loader/PageFinishing.h"
 #include "runtime/BackgroundMusic.h"
 #include "shell/MainWindow.h"
+#include "shell/ProjectSounds.h"
 #include "toolkit/AfterFirstPaint.h"
 #include "windows/IntroWindow.h"
 #include "windows/MediaChooserWindow.h"
@@ -52,7 +53,7 @@ Picture movieKnob() {
 
 PageMedia::PageMedia(MainWindow& window)
     : m_window(window), m_canvas(new PageTransitionCanvas(&window)),
-      m_musicStart(new AfterFirstPaint(window)) {
+      m_musicStart(new AfterFirstPaint(window)), m_soundsStart(new AfterFirstPaint(window)) {
     // The players are made when first asked for; their events are wired then.
     window.backgroundMusicMade = [this] { wireMusic(); };
     window.pageMovieMade = [this] { wireMovie(); };
@@ -62,6 +63,7 @@ PageMedia::PageMedia(MainWindow& window)
 
 PageMedia::~PageMedia() {
     m_musicStart->drop();
+    m_soundsStart->drop();
     m_window.backgroundMusicMade = nullptr;
     m_window.pageMovieMade = nullptr;
 }
@@ -104,8 +106,13 @@ void PageMedia::startMusicAfterFirstPaint() {
     m_musicStart->set([this] { BackgroundMusic::playFirst(m_window); });
 }
 
-void PageMedia::dropMusicStart() {
+void PageMedia::dropLateStarts() {
     m_musicStart->drop();
+    m_soundsStart->drop();
+}
+
+void PageMedia::prepareSoundsAfterFirstPaint() {
+    m_soundsStart->set([this] { ProjectSounds::prepare(m_window.appFolder.Text()); });
 }
 
 void PageMedia::leavePage() {

@@ -26,8 +26,14 @@ class PageMedia {
     // own first paint, or a use of the player, starts it, never the start's other late steps
     // (the page-open timer and the object look-ups run those before the window may be shown).
     void startMusicAfterFirstPaint();
-    // At the exit: music not started yet never starts.
-    void dropMusicStart();
+    // At the exit: music not started yet never starts, nor do sounds not prepared yet get ready.
+    void dropLateStarts();
+    // At the start: once the window has shown its first page, the project's click and hover
+    // sounds get ready to play (their players made, their files opened and the sound system
+    // loaded, each on a thread of its own), so that the first click is heard as soon as later
+    // ones are. A project without those sounds loads nothing for them; a window closed before
+    // its first paint prepares nothing.
+    void prepareSoundsAfterFirstPaint();
     // Leaving a page: the page movie stops, loses its file and hides with its slider.
     void leavePage();
     // At the start of every page build: the old page is photographed for the transition, and
@@ -59,6 +65,8 @@ class PageMedia {
     PageTransitionCanvas* m_canvas;
     // The music's start, waiting for the window's first paint; a child of the window.
     AfterFirstPaint* m_musicStart;
+    // The click and hover sounds' preparation, waiting for it as well; a child of the window.
+    AfterFirstPaint* m_soundsStart;
 };
 
 } // namespace korvane

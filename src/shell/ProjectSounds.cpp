@@ -6,10 +6,26 @@
 
 namespace korvane::ProjectSounds {
 
-void play(const QString& appFolder, const QString& name) {
+namespace {
+
+// The sound's file, resolved; empty when the project has none.
+QString soundFile(const QString& appFolder, const QString& name) {
     const QString path = appFolder + QStringLiteral("data\\") + name + QStringLiteral(".wav");
-    if (PathText::FileExists(path))
-        PlatformServices::current().playSound(PathResolver::resolve(path));
+    return PathText::FileExists(path) ? PathResolver::resolve(path) : QString();
+}
+
+} // namespace
+
+void play(const QString& appFolder, const QString& name) {
+    const QString file = soundFile(appFolder, name);
+    if (!file.isEmpty()) PlatformServices::current().playSound(file);
+}
+
+void prepare(const QString& appFolder) {
+    for (const QString& name : {QStringLiteral("enter"), QStringLiteral("cross")}) {
+        const QString file = soundFile(appFolder, name);
+        if (!file.isEmpty()) PlatformServices::current().prepareSound(file);
+    }
 }
 
 } // namespace korvane::ProjectSounds

@@ -11,9 +11,10 @@ class QObject;
 namespace korvane {
 
 // The sound system, loaded with the first sound the disc plays (start music and click sounds
-// count), never for a run that plays none: the program's sound module (libkorvane_sound.so beside
-// the executable), and GStreamer with it, are opened then on a thread of their own, so that
-// GStreamer's start and its scan of its plug-ins never hold the window.
+// count) or as the disc's click and hover sounds are made ready, never for a run that has none:
+// the program's sound module (libkorvane_sound.so beside the executable), and GStreamer with it,
+// are opened then on a thread of their own, so that GStreamer's start and its scan of its
+// plug-ins never hold the window.
 //
 // The module makes the players' pipelines. Their sound goes out through the module's relay,
 // which keeps the player's time as a real sink does and hands the sound, without ever waiting, to

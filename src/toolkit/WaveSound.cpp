@@ -8,19 +8,29 @@
 
 namespace korvane {
 
-void WaveSound::play(const QString& nativePath) {
-    if (QCoreApplication::instance() == nullptr || nativePath.isEmpty()) return;
+MediaPipeline* WaveSound::player(const QString& nativePath) {
+    if (QCoreApplication::instance() == nullptr || nativePath.isEmpty()) return nullptr;
     // One pipeline per file, kept for the run: a runtime plays the same two or three sounds over
     // and over, and a kept pipeline does not load its file again.
     static QHash<QString, MediaPipeline*> players;
-    MediaPipeline*& player = players[nativePath];
-    if (player == nullptr) {
-        player = new MediaPipeline(QCoreApplication::instance());
-        player->setSource(QUrl::fromLocalFile(nativePath));
+    MediaPipeline*& kept = players[nativePath];
+    if (kept == nullptr) {
+        kept = new MediaPipeline(QCoreApplication::instance());
+        kept->setSource(QUrl::fromLocalFile(nativePath));
     }
+    return kept;
+}
+
+void WaveSound::play(const QString& nativePath) {
+    MediaPipeline* const sound = player(nativePath);
+    if (sound == nullptr) return;
     // Playing again starts the sound from its beginning, also once it played to its end.
-    player->stop();
-    player->play();
+    sound->stop();
+    sound->play();
+}
+
+void WaveSound::prepare(const QString& nativePath) {
+    player(nativePath);
 }
 
 } // namespace korvane

@@ -106,6 +106,10 @@ void WidgetPlatformServices::playSound(const QString& nativePath) {
     WaveSound::play(nativePath);
 }
 
+void WidgetPlatformServices::prepareSound(const QString& nativePath) {
+    WaveSound::prepare(nativePath);
+}
+
 void WidgetPlatformServices::install() {
     static WidgetPlatformServices services;
     PlatformServices::install(&services);

@@ -25,6 +25,7 @@ class WidgetPlatformServices : public PlatformServices {
     // The eject and close-tray requests on the first optical drive.
     bool setOpticalTrayOpen(bool open) override;
     void playSound(const QString& nativePath) override;
+    void prepareSound(const QString& nativePath) override;
     // Registers the font with the application's font database.
     bool registerFont(const QString& nativePath) override;
     // The desktop's opener; programs through QProcess with an argument list (pkexec when

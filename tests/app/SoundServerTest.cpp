@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include <signal.h>
@@ -105,6 +106,16 @@ constexpr int kPitchReadMs = 200;
 // begin, and the name of the streaming thread its demuxer holds.
 const QByteArray kHeldMediaMagic = "KORVANE-HELD-MEDIA";
 const QByteArray kHeldThreadName = "korvane-held";
+// While no stream plays the server writes its output a block of 256 ms at a time, and mixes a
+// stream that starts in from its next block on.
+constexpr qint64 kIdleBlockBytes = qint64(kRate) / 1000 * 256 * 2;
+constexpr int kIdleBlockMs = 256;
+// How long a program stays at rest before the first click is made: longer than any pause
+// between two steps of its start.
+constexpr int kRestMs = 300;
+// How many later clicks the first one is compared with, and in how many runs of the program.
+constexpr int kLaterClicks = 3;
+constexpr int kFirstClickRuns = 3;
 
 // A label of its own (`index`), 300 pixels wide and 100 high, `left` and `top` twips from the
 // window's corner.
@@ -140,6 +151,8 @@ enum class Disc {
     MovieNeverAnswers,
     // That page, its movie one of flashes and beeps.
     FlashAndBeep,
+    // A click sound and nothing else: no music, no movie file.
+    ClickSound,
 };
 
 void writeDisc(PageProject& project, Disc disc) {
@@ -167,6 +180,8 @@ void writeDisc(PageProject& project, Disc disc) {
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
     } else if (disc == Disc::FlashAndBeep) {
         project.dataFile("movie.avi", flashAndBeepMovie());
+    } else if (disc == Disc::ClickSound) {
+        ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
     } else if (disc == Disc::MovieNeverAnswers) {
         // A file as any other movie is (the program opens nothing else), of the plug-in's kind.
         project.dataFile("movie.avi", kHeldMediaMagic.leftJustified(65536, '.'));
@@ -307,6 +322,41 @@ double pitch(const QString& recording, qint64 from) {
     return (rises - 1) * double(kRate) / double((last - first) / 2);
 }
 
+// Whether a process is at rest: none of its threads runs, waits to run or waits on the disc,
+// and no child process works for it (as a scan of GStreamer's plug-ins does).
+bool atRest(qint64 processId) {
+    const QDir threads(QStringLiteral("/proc/%1/task").arg(processId));
+    const QStringList ids = threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty()) return false;
+    for (const QString& id : ids) {
+        QFile stat(threads.filePath(id + "/stat"));
+        // A thread that ended meanwhile is at rest.
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // The state follows the thread's name, which is in brackets and may hold any character.
+        const qsizetype state = line.lastIndexOf(')') + 2;
+        if (state < 2 || state >= line.size() || line[state] == 'R' || line[state] == 'D')
+            return false;
+        QFile children(threads.filePath(id + "/children"));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Waits until the process has been at rest for kRestMs on end.
+bool waitAtRest(qint64 processId) {
+    QElapsedTimer resting;
+    return waitUntil([&] {
+        if (!atRest(processId)) {
+            resting.invalidate();
+            return false;
+        }
+        if (!resting.isValid()) resting.start();
+        return resting.elapsed() >= kRestMs;
+    });
+}
+
 // Waits until the last half second of the recording is silent; its size then.
 qint64 waitSilence(const QString& recording) {
     qint64 at = -1;
@@ -361,19 +411,29 @@ class SoundServerWithManager : public ::testing::Test {
     void start(Server server, Disc disc = Disc::Sound, int rate = kRate) {
         writeDisc(m_project, disc);
         if (HasFatalFailure()) return;
+        QProcessEnvironment extra;
+        extra.insert("KORVANE_SOUND_SERVER_RATE", QString::number(rate));
+        if (disc == Disc::MovieNeverAnswers) {
+            // A registry of the program's own, which the plug-in joins without changing the one
+            // the other cases' programs read.
+            extra.insert("GST_PLUGIN_PATH", QStringLiteral(KORVANE_HELD_MEDIA_PLUGIN_DIR));
+            extra.insert("GST_REGISTRY", m_folder.file("registry.bin"));
+        }
+        launch(server, extra);
+    }
+
+    // Starts the program on the disc written, with the variables of `extra` besides the
+    // environment's, beside a server as `server` asks, and waits for its page.
+    void launch(Server server, const QProcessEnvironment& extra = {}) {
+        m_run.serverPid = 0;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The program chooses its sound sinks itself, as it does for a user.
         environment.remove("GST_PLUGIN_FEATURE_RANK");
+        environment.insert(extra);
         m_run.recording = m_folder.file("recording.raw");
         m_run.program.setWorkingDirectory(m_project.folder());
         m_run.program.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString runtime = m_project.folder() + "/korvane";
-        if (disc == Disc::MovieNeverAnswers) {
-            // A registry of the program's own, which the plug-in joins without changing the one
-            // the other cases' programs read.
-            environment.insert("GST_PLUGIN_PATH", QStringLiteral(KORVANE_HELD_MEDIA_PLUGIN_DIR));
-            environment.insert("GST_REGISTRY", m_folder.file("registry.bin"));
-        }
         if (server == Server::NeverAnswers) {
             // A socket that takes connections and never answers one.
             m_silentServer = std::make_unique<LocalSocketServer>(m_folder.file("never/native"));
@@ -391,7 +451,6 @@ class SoundServerWithManager : public ::testing::Test {
                 environment.insert("KORVANE_SOUND_SERVER_HELD", "1");
             if (server == Server::StartsLater)
                 environment.insert("KORVANE_SOUND_SERVER_LATER", "1");
-            environment.insert("KORVANE_SOUND_SERVER_RATE", QString::number(rate));
             m_run.program.setProcessEnvironment(environment);
             m_run.program.start(kRunner, {kServerFolder, m_run.recording, runtime});
         }
@@ -466,6 +525,33 @@ class SoundServerWithManager : public ::testing::Test {
         const double heard = pitch(m_run.recording, start);
         EXPECT_NEAR(heard, kTonePitch, kTonePitch * kPitchTolerance)
             << what << " was heard at " << heard << " Hz";
+    }
+
+    // Clicks `at` half a block after the server wrote a block of the recording, and gives how
+    // many blocks after the next one the click's sound began: 0 where it reached the server
+    // within about half a block of the click. A sound not heard counts as the most late.
+    int blocksLate(QPoint at) {
+        const qint64 before = recorded(m_run.recording);
+        qint64 written = -1;
+        QElapsedTimer since;
+        EXPECT_TRUE(waitUntil([&] {
+            if (written < 0) {
+                const qint64 now = recorded(m_run.recording);
+                if (now == before) return false;
+                written = now;
+                since.start();
+            }
+            return since.elapsed() >= kIdleBlockMs / 2;
+        })) << "the server wrote no more of its output";
+        EXPECT_TRUE(clickIn(m_run.window, at));
+        qint64 sound = -1;
+        EXPECT_TRUE(waitUntil([&] {
+            sound = written < 0 ? -1 : firstLoud(m_run.recording, written);
+            return sound >= 0;
+        })) << "the click at "
+            << at.x() << "," << at.y() << " was not heard";
+        return sound < 0 ? std::numeric_limits<int>::max()
+                         : int((sound - written) / kIdleBlockBytes);
     }
 
     // Alt+F4 through the window manager ends the program within the bound.
@@ -852,4 +938,40 @@ TEST_F(SoundServerWithManager, AMovieWhoseSourceNeverAnswersHoldsNothing) {
         if (HasFatalFailure()) return;
     }
     endsOnAltF4();
+}
+
+// The first click of a run is heard as soon as the later ones: the click sound, its player and
+// the sound system are made ready before the first click. The program runs as on a machine where
+// no GStreamer program ran before (the plug-in registry empty), where loading the sound system as
+// the first click comes would delay its sound by a scan of every plug-in. The server mixes in a
+// stream from its next quarter-second block on, so each click is made half a block after a block
+// was written, and counted in blocks; the first click is made once the program is at rest after
+// its start, as a user's comes. It may be heard no later than the latest of the later clicks of
+// the same run; a loaded machine can hold up any one click, so any of three runs may show it.
+TEST_F(SoundServerWithManager, TheFirstClickIsHeardAsSoonAsTheLaterOnes) {
+    writeDisc(m_project, Disc::ClickSound);
+    if (HasFatalFailure()) return;
+    QStringList runs;
+    bool asSoon = false;
+    for (int run = 0; run < kFirstClickRuns && !asSoon; ++run) {
+        QProcessEnvironment firstRun;
+        firstRun.insert("GST_REGISTRY_1_0",
+                        m_folder.file(QStringLiteral("registry-%1.bin").arg(run)));
+        launch(Server::Works, firstRun);
+        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(waitForThePage());
+        ASSERT_TRUE(waitAtRest(programId())) << "the program did not come to rest after its start";
+        const int first = blocksLate(kClickLabel);
+        int latest = 0;
+        for (int click = 0; click < kLaterClicks; ++click) {
+            ASSERT_GE(waitSilence(m_run.recording), 0) << "the click sound did not end";
+            latest = std::max(latest, blocksLate(click % 2 == 0 ? kAgainLabel : kClickLabel));
+        }
+        runs << QStringLiteral("the first %1, the later ones at most %2").arg(first).arg(latest);
+        asSoon = first <= latest;
+        endsOnAltF4();
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(asSoon) << "the blocks the clicks were heard late by, run by run: "
+                        << runs.join("; ").toStdString();
 }

@@ -10,7 +10,9 @@
 #include "support/ui/PdfFixture.h"
 #include "windows/PageTransitionCanvas.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QWindow>
@@ -222,6 +224,38 @@ TEST_F(PageMediaTest, ThePageOpenTimerBeforeTheFirstPaintLeavesTheMusicWaiting) 
     ASSERT_TRUE(waitUntil([&] { return window.backgroundMusicIfMade() != nullptr; }));
     EXPECT_TRUE(window.startAfterFirstPaint.painted());
     EXPECT_EQ(QFileInfo(window.backgroundMusic().FileName()).fileName(), "a.wav");
+}
+
+// The click and hover sounds that the data folder holds get ready to play once the first page
+// has shown, and only then: getting them ready loads the sound system. A project without them
+// prepares none; nothing is played.
+TEST_F(PageMediaTest, TheProjectsClickAndHoverSoundsGetReadyAfterTheFirstPaint) {
+    project.page("1", {formRecord("Sounds")});
+    project.build();
+    const QStringList cases[] = {{"cross", "enter"}, {"enter"}, {"cross"}, {}};
+    for (const QStringList& present : cases) {
+        for (const QString& name : {QStringLiteral("enter"), QStringLiteral("cross")}) {
+            const QString path = project.folder() + "/Data/" + name + ".wav";
+            if (present.contains(name))
+                project.dataFile(name + ".wav", "RIFF");
+            else
+                QFile::remove(path);
+        }
+        services.prepared.clear();
+        RecordingMainWindow shown;
+        shown.Load();
+        EXPECT_TRUE(services.prepared.empty())
+            << present.join(",").toStdString() << ": before the first paint";
+        ASSERT_TRUE(waitUntil([&] { return shown.startAfterFirstPaint.painted(); }));
+        QCoreApplication::processEvents();
+        QStringList prepared;
+        for (const QString& path : services.prepared)
+            prepared << QFileInfo(path).completeBaseName();
+        prepared.sort();
+        EXPECT_EQ(prepared, present) << present.join(",").toStdString();
+        EXPECT_TRUE(services.sounds.empty()) << present.join(",").toStdString();
+        shown.close();
+    }
 }
 
 TEST_F(PageMediaTest, TheMusicGoesFromFileToFileAndAnEmptyListStops) {

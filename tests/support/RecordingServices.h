@@ -64,6 +64,7 @@ class RecordingServices : public DefaultPlatformServices {
     }
     void endProcess(int exitCode) override { endedWith.push_back(exitCode); }
     void playSound(const QString& nativePath) override { sounds.push_back(nativePath); }
+    void prepareSound(const QString& nativePath) override { prepared.push_back(nativePath); }
     void setClipboardText(const QString& text) override { clipboard.push_back(text); }
     bool printWindow(QWidget& /*window*/) override {
         ++printed;
@@ -86,6 +87,7 @@ class RecordingServices : public DefaultPlatformServices {
     std::vector<QString> fonts;
     std::vector<int> endedWith;
     std::vector<QString> sounds;
+    std::vector<QString> prepared;
     std::vector<QString> clipboard; // each setting, "" for an emptied clipboard
     int printed = 0;
     std::vector<bool> onTop;

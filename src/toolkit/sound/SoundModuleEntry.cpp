@@ -1,5 +1,6 @@
 // The sound module: GStreamer, the players' playback pipelines and the program's relay sink,
-// opened with the first sound the disc plays, so that a run without sound never loads GStreamer.
+// opened with the first sound the disc plays or makes ready (its click sounds once its first page
+// has shown), so that a run of a disc without sound never loads GStreamer.
 
 #include "PlaybinPipeline.h"
 #include "SoundRelay.h"
