@@ -10,4 +10,10 @@ namespace korvane::test {
 // xdotool writes it. False when the request could not be sent.
 bool closeThroughDesktop(const QString& window);
 
+// Waits until the window manager has handled every event the display server sent it before the
+// call: it is asked to take from the window a state that no window has, which it answers by
+// writing the window's states anew, and it handles the events it is sent in their order. False
+// when it did not answer within `timeoutMs` or the request could not be sent.
+bool waitWindowManagerCaughtUp(const QString& window, int timeoutMs);
+
 } // namespace korvane::test

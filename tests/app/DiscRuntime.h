@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesktopClose.h"
+
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
@@ -45,10 +47,25 @@ inline bool clickIn(const QString& window, QPoint point) {
 // server as a keyboard's do, and the window manager takes them. Given in the same xdotool call as
 // the activation, they would be sent to the window itself whenever the server's input focus was
 // not on it at that moment, and a window manager never sees keys sent that way.
+//
+// Alt goes down alone, and F4 follows once the window manager has caught up with it. The first
+// key of the tests' keyboard on a display makes it the display's keyboard, and the server tells
+// every client that the keyboard changed; the window manager then takes its key bindings anew,
+// letting all of them go and grabbing them again one by one. An F4 that came meanwhile (on a
+// loaded machine, when the window manager's turn came late) would reach the window as a plain key,
+// and the window would stay open.
 inline bool pressAltF4(const QString& window) {
+    // The window manager answers within this on a loaded machine.
+    constexpr int kManagerAnswerMs = 30000;
     const QString xdotool = desktopTool("xdotool");
-    return QProcess::execute(xdotool, {"windowactivate", "--sync", window}) == 0 &&
-           QProcess::execute(xdotool, {"key", "alt+F4"}) == 0;
+    if (QProcess::execute(xdotool, {"windowactivate", "--sync", window}) != 0 ||
+        QProcess::execute(xdotool, {"keydown", "alt"}) != 0)
+        return false;
+    if (!waitWindowManagerCaughtUp(window, kManagerAnswerMs)) {
+        QProcess::execute(xdotool, {"keyup", "alt"});
+        return false;
+    }
+    return QProcess::execute(xdotool, {"key", "F4", "keyup", "alt"}) == 0;
 }
 
 } // namespace korvane::test
