@@ -353,7 +353,15 @@ void WindowStateRules::followFrame(const ShownWindow& before, const ShownWindow&
     // also where the program never read that frame while the window was maximised (openbox draws
     // a frame asked for on the maximised window as it returns it).
     if (shown.maximised) m_maximisedFrame = shown.frame;
-    if (!shown.frame || shown.maximised || m_pendingMaximised) return;
+    if (shown.maximised || m_pendingMaximised) return;
+    if (!shown.frame) {
+        // A window manager tells no frame of a window it has not framed since it took it (kwin
+        // writes the extents only as it decorates the window): a window that asks for none
+        // shows none, also where a frame was asked and taken back before the window manager
+        // read it, and no frame is on its way.
+        if (!m_framed) m_framePending = false;
+        return;
+    }
     if (before.maximised) {
         m_maximisedFrameLingers = true;
         if (before.frame &&

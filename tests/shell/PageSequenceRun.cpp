@@ -198,13 +198,32 @@ bool PageSequenceRun::perform(const SequenceStep& next) {
         }
         m_expected.desktopUnmaximised();
         break;
-    case SequenceStep::DesktopMove:
-        if (!moveThroughDesktop(m_window, next.corner)) {
+    case SequenceStep::DesktopMove: {
+        // The window manager carries the move out, but the program can put the window back by a
+        // place it asked before it heard of the move, in answer to what the window manager did
+        // just before (fluxbox draws a held window's frame anew a moment after it returns it
+        // from the maximised state, and the program centres the window in it again): the
+        // desktop moves the window again, as its user would, until the program has read it
+        // where it was moved. A window that the program always puts back is never read there.
+        bool sent = true;
+        const auto movedThere = [&] {
+            const Seen seen = see(false);
+            return keptOnScreenFrom(seen.outer, seen.frame, next.corner) &&
+                   seen.programOuter == seen.outer && m_window.showsAsAsked();
+        };
+        askUntil(
+            [&] {
+                sent = moveThroughDesktop(m_window, next.corner);
+                return sent;
+            },
+            movedThere);
+        if (!sent) {
             ADD_FAILURE() << context << ": the request is not sent";
             return false;
         }
         m_expected.movedTo(next.corner);
         break;
+    }
     }
     return expectShown(context);
 }
@@ -219,6 +238,7 @@ PageSequenceRun::Seen PageSequenceRun::see(bool withScreen) {
     seen.hasFrame = frame.has_value();
     seen.frame = frame.value_or(QMargins());
     seen.outer = seen.client.marginsAdded(seen.frame);
+    seen.programOuter = m_window.outerGeometry();
     if (m_skin) {
         // A band that the window manager lost (a map made while it still withdrew the band)
         // stays unmapped though the program shows it: only a band it shows counts.
@@ -271,6 +291,8 @@ std::vector<std::string> PageSequenceRun::differences(const Seen& seen) const {
         expect(seen.client.size() == page.size, "the client area " + sizeText(page.size));
         expect(page.bordered() ? seen.frame.top() > 0 : seen.frame.isNull(),
                page.bordered() ? "a frame" : "no frame");
+        expect(seen.programOuter == seen.outer,
+               "the program's own reading of its outer rectangle the server's");
         const NormalPlace place = m_expected.place();
         switch (place.rule) {
         case NormalPlace::ClientCentred:
@@ -319,7 +341,8 @@ std::string PageSequenceRun::describe(const Seen& seen) const {
                        " horz " + std::to_string(seen.maximised.horizontal) + ", client area " +
                        rectText(seen.client) + ", frame extents " +
                        (seen.hasFrame ? marginsText(seen.frame) : std::string("none")) +
-                       ", outer " + rectText(seen.outer);
+                       ", outer " + rectText(seen.outer) + " (the program's reading " +
+                       rectText(seen.programOuter) + ")";
     if (m_skin)
         text += ", band " + rectText(seen.band) +
                 (seen.bandOffTaskbar ? " off the task bar" : " on the task bar");

@@ -42,7 +42,11 @@ std::string stepText(const SequenceStep& step);
 // manager, and checks after each step what the window system and the screen show against the
 // program's rules (ExpectedWindow):
 // - the state as the window manager has it (_NET_WM_STATE's maximised flags, WM_STATE on the
-//   server) and as the program reads it (WindowState());
+//   server) and as the program reads it (WindowState()); in the normal state the program's
+//   own reading of its outer rectangle is the server's, so that the desktop acts next only once
+//   the program has heard the last of the step (a window manager can change the window again
+//   a moment after it shows it as asked: fluxbox resizes a held window it moves for a pager, and
+//   draws a returned window's frame anew, and the program answers both);
 // - in the normal state the client area at the page's size, with a frame on a bordered page and
 //   none on another, where the rules place it (frames as the window manager set them on the
 //   server); in the maximised state the window over the screen's available area;
@@ -79,6 +83,8 @@ class PageSequenceRun {
         int otherPoints = -1; // -1: the screen not looked at
         QRect band;
         bool bandOffTaskbar = false;
+        // The outer rectangle as the program itself has read it.
+        QRect programOuter;
     };
     Seen see(bool withScreen);
     // What differs from the rules; empty when the window shows what they expect. The screen is
@@ -86,8 +92,9 @@ class PageSequenceRun {
     std::vector<std::string> differences(const Seen& seen) const;
     std::string describe(const Seen& seen) const;
     bool expectShown(const std::string& context);
-    // Sends the desktop's request again while the window manager has not carried it out: it
-    // may meet a request before the state it changes (load), and drops it.
+    // Sends the desktop's request again while it has not shown: the window manager may meet a
+    // request before the state it changes (load), and drop it; a place the program asked before
+    // it heard of the request may undo it.
     bool askUntil(const std::function<bool()>& send, const std::function<bool()>& carriedOut);
 
     PageProject& m_project;

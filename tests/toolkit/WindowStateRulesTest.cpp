@@ -713,6 +713,41 @@ TEST_F(WindowStateRulesTest, ABorderlessWindowReturnedByTheDesktopTakesItsMoves)
     EXPECT_EQ(rules.client(), QRect(101, 140, 320, 240));
 }
 
+// kwin tells no frame extents of a window it has not decorated. A bordered page followed by a
+// borderless one before the window manager read the first page's hints (a loaded machine) is never
+// framed: the window shows as asked once it stands where the page puts it, and the desktop's next
+// move is the desktop's. The same where the bordered page was maximised, and the borderless one
+// returns the window.
+TEST_F(WindowStateRulesTest, AFrameTakenBackBeforeTheWindowManagerDrewItIsNoneOnItsWay) {
+    const std::optional<QMargins> untold;
+    const QRect centred(480, 280, 320, 240);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised in between" : "normal throughout");
+        WindowStateRules fresh;
+        rules = fresh;
+        rules.screenChanged(kScreen);
+        page(centred.size(), false);
+        rules.askVisible(true);
+        rules.takeRequests();
+        EXPECT_TRUE(showsNormal(centred, untold).empty());
+        ASSERT_TRUE(rules.showsAsAsked());
+        if (maximised) {
+            pageBuilt(QSize(400, 300), false, 2);
+            EXPECT_EQ(rules.takeRequests().back(), plain(Kind::Maximise));
+            EXPECT_TRUE(showsMaximised(untold).empty());
+        }
+        pageBuilt(centred.size(), true, maximised ? 2 : 0);
+        pageBuilt(centred.size(), false, 0);
+        rules.takeRequests();
+        if (maximised)
+            EXPECT_EQ(showsNormal({440, 250, 400, 300}, untold), Requests{place(centred)});
+        EXPECT_TRUE(showsNormal(centred, untold).empty());
+        EXPECT_TRUE(rules.showsAsAsked());
+        EXPECT_TRUE(showsNormal({101, 140, 320, 240}, untold).empty());
+        EXPECT_EQ(rules.client(), QRect(101, 140, 320, 240));
+    }
+}
+
 // The desktop moves the window and minimises it before the program reads it again, and a page is
 // built while it is an icon: the page keeps the frame's corner where the desktop put it.
 TEST_F(WindowStateRulesTest, APageBuiltWhileAnIconKeepsTheDesktopsMoveBeforeTheMinimise) {
