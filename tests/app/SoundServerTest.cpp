@@ -80,12 +80,14 @@ constexpr double kSoundLostToleranceMs = 20;
 constexpr double kSoundTwiceToleranceMs = 260;
 // How much of the music of short files is read, the loudest one file of it is (its tones reach
 // 800, and two at once up to 1600), and the longest silence between two files: the player tells
-// its end on its state tick (every 250 ms) after its sound was heard to the end, and the server
-// takes the sound of its streams in blocks of 50 ms, so that the next file's sound starts with
-// the block after the tick's, give or take the files' first and last samples at a zero crossing.
+// its end on its state tick (every 250 ms) after its sound was heard to the end, the next file
+// then opens, and the server takes the sound of its streams in blocks of 50 ms. On a quiet
+// machine the gaps stay under 310 ms; on a busy one the next file's open takes up to some hundred
+// ms more (556 ms in all was seen under the whole suite's load). An end told only once the
+// output's wait for its last sound ran out (1 s) is longer than the bound.
 constexpr int kMusicListReadMs = 4500;
 constexpr int kOneToneLoudest = 1000;
-constexpr double kFileGapMs = 310;
+constexpr double kFileGapMs = 800;
 // The rate of the recording that a movie's flashes and beeps are heard in: the server appends it
 // in blocks of 4096 bytes, here 21 ms. How far the beeps may be heard from where GStreamer's own
 // player has them, at the most; how far apart the earliest and the latest beeps after their
