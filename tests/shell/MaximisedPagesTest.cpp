@@ -74,8 +74,8 @@ class MaximisedPagesWithManager : public ManagedPageTest {
         const auto inItsFrame = [&] { return (placedGeometry(window).y() > 0) == framed; };
         const auto whole = [&] {
             const Shown shown = shownOnScreen(window, kBlue);
-            return fillsScreen(window) && inItsFrame() && shown.otherPoints == 0 &&
-                   shown.labelShown;
+            return window.showsAsAsked() && fillsScreen(window) && inItsFrame() &&
+                   shown.otherPoints == 0 && shown.labelShown;
         };
         waitUntil(whole, kDisplayWaitMs);
         const Shown shown = shownOnScreen(window, kBlue);
@@ -131,7 +131,9 @@ TEST_F(MaximisedPagesWithManager, AMaximisedPageShowsWholeWhateverCameBefore) {
     window.Load();
     ASSERT_TRUE(window.lastBuildSucceeded());
     ASSERT_TRUE(waitManaged(window));
-    ASSERT_TRUE(waitUntil([&] { return fillsScreen(window); }, kDisplayWaitMs));
+    // The first page stands maximised as the program hears it before the pages change.
+    ASSERT_TRUE(
+        waitUntil([&] { return fillsScreen(window) && window.showsAsAsked(); }, kDisplayWaitMs));
 
     const char* pages[] = {"2", "1", "5", "2", "3", "2", "4", "5"};
     for (const char* page : pages) {

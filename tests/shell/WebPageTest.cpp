@@ -138,7 +138,11 @@ TEST(WebPageDisplay, AWebRecordShowsItsLocalFileAndLoadWebNavigatesIt) {
     run("loadWEB***Sepa***Elsewhere***Sepa***Data\\web\\one.html");
     EXPECT_EQ(view->currentAddress(), shown);
     run("loadWEB***Sepa***Site***Sepa***..\\web\\one.html");
-    ASSERT_TRUE(waitUntil([&] { return view->currentAddress() != shown; }));
+    // The address follows the navigation as it starts, the title once its page (the browser's
+    // error page) has come: going back before then would call the navigation off and go back
+    // from the page before it.
+    ASSERT_TRUE(
+        waitUntil([&] { return view->currentAddress() != shown && view->pageTitle() != "two"; }));
     EXPECT_FALSE(view->currentAddress().contains("one.html"))
         << view->currentAddress().toStdString();
     run("loadWEB***Sepa***Site***Sepa***Go Back");
