@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -109,28 +110,63 @@ void pressKeys(const QStringList& keys) {
     EXPECT_TRUE(xdotool(QStringList{"key"} + keys));
 }
 
+namespace {
+
+// Whether process `process` is `ancestor` or runs below it (a program started through a wrapper
+// that runs it as a child, a sound server's runner among them).
+bool runsBelow(qint64 process, qint64 ancestor) {
+    for (int depth = 0; process > 1 && depth < 64; ++depth) {
+        if (process == ancestor) return true;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const QByteArray line = stat.readAll();
+        const qsizetype nameEnd = line.lastIndexOf(')');
+        if (nameEnd < 0) return false;
+        const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+        if (fields.size() < 2) return false;
+        process = fields[1].toLongLong();
+    }
+    return process == ancestor;
+}
+
+// The first of the windows (xdotool's list) whose process is `pid` or runs below it.
+QString windowOfProcess(const QString& program, const QString& windows, qint64 pid) {
+    for (const QString& line : windows.split('\n', Qt::SkipEmptyParts)) {
+        const QString window = line.trimmed();
+        QProcess owner;
+        owner.start(program, {"getwindowpid", window});
+        if (!owner.waitForFinished(kEventWaitMs) || owner.exitCode() != 0) continue;
+        if (runsBelow(owner.readAllStandardOutput().trimmed().toLongLong(), pid)) return window;
+    }
+    return {};
+}
+
+} // namespace
+
 QString waitProgramWindow(qint64 pid, const QString& title, int timeoutMs) {
     const QString program = QStandardPaths::findExecutable("xdotool");
     EXPECT_FALSE(program.isEmpty()) << "xdotool is missing: run scripts/setup";
     if (program.isEmpty()) return {};
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        // The search waits until the window shows. xdotool ends with an error when a window it
-        // reads is destroyed meanwhile (a program makes and drops windows as it starts): the
-        // search is then made again, while the process runs.
+        // The search waits until a window of the title shows; of those, the one of the process
+        // (or of a process it started) is taken: a window of the same title that an earlier
+        // program left on the screen as it ended is not. xdotool ends with an error when a
+        // window it reads is destroyed meanwhile (a program makes and drops windows as it
+        // starts): the search is then made again, while the process runs.
         QProcess search;
-        search.start(program, {"search", "--sync", "--onlyvisible", "--pid", QString::number(pid),
-                               "--name", "^" + title + "$"});
+        search.start(program, {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
         if (!search.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())))) {
             search.kill();
             search.waitForFinished(5000);
             return {};
         }
-        const QString window =
-            QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
-        if (search.exitStatus() == QProcess::NormalExit && search.exitCode() == 0 &&
-            !window.isEmpty())
-            return window;
+        if (search.exitStatus() == QProcess::NormalExit && search.exitCode() == 0) {
+            const QString window =
+                windowOfProcess(program, QString::fromLatin1(search.readAllStandardOutput()), pid);
+            if (!window.isEmpty()) return window;
+        }
         if (::kill(pid_t(pid), 0) != 0) return {};
         QThread::msleep(50);
     }
