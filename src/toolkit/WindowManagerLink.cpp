@@ -308,6 +308,15 @@ void askPlaced(WId window, const QRect& client) {
     xcb_flush(link);
 }
 
+void askSized(WId window, QSize size) {
+    xcb_connection_t* link = X11Display::connection();
+    if (link == nullptr || window == 0 || size.isEmpty()) return;
+    const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+    xcb_configure_window(link, xcb_window_t(window),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(link);
+}
+
 void askRestored(WId window) {
     xcb_connection_t* link = X11Display::connection();
     if (link == nullptr) return;

@@ -49,6 +49,10 @@ void map(WId window);
 // makes the place the client area's).
 void askPlaced(WId window, const QRect& client);
 
+// Asks for the window's client area at that size where the window manager keeps the window: the
+// request names no place, so that it undoes no move the window manager has still to carry out.
+void askSized(WId window, QSize size);
+
 // Keeps the hints of an ordinary window that the toolkit narrows: they let the window manager
 // carry out what the program does to the window (maximise, minimise) also where its frame shows
 // no button for it (the toolkit allows only what its buttons show), and the window's type is a

@@ -284,6 +284,16 @@ void WindowStateOwner::carryOut(const WindowRequest& request) {
         }
         break;
     }
+    case WindowRequest::Kind::Resize:
+        // The toolkit would send its own idea of the place with the size, which can be a place
+        // the window manager has since moved the window from: the window manager is asked for the
+        // size alone, and the toolkit follows what it shows. The window's hints hold it at the
+        // size already.
+        if (managed() && m_window.isVisible())
+            WindowManagerLink::askSized(id, request.client.size());
+        else
+            placeWidget(QRect(m_window.geometry().topLeft(), request.client.size()));
+        break;
     case WindowRequest::Kind::Unmap:
         m_unmappedWindow = id;
         m_window.QWidget::setVisible(false);

@@ -202,6 +202,7 @@ void WindowStateRules::askVisible(bool visible) {
     dropPendingPlace();
     m_framePending = false;
     m_refitDue = false;
+    m_sizeGivenBackAt.reset();
     if (!visible) {
         m_withdrawn = false;
         m_placedHidden.reset();
@@ -290,16 +291,28 @@ void WindowStateRules::followReport(const ShownWindow& shown) {
         // window was minimised before the move's size was told). Away from every place asked
         // for, the move was the desktop's, and the window stays where it was put.
         const QPoint shownAt = shown.client.topLeft();
-        if (std::none_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),
-                         [&](const QRect& place) { return place.topLeft() == shownAt; }))
-            standWhereShown(shown.client);
+        const bool atPlaceAsked =
+            std::any_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),
+                        [&](const QRect& place) { return place.topLeft() == shownAt; });
         dropPendingPlace();
-        m_placeDue = true;
+        m_sizeGivenBackAt = shown.client;
+        if (atPlaceAsked) {
+            m_placeDue = true;
+        } else {
+            // The desktop may move the window on before the window manager takes the size back
+            // (a pager sends a burst of moves as its user drags): the size alone is given back,
+            // where the window manager keeps the window, never with a place read on the way.
+            standWhereShown(shown.client);
+            m_placedTarget = normal();
+            request(WindowRequest::Kind::Resize, normal());
+        }
     } else if (wasManaged && (!stateChanged || restored || minimised) && !placedElsewhere) {
         followMove(before, shown);
     }
-    if (shown.managed == ShownWindow::Managed::Normal && !shown.maximised)
+    if (shown.managed == ShownWindow::Managed::Normal && !shown.maximised) {
         m_normalSizeShown = shown.client.size();
+        if (m_normalSizeShown == m_size) m_sizeGivenBackAt.reset();
+    }
 }
 
 bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
@@ -330,12 +343,18 @@ bool WindowStateRules::placeAnsweredElsewhere(const ShownWindow& before,
 bool WindowStateRules::heldSizeLost(const ShownWindow& before, const ShownWindow& shown,
                                     bool restored) const {
     // The window showed the size it is held at (last in the normal state, for a window back from
-    // the icon), and shows another that no place asked for; a frame on its way or drawn anew and
-    // a place due move and size the window anew as it is, and a window on its way from another
-    // size (a return from the maximised state) passes through sizes of the window manager's own.
+    // the icon), or the size it was last given its size back from (the desktop's next move can
+    // come before the window manager gives the size back), and shows another that no place asked
+    // for; a frame on its way or drawn anew and a place due move and size the window anew as it
+    // is, and a window on its way from another size (a return from the maximised state) passes
+    // through sizes of the window manager's own. A size is given back once where the window
+    // shows it, so that a window manager that keeps a size of its own is not asked without end.
+    const bool showedHeld = m_normalSizeShown == m_size ||
+                            (m_sizeGivenBackAt && m_normalSizeShown == m_sizeGivenBackAt->size());
     if (!m_sizeHeld || !showsNormal() || maximisedWanted() || m_framePending || m_placeDue ||
         (before.managed != ShownWindow::Managed::Normal && !restored) || before.maximised ||
-        frameCorner(before.frame) != frameCorner(shown.frame) || m_normalSizeShown != m_size)
+        frameCorner(before.frame) != frameCorner(shown.frame) || !showedHeld ||
+        shown.client == m_sizeGivenBackAt)
         return false;
     const QSize size = shown.client.size();
     return size != m_size && std::none_of(m_placesOnTheirWay.begin(), m_placesOnTheirWay.end(),

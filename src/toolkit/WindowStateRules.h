@@ -37,6 +37,9 @@ struct WindowRequest {
         // Map the hidden window at `client`, in the normal state; or withdraw it.
         Map,
         Unmap,
+        // Give the client area the size of `client` where the window manager keeps the window: a
+        // place sent with the size could be older than moves it has still to carry out.
+        Resize,
     };
     Kind kind;
     QRect client;
@@ -205,6 +208,8 @@ class WindowStateRules {
     bool m_placeDue = false;
     // Where a hidden window was last put.
     std::optional<QRect> m_placedHidden;
+    // Where the window showed when its held size was last given back, until it shows that size.
+    std::optional<QRect> m_sizeGivenBackAt;
 
     std::vector<WindowRequest> m_requests;
 };

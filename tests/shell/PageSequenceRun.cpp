@@ -68,6 +68,10 @@ SequenceStep moveTo(QPoint corner) {
     return {SequenceStep::DesktopMove, 0, corner};
 }
 
+SequenceStep burstTo(QPoint corner, int moves, int gapMs) {
+    return {SequenceStep::DesktopBurst, 0, corner, moves, gapMs};
+}
+
 std::string stepText(const SequenceStep& step) {
     switch (step.action) {
     case SequenceStep::Go:
@@ -86,6 +90,9 @@ std::string stepText(const SequenceStep& step) {
         return "the desktop's un-maximise";
     case SequenceStep::DesktopMove:
         return "the desktop's move to " + pointText(step.corner);
+    case SequenceStep::DesktopBurst:
+        return "the desktop's " + std::to_string(step.moves) + " moves " +
+               std::to_string(step.gapMs) + " ms apart to " + pointText(step.corner);
     }
     return "?";
 }
@@ -198,34 +205,61 @@ bool PageSequenceRun::perform(const SequenceStep& next) {
         }
         m_expected.desktopUnmaximised();
         break;
-    case SequenceStep::DesktopMove: {
-        // The window manager carries the move out, but the program can put the window back by a
-        // place it asked before it heard of the move, in answer to what the window manager did
-        // just before (fluxbox draws a held window's frame anew a moment after it returns it
-        // from the maximised state, and the program centres the window in it again): the
-        // desktop moves the window again, as its user would, until the program has read it
-        // where it was moved. A window that the program always puts back is never read there.
-        bool sent = true;
-        const auto movedThere = [&] {
-            const Seen seen = see(false);
-            return keptOnScreenFrom(seen.outer, seen.frame, next.corner) &&
-                   seen.programOuter == seen.outer && m_window.showsAsAsked();
-        };
-        askUntil(
-            [&] {
-                sent = moveThroughDesktop(m_window, next.corner);
-                return sent;
-            },
-            movedThere);
-        if (!sent) {
-            ADD_FAILURE() << context << ": the request is not sent";
-            return false;
-        }
+    case SequenceStep::DesktopMove:
+        if (!moveOnce(next, context)) return false;
+        m_expected.movedTo(next.corner);
+        break;
+    case SequenceStep::DesktopBurst:
+        if (!burst(next, context)) return false;
         m_expected.movedTo(next.corner);
         break;
     }
-    }
     return expectShown(context);
+}
+
+bool PageSequenceRun::moveOnce(const SequenceStep& next, const std::string& context) {
+    // The program reads the move where the window manager put the window. A window manager that
+    // met the move before it could carry it out (load) dropped it, and the move is sent again;
+    // one that carried it out leaves the window there, and a program that put it back fails.
+    const auto movedThere = [&] {
+        const Seen seen = see(false);
+        return keptOnScreenFrom(seen.outer, seen.frame, next.corner) &&
+               seen.programOuter == seen.outer && m_window.showsAsAsked();
+    };
+    framePlacesSince(m_window);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!moveThroughDesktop(m_window, next.corner)) {
+            ADD_FAILURE() << context << ": the request is not sent";
+            return false;
+        }
+        if (waitUntil(movedThere, kDisplayWaitMs / 10)) return true;
+        const QMargins frame = serverFrameExtents(m_window).value_or(QMargins());
+        for (const QRect& place : framePlacesSince(m_window)) {
+            if (!keptOnScreenFrom(place, frame, next.corner)) continue;
+            ADD_FAILURE() << context << ": the window manager put the window at " << rectText(place)
+                          << ", and the program did not keep it there, " << describe(see(false));
+            return false;
+        }
+    }
+    ADD_FAILURE() << context << ": the window manager never carried the move out, "
+                  << describe(see(false));
+    return false;
+}
+
+bool PageSequenceRun::burst(const SequenceStep& next, const std::string& context) {
+    // A pager sends its moves as its user drags, whatever the window manager and the program
+    // have done with the ones before: the program runs on between them, as another client's
+    // requests leave it to.
+    const QPoint from = see(false).outer.topLeft();
+    for (int move = 1; move <= next.moves; ++move) {
+        const QPoint corner = from + (next.corner - from) * move / next.moves;
+        if (!moveThroughDesktop(m_window, corner)) {
+            ADD_FAILURE() << context << ": the request is not sent";
+            return false;
+        }
+        if (next.gapMs > 0) settle(next.gapMs);
+    }
+    return true;
 }
 
 PageSequenceRun::Seen PageSequenceRun::see(bool withScreen) {

@@ -27,15 +27,21 @@ struct SequenceStep {
         DesktopMaximise,   // the desktop maximises it
         DesktopUnmaximise, // the desktop returns it from the maximised state
         DesktopMove,       // the desktop moves its outer corner to `corner`
+        // The desktop moves it `moves` times in a row, `gapMs` apart, in even steps from where it
+        // stands to `corner`, as a pager does while its user drags the window's thumbnail.
+        DesktopBurst,
     };
     Action action = Go;
     int page = 0;
     QPoint corner;
+    int moves = 0;
+    int gapMs = 0;
 };
 
 SequenceStep go(int page);
 SequenceStep step(SequenceStep::Action action);
 SequenceStep moveTo(QPoint corner);
+SequenceStep burstTo(QPoint corner, int moves, int gapMs);
 std::string stepText(const SequenceStep& step);
 
 // Runs a sequence of steps on the main window of a project of one-coloured pages, under a window
@@ -93,9 +99,13 @@ class PageSequenceRun {
     std::string describe(const Seen& seen) const;
     bool expectShown(const std::string& context);
     // Sends the desktop's request again while it has not shown: the window manager may meet a
-    // request before the state it changes (load), and drop it; a place the program asked before
-    // it heard of the request may undo it.
+    // request before the state it changes (load), and drop it.
     bool askUntil(const std::function<bool()>& send, const std::function<bool()>& carriedOut);
+    // The desktop's move to `corner`, sent again only while the window manager has not carried it
+    // out: false, with the test failed, where it had and the program put the window back.
+    bool moveOnce(const SequenceStep& step, const std::string& context);
+    // The desktop's burst of moves, sent once, ending at `corner`.
+    bool burst(const SequenceStep& step, const std::string& context);
 
     PageProject& m_project;
     std::vector<SequencePage> m_pages;

@@ -138,6 +138,17 @@ std::vector<SequenceRow> rows() {
          {page(kRed, "0", "2", kMiddle)},
          {moveTo({491, 26}), step(SequenceStep::Min), step(SequenceStep::DesktopRestore),
           moveTo({137, 83}), step(SequenceStep::Min), step(SequenceStep::DesktopRestore)}},
+        // A pager sends a burst of moves as its user drags the window's thumbnail: the page ends
+        // where the last move put it, at its size (fluxbox adds the title's height to a held
+        // window at each move), its title bar's band above it.
+        {"ABurstOfTheDesktopsMovesLeavesABorderedPageAtTheLast",
+         {page(kRed, "0", "2", kMiddle)},
+         {burstTo({200, 150}, 60, 0), burstTo({500, 300}, 5, 20), burstTo({120, 90}, 60, 0)}},
+        {"ABurstOfTheDesktopsMovesLeavesABorderedPageAtTheLastUnderItsTitleBar",
+         {page(kRed, "0", "2", kMiddle)},
+         {burstTo({200, 150}, 60, 0), burstTo({500, 300}, 5, 20), burstTo({120, 90}, 60, 0),
+          moveTo({300, 200})},
+         true},
         // A bordered page asks to be maximised.
         {"ABorderedPageIsMaximised",
          {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "2", kLarge)},

@@ -11,10 +11,11 @@ namespace korvane {
 
 void PrintTo(const WindowRequest& request, std::ostream* out) {
     static const char* const kinds[] = {"Place",   "Maximise", "Unmaximise", "Minimise",
-                                        "Restore", "Map",      "Unmap"};
+                                        "Restore", "Map",      "Unmap",      "Resize"};
     const QRect& r = request.client;
     *out << kinds[int(request.kind)];
-    if (request.kind == WindowRequest::Kind::Place || request.kind == WindowRequest::Kind::Map)
+    if (request.kind == WindowRequest::Kind::Place || request.kind == WindowRequest::Kind::Map ||
+        request.kind == WindowRequest::Kind::Resize)
         *out << " " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
@@ -30,6 +31,9 @@ const QMargins kFrame(1, 20, 1, 1);
 
 WindowRequest place(QRect client) {
     return {Kind::Place, client};
+}
+WindowRequest resize(QRect client) {
+    return {Kind::Resize, client};
 }
 WindowRequest plain(Kind kind) {
     return {kind, {}};
@@ -583,7 +587,7 @@ TEST_F(WindowStateRulesTest, AWindowMovedByTheDesktopStaysWhereItWasPut) {
     // A window held at one size keeps it where the desktop moved it, also when the desktop's
     // move changed its size (fluxbox's move for a pager adds the title's height).
     rules.holdSize(true);
-    EXPECT_EQ(showsNormal({201, 140, 600, 419}, kFrame), Requests{place({201, 140, 600, 400})});
+    EXPECT_EQ(showsNormal({201, 140, 600, 419}, kFrame), Requests{resize({201, 140, 600, 400})});
     EXPECT_TRUE(showsNormal({201, 140, 600, 400}, kFrame).empty());
     EXPECT_TRUE(showsNormal({301, 140, 600, 400}, kFrame).empty());
     EXPECT_EQ(rules.client(), QRect(301, 140, 600, 400));
@@ -610,7 +614,7 @@ TEST_F(WindowStateRulesTest, AHeldPageResizedByAMoveOnTheWayGetsItsSizeBack) {
     rules.holdSize(true);
     rules.askOuterPlace({384, 326});
     EXPECT_EQ(rules.takeRequests(), Requests{place({385, 346, 400, 300})});
-    EXPECT_EQ(showsNormal({492, 46, 400, 319}, kFrame), Requests{place({492, 46, 400, 300})});
+    EXPECT_EQ(showsNormal({492, 46, 400, 319}, kFrame), Requests{resize({492, 46, 400, 300})});
     EXPECT_TRUE(showsNormal({492, 46, 400, 300}, kFrame).empty());
     EXPECT_TRUE(rules.showsAsAsked());
     EXPECT_EQ(rules.outer().topLeft(), QPoint(491, 26));
@@ -642,6 +646,31 @@ TEST_F(WindowStateRulesTest, AHeldPageResizedByAMoveOnTheWayGetsItsSizeBack) {
     EXPECT_EQ(rules.outer().topLeft(), QPoint(100, 120));
 }
 
+// A pager sends a burst of moves as its user drags the window's thumbnail, and fluxbox adds the
+// title's height to a held page at each move: the window manager carries out moves the program
+// has not read yet, before it takes the size back. Only the size is given back, each time the
+// window shows another, and the window ends where the desktop's last move put it.
+TEST_F(WindowStateRulesTest, AHeldPageMovedByABurstOfTheDesktopsMovesEndsAtTheLastAtItsSize) {
+    framedPageShownCentred();
+    rules.holdSize(true);
+    EXPECT_EQ(showsNormal({101, 120, 400, 319}, kFrame), Requests{resize({101, 120, 400, 300})});
+    // Two more moves came before the size went back, each a title's height taller.
+    EXPECT_EQ(showsNormal({121, 140, 400, 357}, kFrame), Requests{resize({121, 140, 400, 300})});
+    // A window manager that keeps a size of its own is asked once where it shows it.
+    EXPECT_TRUE(showsNormal({121, 140, 400, 357}, kFrame).empty());
+    // The size came back, and the next moves of the burst took it away again.
+    EXPECT_TRUE(showsNormal({121, 140, 400, 300}, kFrame).empty());
+    EXPECT_EQ(showsNormal({161, 180, 400, 338}, kFrame), Requests{resize({161, 180, 400, 300})});
+    // The last move came after the last size asked for.
+    EXPECT_TRUE(showsNormal({171, 190, 400, 300}, kFrame).empty());
+    EXPECT_TRUE(rules.showsAsAsked());
+    EXPECT_EQ(rules.client(), QRect(171, 190, 400, 300));
+    EXPECT_EQ(rules.outer().topLeft(), QPoint(170, 170));
+    // A later page of another size keeps the frame's corner where the desktop put it.
+    page(QSize(600, 400), true, false);
+    EXPECT_EQ(rules.takeRequests(), Requests{place({171, 190, 600, 400})});
+}
+
 // A held page moved by the desktop and minimised by "min" before the window manager told the size
 // its move gave (fluxbox adds the title's height to a pager's move): the size shows as the desktop
 // restores the window, and the window is given its size back where the desktop put it.
@@ -652,7 +681,7 @@ TEST_F(WindowStateRulesTest, AHeldPageResizedByAMoveAsItWentToTheIconGetsItsSize
     rules.askState(1);
     EXPECT_EQ(rules.takeRequests(), Requests{plain(Kind::Minimise)});
     EXPECT_TRUE(shows(Managed::Iconic, false, {492, 46, 400, 319}, kFrame).empty());
-    EXPECT_EQ(showsNormal({492, 46, 400, 319}, kFrame), Requests{place({492, 46, 400, 300})});
+    EXPECT_EQ(showsNormal({492, 46, 400, 319}, kFrame), Requests{resize({492, 46, 400, 300})});
     EXPECT_TRUE(showsNormal({492, 46, 400, 300}, kFrame).empty());
     EXPECT_TRUE(rules.showsAsAsked());
     EXPECT_EQ(rules.state(), 0);

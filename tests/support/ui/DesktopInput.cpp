@@ -313,6 +313,54 @@ uint32_t parentWindow(QWidget& window) {
     return tree ? tree->parent : 0;
 }
 
+namespace {
+
+// The window's ancestor whose parent is the root window: the frame the window manager moves.
+xcb_window_t outermostFrame(xcb_connection_t* link, xcb_window_t window) {
+    // Frames nest a few levels deep: the bound only ends a tree that a broken server would give.
+    for (int depth = 0; depth < 16; ++depth) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(link, xcb_query_tree(link, window), nullptr), &std::free);
+        if (!tree || tree->parent == tree->root || tree->parent == XCB_NONE) break;
+        window = tree->parent;
+    }
+    return window;
+}
+
+} // namespace
+
+std::vector<QRect> framePlacesSince(QWidget& window) {
+    static std::vector<xcb_window_t> watched;
+    xcb_connection_t* link = desktopLink();
+    const xcb_window_t id = windowId(window);
+    if (link == nullptr || id == XCB_NONE) return {};
+    // A page that changes the border can give the window a new frame: each is watched.
+    const xcb_window_t frame = outermostFrame(link, id);
+    if (std::find(watched.begin(), watched.end(), frame) == watched.end()) {
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(link, frame, XCB_CW_EVENT_MASK, &mask);
+        // Read once the server has taken the selection: what came before it is not told.
+        std::free(xcb_get_input_focus_reply(link, xcb_get_input_focus(link), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(link))
+            std::free(event);
+        watched.push_back(frame);
+        return {};
+    }
+    std::free(xcb_get_input_focus_reply(link, xcb_get_input_focus(link), nullptr));
+    std::vector<QRect> places;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(link)) {
+        if ((event->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY) {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            const int border = configure->border_width;
+            if (configure->window == frame)
+                places.emplace_back(configure->x, configure->y, configure->width + 2 * border,
+                                    configure->height + 2 * border);
+        }
+        std::free(event);
+    }
+    return places;
+}
+
 QRect placedOuterGeometry(QWidget& window) {
     return placedGeometry(window).marginsAdded(serverFrameExtents(window).value_or(QMargins()));
 }

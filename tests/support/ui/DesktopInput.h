@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -52,6 +53,13 @@ bool unmaximiseThroughDesktop(QWidget& window);
 // The desktop moves the window, as a pager does: the window manager's request to put the
 // window's outer top-left corner (its frame's) at a point of the screen.
 bool moveThroughDesktop(QWidget& window, QPoint outerTopLeft);
+
+// The outer rectangles the window manager gave the window's outermost frame (the window's
+// ancestor on the root window, or the window itself where it has none) since the last call, in
+// the order the server told them, read through the desktop's connection: a place the window
+// stood at for a moment is seen though it has moved on since. A call on a window not watched
+// yet starts watching it and gives nothing.
+std::vector<QRect> framePlacesSince(QWidget& window);
 
 // The window manager's state of the window (WM_STATE): 0 withdrawn, 1 normal, 3 iconic; -1 when
 // the window has none or there is no display.
