@@ -1,6 +1,7 @@
 #include "windows/PageTransitionCanvas.h"
 
 #include "controls/media/TransitionEngine.h"
+#include "toolkit/WindowServerBackground.h"
 #include "windows/WindowCapture.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,9 @@ void PageTransitionCanvas::holdDrawing() {
     m_drawingHeld = true;
     m_heldWindow = platformWindow;
     platformWindow->installEventFilter(this);
+    // What the window system shows of the window before the window draws (a part it grows by,
+    // until its exposure is drawn) is the cover too, not what lay there.
+    WindowServerBackground::setDrawnOut(*m_window, m_image);
 }
 
 void PageTransitionCanvas::releaseDrawing() {
@@ -87,6 +91,7 @@ void PageTransitionCanvas::releaseDrawing() {
     m_drawingHeld = false;
     if (m_heldWindow) m_heldWindow->removeEventFilter(this);
     m_heldWindow = nullptr;
+    WindowServerBackground::clear(*m_window);
     m_window->setUpdatesEnabled(true);
     // The marked area asks for no drawing of its own: the window is told to draw it.
     QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);

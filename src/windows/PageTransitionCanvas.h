@@ -18,7 +18,9 @@ class TransitionEngine;
 // page's edge is drawn out over what lies beyond its picture. While it covers the window, the
 // window draws nothing but the cover, and that only when the window system asks for it: the
 // screen already shows the old page, and drawing a page under construction, hidden as it is,
-// cost more than building it on a page of thousands of objects.
+// cost more than building it on a page of thousands of objects. The window system fills what it
+// shows of the window before the window draws (the part a growing window grows by) with the
+// cover too, its edge drawn out, not with what lay under the window.
 class PageTransitionCanvas : public QWidget {
     Q_OBJECT
   public:

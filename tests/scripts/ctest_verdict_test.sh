@@ -4,7 +4,8 @@
 # holds, here the skip markers of a child copy it prints), aborts, crashes, runs out of time, ends
 # the program before its cases did (with 0, or with the skip code), or whose filter names no case
 # is Failed. A case that runs cases in child copies judges each copy so. Whatever way a case ended,
-# timed out too, it leaves no file of its runner in the build. Builds a program of such cases with
+# timed out too, it leaves no file of its runner in the build, and nothing in the temporary folder
+# (the cases leave files there, as a program killed by its case does). Builds a program of such cases with
 # the suite's discovery and reads what ctest says of each.
 set -euo pipefail
 repo="$1"
@@ -19,9 +20,11 @@ if ! { cmake -S "$repo/tests/scripts/ctest_verdict" -B "$work" "${generator[@]}"
 fi
 # The case that runs out of time runs alone, with a short time; the others with a generous one.
 status=0
-(cd "$work" && ctest -E 'Verdicts\.RunsOutOfTime' --timeout 600 >"$work/ctest.log" 2>&1) ||
-  status=$?
-(cd "$work" && ctest -R 'Verdicts\.RunsOutOfTime' --timeout 5 >>"$work/ctest.log" 2>&1) || true
+mkdir "$work/tmp"
+(cd "$work" && TMPDIR="$work/tmp" ctest -E 'Verdicts\.RunsOutOfTime' --timeout 600 \
+  >"$work/ctest.log" 2>&1) || status=$?
+(cd "$work" && TMPDIR="$work/tmp" ctest -R 'Verdicts\.RunsOutOfTime' --timeout 5 \
+  >>"$work/ctest.log" 2>&1) || true
 # A case's line of ctest's progress, e.g. "Test #3: Verdicts.Aborts ....***Exception: ..." or
 # "Test #1: Verdicts.Passes ......   Passed".
 verdict() { grep -E "Test +#[0-9]+: Verdicts\.$1 " "$work/ctest.log" || true; }
@@ -72,5 +75,12 @@ for _ in $(seq 50); do [ -z "$(marks)" ] && break; sleep 0.2; done
 if [ -n "$(marks)" ]; then
   echo "FAILED: the cases left their runner's files in the build: $(marks)"; failed=1
 fi
+# The same holds for what the cases left in the temporary folder.
+leftovers() { find "$work/tmp" -mindepth 1 -maxdepth 1 -printf '%f ' 2>/dev/null; }
+for _ in $(seq 50); do [ -z "$(leftovers)" ] && break; sleep 0.2; done
+if [ -n "$(leftovers)" ]; then
+  echo "FAILED: the cases left files in the temporary folder: $(leftovers)"; failed=1
+fi
+chmod -R u+rwx "$work/tmp" 2>/dev/null || true
 if [ "$failed" -ne 0 ]; then cat "$work/ctest.log"; exit 1; fi
 echo "ctest reports each case as it ended: passed, skipped by itself, failed in each way"

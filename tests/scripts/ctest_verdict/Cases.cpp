@@ -2,6 +2,7 @@
 #include "support/TestVerdict.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 
@@ -13,7 +14,26 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace {
+
+// Leaves files in the case's temporary folder, one of them in a read-only folder, as a program
+// killed before it could remove them does.
+void leaveTemporaryFiles() {
+    const QString folder = QDir::temp().filePath(QStringLiteral("left-by-%1").arg(::getpid()));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/read-only")));
+    for (const QString& name : {QStringLiteral("/file"), QStringLiteral("/read-only/file")}) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left behind");
+    }
+    QFile::setPermissions(folder + QStringLiteral("/read-only"),
+                          QFile::ReadOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
 TEST(Verdicts, Passes) {
+    leaveTemporaryFiles();
     EXPECT_EQ(2 + 2, 4);
 }
 
@@ -43,11 +63,13 @@ TEST(Verdicts, Aborts) {
 }
 
 TEST(Verdicts, Crashes) {
+    leaveTemporaryFiles();
     std::raise(SIGSEGV);
 }
 
 // Sleeps until it is killed; says who it is first, so that the script can see that it was.
 TEST(Verdicts, RunsOutOfTime) {
+    leaveTemporaryFiles();
     QFile pid(QStringLiteral("runs-out-of-time.pid"));
     ASSERT_TRUE(pid.open(QIODevice::WriteOnly));
     pid.write(QByteArray::number(qint64(::getpid())));

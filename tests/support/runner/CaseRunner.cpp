@@ -16,6 +16,10 @@
 // ctest kills the runner and the program with it when the case runs out of time, by SIGKILL, which
 // the runner cannot catch; the program is also killed when the runner ends first. A watcher of the
 // runner's own, which ctest does not kill, removes the file once both have ended, whatever way.
+//
+// Each case gets a temporary folder of its own (TMPDIR), which the program and every program it
+// starts write into, and which goes with the case in the same way: a program killed by its case,
+// or by ctest, never removes its temporary files itself, and a suite's runs would pile them up.
 
 #include "support/TestVerdict.h"
 
@@ -27,6 +31,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -43,6 +48,12 @@ void passOn(int signal) {
     if (g_program > 0) ::kill(pid_t(g_program), signal);
 }
 
+// The temporary folder the runner was given.
+std::string temporaryFolder() {
+    const char* given = std::getenv("TMPDIR");
+    return given != nullptr && given[0] != '\0' ? given : "/tmp";
+}
+
 // The premature-exit file, made in the case's working folder (the build's), else in the
 // temporary folder. -1 when neither takes it.
 int makeMark(std::string& path) {
@@ -51,10 +62,34 @@ int makeMark(std::string& path) {
         std::free(folder);
         if (const int file = ::mkstemp(path.data()); file >= 0) return file;
     }
-    const char* temporary = std::getenv("TMPDIR");
-    path = std::string(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp") +
-           "/korvane-case-XXXXXX";
+    path = temporaryFolder() + "/korvane-case-XXXXXX";
     return ::mkstemp(path.data());
+}
+
+// The case's temporary folder, made in the temporary folder the runner was given; empty when none
+// could be made (the case then uses that folder itself).
+std::string makeCaseTemporary() {
+    std::string path = temporaryFolder() + "/korvane-case-tmp-XXXXXX";
+    return ::mkdtemp(path.data()) != nullptr ? path : std::string();
+}
+
+// Removes the folder at `path` with all it holds, also what a case made read-only; follows no
+// link and stays on the folder's file system.
+void removeTree(const std::string& path) {
+    if (path.empty()) return;
+    const auto openUp = [](const char* entry, const struct stat* info, int kind, FTW*) {
+        if (kind == FTW_D || kind == FTW_DNR) ::chmod(entry, (info->st_mode & 07777) | S_IRWXU);
+        return 0;
+    };
+    const auto remove = [](const char* entry, const struct stat*, int kind, FTW*) {
+        if (kind == FTW_DP || kind == FTW_D || kind == FTW_DNR)
+            ::rmdir(entry);
+        else
+            ::unlink(entry);
+        return 0;
+    };
+    ::nftw(path.c_str(), openUp, 16, FTW_PHYS | FTW_MOUNT);
+    ::nftw(path.c_str(), remove, 16, FTW_PHYS | FTW_MOUNT | FTW_DEPTH);
 }
 
 // Waits until `process` has ended (a zombie counts), when the system can say so.
@@ -71,14 +106,14 @@ void waitEnded(pid_t process) {
 #endif
 }
 
-// Starts the watcher that removes the file at `mark` once the runner has ended and the program
-// too, also when ctest kills both when the case runs out of time. ctest kills the runner and the
-// processes whose parent it is; the watcher is a grandchild, whose parent ends at once, so it is
-// not among them. The runner holds the write end of a pipe that it gives the watcher, and sends
-// the program's id through it, then a byte once it has reaped the program (whose id may then
-// name another process): the pipe reads to its end when the runner has ended. Gives the write
-// end, -1 when no watcher could be started (the file is then removed only by the runner).
-int startWatcher(const std::string& mark) {
+// Starts the watcher that removes the file at `mark` and the folder at `temporary` once the runner
+// has ended and the program too, also when ctest kills both when the case runs out of time. ctest
+// kills the runner and the processes whose parent it is; the watcher is a grandchild, whose parent
+// ends at once, so it is not among them. The runner holds the write end of a pipe that it gives the
+// watcher, and sends the program's id through it, then a byte once it has reaped the program (whose
+// id may then name another process): the pipe reads to its end when the runner has ended. Gives the
+// write end, -1 when no watcher could be started (the file is then removed only by the runner).
+int startWatcher(const std::string& mark, const std::string& temporary) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
     const pid_t middle = ::fork();
@@ -109,6 +144,7 @@ int startWatcher(const std::string& mark) {
         }
         if (got == ssize_t(sizeof program) && program > 0 && !reaped) waitEnded(program);
         ::unlink(mark.c_str());
+        removeTree(temporary);
         std::_Exit(0);
     }
     ::close(pipeEnds[0]);
@@ -148,13 +184,16 @@ int main(int argc, char** argv) {
     }
     ::close(markFile);
     ::setenv("TEST_PREMATURE_EXIT_FILE", mark.c_str(), 1);
-    const int watcher = startWatcher(mark);
+    const std::string temporary = makeCaseTemporary();
+    if (!temporary.empty()) ::setenv("TMPDIR", temporary.c_str(), 1);
+    const int watcher = startWatcher(mark, temporary);
 
     const pid_t runner = ::getpid();
     const pid_t program = ::fork();
     if (program < 0) {
         std::fprintf(stderr, "%s: cannot start %s: %s\n", argv[0], argv[1], std::strerror(errno));
         ::unlink(mark.c_str());
+        removeTree(temporary);
         return 2;
     }
     if (program == 0) {
@@ -181,6 +220,7 @@ int main(int argc, char** argv) {
         if (errno != EINTR) {
             std::fprintf(stderr, "%s: lost %s: %s\n", argv[0], argv[1], std::strerror(errno));
             ::unlink(mark.c_str());
+            removeTree(temporary);
             return 2;
         }
     }
@@ -189,6 +229,7 @@ int main(int argc, char** argv) {
     }
     const bool endedEarly = ::access(mark.c_str(), F_OK) == 0;
     ::unlink(mark.c_str());
+    removeTree(temporary);
     if (WIFSIGNALED(status)) endBy(WTERMSIG(status));
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     if (!endedEarly) return code;
