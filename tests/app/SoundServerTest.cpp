@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -110,16 +111,17 @@ constexpr int kPitchReadMs = 200;
 // begin, and the name of the streaming thread its demuxer holds.
 const QByteArray kHeldMediaMagic = "KORVANE-HELD-MEDIA";
 const QByteArray kHeldThreadName = "korvane-held";
-// While no stream plays the server writes its output a block of 256 ms at a time, and mixes a
-// stream that starts in from its next block on.
-constexpr qint64 kIdleBlockBytes = qint64(kRate) / 1000 * 256 * 2;
-constexpr int kIdleBlockMs = 256;
-// How long a program stays at rest before the first click is made: longer than any pause
-// between two steps of its start.
-constexpr int kRestMs = 300;
-// How many later clicks the first one is compared with, and in how many runs of the program.
+// The clicks' recording: at this rate the server writes its output 4096 bytes (32 ms) at a time,
+// also while no stream plays, and mixes a stream that starts in from its next block on. How many
+// later clicks a click made while the sound system loads is compared with, and how many blocks
+// later than the latest of them it may be heard after the load has ended: the run's first play
+// loads GStreamer's elements and opens the run's first output meanwhile, which later plays find
+// done (2 blocks more on a quiet machine, up to 10 beside eight busy loops).
+constexpr int kClickRate = 64000;
+constexpr qint64 kClickBlockBytes = 4096;
+constexpr int kClickBlockMs = 32;
 constexpr int kLaterClicks = 3;
-constexpr int kFirstClickRuns = 3;
+constexpr int kFirstPlayBlocks = 32;
 
 // A label of its own (`index`), 300 pixels wide and 100 high, `left` and `top` twips from the
 // window's corner.
@@ -281,14 +283,16 @@ int loudest(const QString& recording, qint64 from, qint64 to) {
     return peak;
 }
 
-// The stretches of sound of the recording's bytes from `from` to `to`, in milliseconds from
-// `from`: a silence of up to kLongestGapMs inside one is a tone's zero crossing, or a tick.
+// The stretches of sound of the recording's bytes from `from` to `to` (recorded at `rate`), in
+// milliseconds from `from`: a silence of up to kLongestGapMs inside one is a tone's zero crossing,
+// or a tick.
 struct Stretch {
     double fromMs = 0;
     double toMs = 0;
 };
 
-std::vector<Stretch> soundStretches(const QString& recording, qint64 from, qint64 to) {
+std::vector<Stretch> soundStretches(const QString& recording, qint64 from, qint64 to,
+                                    int rate = kRate) {
     QFile file(recording);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return {};
     const QByteArray bytes = file.read(to - from);
@@ -298,9 +302,9 @@ std::vector<Stretch> soundStretches(const QString& recording, qint64 from, qint6
         const auto sample = qint16(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8));
         if (std::abs(int(sample)) <= kLoud) continue;
         const qsizetype at = i / 2;
-        if (lastLoud < 0 || at - lastLoud > qsizetype(kLongestGapMs) * kRate / 1000)
-            stretches.push_back({at * 1000.0 / kRate, at * 1000.0 / kRate});
-        stretches.back().toMs = (at + 1) * 1000.0 / kRate;
+        if (lastLoud < 0 || at - lastLoud > qsizetype(kLongestGapMs) * rate / 1000)
+            stretches.push_back({at * 1000.0 / rate, at * 1000.0 / rate});
+        stretches.back().toMs = (at + 1) * 1000.0 / rate;
         lastLoud = at;
     }
     return stretches;
@@ -326,48 +330,13 @@ double pitch(const QString& recording, qint64 from) {
     return (rises - 1) * double(kRate) / double((last - first) / 2);
 }
 
-// Whether a process is at rest: none of its threads runs, waits to run or waits on the disc,
-// and no child process works for it (as a scan of GStreamer's plug-ins does).
-bool atRest(qint64 processId) {
-    const QDir threads(QStringLiteral("/proc/%1/task").arg(processId));
-    const QStringList ids = threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (ids.isEmpty()) return false;
-    for (const QString& id : ids) {
-        QFile stat(threads.filePath(id + "/stat"));
-        // A thread that ended meanwhile is at rest.
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray line = stat.readAll();
-        // The state follows the thread's name, which is in brackets and may hold any character.
-        const qsizetype state = line.lastIndexOf(')') + 2;
-        if (state < 2 || state >= line.size() || line[state] == 'R' || line[state] == 'D')
-            return false;
-        QFile children(threads.filePath(id + "/children"));
-        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
-            return false;
-    }
-    return true;
-}
-
-// Waits until the process has been at rest for kRestMs on end.
-bool waitAtRest(qint64 processId) {
-    QElapsedTimer resting;
-    return waitUntil([&] {
-        if (!atRest(processId)) {
-            resting.invalidate();
-            return false;
-        }
-        if (!resting.isValid()) resting.start();
-        return resting.elapsed() >= kRestMs;
-    });
-}
-
-// Waits until the last half second of the recording is silent; its size then.
-qint64 waitSilence(const QString& recording) {
+// Waits until the last half second of the recording (recorded at `rate`) is silent; its size then.
+qint64 waitSilence(const QString& recording, int rate = kRate) {
     qint64 at = -1;
     waitUntil([&] {
         const qint64 size = recorded(recording);
-        if (size < kRate) return false;
-        if (loudSince(recording, size - kRate) > 0) return false;
+        if (size < rate) return false;
+        if (loudSince(recording, size - rate) > 0) return false;
         at = size;
         return true;
     });
@@ -531,10 +500,10 @@ class SoundServerWithManager : public ::testing::Test {
             << what << " was heard at " << heard << " Hz";
     }
 
-    // Clicks `at` half a block after the server wrote a block of the recording, and gives how
-    // many blocks after the next one the click's sound began: 0 where it reached the server
-    // within about half a block of the click. A sound not heard counts as the most late.
-    int blocksLate(QPoint at) {
+    // Does `act` half a block after the server wrote a block of the clicks' recording, and gives
+    // how many blocks after that block the sound that follows began: 0 where it reached the server
+    // within about half a block of `act`. A sound not heard counts as the most late.
+    int blocksLate(const std::function<void()>& act, const char* what) {
         const qint64 before = recorded(m_run.recording);
         qint64 written = -1;
         QElapsedTimer since;
@@ -545,17 +514,17 @@ class SoundServerWithManager : public ::testing::Test {
                 written = now;
                 since.start();
             }
-            return since.elapsed() >= kIdleBlockMs / 2;
+            return since.elapsed() >= kClickBlockMs / 2;
         })) << "the server wrote no more of its output";
-        EXPECT_TRUE(clickIn(m_run.window, at));
+        act();
         qint64 sound = -1;
         EXPECT_TRUE(waitUntil([&] {
             sound = written < 0 ? -1 : firstLoud(m_run.recording, written);
             return sound >= 0;
-        })) << "the click at "
-            << at.x() << "," << at.y() << " was not heard";
+        })) << what
+            << " was not heard";
         return sound < 0 ? std::numeric_limits<int>::max()
-                         : int((sound - written) / kIdleBlockBytes);
+                         : int((sound - written) / kClickBlockBytes);
     }
 
     // Alt+F4 through the window manager ends the program within the bound.
@@ -958,38 +927,77 @@ TEST_F(SoundServerWithManager, AMovieWhoseSourceNeverAnswersHoldsNothing) {
     endsOnAltF4();
 }
 
-// The first click of a run is heard as soon as the later ones: the click sound, its player and
-// the sound system are made ready before the first click. The program runs as on a machine where
-// no GStreamer program ran before (the plug-in registry empty), where loading the sound system as
-// the first click comes would delay its sound by a scan of every plug-in. The server mixes in a
-// stream from its next quarter-second block on, so each click is made half a block after a block
-// was written, and counted in blocks; the first click is made once the program is at rest after
-// its start, as a user's comes. It may be heard no later than the latest of the later clicks of
-// the same run; a loaded machine can hold up any one click, so any of three runs may show it.
+// A click made while the sound system still loads is heard as soon as it has loaded, and once
+// however often it was asked for meanwhile; the clicks after it are heard as they come. The
+// program's sound module is the held one (tests/support/modules/HeldSoundModule.cpp): its load
+// waits until the case lets it go and then opens the real module, as GStreamer's start and its
+// scan of the plug-ins hold the load on a busy machine or one where no GStreamer program ran
+// before (4 to 15 s on a busy machine). The window answers each click while the load waits.
+// The sounds are counted in blocks of the server's output: the held click's from the moment the
+// load had ended, the later ones' from their clicks, each made half a block after a block was
+// written.
 TEST_F(SoundServerWithManager, TheFirstClickIsHeardAsSoonAsTheLaterOnes) {
     writeDisc(m_project, Disc::ClickSound);
     if (HasFatalFailure()) return;
-    QStringList runs;
-    bool asSoon = false;
-    for (int run = 0; run < kFirstClickRuns && !asSoon; ++run) {
-        QProcessEnvironment firstRun;
-        firstRun.insert("GST_REGISTRY_1_0",
-                        m_folder.file(QStringLiteral("registry-%1.bin").arg(run)));
-        launch(Server::Works, firstRun);
+    const QString module = m_project.folder() + "/libkorvane_sound.so";
+    ASSERT_TRUE(QFile::remove(module));
+    ASSERT_TRUE(
+        placeFile(QStringLiteral(KORVANE_HELD_SOUND_MODULE_DIR "/libkorvane_sound.so"), module));
+    const QString told = m_folder.file("load");
+    ASSERT_TRUE(QDir().mkpath(told));
+    QProcessEnvironment held;
+    held.insert("KORVANE_SOUND_SERVER_RATE", QString::number(kClickRate));
+    held.insert("KORVANE_HELD_SOUND_LOAD", told);
+    held.insert("KORVANE_HELD_SOUND_RELEASE", "on-file");
+    held.insert("KORVANE_HELD_SOUND_MODULE",
+                QStringLiteral(KORVANE_SOUND_MODULE_DIR "/libkorvane_sound.so"));
+    launch(Server::Works, held);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(waitForThePage());
+    // The first page's preparation of the click sound starts the load, which waits.
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(told + "/held"); }))
+        << "the sound system never started to load";
+    for (const QPoint at : {kClickLabel, kAgainLabel}) {
+        clickAnswered(at);
         if (HasFatalFailure()) return;
-        ASSERT_NO_FATAL_FAILURE(waitForThePage());
-        ASSERT_TRUE(waitAtRest(programId())) << "the program did not come to rest after its start";
-        const int first = blocksLate(kClickLabel);
-        int latest = 0;
-        for (int click = 0; click < kLaterClicks; ++click) {
-            ASSERT_GE(waitSilence(m_run.recording), 0) << "the click sound did not end";
-            latest = std::max(latest, blocksLate(click % 2 == 0 ? kAgainLabel : kClickLabel));
-        }
-        runs << QStringLiteral("the first %1, the later ones at most %2").arg(first).arg(latest);
-        asSoon = first <= latest;
-        endsOnAltF4();
-        if (HasFailure()) return;
     }
-    EXPECT_TRUE(asSoon) << "the blocks the clicks were heard late by, run by run: "
-                        << runs.join("; ").toStdString();
+    ASSERT_FALSE(QFile::exists(told + "/loaded"));
+    // The load goes on; the recording's size once it has ended.
+    qint64 loaded = -1;
+    const int afterRelease = blocksLate(
+        [&] {
+            QFile(told + "/release").open(QIODevice::WriteOnly);
+            EXPECT_TRUE(waitUntil([&] { return QFile::exists(told + "/loaded"); }))
+                << "the sound system did not load";
+            loaded = recorded(m_run.recording);
+        },
+        "the click made while the sound system loaded");
+    if (HasFailure()) return;
+    const qint64 heldSound = firstLoud(m_run.recording, loaded);
+    ASSERT_GE(heldSound, 0) << "the click made while the sound system loaded was heard before the "
+                               "load had ended";
+    const int first = int((heldSound - loaded) / kClickBlockBytes);
+    ASSERT_GE(waitSilence(m_run.recording, kClickRate), 0) << "the click sound did not end";
+    const int heldLoud = loudSince(m_run.recording, heldSound);
+    int latest = 0;
+    int laterLoud = 0;
+    for (int click = 0; click < kLaterClicks; ++click) {
+        const QPoint at = click % 2 == 0 ? kAgainLabel : kClickLabel;
+        const qint64 from = recorded(m_run.recording);
+        latest = std::max(
+            latest, blocksLate([&] { EXPECT_TRUE(clickIn(m_run.window, at)); }, "a later click"));
+        ASSERT_GE(waitSilence(m_run.recording, kClickRate), 0) << "the click sound did not end";
+        laterLoud = std::max(laterLoud, loudSince(m_run.recording, from));
+    }
+    EXPECT_LE(first, latest + kFirstPlayBlocks)
+        << "the click made while the sound system loaded was heard " << first
+        << " blocks after the load had ended (" << afterRelease
+        << " after the load went on), the later ones at most " << latest
+        << " blocks after their clicks";
+    // One play of the sound: the two asks made while the load waited are not both heard. A play
+    // whose start was cut or broken (a stutter) gives less sound, never more.
+    EXPECT_LE(heldLoud, laterLoud * 3 / 2)
+        << "the click made while the sound system loaded gave " << heldLoud
+        << " loud samples, a later click at most " << laterLoud;
+    endsOnAltF4();
 }
