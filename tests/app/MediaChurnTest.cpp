@@ -36,6 +36,7 @@ using namespace korvane::test;
 namespace {
 
 const QString kRunner = QStringLiteral(KORVANE_SOUND_SERVER_RUNNER);
+const QString kJackRunner = QStringLiteral(KORVANE_JACK_SERVER_RUNNER);
 const QString kServerFolder = QStringLiteral(KORVANE_SOUND_SERVER_DIR);
 const QString kTitle = QStringLiteral("Media churn");
 
@@ -86,7 +87,12 @@ void writeDisc(PageProject& project) {
 
 enum class Close { AltF4, Desktop };
 
-class MediaChurnWithManager : public ::testing::TestWithParam<bool> {
+// The sound system beside the program: none (a server address where nothing answers), a
+// PulseAudio server, or a JACK server alone, whose clients are opened and closed as the players
+// start and stop.
+enum class Sound { None, Pulse, Jack };
+
+class MediaChurnWithManager : public ::testing::TestWithParam<Sound> {
   protected:
     void SetUp() override {
         if (!underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
@@ -100,7 +106,7 @@ class MediaChurnWithManager : public ::testing::TestWithParam<bool> {
 
     // Starts the program on the disc, beside a sound server of its own or with none, and waits
     // for its first page.
-    void start(bool soundServer) {
+    void start(Sound sound) {
         m_project.reset();
         m_project = std::make_unique<PageProject>();
         writeDisc(*m_project);
@@ -110,9 +116,12 @@ class MediaChurnWithManager : public ::testing::TestWithParam<bool> {
         m_program.setWorkingDirectory(m_project->folder());
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString runtime = m_project->folder() + "/korvane";
-        if (soundServer) {
+        if (sound == Sound::Pulse) {
             m_program.setProcessEnvironment(environment);
             m_program.start(kRunner, {kServerFolder, m_folder.file("recording.raw"), runtime});
+        } else if (sound == Sound::Jack) {
+            m_program.setProcessEnvironment(environment);
+            m_program.start(kJackRunner, {m_folder.file("recording.raw"), runtime});
         } else {
             environment.insert("PULSE_SERVER", "unix:" + m_folder.file("none/native"));
             environment.insert("XDG_RUNTIME_DIR", m_folder.path());
@@ -216,7 +225,16 @@ TEST_P(MediaChurnWithManager, NoPageStandsStillAndACloseEndsTheProgram) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, MediaChurnWithManager, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithASoundServer" : "WithoutASoundServer";
+INSTANTIATE_TEST_SUITE_P(Sound, MediaChurnWithManager,
+                         ::testing::Values(Sound::None, Sound::Pulse, Sound::Jack),
+                         [](const ::testing::TestParamInfo<Sound>& info) {
+                             switch (info.param) {
+                             case Sound::None:
+                                 return "WithoutASoundServer";
+                             case Sound::Pulse:
+                                 return "WithASoundServer";
+                             case Sound::Jack:
+                                 return "WithAJackServerAlone";
+                             }
+                             return "";
                          });

@@ -1,6 +1,7 @@
 #include "SoundOutput.h"
 
 #include "OutputSinkChoice.h"
+#include "ServerClientTurn.h"
 
 #include <gst/app/gstappsrc.h>
 #include <gst/audio/audio.h>
@@ -197,8 +198,14 @@ bool SoundOutput::openSink() {
             gst_object_unref(pad);
         }
         // Where a sound server waits, it waits here, on this thread.
-        if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-            gst_element_set_state(pipeline, GST_STATE_NULL);
+        GstStateChangeReturn started;
+        {
+            ServerClientTurn turn;
+            started = gst_element_set_state(pipeline, GST_STATE_PLAYING);
+            if (started == GST_STATE_CHANGE_FAILURE)
+                gst_element_set_state(pipeline, GST_STATE_NULL);
+        }
+        if (started == GST_STATE_CHANGE_FAILURE) {
             gst_object_unref(pipeline);
             continue;
         }
@@ -259,6 +266,7 @@ void SoundOutput::run() {
         gst_object_unref(bus);
         while (!m_abandoned.load())
             g_usleep(100000);
+        ServerClientTurn turn;
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
     }
     if (m_abandoned.load())
