@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <limits>
+#include <utility>
 
 namespace korvane {
 
@@ -89,6 +90,9 @@ void TitleBar::resizeEvent(QResizeEvent*) {
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    // A drag the window system carried out has ended by the time the button is pressed again,
+    // whether or not its release reached the bar.
+    endHandedOverDrag();
     const QPoint at = event->position().toPoint();
     if (insideAnyButton(m_buttons, at)) {
         m_pressedButton = buttonAt(at);
@@ -105,6 +109,11 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
 
 void TitleBar::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    if (m_handedOver) {
+        if (event->buttons() & Qt::LeftButton) return;
+        // The pointer moves with the button up: the window system's drag is over.
+        endHandedOverDrag();
+    }
     if (m_dragging) {
         // Moved by hand where the window system cannot move the window itself.
         window()->move(event->globalPosition().toPoint() - m_dragOffset);
@@ -115,7 +124,13 @@ void TitleBar::mouseMoveEvent(QMouseEvent* event) {
     m_bandPressed = false;
     emit dragStarted();
     QWindow* handle = window()->windowHandle();
-    if (handle != nullptr && handle->startSystemMove()) return;
+    // The window system moves the window while the button is held, and the bar hears nothing
+    // of the moves; the drag ends with the release, which may reach the bar afterwards.
+    m_draggedByWindowSystem = handle != nullptr && handle->startSystemMove();
+    if (m_draggedByWindowSystem) {
+        m_handedOver = true;
+        return;
+    }
     m_dragging = true;
     window()->move(event->globalPosition().toPoint() - m_dragOffset);
 }
@@ -124,9 +139,10 @@ void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int pressed = m_pressedButton;
     m_pressedButton = -1;
-    if (m_bandPressed || m_dragging) {
+    if (m_bandPressed || m_dragging || m_handedOver) {
         m_bandPressed = false;
         m_dragging = false;
+        m_handedOver = false;
         emit bandReleased();
         return;
     }
@@ -134,6 +150,11 @@ void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
     setHover(-1);
     if (pressed == 0) emit closeClicked();
     if (pressed == 2) emit minimiseClicked();
+}
+
+void TitleBar::endHandedOverDrag() {
+    if (!std::exchange(m_handedOver, false)) return;
+    emit bandReleased();
 }
 
 void TitleBar::leaveEvent(QEvent*) {

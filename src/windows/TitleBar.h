@@ -34,6 +34,9 @@ class TitleBar : public QWidget {
     void setCaption(const QString& caption);
 
     const TitleBarButtons& buttons() const { return m_buttons; }
+    // The window system carried out the latest drag of the band, and may still make its last
+    // moves of the holding window after the release reached the bar.
+    bool draggedByWindowSystem() const { return m_draggedByWindowSystem; }
     // The picture of the bar as last painted.
     const QImage& image() const { return m_image; }
     // Repaints the whole bar.
@@ -59,6 +62,8 @@ class TitleBar : public QWidget {
     // 0 close, 1 maximise, 2 minimise, -1 none: the shown and enabled button at a point.
     int buttonAt(const QPoint& point) const;
     void setHover(int button);
+    // The drag the window system carried out is over: the band is released.
+    void endHandedOverDrag();
 
     TitleBarLook m_look;
     TitleBarButtons m_buttons;
@@ -67,6 +72,9 @@ class TitleBar : public QWidget {
     int m_pressedButton = -1;
     bool m_bandPressed = false;
     bool m_dragging = false;
+    // The window system moves the holding window while the button is held.
+    bool m_handedOver = false;
+    bool m_draggedByWindowSystem = false;
     QPoint m_dragOffset; // cursor position within the holding window while it is moved by hand
 };
 

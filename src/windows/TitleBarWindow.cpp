@@ -47,16 +47,24 @@ TitleBarWindow::TitleBarWindow(QWidget* owner)
     connect(&m_recheck, &QTimer::timeout, this, [this] {
         // During a drag of the band the owner follows the bar, never the other way.
         if (m_dragging) return;
+        if (m_dropping) leadFromServer();
         checkOwnerPlace();
-        if (--m_rechecksLeft > 0) m_recheck.start();
+        if (--m_rechecksLeft > 0)
+            m_recheck.start();
+        else
+            m_dropping = false;
     });
     if (m_owner) {
         m_owner->installEventFilter(this);
         if (QWindow* handle = m_owner->windowHandle()) handle->installEventFilter(this);
     }
 
-    connect(m_bar, &TitleBar::dragStarted, this, [this] { m_dragging = true; });
-    connect(m_bar, &TitleBar::bandReleased, this, [this] { m_dragging = false; });
+    connect(m_bar, &TitleBar::dragStarted, this, [this] {
+        m_dragging = true;
+        m_dropping = false;
+        m_ledFrom.reset();
+    });
+    connect(m_bar, &TitleBar::bandReleased, this, &TitleBarWindow::dragEnded);
     connect(m_bar, &TitleBar::minimiseClicked, this, [this] {
         if (auto* form = qobject_cast<Form*>(m_owner.data()))
             form->setWindowState(1);
@@ -190,14 +198,50 @@ void TitleBarWindow::followWithOwner() {
         if (pos() != m_wanted.topLeft()) placeAtWanted();
         return;
     }
-    // Only a drag of the band leads the owner: any other move of this window comes from the
-    // window system keeping it on the screen or answering late.
-    if (!m_dragging) return;
-    // The owner's outer top-left goes to this window's bottom-left.
-    const QPoint target(pos().x(), pos().y() + height());
+    // Only a drag of the band leads the owner, also the window manager's last moves of it: any
+    // other move of this window comes from the window system keeping it on the screen or
+    // answering late.
+    if (m_dragging || m_dropping) leadOwner(pos());
+}
+
+void TitleBarWindow::dragEnded() {
+    // A press on the band let go without a move is no drag: the owner stays where it is.
+    if (!std::exchange(m_dragging, false)) return;
+    // The release can reach the program before the window manager that carries the drag out
+    // has made its last moves of the band (icewm, xfwm4), or told the toolkit of them (openbox,
+    // after the drag): the band's moves, and its place on the server, go on leading the owner
+    // while the place is looked at again, until the band has stood still for that while.
+    m_dropping = m_bar->draggedByWindowSystem();
+    if (m_dropping) leadFromServer();
+    ownerChanged();
+}
+
+void TitleBarWindow::leadFromServer() {
+    if (!m_owner || !isVisible()) return;
+    const std::optional<ShownWindow> shown = WindowManagerLink::read(internalWinId());
+    if (!shown) return;
+    // Only a new place of the drag leads; the place the program gave the band follows the owner.
+    const QPoint place = shown->client.topLeft();
+    if (place == m_ledFrom || place == m_wanted.topLeft()) return;
+    leadOwner(place);
+}
+
+void TitleBarWindow::leadOwner(QPoint barPlace) {
+    m_ledFrom = barPlace;
+    // The owner's outer top-left goes to the bar's bottom-left.
+    const QPoint target(barPlace.x(), barPlace.y() + height());
     if (ownerOuterGeometry().topLeft() == target) return;
     remember(m_followTargets, target);
-    m_owner->move(target);
+    // A window that keeps its own state and place is moved by its keeper, which knows the frame
+    // the window manager draws around it now: the toolkit's move counts the frame it last read,
+    // which a border change can have taken away (a shaped page after a bordered one), and the
+    // window would land that frame's title below the band.
+    if (auto* form = qobject_cast<Form*>(m_owner.data()))
+        form->moveOuterCorner(target);
+    else
+        m_owner->move(target);
+    // The place is looked at again for a while after each move the drag made.
+    if (!m_dragging) ownerChanged();
 }
 
 void TitleBarWindow::ownerChanged() {

@@ -17,7 +17,8 @@ struct TitleBarSkin;
 
 // The frameless window that carries a drawn title bar directly above its owner (the main
 // window), as wide as the owner. Dragging the band moves this window, and the owner follows so
-// that it stays glued beneath it. The window manager adds or takes away the owner's frame only some
+// that it stays glued beneath it, until the drag has ended where the window manager that carried
+// it out put the band. The window manager adds or takes away the owner's frame only some
 // time after a page changes the border, so the bar is placed again whenever the owner moves, is
 // resized or is shown anew, from where the owner really is at that moment. The bar's minimise
 // button minimises the owner and hides this window, its close button closes the owner and then this
@@ -56,6 +57,11 @@ class TitleBarWindow : public QWidget {
 
   private:
     void followWithOwner();
+    // The drag of the band has ended; the owner goes to stand directly under the bar, where the
+    // window manager ends the drag.
+    void dragEnded();
+    void leadFromServer();
+    void leadOwner(QPoint barPlace);
     void ownerChanged();
     void checkOwnerPlace();
     void placeAtWanted();
@@ -64,6 +70,9 @@ class TitleBarWindow : public QWidget {
     TitleBar* m_bar = nullptr;
     bool m_placing = false;
     bool m_dragging = false; // the band is held down and moved
+    // The drag has ended, and the window manager may still make its last moves of the band.
+    bool m_dropping = false;
+    std::optional<QPoint> m_ledFrom; // the bar's place the owner was last sent under, this drag
     bool m_hiddenWithOwner = false;
     // The native window this window unmapped, which the window manager may still hold.
     WId m_unmapped = 0;

@@ -5,9 +5,11 @@
 #include "support/MediaFixtures.h"
 #include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
+#include "windows/TitleBar.h"
 #include "windows/TitleBarWindow.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,10 @@ SequenceStep burstTo(QPoint corner, int moves, int gapMs) {
     return {SequenceStep::DesktopBurst, 0, corner, moves, gapMs};
 }
 
+SequenceStep dragBandBy(QPoint offset) {
+    return {SequenceStep::BandDrag, 0, offset};
+}
+
 std::string stepText(const SequenceStep& step) {
     switch (step.action) {
     case SequenceStep::Go:
@@ -93,6 +99,8 @@ std::string stepText(const SequenceStep& step) {
     case SequenceStep::DesktopBurst:
         return "the desktop's " + std::to_string(step.moves) + " moves " +
                std::to_string(step.gapMs) + " ms apart to " + pointText(step.corner);
+    case SequenceStep::BandDrag:
+        return "the user's drag of the band by " + pointText(step.corner);
     }
     return "?";
 }
@@ -213,6 +221,13 @@ bool PageSequenceRun::perform(const SequenceStep& next) {
         if (!burst(next, context)) return false;
         m_expected.movedTo(next.corner);
         break;
+    case SequenceStep::BandDrag: {
+        // The window stands directly under the band, where the window manager left the band.
+        const std::optional<QRect> band = dragBand(next, context);
+        if (!band) return false;
+        m_expected.movedTo(QPoint(band->left(), band->bottom() + 1));
+        break;
+    }
     }
     return expectShown(context);
 }
@@ -260,6 +275,52 @@ bool PageSequenceRun::burst(const SequenceStep& next, const std::string& context
         if (next.gapMs > 0) settle(next.gapMs);
     }
     return true;
+}
+
+std::optional<QRect> PageSequenceRun::dragBand(const SequenceStep& next,
+                                               const std::string& context) {
+    TitleBarWindow* bar = WindowDecorations::of(m_window).titleBarWindow();
+    if (bar == nullptr || !bar->isVisible()) {
+        ADD_FAILURE() << context << ": there is no band to drag";
+        return std::nullopt;
+    }
+    const auto fail = [&](const std::string& what) {
+        ADD_FAILURE() << context << ": " << what << ", " << describe(see(false));
+        releasePointerButton(1);
+        return std::nullopt;
+    };
+    const QRect before = placedGeometry(*bar);
+    // The hand takes the band by its caption, away from the buttons at its right end.
+    const QPoint grip = before.topLeft() + QPoint(before.width() / 4, before.height() / 2);
+    bool started = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&bar->bar(), &TitleBar::dragStarted, [&] { started = true; });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
+    // Each step of the hand waits until the program or the window manager has seen the one
+    // before. The program hands the drag to the window manager at the first move with the
+    // button held, and the window manager moves the band only at moves it sees once it has
+    // taken the pointer.
+    if (!movePointer(grip)) return fail("the pointer does not reach the band");
+    if (!pressPointerButton(1) ||
+        !waitUntil([] { return QGuiApplication::mouseButtons() & Qt::LeftButton; }, kDisplayWaitMs))
+        return fail("the press does not reach the band");
+    const QPoint start = grip + QPoint(4, 4);
+    if (!movePointer(start) || !waitUntil([&] { return started; }, kDisplayWaitMs))
+        return fail("the band does not start a drag");
+    if (!waitUntil(pointerHeldByAnotherClient, kDisplayWaitMs))
+        return fail("the window manager does not take the drag over");
+    constexpr int kSteps = 12;
+    for (int move = 1; move <= kSteps; ++move)
+        if (!movePointer(start + next.corner * move / kSteps))
+            return fail("the pointer does not follow the hand");
+    // The window manager ends the drag as it sees the button let go, after every move before.
+    if (!releasePointerButton(1) ||
+        !waitUntil([] { return !pointerHeldByAnotherClient(); }, kDisplayWaitMs))
+        return fail("the window manager does not end the drag");
+    const QRect after = placedGeometry(*bar);
+    if (after.topLeft() == before.topLeft())
+        return fail("the window manager did not move the band");
+    return after;
 }
 
 PageSequenceRun::Seen PageSequenceRun::see(bool withScreen) {

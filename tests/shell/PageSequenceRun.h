@@ -30,6 +30,9 @@ struct SequenceStep {
         // The desktop moves it `moves` times in a row, `gapMs` apart, in even steps from where it
         // stands to `corner`, as a pager does while its user drags the window's thumbnail.
         DesktopBurst,
+        // The user drags the title bar's band with the pointer, by `corner` (an offset), its
+        // left button held: the window manager moves the band, and the window follows it.
+        BandDrag,
     };
     Action action = Go;
     int page = 0;
@@ -42,6 +45,7 @@ SequenceStep go(int page);
 SequenceStep step(SequenceStep::Action action);
 SequenceStep moveTo(QPoint corner);
 SequenceStep burstTo(QPoint corner, int moves, int gapMs);
+SequenceStep dragBandBy(QPoint offset);
 std::string stepText(const SequenceStep& step);
 
 // Runs a sequence of steps on the main window of a project of one-coloured pages, under a window
@@ -106,6 +110,9 @@ class PageSequenceRun {
     bool moveOnce(const SequenceStep& step, const std::string& context);
     // The desktop's burst of moves, sent once, ending at `corner`.
     bool burst(const SequenceStep& step, const std::string& context);
+    // The user's drag of the band by `corner`; the band's place on the server once the window
+    // manager has ended the drag, none with the test failed.
+    std::optional<QRect> dragBand(const SequenceStep& step, const std::string& context);
 
     PageProject& m_project;
     std::vector<SequencePage> m_pages;

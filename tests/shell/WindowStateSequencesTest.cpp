@@ -149,6 +149,18 @@ std::vector<SequenceRow> rows() {
          {burstTo({200, 150}, 60, 0), burstTo({500, 300}, 5, 20), burstTo({120, 90}, 60, 0),
           moveTo({300, 200})},
          true},
+        // The user drags the title bar's band with the pointer, time after time: the window
+        // follows it and ends directly under it, shaped or bordered, also on the next page; one
+        // the window manager keeps on the screen at the end of a drag (the last drag of the
+        // bordered page would put its frame past the screen's bottom) has the band follow it.
+        {"AShapedPageEndsUnderTheBandTheUserDragged",
+         {page(kRed, "0", "2", kMiddle), page(kBlue, "0", "3", kMiddle)},
+         {go(2), dragBandBy({-150, -100}), dragBandBy({220, 140}), dragBandBy({-60, 90})},
+         true},
+        {"ABorderedPageEndsUnderTheBandTheUserDragged",
+         {page(kRed, "0", "2", kMiddle), page(kBlue, "0", "3", kMiddle)},
+         {dragBandBy({-150, -100}), go(2), dragBandBy({220, 140}), go(1), dragBandBy({-60, 90})},
+         true},
         // A bordered page asks to be maximised.
         {"ABorderedPageIsMaximised",
          {page(kRed, "0", "2", kMiddle), page(kBlue, "2", "2", kLarge)},

@@ -5,6 +5,7 @@
 #include "toolkit/TrayIcon.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -104,6 +105,53 @@ std::vector<uint32_t> property32(QWidget& window, const QByteArray& name, xcb_at
 void clickScreen(QPoint at, int button) {
     EXPECT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
                          QString::number(button)}));
+}
+
+bool movePointer(QPoint to) {
+    return xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())}) &&
+           waitUntil([&] { return QCursor::pos() == to; }, kDisplayWaitMs);
+}
+
+bool pressPointerButton(int button) {
+    return xdotool({"mousedown", QString::number(button)});
+}
+
+bool releasePointerButton(int button) {
+    return xdotool({"mouseup", QString::number(button)});
+}
+
+bool pointerHeldByAnotherClient() {
+    xcb_connection_t* link = desktopLink();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!link || !x11) return false;
+    // The program's requests first: it lets go of the pointer before it hands a drag over.
+    std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()),
+                                        nullptr));
+    // A grab confined to a window that is not shown is refused: as already held where another
+    // client holds the pointer, as not viewable otherwise, and then nothing is taken.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(link)).data;
+    static xcb_connection_t* madeOn = nullptr;
+    static xcb_window_t unshown = XCB_NONE;
+    if (madeOn != link) {
+        madeOn = link;
+        unshown = xcb_generate_id(link);
+        xcb_create_window(link, 0, unshown, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_grab_pointer_reply(link,
+                               xcb_grab_pointer(link, 0, screen->root, 0, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC, unshown, XCB_NONE,
+                                                XCB_CURRENT_TIME),
+                               nullptr),
+        &std::free);
+    if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
+        xcb_ungrab_pointer(link, XCB_CURRENT_TIME);
+        xcb_flush(link);
+        ADD_FAILURE() << "the server gave the pointer to a grab confined to a hidden window";
+        return false;
+    }
+    return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
 void pressKeys(const QStringList& keys) {

@@ -22,6 +22,17 @@ namespace korvane::test {
 // A click of the window system's pointer at a point of the screen (1 left, 3 right).
 void clickScreen(QPoint at, int button);
 
+// The user's hand on the window system's pointer: moves it to a point of the screen (true once
+// the server has it there), and presses or lets go of a button (1 left) where it stands.
+bool movePointer(QPoint to);
+bool pressPointerButton(int button);
+bool releasePointerButton(int button);
+
+// Whether a client other than the program holds the pointer now, as a window manager does while
+// it carries out a move the program asked of it: asked of the server after everything the
+// program has sent, without taking the pointer.
+bool pointerHeldByAnotherClient();
+
 // Keys of the keyboard (xdotool's names: "a", "Return"), each pressed and let go in turn: they
 // reach the window that has the server's input focus.
 void pressKeys(const QStringList& keys);
