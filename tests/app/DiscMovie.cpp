@@ -1,9 +1,11 @@
 #include "DiscMovie.h"
 
+#include "support/MediaEncoder.h"
 #include "support/MediaFixtures.h"
 #include "support/avi/MjpegAvi.h"
 
 #include <QColor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -35,17 +37,35 @@ QByteArray flashAndBeepMovie() {
     MjpegAviSound sound;
     sound.sampleRate = kRate;
     for (int i = 0; i < kSeconds * kRate; ++i) {
-        const bool beep = i % kRate < kBeepMs * kRate / 1000;
+        const bool beep = i >= kRate && i % kRate < kBeepMs * kRate / 1000;
         sound.samples << qint16(beep ? 6000 * std::sin(2 * M_PI * 1000 * i / kRate) : 0);
     }
     return mjpegAvi(
         kSeconds * kFps, kFps, QSize(160, 120),
         [](int frame) {
             QImage image(160, 120, QImage::Format_RGB32);
-            image.fill(frame % kFps < kFlashFrames ? Qt::white : Qt::black);
+            image.fill(frame >= kFps && frame % kFps < kFlashFrames ? Qt::white : Qt::black);
             return image;
         },
         sound);
+}
+
+bool writeFlashAndBeepMp4(const QString& path) {
+    const QString avi = path + QStringLiteral(".avi");
+    QFile file(avi);
+    const QByteArray movie = flashAndBeepMovie();
+    if (!file.open(QIODevice::WriteOnly) || file.write(movie) != movie.size()) return false;
+    file.close();
+    // Pictures with no frames held back for later ones, so that each shows at its own time.
+    const QString transcode =
+        QStringLiteral("filesrc location=%1 ! avidemux name=demux demux.video_0 ! queue ! "
+                       "jpegdec ! videoconvert ! x264enc tune=zerolatency ! mp4mux name=mux "
+                       "demux.audio_0 ! queue ! audioconvert ! audioresample ! "
+                       "audio/x-raw,rate=48000 ! avenc_aac ! mux. mux.")
+            .arg(avi);
+    const bool made = encodeWithGstreamer(transcode, QStringLiteral("queue"), path);
+    QFile::remove(avi);
+    return made;
 }
 
 QRgb movieMiddle(const QString& window) {

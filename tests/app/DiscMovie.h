@@ -15,9 +15,15 @@ constexpr int kMovieLeft = 20, kMovieTop = 20, kMovieWidth = 200, kMovieHeight =
 QByteArray movieWithSound(int toneHz, int amplitude);
 
 // A movie of 10 s whose pictures are black but for a white flash of two frames (80 ms) at each
-// whole second, and whose sound is silent but for a beep (1 kHz, 100 ms) at each whole second:
-// where picture and sound meet, each beep is heard as its flash shows.
+// whole second from the first on, and whose sound is silent but for a beep (1 kHz, 100 ms) at each
+// of those seconds: where picture and sound meet, each beep is heard as its flash shows. Its start
+// is dark and silent, since a player shows a movie's first picture as soon as it is ready, before
+// the movie plays and its sound is heard.
 QByteArray flashAndBeepMovie();
+
+// That movie as an MP4 of H.264 pictures and AAC sound (48000 samples a second), written to
+// `path` with GStreamer's own encoders; false when it could not be made.
+bool writeFlashAndBeepMp4(const QString& path);
 
 // The colour at the middle of the movie's place on the screen, as the server has it.
 QRgb movieMiddle(const QString& window);

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <vector>
 
@@ -72,13 +73,14 @@ const QString kSoundModule = QStringLiteral("libkorvane_sound");
 // within it: a gap of some milliseconds is heard as a tick.
 constexpr int kMusicReadMs = 10000;
 constexpr int kLongestGapMs = 5;
-// The movie's length; how much less of it may be heard (its first and last samples' zero
+// The rate the cases that read a movie's sound whole record at: the server's blocks are 21 ms
+// then. The movie's length; how much less of it may be heard (its first and last samples' zero
 // crossings), and how much more: the sound its server had already taken from the output when the
-// pause came is heard, and heard again after the go-on (at most the server's own output's block,
-// 256 ms at the test server's rate).
+// pause came is heard, and heard again after the go-on (at most the server's own output's block).
+constexpr int kMovieSoundRate = 96000;
 constexpr double kMovieMs = 8000;
 constexpr double kSoundLostToleranceMs = 20;
-constexpr double kSoundTwiceToleranceMs = 260;
+constexpr double kSoundTwiceToleranceMs = 25;
 // How much of the music of short files is read, the loudest one file of it is (its tones reach
 // 800, and two at once up to 1600), and the longest silence between two files: the player tells
 // its end on its state tick (every 250 ms) after its sound was heard to the end, the next file
@@ -94,14 +96,19 @@ constexpr double kFileGapMs = 800;
 // player has them, at the most; how far apart the earliest and the latest beeps after their
 // flashes may be (that player's are 3 to 4 ms apart on a quiet machine, the watch reads a flash's
 // time within 10 ms, and a picture's delay that hops with each reading of the sound's is seen as
-// 25 to 60 ms); how many flashes are read, at the least, and for how long (the movie lasts 10 s);
-// how many times the movie is played at the most.
+// 25 to 60 ms); how many flashes of a play are read, at the least, and for how long (the movie
+// lasts 10 s); how many plays of each player are read, and how many are made at the most.
 constexpr int kLipSyncRate = 96000;
 constexpr double kLipSyncBoundMs = 40;
 constexpr double kLipSyncSpreadMs = 20;
 constexpr size_t kLipSyncFlashes = 4;
 constexpr int kLipSyncWatchMs = 10500;
-constexpr int kLipSyncRounds = 3;
+constexpr size_t kLipSyncRounds = 3;
+constexpr int kLipSyncMostPlays = 6;
+// When the case of a movie's seek makes it, and the longest silence at the seek: the server starts
+// the sound after it with its next block.
+constexpr int kSeekAfterMs = 3000;
+constexpr double kSeekSilenceMs = 25;
 // The tones' pitch (MediaFixtures' tone), how far the recording's may be from it, and how much of
 // a sound is read for it.
 constexpr double kTonePitch = 440;
@@ -111,6 +118,8 @@ constexpr int kPitchReadMs = 200;
 // begin, and the name of the streaming thread its demuxer holds.
 const QByteArray kHeldMediaMagic = "KORVANE-HELD-MEDIA";
 const QByteArray kHeldThreadName = "korvane-held";
+// The name of the streaming thread of an output of the program's (its source's, "korvane-out").
+const QByteArray kOutputThreadName = "korvane-out:src";
 // The clicks' recording: at this rate the server writes its output 4096 bytes (32 ms) at a time,
 // also while no stream plays, and mixes a stream that starts in from its next block on. How many
 // later clicks a click made while the sound system loads is compared with, and how many blocks
@@ -155,28 +164,51 @@ enum class Disc {
     // GStreamer plug-in (tests/support/modules/HeldMediaPlugin.cpp) whose demuxer of such files
     // holds the movie's streaming thread for good, as a source that never answers does.
     MovieNeverAnswers,
-    // That page, its movie one of flashes and beeps.
+    // That page, its movie one of flashes and beeps: an AVI of JPEG pictures and PCM sound, or
+    // the same as an MP4 of H.264 pictures and AAC sound.
     FlashAndBeep,
+    FlashAndBeepMp4,
     // A click sound and nothing else: no music, no movie file.
     ClickSound,
+    // The page of Movie, with three media players of its movie that wait for Play, the first of
+    // which the label "Movie" plays instead.
+    WaitingPlayers,
 };
+
+// A media player of the page, 100 pixels square, that loads Data\movie.avi and waits for Play.
+QString waitingPlayer(int index) {
+    return record({"WMPlayer", QString::number(index), "fle#$#Data\\movie.avi",
+                   QString::number(1800 * (index - 1)), "6000", "1500", "1500", "False", "True",
+                   "False", "full", "1"});
+}
 
 void writeDisc(PageProject& project, Disc disc) {
     const bool shortSounds = disc == Disc::ShortSounds;
-    const bool movieAlone =
-        disc == Disc::Movie || disc == Disc::MovieNeverAnswers || disc == Disc::FlashAndBeep;
-    const QString movie = shortSounds ? "Data\\song.wav" : "Data\\movie.avi";
-    project.page("1",
-                 {record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000",
-                          "9000", "2400", "", "0", shortSounds ? "end" : "", "0", "0"}),
-                  record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
-                  movieAlone ? label(1, "Pause", 4500, 0, "puse" + say("pause"))
-                             : label(1, "Click", 4500, 0, "full" + say("click")),
-                  movieAlone ? label(2, "Play", 4500, 1500, "play" + say("play"))
-                             : label(2, "Stop music", 4500, 1500, "sunstop"),
-                  label(3, "Movie", 4500, 3000, "movon***Sepa***" + movie + say("movie")),
-                  label(4, "Again", 4500, 4500, "full" + say("again")), label(5, "", 0, 3750, "")});
-    project.member("name.nme", "1#lbl#5#Said\r\n");
+    const bool waitingPlayers = disc == Disc::WaitingPlayers;
+    const bool movieAlone = disc == Disc::Movie || disc == Disc::MovieNeverAnswers ||
+                            disc == Disc::FlashAndBeep || disc == Disc::FlashAndBeepMp4 ||
+                            waitingPlayers;
+    const QString movie = shortSounds                     ? "Data\\song.wav"
+                          : disc == Disc::FlashAndBeepMp4 ? "Data\\movie.mp4"
+                                                          : "Data\\movie.avi";
+    const QString playMovie =
+        waitingPlayers ? "loadwmp***Sepa***First***Sepa***Play" : "movon***Sepa***" + movie;
+    QStringList records = {
+        record({"Form", "Sound server test", "16777215**qk**255", "0", "0", "6000", "9000", "2400",
+                "", "0", shortSounds ? "end" : "", "0", "0"}),
+        record({"Label3", "0", "", "0", "0", "0", "0", "3000", "", "300", "300"}),
+        movieAlone ? label(1, "Pause", 4500, 0, "puse" + say("pause"))
+                   : label(1, "Click", 4500, 0, "full" + say("click")),
+        movieAlone ? label(2, "Play", 4500, 1500, "play" + say("play"))
+                   : label(2, "Stop music", 4500, 1500, "sunstop"),
+        label(3, "Movie", 4500, 3000, playMovie + say("movie")),
+        movieAlone ? label(4, "Back", 4500, 4500, "bac***Sepa***2" + say("back"))
+                   : label(4, "Again", 4500, 4500, "full" + say("again")),
+        label(5, "", 0, 3750, "")};
+    if (waitingPlayers) records << waitingPlayer(1) << waitingPlayer(2) << waitingPlayer(3);
+    project.page("1", records);
+    project.member("name.nme",
+                   waitingPlayers ? "1#lbl#5#Said\r\n1#wmp#1#First\r\n" : "1#lbl#5#Said\r\n");
     project.build();
     const QString data = project.folder() + "/Data/";
     ASSERT_TRUE(QDir().mkpath(data + "sound"));
@@ -186,6 +218,9 @@ void writeDisc(PageProject& project, Disc disc) {
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
     } else if (disc == Disc::FlashAndBeep) {
         project.dataFile("movie.avi", flashAndBeepMovie());
+    } else if (disc == Disc::FlashAndBeepMp4) {
+        ASSERT_TRUE(writeFlashAndBeepMp4(data + "movie.mp4"))
+            << "the MP4 movie could not be made: run scripts/setup";
     } else if (disc == Disc::ClickSound) {
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
     } else if (disc == Disc::MovieNeverAnswers) {
@@ -249,7 +284,7 @@ struct Silence {
     double atMs = 0;
 };
 
-Silence longestSilence(const QString& recording, qint64 from, qint64 to) {
+Silence longestSilence(const QString& recording, qint64 from, qint64 to, int rate = kRate) {
     QFile file(recording);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return {};
     const QByteArray bytes = file.read(to - from);
@@ -268,7 +303,7 @@ Silence longestSilence(const QString& recording, qint64 from, qint64 to) {
         loudBefore = true;
         run = 0;
     }
-    return {longest * 1000.0 / kRate, longestAt * 1000.0 / kRate};
+    return {longest * 1000.0 / rate, longestAt * 1000.0 / rate};
 }
 
 // The loudest sample of the recording's bytes from `from` to `to`.
@@ -527,6 +562,20 @@ class SoundServerWithManager : public ::testing::Test {
                          : int((sound - written) / kClickBlockBytes);
     }
 
+    // Clicks `at` and waits until a sound is heard after the click: the byte of the recording
+    // where it begins.
+    qint64 clickAndHear(QPoint at, const char* what) {
+        const qint64 before = recorded(m_run.recording);
+        EXPECT_TRUE(clickIn(m_run.window, at));
+        qint64 begin = -1;
+        const bool heard = waitUntil([&] {
+            begin = firstLoud(m_run.recording, before);
+            return begin >= 0;
+        });
+        if (!heard) ADD_FAILURE() << what << " was not heard";
+        return begin;
+    }
+
     // Alt+F4 through the window manager ends the program within the bound.
     void endsOnAltF4() {
         EXPECT_TRUE(pressAltF4(m_run.window));
@@ -553,7 +602,8 @@ TEST(SoundServerUnderWindowManager, RunsTheProgramCases) {
                           {kServerFolder, QDir::tempPath() + "/korvane-probe.raw", "true"}) == 77)
         GTEST_SKIP() << "no mount namespace can be made here for a sound server of the test's own";
     runUnderWindowManager(
-        "SoundServerWithManager.*:Servers/SoundServerThatNeverAnswersWithManager.*");
+        "SoundServerWithManager.*:Servers/SoundServerThatNeverAnswersWithManager.*:"
+        "Movies/MovieLipSyncWithManager.*");
 }
 
 // A desktop whose only sound system is a JACK server: the outputs play into its playback ports as
@@ -758,37 +808,92 @@ TEST_F(SoundServerWithManager, WhereNothingIsHeardTheMusicAndTheMovieTakeTheirTi
 // A movie's sound is heard whole: from its first moment without a break, and across a pause and
 // a go-on with none of it lost and none of it heard twice.
 TEST_F(SoundServerWithManager, AMoviesSoundIsWholeFromItsStartAndAcrossAPause) {
-    start(Server::Works, Disc::Movie);
+    start(Server::Works, Disc::Movie, kMovieSoundRate);
     if (HasFatalFailure()) return;
-    const auto bytesOf = [](int ms) { return qint64(ms) * kRate / 1000 * 2; };
-    const qint64 before = recorded(m_run.recording);
-    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
-    qint64 begin = -1;
-    ASSERT_TRUE(waitUntil([&] {
-        begin = firstLoud(m_run.recording, before);
-        return begin >= 0;
-    })) << "the movie's sound was not heard";
+    const auto bytesOf = [](int ms) { return qint64(ms) * kMovieSoundRate / 1000 * 2; };
+    const qint64 begin = clickAndHear(kMovieLabel, "the movie's sound");
+    if (begin < 0) return;
     ASSERT_TRUE(waitUntil([&] { return recorded(m_run.recording) >= begin + bytesOf(2000); }));
-    const Silence start = longestSilence(m_run.recording, begin, begin + bytesOf(2000));
+    const Silence start =
+        longestSilence(m_run.recording, begin, begin + bytesOf(2000), kMovieSoundRate);
     EXPECT_LE(start.ms, kLongestGapMs) << "the movie's sound had a silence of " << start.ms
                                        << " ms at " << start.atMs << " ms of its start";
 
     ASSERT_TRUE(clickIn(m_run.window, kClickLabel)); // "Pause"
-    ASSERT_GE(waitSilence(m_run.recording), 0) << "the movie's sound went on after its pause";
+    ASSERT_GE(waitSilence(m_run.recording, kMovieSoundRate), 0)
+        << "the movie's sound went on after its pause";
     const qint64 paused = recorded(m_run.recording);
     ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel)); // "Play"
     ASSERT_TRUE(waitUntil([&] { return firstLoud(m_run.recording, paused) >= 0; }))
         << "the movie's sound did not go on";
-    const qint64 end = waitSilence(m_run.recording);
+    const qint64 end = waitSilence(m_run.recording, kMovieSoundRate);
     ASSERT_GE(end, 0) << "the movie's sound did not end";
 
     double heardMs = 0;
-    for (const Stretch& stretch : soundStretches(m_run.recording, begin, end))
+    for (const Stretch& stretch : soundStretches(m_run.recording, begin, end, kMovieSoundRate))
         heardMs += stretch.toMs - stretch.fromMs;
     EXPECT_GE(heardMs, kMovieMs - kSoundLostToleranceMs)
         << "of the movie's " << kMovieMs << " ms of sound " << heardMs << " ms were heard";
     EXPECT_LE(heardMs, kMovieMs + kSoundTwiceToleranceMs)
         << "of the movie's " << kMovieMs << " ms of sound " << heardMs << " ms were heard";
+}
+
+// Media players that wait for Play hold no stream of the server: a page may hold many. Of three
+// players of the page that loaded their movie, the one that plays holds the only output.
+TEST_F(SoundServerWithManager, OnlyAPlayerThatPlaysHoldsAnOutput) {
+    start(Server::Works, Disc::WaitingPlayers);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(waitForThePage());
+    const qint64 begin = clickAndHear(kMovieLabel, "the first player's sound");
+    if (begin < 0) return;
+    // A second of its sound: the players that wait loaded the same movie long before.
+    ASSERT_TRUE(waitUntil([&] { return loudSince(m_run.recording, begin) >= kRate; }))
+        << "the first player's sound stopped";
+    // Each output streams its sound on a thread of its own.
+    EXPECT_EQ(threadsNamedNow(kOutputThreadName, programId()), 1);
+}
+
+// A movie's sound is heard from its first sample to its last, without a break, when it plays
+// through; and a seek back while it plays leaves no silence longer than the server's own block
+// (the server starts the sound after a seek with its next block). The server records at
+// kMovieSoundRate, so that its blocks are short.
+TEST_F(SoundServerWithManager, AMoviesSoundIsWholeFromItsFirstSampleAndAcrossASeek) {
+    start(Server::Works, Disc::Movie, kMovieSoundRate);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(waitForThePage());
+    const auto heardMs = [&](qint64 from, qint64 to) {
+        double heard = 0;
+        for (const Stretch& stretch : soundStretches(m_run.recording, from, to, kMovieSoundRate))
+            heard += stretch.toMs - stretch.fromMs;
+        return heard;
+    };
+    qint64 begin = clickAndHear(kMovieLabel, "the movie's sound");
+    if (begin < 0) return;
+    qint64 end = waitSilence(m_run.recording, kMovieSoundRate);
+    ASSERT_GE(end, 0) << "the movie's sound did not end";
+    const double whole = heardMs(begin, end);
+    EXPECT_NEAR(whole, kMovieMs, kSoundLostToleranceMs)
+        << "of the movie's " << kMovieMs << " ms of sound " << whole << " ms were heard";
+    const Silence played = longestSilence(m_run.recording, begin, end, kMovieSoundRate);
+    EXPECT_LE(played.ms, kLongestGapMs)
+        << "the movie's sound had a silence of " << played.ms << " ms at " << played.atMs << " ms";
+
+    begin = clickAndHear(kMovieLabel, "the movie's sound, played again,");
+    if (begin < 0) return;
+    ASSERT_TRUE(waitUntil([&] {
+        return recorded(m_run.recording) >=
+               begin + qint64(kSeekAfterMs) * kMovieSoundRate / 1000 * 2;
+    }));
+    ASSERT_TRUE(clickIn(m_run.window, kAgainLabel)); // "Back", 2 s
+    end = waitSilence(m_run.recording, kMovieSoundRate);
+    ASSERT_GE(end, 0) << "the movie's sound did not end";
+    // The seek goes back 2 s from where the player last read its place (every 250 ms).
+    const double sought = heardMs(begin, end);
+    EXPECT_GE(sought, kMovieMs + 1500) << "the seek back was not heard: " << sought << " ms";
+    const Silence seek = longestSilence(m_run.recording, begin, end, kMovieSoundRate);
+    EXPECT_LE(seek.ms, kSeekSilenceMs)
+        << "the movie's sound had a silence of " << seek.ms << " ms at " << seek.atMs
+        << " ms, its seek at " << kSeekAfterMs << " ms";
 }
 
 namespace {
@@ -847,39 +952,74 @@ std::vector<double> referenceBeepsAfterFlashes(const QString& movie, const QStri
 // A movie's picture and sound meet as they do in GStreamer's own player: the beeps of a movie of
 // flashes and beeps are heard at one time after their flashes show on the screen, within
 // kLipSyncSpreadMs of one another, for the whole movie, and within kLipSyncBoundMs of where that
-// player has them. Both play beside a server of their own that records at kLipSyncRate, and are
-// watched alike, so that what the watch cannot know (how long after the server took a block of
-// sound it is heard) is the same for both. The first flash is the movie's first picture, which
-// shows before it plays, so it is not read. A busy machine can hold back a picture of either
-// player now and then, so the two play up to kLipSyncRounds times, until a play meets the bounds.
-TEST_F(SoundServerWithManager, AMoviesBeepsAreHeardAsItsFlashesShow) {
-    start(Server::Works, Disc::FlashAndBeep, kLipSyncRate);
+// player has them, for an AVI of JPEG pictures and PCM sound and an MP4 of H.264 pictures and AAC
+// sound. Both play beside a server of their own that records at kLipSyncRate, and are watched
+// alike, so that what the watch cannot know (how long after the server took a block of sound it
+// is heard) is the same for both. The movie's first second is dark and silent: both players show
+// its first picture as soon as it is ready, before it plays, which no sound goes with. A busy
+// machine can hold back a picture of either player now and then, so kLipSyncRounds plays of each
+// are read, and the middle of those is held to the bounds: the middle play's spread, and the
+// middle of the plays' beeps against the middle of the reference's.
+class MovieLipSyncWithManager : public SoundServerWithManager,
+                                public ::testing::WithParamInterface<Disc> {};
+
+TEST_P(MovieLipSyncWithManager, TheBeepsAreHeardAsTheFlashesShow) {
+    start(Server::Works, GetParam(), kLipSyncRate);
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(waitForThePage());
+    const QString movie =
+        m_project.folder() +
+        (GetParam() == Disc::FlashAndBeepMp4 ? "/Data/movie.mp4" : "/Data/movie.avi");
     const QPoint movieMiddle(kMovieLeft + kMovieWidth / 2, kMovieTop + kMovieHeight / 2);
     std::string plays;
-    for (int round = 1; round <= kLipSyncRounds; ++round) {
-        FlashAndBeepWatch watch(m_run.window, movieMiddle, m_run.recording, kLipSyncRate);
-        ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
-        watch.watch(kLipSyncWatchMs);
-        const std::vector<double> lags = watch.beepsAfterFlashes();
-        TempFolder referenceFolder;
-        const std::vector<double> reference = referenceBeepsAfterFlashes(
-            m_project.folder() + "/Data/movie.avi", referenceFolder.file("recording.raw"));
-        if (HasFailure()) return;
-        plays += "\n  play " + std::to_string(round) + ": the program's" +
-                 beepsAfterFlashesText(lags) + " of " + std::to_string(watch.flashes()) +
-                 " flashes; GStreamer's own player's" + beepsAfterFlashesText(reference);
-        if (lags.size() >= kLipSyncFlashes && reference.size() >= kLipSyncFlashes &&
-            spreadOf(lags) <= kLipSyncSpreadMs &&
-            std::abs(middleOf(lags) - middleOf(reference)) <= kLipSyncBoundMs)
-            return;
+    std::vector<double> middles, spreads, referenceMiddles;
+    // Each player plays until kLipSyncRounds of its plays were read: a busy machine can answer
+    // the watch's reads of the screen so slowly that it times too few flashes of a play, which
+    // then tells nothing, whatever its beeps.
+    for (int play = 1; play <= kLipSyncMostPlays && (middles.size() < kLipSyncRounds ||
+                                                     referenceMiddles.size() < kLipSyncRounds);
+         ++play) {
+        plays += "\n  play " + std::to_string(play) + ":";
+        if (middles.size() < kLipSyncRounds) {
+            FlashAndBeepWatch watch(m_run.window, movieMiddle, m_run.recording, kLipSyncRate);
+            ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
+            watch.watch(kLipSyncWatchMs);
+            const std::vector<double> lags = watch.beepsAfterFlashes();
+            plays += " the program's" + beepsAfterFlashesText(lags) + " of " +
+                     std::to_string(watch.flashes()) + " flashes;";
+            if (lags.size() >= kLipSyncFlashes) {
+                middles.push_back(middleOf(lags));
+                spreads.push_back(spreadOf(lags));
+            }
+        }
+        if (referenceMiddles.size() < kLipSyncRounds) {
+            TempFolder referenceFolder;
+            const std::vector<double> reference =
+                referenceBeepsAfterFlashes(movie, referenceFolder.file("recording.raw"));
+            if (HasFailure()) return;
+            plays += " GStreamer's own player's" + beepsAfterFlashesText(reference);
+            if (reference.size() >= kLipSyncFlashes)
+                referenceMiddles.push_back(middleOf(reference));
+        }
     }
-    FAIL() << "in no play were the movie's beeps heard at one time after its flashes showed "
-           << "(within " << kLipSyncSpreadMs << " ms) and within " << kLipSyncBoundMs
-           << " ms of where GStreamer's own player has them, at least " << kLipSyncFlashes
-           << " times; the beeps after the flashes (ms):" << plays;
+    ASSERT_EQ(middles.size(), kLipSyncRounds) << "too few beeps were read:" << plays;
+    ASSERT_EQ(referenceMiddles.size(), kLipSyncRounds) << "too few beeps were read:" << plays;
+    // The figures of every run, for those who compare builds.
+    std::cout << "the beeps after the flashes (ms):" << plays << std::endl;
+    EXPECT_LE(middleOf(spreads), kLipSyncSpreadMs)
+        << "the movie's beeps were not heard at one time after its flashes showed; the beeps "
+        << "after the flashes (ms):" << plays;
+    EXPECT_LE(std::abs(middleOf(middles) - middleOf(referenceMiddles)), kLipSyncBoundMs)
+        << "the movie's beeps were not heard where GStreamer's own player has them; the beeps "
+        << "after the flashes (ms):" << plays;
 }
+
+INSTANTIATE_TEST_SUITE_P(Movies, MovieLipSyncWithManager,
+                         ::testing::Values(Disc::FlashAndBeep, Disc::FlashAndBeepMp4),
+                         [](const ::testing::TestParamInfo<Disc>& info) {
+                             return info.param == Disc::FlashAndBeep ? "AviOfJpegAndPcm"
+                                                                     : "Mp4OfH264AndAac";
+                         });
 
 // The background music's files follow each other: each file's sound begins after the one before
 // has ended, not over it, and soon after it. Each file is a tone of its own pitch, as loud as the

@@ -24,15 +24,20 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
+int threadsNamedNow(const QByteArray& name, qint64 processId) {
+    const QString tasks = processId == 0 ? QStringLiteral("/proc/self/task/")
+                                         : QStringLiteral("/proc/%1/task/").arg(processId);
+    int named = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        named += readFile(tasks + task + QStringLiteral("/comm")).trimmed() == name ? 1 : 0;
+    return named;
+}
+
 bool threadsNamed(const QByteArray& name, bool some, int withinMs, qint64 processId) {
     QElapsedTimer waited;
     waited.start();
-    const QString tasks = processId == 0 ? QStringLiteral("/proc/self/task/")
-                                         : QStringLiteral("/proc/%1/task/").arg(processId);
     for (;;) {
-        bool found = false;
-        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            found = found || readFile(tasks + task + QStringLiteral("/comm")).trimmed() == name;
+        const bool found = threadsNamedNow(name, processId) > 0;
         if (found == some || waited.elapsed() >= withinMs) return found;
         QThread::msleep(5);
     }

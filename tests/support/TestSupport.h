@@ -27,5 +27,7 @@ QByteArray readFile(const QString& path);
 // system's thread name). Threads take their names and go a moment after they are started or
 // stopped: the answer waits up to withinMs for `some` to hold.
 bool threadsNamed(const QByteArray& name, bool some, int withinMs, qint64 processId = 0);
+// How many threads of this process (or of the process `processId`) carry the name given now.
+int threadsNamedNow(const QByteArray& name, qint64 processId = 0);
 
 } // namespace korvane::test

@@ -1,7 +1,6 @@
 #include "PlaybinPipeline.h"
 
 #include "OutputSinkChoice.h"
-#include "SoundRelay.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
@@ -23,10 +22,6 @@ constexpr guint kPlayAudio = 1u << 1;
 constexpr guint kSoftVolume = 1u << 4;
 
 constexpr int64_t kNsPerMs = 1000000;
-// The smallest change of the pictures' delay that is made: each change holds a picture back or
-// drops one. The delay follows the sound as it is measured once its server plays, which holds
-// steady then, so that a change is made once or twice at a movie's start.
-constexpr int64_t kPictureDelayStepNs = 5 * kNsPerMs;
 
 GstCaps* pictureCaps() {
     GValue layouts = G_VALUE_INIT;
@@ -132,7 +127,6 @@ bool PlaybinPipeline::makeElements(bool pictures) {
         soundSink = gst_element_factory_make("fakesink", nullptr);
         if (soundSink != nullptr) g_object_set(soundSink, "sync", TRUE, nullptr);
     }
-    m_relay = soundRelayOf(soundSink);
     if (m_playbin == nullptr || pictureSink == nullptr || soundSink == nullptr) {
         for (GstElement* sink : {pictureSink, soundSink})
             if (sink != nullptr) gst_object_unref(gst_object_ref_sink(sink));
@@ -174,8 +168,6 @@ void PlaybinPipeline::closeElements() {
     gst_object_unref(bus);
     gst_object_unref(m_playbin);
     m_playbin = nullptr;
-    m_relay = nullptr;
-    m_pictureDelayNs = 0;
 }
 
 void PlaybinPipeline::run() {
@@ -222,7 +214,6 @@ void PlaybinPipeline::carryOut(const Request& request) {
         m_playWanted = false;
         if (!media || !m_prerolled) break;
         if (m_status == Status::Ended) seekTo(0);
-        if (m_status == Status::Playing) noteResumePoint();
         gst_element_set_state(m_playbin, GST_STATE_PAUSED);
         m_status = Status::Loaded;
         break;
@@ -265,7 +256,6 @@ void PlaybinPipeline::openMedia(const std::string& uri, bool pictures) {
     dropPicture();
     m_prerolled = false;
     m_playWanted = false;
-    m_resumeAtNs.reset();
     m_pendingSeek.reset();
     m_positionMs = 0;
     m_durationMs = 0;
@@ -290,38 +280,18 @@ void PlaybinPipeline::openMedia(const std::string& uri, bool pictures) {
 }
 
 void PlaybinPipeline::startPlaying() {
-    if (m_status == Status::Ended) {
-        seekTo(0);
-    } else if (m_resumeAtNs) {
-        // The sound handed to the output ahead of what was heard was thrown away as the media
-        // paused: the media goes on from what was heard.
-        seekToNs(*m_resumeAtNs);
-    }
-    m_resumeAtNs.reset();
-    if (m_relay != nullptr) m_relay->prepare();
+    if (m_status == Status::Ended) seekTo(0);
     gst_element_set_state(m_playbin, GST_STATE_PLAYING);
     m_status = Status::Playing;
 }
 
 void PlaybinPipeline::seekTo(int64_t positionMs) {
-    seekToNs(positionMs * kNsPerMs);
-}
-
-void PlaybinPipeline::seekToNs(int64_t positionNs) {
+    const int64_t positionNs = positionMs * kNsPerMs;
     // No stop is given: the media plays to its real end whatever length its header states.
     gst_element_seek(m_playbin, 1.0, GST_FORMAT_TIME,
                      GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
                      positionNs, GST_SEEK_TYPE_SET, GST_CLOCK_TIME_NONE);
-    m_resumeAtNs.reset();
     m_positionMs = positionNs / kNsPerMs;
-}
-
-void PlaybinPipeline::noteResumePoint() {
-    gint64 ns = 0;
-    if (!gst_element_query_position(m_playbin, GST_FORMAT_TIME, &ns) || ns <= 0) return;
-    // The sound is heard later than the player's time by what its server took to start it.
-    const int64_t heardLate = m_relay != nullptr ? m_relay->heardLateNs() : 0;
-    m_resumeAtNs = std::max<int64_t>(0, ns - heardLate);
 }
 
 void PlaybinPipeline::prerolled() {
@@ -371,16 +341,6 @@ void PlaybinPipeline::readBus() {
     gst_object_unref(bus);
 }
 
-void PlaybinPipeline::keepPicturesWithSound() {
-    // The pictures are shown as late as the sound is heard, once its server plays it: a server
-    // that starts a stream late would have the sound lag the pictures for the whole movie.
-    if (m_relay == nullptr) return;
-    const int64_t late = m_relay->heardLateNs();
-    if (std::abs(late - m_pictureDelayNs) < kPictureDelayStepNs) return;
-    m_pictureDelayNs = late;
-    g_object_set(m_playbin, "av-offset", gint64(late), nullptr);
-}
-
 void PlaybinPipeline::readDuration() {
     gint64 ns = 0;
     if (gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &ns) && ns > 0)
@@ -389,7 +349,6 @@ void PlaybinPipeline::readDuration() {
 
 void PlaybinPipeline::readPosition() {
     if (m_status != Status::Playing) return;
-    keepPicturesWithSound();
     gint64 ns = 0;
     if (gst_element_query_position(m_playbin, GST_FORMAT_TIME, &ns) && ns >= 0)
         m_positionMs = ns / kNsPerMs;

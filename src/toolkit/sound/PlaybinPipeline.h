@@ -14,8 +14,6 @@
 
 namespace korvane {
 
-class SoundRelay;
-
 // A playback pipeline on GStreamer's playback element, run by a thread of its own. The owner's
 // requests wait in a queue for that thread; the bus and the picture sink only wake it. The thread
 // alone changes the element's state, seeks and tears it down, so whatever a streaming thread
@@ -65,14 +63,10 @@ class PlaybinPipeline final : public PlaybackPipeline {
     void openMedia(const std::string& uri, bool pictures);
     void startPlaying();
     void seekTo(int64_t positionMs);
-    void seekToNs(int64_t positionNs);
-    // Notes, as the media pauses, where what was heard of it stands.
-    void noteResumePoint();
     void readBus();
     void prerolled();
     void readDuration();
     void readPosition();
-    void keepPicturesWithSound();
     // Writes the report; true when it changed.
     bool publish();
     void tellNews();
@@ -100,15 +94,10 @@ class PlaybinPipeline final : public PlaybackPipeline {
 
     // The pipeline's thread's own.
     GstElement* m_playbin = nullptr;
-    // The relay of the playback element's sound, while the element is there; null without one.
-    SoundRelay* m_relay = nullptr;
-    int64_t m_pictureDelayNs = 0;
     double m_volume = 1.0;
     Status m_status = Status::NoMedia;
     bool m_playWanted = false;
     bool m_prerolled = false;
-    // Paused while it played, and not sought since: where it goes on from.
-    std::optional<int64_t> m_resumeAtNs;
     std::optional<int64_t> m_pendingSeek;
     int64_t m_positionMs = 0;
     int64_t m_durationMs = 0;

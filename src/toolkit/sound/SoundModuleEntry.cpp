@@ -3,7 +3,7 @@
 // has shown), so that a run of a disc without sound never loads GStreamer.
 
 #include "PlaybinPipeline.h"
-#include "SoundRelay.h"
+#include "SoundRelaySink.h"
 
 #include <gst/gst.h>
 

@@ -7,6 +7,7 @@
 #include <gst/audio/audio.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace korvane {
@@ -14,16 +15,18 @@ namespace korvane {
 namespace {
 
 std::atomic<int> g_hanging{0};
+std::atomic<bool> g_serverAnswers{true};
 
-// The sound the sink may hold queued before new sound is dropped: short, so that sound that
-// waited for a slow sink is not heard late.
-constexpr guint64 kQueueNs = 300 * guint64(1000000);
+// The sound the source may hold before the oldest is dropped: the feeder keeps its pace by what
+// is not heard yet, so this is reached only where the sink stopped taking sound.
+constexpr guint64 kQueueNs = 1000 * guint64(1000000);
 // How long an output let go of may play out the sound it was handed, at the most.
 constexpr GstClockTime kPlayOutNs = 1000 * GST_MSECOND;
 // How often an output that plays out its last sound looks whether its server has played it.
 constexpr gulong kPlayOutPollUs = 5000;
-// What a piece of sound without a duration counts for in the sound that waits for an output.
-constexpr guint64 kUnknownPieceNs = 20 * guint64(1000000);
+
+constexpr const char* kLetGo = "korvane-output-let-go";
+constexpr const char* kFlush = "korvane-output-flush";
 
 GstPadProbeReturn noteTaken(GstPad*, GstPadProbeInfo*, gpointer data) {
     static_cast<std::atomic<int64_t>*>(data)->store(0);
@@ -40,9 +43,17 @@ std::shared_ptr<SoundOutput> SoundOutput::start() {
 }
 
 SoundOutput::~SoundOutput() {
-    for (const auto& [sample, ns] : m_waiting)
+    for (GstSample* sample : m_held)
         gst_sample_unref(sample);
     if (m_pipeline != nullptr) gst_object_unref(m_pipeline);
+}
+
+bool SoundOutput::serverAnswers() {
+    return g_serverAnswers.load();
+}
+
+void SoundOutput::noteServerSilent() {
+    g_serverAnswers.store(false);
 }
 
 int SoundOutput::hanging() {
@@ -52,20 +63,25 @@ int SoundOutput::hanging() {
 void SoundOutput::abandon() {
     if (m_abandoned.exchange(true)) return;
     ++g_hanging;
-    tell();
+    tell(kLetGo);
 }
 
 void SoundOutput::discard() {
     m_discarded.store(true);
     m_playedOut.store(true);
     {
-        std::lock_guard<std::mutex> lock(m_waitingMutex);
-        for (const auto& [sample, ns] : m_waiting)
+        std::lock_guard<std::mutex> lock(m_countMutex);
+        for (GstSample* sample : m_held)
             gst_sample_unref(sample);
-        m_waiting.clear();
-        m_waitingNs = 0;
+        m_held.clear();
     }
     abandon();
+}
+
+bool SoundOutput::failedSoon() const {
+    const int64_t failed = m_failedAtNs.load(), opened = m_openedAtNs.load();
+    return m_state.load() == State::Failed && failed != 0 && opened != 0 &&
+           failed - opened < kSoonNs;
 }
 
 int64_t SoundOutput::playedNs() const {
@@ -75,97 +91,125 @@ int64_t SoundOutput::playedNs() const {
     return clock != nullptr ? int64_t(gst_clock_get_internal_time(clock)) : -1;
 }
 
-void SoundOutput::noteHeardAfter(GstClockTime at) {
-    const int64_t played = playedNs();
-    // Before the server starts the stream there is nothing to tell.
-    if (played <= 0) return;
-    m_heardAfterNs.store(std::max<int64_t>(0, int64_t(at) - played));
-}
-
-void SoundOutput::tell() {
-    // The pipeline is there once the output is open; before that the thread sees that it was
-    // let go of as it starts to watch the pipeline.
+void SoundOutput::tell(const char* what) {
+    // The pipeline is there once the output is open; before that the thread sees what was asked
+    // as it starts to watch the pipeline.
     if (m_state.load() != State::Open) return;
     GstBus* bus = gst_element_get_bus(m_pipeline);
-    gst_bus_post(bus, gst_message_new_application(
-                          nullptr, gst_structure_new_empty("korvane-output-let-go")));
+    gst_bus_post(bus, gst_message_new_application(nullptr, gst_structure_new_empty(what)));
     gst_object_unref(bus);
 }
 
-bool SoundOutput::stalled(int64_t nowNs) const {
+bool SoundOutput::untakenFor(int64_t nowNs, int64_t ns) const {
     if (m_state.load() != State::Open) return false;
     // Measured from the sound that waits, never from the last sound taken: a player that was
     // paused fed nothing meanwhile, and its sink had nothing to take.
     const int64_t since = m_untakenSinceNs.load();
-    return since != 0 && nowNs - since > kStallNs;
+    if (since != 0 && nowNs - since > ns) return true;
+    // A flush that the output's thread has not carried out: it waits on the server.
+    const int64_t flushAsked = m_flushAskedAtNs.load();
+    return flushAsked != 0 && nowNs - flushAsked > ns;
 }
 
-void SoundOutput::feed(GstBuffer* buffer, GstCaps* caps) {
-    if (m_abandoned.load() || m_state.load() == State::Failed) return;
-    // The output plays sound as it comes, at the pace the player keeps, one piece right after
-    // the other: its times run on without a break whenever the pieces came, so that its sink
-    // never takes a pause or a late piece for a break to fill with silence or to skip.
-    GstBuffer* copy = gst_buffer_copy(buffer);
-    GstClockTime lasts = GST_BUFFER_DURATION(buffer);
-    GstAudioInfo format;
-    if (!GST_CLOCK_TIME_IS_VALID(lasts) && gst_audio_info_from_caps(&format, caps) &&
-        GST_AUDIO_INFO_BPF(&format) > 0 && GST_AUDIO_INFO_RATE(&format) > 0)
-        lasts = gst_util_uint64_scale(gst_buffer_get_size(buffer) / GST_AUDIO_INFO_BPF(&format),
-                                      GST_SECOND, GST_AUDIO_INFO_RATE(&format));
-    if (!GST_CLOCK_TIME_IS_VALID(lasts)) lasts = kUnknownPieceNs;
-    const GstClockTime at = m_nextTimeNs.fetch_add(lasts);
-    GST_BUFFER_PTS(copy) = at;
-    GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
-    GST_BUFFER_DURATION(copy) = lasts;
-    GstSample* sample = gst_sample_new(copy, caps, nullptr, nullptr);
-    gst_buffer_unref(copy);
-    {
-        std::lock_guard<std::mutex> lock(m_waitingMutex);
-        if (m_state.load() == State::Opening) {
-            m_waiting.emplace_back(sample, lasts);
-            m_waitingNs += lasts;
-            while (m_waitingNs > kWaitingNs && m_waiting.size() > 1) {
-                m_waitingNs -= m_waiting.front().second;
-                gst_sample_unref(m_waiting.front().first);
-                m_waiting.pop_front();
-            }
-            return;
-        }
-    }
-    if (m_state.load() == State::Open) {
-        noteHeardAfter(at);
-        int64_t none = 0;
-        m_untakenSinceNs.compare_exchange_strong(none, SoundOutput::nowNs());
-        gst_app_src_push_sample(GST_APP_SRC(m_source), sample);
-    }
+void SoundOutput::push(GstSample* sample) {
+    int64_t none = 0;
+    m_untakenSinceNs.compare_exchange_strong(none, SoundOutput::nowNs());
+    gst_app_src_push_sample(GST_APP_SRC(m_source), sample);
     gst_sample_unref(sample);
 }
 
-bool SoundOutput::soundWaits() {
-    std::lock_guard<std::mutex> lock(m_waitingMutex);
-    return !m_waiting.empty();
+void SoundOutput::feed(const void* data, size_t bytes, GstCaps* caps, GstClockTime lastsNs) {
+    if (bytes == 0 || m_abandoned.load() || m_state.load() != State::Open) return;
+    // The output plays sound as it comes, one piece right after the other: its times run on
+    // without a break whenever the pieces came, so that its sink never takes a late piece for a
+    // break to fill with silence or to skip.
+    GstBuffer* buffer = gst_buffer_new_memdup(data, bytes);
+    std::lock_guard<std::mutex> lock(m_countMutex);
+    GST_BUFFER_PTS(buffer) = m_nextTimeNs;
+    GST_BUFFER_DURATION(buffer) = lastsNs;
+    m_nextTimeNs += lastsNs;
+    m_fedNs += int64_t(lastsNs);
+    GstSample* sample = gst_sample_new(buffer, caps, nullptr, nullptr);
+    gst_buffer_unref(buffer);
+    if (m_flushAsked)
+        m_held.push_back(sample);
+    else
+        push(sample);
+}
+
+int64_t SoundOutput::queuedNs() {
+    if (m_state.load() != State::Open) return 0;
+    std::lock_guard<std::mutex> lock(m_countMutex);
+    if (m_flushAsked) return m_fedNs;
+    // A sink that keeps no time of its server is taken to play at the sound's pace.
+    const int64_t sinkPlayed = playedNs();
+    const int64_t played = sinkPlayed >= 0 ? sinkPlayed : nowNs();
+    int64_t heard = played - m_playedAtStartNs;
+    if (heard < 0) {
+        // The sink's time started again.
+        m_playedAtStartNs = played;
+        heard = 0;
+    } else if (heard > m_fedNs) {
+        // The server ran dry (or the sink had not started) and played silence meanwhile: what
+        // comes now is heard next.
+        m_playedAtStartNs = played - m_fedNs;
+        heard = m_fedNs;
+    }
+    return m_fedNs - heard;
+}
+
+int64_t SoundOutput::waitingNs() {
+    if (m_state.load() != State::Open) return 0;
+    std::lock_guard<std::mutex> lock(m_countMutex);
+    if (m_flushAsked) return m_fedNs;
+    guint64 waiting = 0;
+    g_object_get(m_source, "current-level-time", &waiting, nullptr);
+    return int64_t(waiting);
+}
+
+void SoundOutput::flush() {
+    std::lock_guard<std::mutex> lock(m_countMutex);
+    for (GstSample* sample : m_held)
+        gst_sample_unref(sample);
+    m_held.clear();
+    m_fedNs = 0;
+    // Before the output opens nothing was fed.
+    if (m_state.load() != State::Open) return;
+    m_flushAsked = true;
+    int64_t none = 0;
+    m_flushAskedAtNs.compare_exchange_strong(none, nowNs());
+    tell(kFlush);
+}
+
+void SoundOutput::carryOutFlush() {
+    // The real sink throws away what it holds and what its server holds of it.
+    gst_element_send_event(m_source, gst_event_new_flush_start());
+    gst_element_send_event(m_source, gst_event_new_flush_stop(FALSE));
+    std::lock_guard<std::mutex> lock(m_countMutex);
+    if (!m_flushAsked) return;
+    m_flushAsked = false;
+    m_flushAskedAtNs.store(0);
+    m_playedAtStartNs = playedNs() >= 0 ? playedNs() : nowNs();
+    m_untakenSinceNs.store(0);
+    for (GstSample* sample : m_held)
+        push(sample);
+    m_held.clear();
 }
 
 void SoundOutput::opened(bool open) {
-    std::lock_guard<std::mutex> lock(m_waitingMutex);
-    // The sound that waited for the open waits for the sink from now on.
-    if (open && !m_waiting.empty()) m_untakenSinceNs.store(SoundOutput::nowNs());
-    for (const auto& [sample, ns] : m_waiting) {
-        if (open) gst_app_src_push_sample(GST_APP_SRC(m_source), sample);
-        gst_sample_unref(sample);
-    }
-    m_waiting.clear();
-    m_waitingNs = 0;
+    g_serverAnswers.store(open);
+    if (open) m_openedAtNs.store(nowNs());
     if (!open) m_playedOut.store(true);
     m_state.store(open ? State::Open : State::Failed);
 }
 
 bool SoundOutput::openSink() {
     for (GstElementFactory* factory : OutputSinkChoice::candidates()) {
-        // An output let go of before it opened still plays the sound that waits for it.
-        if (m_abandoned.load() && !soundWaits()) return false;
+        if (m_abandoned.load()) return false;
         GstElement* pipeline = gst_pipeline_new("korvane-sound-output");
-        GstElement* source = gst_element_factory_make("appsrc", nullptr);
+        // The source's streaming thread takes its name ("korvane-out:src"), so that the outputs
+        // that stream can be told among the program's threads.
+        GstElement* source = gst_element_factory_make("appsrc", "korvane-out");
         GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
         GstElement* resample = gst_element_factory_make("audioresample", nullptr);
         GstElement* sink = gst_element_factory_create(factory, nullptr);
@@ -228,34 +272,36 @@ void SoundOutput::run() {
             GstMessage* message = gst_bus_timed_pop_filtered(
                 bus, 100 * GST_MSECOND, GstMessageType(ended | GST_MESSAGE_APPLICATION));
             if (message == nullptr) continue;
-            const bool told = GST_MESSAGE_TYPE(message) == GST_MESSAGE_APPLICATION;
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_APPLICATION) {
+                const char* what = gst_structure_get_name(gst_message_get_structure(message));
+                if (std::strcmp(what, kFlush) == 0) carryOutFlush();
+                gst_message_unref(message);
+                continue;
+            }
             gst_message_unref(message);
-            if (told) continue;
             // A sink that fails once it plays (a server that went away) is given up; the feeder
             // starts another.
+            m_failedAtNs.store(nowNs());
             m_state.store(State::Failed);
             m_playedOut.store(true);
             failed = true;
             break;
         }
         if (!failed && !m_discarded.load()) {
-            // The sound handed over plays to its end before the output closes (a click's sound
-            // ends as its player does, with its last part still in the sink), within a bound.
+            // The sound handed over plays to its end before the output closes, within a bound.
             // An output that plays out its sound waits on no server: it is not counted among
-            // those that do while it does. Sound that was thrown away is not played.
+            // those that do while it does.
             --g_hanging;
             gst_app_src_end_of_stream(GST_APP_SRC(m_source));
             const int64_t until = nowNs() + int64_t(kPlayOutNs);
             GstMessage* message = gst_bus_timed_pop_filtered(bus, kPlayOutNs, ended);
             if (message != nullptr) {
                 // The sink has handed the last sound to the server, which still plays some of
-                // it: closed now, the sound's end would not be heard. Where the sink keeps the
-                // server's time, the output waits until the server has played it all.
+                // it: closed now, the sound's end would not be heard.
                 if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
                     if (playedNs() < 0) g_usleep(gulong(SoundOutput::kSinkBufferUs));
-                    const int64_t all = int64_t(m_nextTimeNs.load());
-                    while (playedNs() >= 0 && playedNs() < all && nowNs() < until)
-                        g_usleep(gulong(kPlayOutPollUs));
+                    while (playedNs() >= 0 && queuedNs() > 0 && nowNs() < until)
+                        g_usleep(kPlayOutPollUs);
                 }
                 gst_message_unref(message);
             }

@@ -7,17 +7,15 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <utility>
 
 namespace korvane {
 
 // One way out to the machine's sound: a pipeline of its own (a source the program feeds, format
-// and rate conversion, and the best real audio sink) that opens, changes state and closes on a
-// thread of its own. Whatever talks to a sound server (the server's connection, the stream's
-// open, a write the server does not take) waits there and nowhere else: a server that never
-// answers holds that thread and nothing the user meets. Feeding never blocks: while the output
-// opens, the last kWaitingNs of sound wait for it (a click is over before its output opens); an
-// output that failed drops the sound, and a queue that the sink does not drain drops its oldest.
+// and rate conversion, and the best real audio sink) that opens, flushes and closes on a thread
+// of its own. Whatever talks to a sound server (the server's connection, the stream's
+// open, a flush, a write the server does not take) waits there and nowhere else: a server
+// that never answers holds that thread and nothing the user meets. Feeding never blocks; the
+// feeder reads how much of what it fed is not heard yet (queuedNs) and keeps its own pace by it.
 class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
   public:
     enum class State { Opening, Open, Failed };
@@ -27,22 +25,35 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     // The monotonic clock in nanoseconds, which every time of the outputs and relays is read on.
     static int64_t nowNs() { return int64_t(g_get_monotonic_time()) * 1000; }
 
-    // Hands one buffer of sound in `caps` to the output; never waits.
-    void feed(GstBuffer* buffer, GstCaps* caps);
+    // Hands one piece of sound in `caps`, lasting `lastsNs`, to the open output; never waits.
+    void feed(const void* data, size_t bytes, GstCaps* caps, GstClockTime lastsNs);
+    // What was fed and is not heard yet: what waits in the output, in its server and in the
+    // server's device.
+    int64_t queuedNs();
+    // What was fed and waits for the real sink to take it: the sink takes sound as its server
+    // has room for it, so this grows once the server's buffer is full.
+    int64_t waitingNs();
+    // The sound fed so far is not heard; the output stays open for what comes next.
+    void flush();
     State state() const { return m_state.load(); }
+    // It failed within kSoonNs of its open: what it was fed may never have been heard.
+    bool failedSoon() const;
     // Let go of, it has played what it was handed (or never will).
     bool playedOut() const { return m_playedOut.load(); }
-    // How long the sound handed over now takes to be heard, as the output measured it with the
-    // last piece it was handed once its server played; 0 before.
-    int64_t heardAfterNs() const { return m_heardAfterNs.load(); }
-    // Open, but its sink has taken nothing for a while although sound was fed: a server that
-    // stopped answering.
-    bool stalled(int64_t nowNs) const;
+    // Open, but its sink has taken nothing for kStallNs although sound was fed: a server that
+    // stopped answering. Lagging: for kLagNs, which a busy machine can cause too.
+    bool stalled(int64_t nowNs) const { return untakenFor(nowNs, kStallNs); }
+    bool lagging(int64_t nowNs) const { return untakenFor(nowNs, kLagNs); }
     // The feeder lets go: the thread closes the output once what it waits for returns, and ends.
     // What the output was handed still plays.
     void abandon();
     // The feeder lets go, and what the output was handed is not heard (the player flushed it).
     void discard();
+
+    // Whether the last output that came back from its open opened, and none has been given up
+    // waiting for its open since: a new sound waits for its output to open only then.
+    static bool serverAnswers();
+    static void noteServerSilent();
 
     // How many outputs have been let go of whose threads have not ended yet (each waits on a
     // server that does not answer). New outputs are not started while there are kMaxHanging.
@@ -50,23 +61,15 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     static constexpr int kMaxHanging = 4;
     // A sink that has taken nothing for this long while sound waits for it has stalled.
     static constexpr int64_t kStallNs = 1500 * int64_t(1000000);
+    static constexpr int64_t kLagNs = 400 * int64_t(1000000);
+    static constexpr int64_t kSoonNs = 1000 * int64_t(1000000);
     // How the real sink feeds a sound server (where it has these settings): it keeps up to
-    // kSinkBufferUs in the server's stream and tops it up in pieces of kSinkPieceUs. The server
-    // takes the sound in blocks of half of what is left after two pieces (here 50 ms) and asks
-    // for more as it goes, so the sink has about two pieces (200 ms) to answer before the server
-    // runs dry. With the sinks' usual 200 ms and 10 ms that was some 20 ms, which the output's
-    // thread missed on a busy machine; a server that cannot take back what it already played
-    // out (a recorded or network output) then left a silence of a whole block and played
-    // everything after it late. The blocks stay short, so a new sound starts soon there too.
-    static constexpr gint64 kSinkBufferUs = 300000;
-    static constexpr gint64 kSinkPieceUs = 100000;
-    // How long sound handed to an output takes to be heard: a sound server starts a stream (and
-    // starts it again after it ran dry) once it holds the sink's buffer less one piece, and
-    // sound that comes at its pace from then on stays that far behind. A server that starts
-    // the stream later still is measured while it plays (heardAfterNs).
-    static constexpr int64_t kLatencyNs = (kSinkBufferUs - kSinkPieceUs) * 1000;
-    // The sound that waits for an output to open, at the most.
-    static constexpr guint64 kWaitingNs = 1000 * guint64(1000000);
+    // kSinkBufferUs in the server's stream and tops it up in pieces of kSinkPieceUs, as the sink
+    // does by itself. The feeder keeps a little sound waiting for the sink, so the server's
+    // buffer stays full and a busy machine has most of kSinkBufferUs to answer before the server
+    // runs dry; a new sound and a seek fill it at once.
+    static constexpr gint64 kSinkBufferUs = 200000;
+    static constexpr gint64 kSinkPieceUs = 10000;
 
     ~SoundOutput();
 
@@ -74,17 +77,17 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     SoundOutput() = default;
     void run();
     bool openSink();
-    // The output has opened (or failed): the sound that waited goes out (or is dropped).
+    // The output has opened (or failed).
     void opened(bool open);
-    bool soundWaits();
+    // Carries out, on the output's thread, a flush that was asked for.
+    void carryOutFlush();
     // The sound the server has played from the output, by the sink's clock; -1 where the sink
     // keeps no such clock.
     int64_t playedNs() const;
-    // Measures how long the piece of sound that starts at `at` in the output's time, handed over
-    // now, takes to be heard: how far the server's playing is behind it.
-    void noteHeardAfter(GstClockTime at);
-    // Wakes the output's thread to see that it was let go of.
-    void tell();
+    // Wakes the output's thread with a word of what to do.
+    void tell(const char* what);
+    void push(GstSample* sample);
+    bool untakenFor(int64_t nowNs, int64_t ns) const;
 
     std::atomic<State> m_state{State::Opening};
     std::atomic<bool> m_abandoned{false};
@@ -96,13 +99,20 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     GstElement* m_pipeline = nullptr;
     GstElement* m_source = nullptr;
     GstElement* m_sink = nullptr;
-    std::atomic<int64_t> m_heardAfterNs{0};
-    // The sound fed while the output opens, with the time each piece lasts.
-    std::mutex m_waitingMutex;
-    std::deque<std::pair<GstSample*, guint64>> m_waiting;
-    guint64 m_waitingNs = 0;
+    // What was fed, and the sink's played time where what was fed began: what plays from the
+    // sink's start, from a flush, or after the server ran dry.
+    std::mutex m_countMutex;
+    int64_t m_fedNs = 0;
+    int64_t m_playedAtStartNs = 0;
+    std::atomic<int64_t> m_openedAtNs{0};
+    std::atomic<int64_t> m_failedAtNs{0};
+    // The sound fed while a flush waits for the output's thread: it follows the flush.
+    std::deque<GstSample*> m_held;
+    bool m_flushAsked = false;
+    // When the flush that waits was asked for; 0 while none waits.
+    std::atomic<int64_t> m_flushAskedAtNs{0};
     // Where the next piece of sound stands in the output's time: all that was handed over.
-    std::atomic<GstClockTime> m_nextTimeNs{0};
+    GstClockTime m_nextTimeNs = 0;
 };
 
 } // namespace korvane

@@ -1,340 +1,266 @@
 #include "SoundRelay.h"
 
-#include "OutputSinkChoice.h"
-
-#include <gst/base/gstbasesink.h>
-
 #include <algorithm>
-#include <climits>
+#include <chrono>
 #include <utility>
 
 namespace korvane {
 
-SoundRelay::~SoundRelay() {
-    stop();
-    if (m_caps != nullptr) gst_caps_unref(m_caps);
-}
+namespace {
 
-void SoundRelay::newSound() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_newSound = true;
+// How often a write that waits looks again at its output.
+constexpr std::chrono::milliseconds kLookAgain{5};
+// How far the pace of sound that nothing takes may fall behind the clock before it starts again
+// from now: a writer that was held up catches up that much, no more.
+constexpr int64_t kPaceBehindNs = 100 * int64_t(1000000);
+// What the sound kept for a pause holds beyond what an output can hold unheard.
+constexpr int64_t kRecentMarginNs = 100 * int64_t(1000000);
+
+} // namespace
+
+SoundRelay::~SoundRelay() {
+    close();
+    if (m_caps != nullptr) gst_caps_unref(m_caps);
 }
 
 void SoundRelay::prepare() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_newSound = true;
-    outputFor(SoundOutput::nowNs());
-}
-
-void SoundRelay::flush() {
-    std::shared_ptr<SoundOutput> output;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        output.swap(m_output);
-        m_newSound = true;
+    const int64_t now = SoundOutput::nowNs();
+    m_wanted = true;
+    m_tryNow = true;
+    m_quickRetries = 0;
+    // An open that has not come back within a retry's time is left to its thread; this sound
+    // tries another.
+    if (m_output && m_output->state() == SoundOutput::State::Opening &&
+        now - m_lastTryNs >= kRetryNs) {
+        m_output->discard();
+        m_output.reset();
+        SoundOutput::noteServerSilent();
     }
-    if (output) output->discard();
+    // Where the server did not answer the last open, the sound does not wait for this one.
+    m_openWaitUntilNs = SoundOutput::serverAnswers() ? now + kOpenWaitNs : 0;
+    outputFor(now);
+    m_wake.notify_all();
 }
 
-void SoundRelay::setCaps(GstCaps* caps) {
+void SoundRelay::setFormat(GstCaps* caps, int rate, int bytesPerFrame) {
     std::lock_guard<std::mutex> lock(m_mutex);
     gst_caps_replace(&m_caps, caps);
-}
-
-std::shared_ptr<SoundOutput> SoundRelay::stop() {
-    std::shared_ptr<SoundOutput> output;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        output.swap(m_output);
-        m_newSound = true;
-    }
-    if (output) output->abandon();
-    return output;
+    m_rate = rate;
+    m_bytesPerFrame = bytesPerFrame;
 }
 
 std::shared_ptr<SoundOutput> SoundRelay::outputFor(int64_t nowNs) {
-    const bool newSound = m_newSound;
-    m_newSound = false;
+    if (!m_wanted) return nullptr;
     bool replace = false;
     if (!m_output) {
-        replace = newSound || nowNs - m_lastTryNs >= kRetryNs;
+        replace = m_tryNow || nowNs - m_lastTryNs >= kRetryNs;
     } else {
         switch (m_output->state()) {
         case SoundOutput::State::Open:
             replace = m_output->stalled(nowNs);
             break;
         case SoundOutput::State::Opening:
-            // An open that has not come back is left to its thread; a new sound tries another.
-            replace = newSound && nowNs - m_lastTryNs >= kRetryNs;
             break;
         case SoundOutput::State::Failed:
-            replace = newSound || nowNs - m_lastTryNs >= kRetryNs;
+            replace = m_tryNow || nowNs - m_lastTryNs >= kRetryNs;
             break;
         }
     }
-    if (replace && SoundOutput::hanging() < SoundOutput::kMaxHanging) {
-        if (m_output) m_output->abandon();
-        m_output = SoundOutput::start();
-        m_lastTryNs = nowNs;
-    } else if (replace && m_output && m_output->state() != SoundOutput::State::Opening) {
-        // Too many outputs wait on a server already: this one is given up without a new one.
-        m_output->abandon();
+    if (m_output && m_output->failedSoon() && m_quickRetries < kQuickRetries) {
+        // An output that failed just after it opened (a sink can lose its server connection
+        // there) is tried again at once, and the sound it was fed, which may never have been
+        // heard, is fed to the next one, which the sound waits for.
+        ++m_quickRetries;
+        replace = true;
+        m_replay.swap(m_recent);
+        m_replayNs = m_recentNs;
+        m_openWaitUntilNs = nowNs + kOpenWaitNs;
+    }
+    if (!replace) return m_output;
+    if (m_output) {
+        if (m_output->state() == SoundOutput::State::Open) SoundOutput::noteServerSilent();
+        m_output->discard();
         m_output.reset();
         m_lastTryNs = nowNs;
+    }
+    m_recent.clear();
+    m_recentNs = 0;
+    // Too many outputs wait on a server already: none is started until one of them comes back.
+    if (SoundOutput::hanging() < SoundOutput::kMaxHanging) {
+        m_output = SoundOutput::start();
+        m_lastTryNs = nowNs;
+        m_tryNow = false;
     }
     return m_output;
 }
 
-void SoundRelay::render(GstBuffer* buffer) {
-    std::shared_ptr<SoundOutput> output;
-    GstCaps* caps = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        output = outputFor(SoundOutput::nowNs());
-        if (m_caps != nullptr) caps = gst_caps_ref(m_caps);
+int64_t SoundRelay::lastsOf(size_t bytes) const {
+    return int64_t(
+        gst_util_uint64_scale(bytes / size_t(m_bytesPerFrame), GST_SECOND, guint(m_rate)));
+}
+
+void SoundRelay::feed(const std::shared_ptr<SoundOutput>& output, std::vector<unsigned char> bytes,
+                      int64_t lastsNs) {
+    output->feed(bytes.data(), bytes.size(), m_caps, GstClockTime(lastsNs));
+    m_recent.push_back(Piece{std::move(bytes), lastsNs});
+    m_recentNs += lastsNs;
+    while (m_recentNs - m_recent.front().lastsNs >= kMostQueuedNs + kRecentMarginNs) {
+        m_recentNs -= m_recent.front().lastsNs;
+        m_recent.pop_front();
     }
-    if (output && caps != nullptr) output->feed(buffer, caps);
-    if (caps != nullptr) gst_caps_unref(caps);
 }
 
-int64_t SoundRelay::heardLateNs() {
-    std::shared_ptr<SoundOutput> output;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        output = m_output;
-    }
-    if (!output) return 0;
-    return std::max<int64_t>(0, output->heardAfterNs() - SoundOutput::kLatencyNs);
-}
-
-namespace {
-
-// How far ahead of the player's clock the relay hands its sound to the output: as far as the
-// output's sound is heard behind what it is handed, so that the sound is heard at its time, with
-// the movie's pictures. The output's sink plays what it is given as it comes (it keeps no clock
-// of its own). A sound's start is not delayed by the lead: its first part goes out at once.
-constexpr GstClockTime kLeadNs = GstClockTime(SoundOutput::kLatencyNs);
-// How long the sound's end waits for its output to play its last sound, at the most, and how
-// often it looks.
-constexpr gint64 kPlayOutWaitUs = 1000000;
-constexpr gint64 kPlayOutPollUs = 5000;
-
-struct RelaySink {
-    GstBaseSink parent;
-    SoundRelay* relay;
-    // Wakes the wait at a sound's end when the sink is flushed or stopped.
-    GMutex mutex;
-    GCond wake;
-    bool unlocked;
-    // The running time at which the last sound rendered ends; the streaming thread's own.
-    GstClockTime soundEnd;
-};
-
-struct RelaySinkClass {
-    GstBaseSinkClass parent_class;
-};
-
-GstStaticPadTemplate sinkTemplate =
-    GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS("audio/x-raw"));
-
-GType relaySinkType();
-
-RelaySink* asRelay(gpointer object) {
-    return reinterpret_cast<RelaySink*>(object);
-}
-
-gpointer parentClass = nullptr;
-
-void relayFinalize(GObject* object) {
-    delete asRelay(object)->relay;
-    g_mutex_clear(&asRelay(object)->mutex);
-    g_cond_clear(&asRelay(object)->wake);
-    G_OBJECT_CLASS(parentClass)->finalize(object);
-}
-
-gboolean relaySetCaps(GstBaseSink* sink, GstCaps* caps) {
-    asRelay(sink)->relay->setCaps(caps);
-    return TRUE;
-}
-
-GstFlowReturn relayRender(GstBaseSink* sink, GstBuffer* buffer) {
-    asRelay(sink)->relay->render(buffer);
-    const GstClockTime pts = GST_BUFFER_PTS(buffer);
-    const GstClockTime lasts = GST_BUFFER_DURATION(buffer);
-    if (GST_CLOCK_TIME_IS_VALID(pts) && GST_CLOCK_TIME_IS_VALID(lasts) &&
-        sink->segment.format == GST_FORMAT_TIME)
-        asRelay(sink)->soundEnd =
-            gst_segment_to_running_time(&sink->segment, GST_FORMAT_TIME, pts + lasts);
-    return GST_FLOW_OK;
-}
-
-// The player's running time now; none without a clock.
-GstClockTime runningTime(GstElement* element) {
-    GstClock* clock = gst_element_get_clock(element);
-    if (clock == nullptr) return GST_CLOCK_TIME_NONE;
-    const GstClockTime now = gst_clock_get_time(clock);
-    gst_object_unref(clock);
-    const GstClockTime base = gst_element_get_base_time(element);
-    return now >= base ? now - base : 0;
-}
-
-gboolean relayEvent(GstBaseSink* sink, GstEvent* event) {
-    if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) asRelay(sink)->relay->newSound();
-    // What the output holds of the sound before a flush is not heard; where the player plays on,
-    // the sound after it gets an output that opens now.
-    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_START) asRelay(sink)->relay->flush();
-    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
-        if (GST_STATE(sink) == GST_STATE_PLAYING)
-            asRelay(sink)->relay->prepare();
-        else
-            asRelay(sink)->relay->newSound();
-    }
-    // At the sound's end its output plays out what it holds and closes: a sound server can hold
-    // back the end of a short sound (a click) until more sound comes, and the next sound opens
-    // an output of its own. The end is told when the player's time has reached the last sound's
-    // end and the output has played it, within a bound: the media takes its time where nothing
-    // is heard, and the next sound (a music list's next file, a movie's end actions) is not
-    // heard over it. A flush or a stop ends the wait.
-    if (GST_EVENT_TYPE(event) == GST_EVENT_EOS) {
-        RelaySink* relay = asRelay(sink);
-        const std::shared_ptr<SoundOutput> output = relay->relay->stop();
-        const bool heard = output && output->state() == SoundOutput::State::Open;
-        const GstClockTime soundEnd = std::exchange(relay->soundEnd, GST_CLOCK_TIME_NONE);
-        const gint64 until = g_get_monotonic_time() + kPlayOutWaitUs;
-        g_mutex_lock(&relay->mutex);
-        for (;;) {
-            const gint64 now = g_get_monotonic_time();
-            if (relay->unlocked || now >= until) break;
-            const GstClockTime time = runningTime(GST_ELEMENT(sink));
-            const bool lengthPlayed = !GST_CLOCK_TIME_IS_VALID(soundEnd) ||
-                                      !GST_CLOCK_TIME_IS_VALID(time) || time >= soundEnd;
-            if (lengthPlayed && (!heard || output->playedOut())) break;
-            g_cond_wait_until(&relay->wake, &relay->mutex, std::min(until, now + kPlayOutPollUs));
-        }
-        g_mutex_unlock(&relay->mutex);
-    }
-    return GST_BASE_SINK_CLASS(parentClass)->event(sink, event);
-}
-
-gboolean relayUnlock(GstBaseSink* sink) {
-    RelaySink* relay = asRelay(sink);
-    g_mutex_lock(&relay->mutex);
-    relay->unlocked = true;
-    g_cond_broadcast(&relay->wake);
-    g_mutex_unlock(&relay->mutex);
-    return TRUE;
-}
-
-gboolean relayUnlockStop(GstBaseSink* sink) {
-    RelaySink* relay = asRelay(sink);
-    g_mutex_lock(&relay->mutex);
-    relay->unlocked = false;
-    g_mutex_unlock(&relay->mutex);
-    return TRUE;
-}
-
-// The times the sink keeps a buffer to: the lead before its own, but not before the segment's
-// start, and times before that start as they are, so that a buffer that ends before it is still
-// dropped. The lead is kept here, not as the sink's time offset: the player sets the time offset
-// of its sinks to its own.
-void relayGetTimes(GstBaseSink* sink, GstBuffer* buffer, GstClockTime* start, GstClockTime* end) {
-    *start = GST_CLOCK_TIME_NONE;
-    *end = GST_CLOCK_TIME_NONE;
-    const GstClockTime pts = GST_BUFFER_PTS(buffer);
-    if (!GST_CLOCK_TIME_IS_VALID(pts)) return;
-    const GstSegment& segment = sink->segment;
-    const GstClockTime first =
-        segment.format == GST_FORMAT_TIME && GST_CLOCK_TIME_IS_VALID(segment.start) ? segment.start
-                                                                                    : 0;
-    const auto early = [first](GstClockTime time) {
-        if (time < first) return time;
-        return time > first + kLeadNs ? time - kLeadNs : first;
+void SoundRelay::write(const void* data, size_t bytes) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_caps == nullptr || m_rate <= 0 || m_bytesPerFrame <= 0) return;
+    const int64_t lasts = lastsOf(bytes);
+    const auto piece = [&] {
+        const auto* begin = static_cast<const unsigned char*>(data);
+        return std::vector<unsigned char>(begin, begin + bytes);
     };
-    *start = early(pts);
-    const GstClockTime lasts = GST_BUFFER_DURATION(buffer);
-    if (GST_CLOCK_TIME_IS_VALID(lasts)) *end = early(pts + lasts);
-}
-
-gboolean relayStart(GstBaseSink* sink) {
-    relayUnlockStop(sink);
-    asRelay(sink)->relay->newSound();
-    return TRUE;
-}
-
-GstStateChangeReturn relayChangeState(GstElement* element, GstStateChange transition) {
-    // The sound stops with the player: what the output holds ahead of the player's time is
-    // thrown away, and the player hands it over again when it goes on from where it paused.
-    if (transition == GST_STATE_CHANGE_PLAYING_TO_PAUSED) asRelay(element)->relay->flush();
-    return GST_ELEMENT_CLASS(parentClass)->change_state(element, transition);
-}
-
-gboolean relayStop(GstBaseSink* sink) {
-    asRelay(sink)->relay->stop();
-    return TRUE;
-}
-
-void relayClassInit(gpointer klass, gpointer) {
-    parentClass = g_type_class_peek_parent(klass);
-    G_OBJECT_CLASS(klass)->finalize = relayFinalize;
-    auto* element = GST_ELEMENT_CLASS(klass);
-    element->change_state = relayChangeState;
-    gst_element_class_add_static_pad_template(element, &sinkTemplate);
-    gst_element_class_set_static_metadata(
-        element, "Korvane sound relay", "Sink/Audio",
-        "Keeps the player's time and hands its sound to an output on a thread of its own",
-        "Korvane");
-    auto* base = GST_BASE_SINK_CLASS(klass);
-    base->set_caps = relaySetCaps;
-    base->render = relayRender;
-    base->get_times = relayGetTimes;
-    base->event = relayEvent;
-    base->start = relayStart;
-    base->stop = relayStop;
-    base->unlock = relayUnlock;
-    base->unlock_stop = relayUnlockStop;
-}
-
-void relayInit(GTypeInstance* instance, gpointer) {
-    auto* sink = asRelay(instance);
-    sink->relay = new SoundRelay;
-    g_mutex_init(&sink->mutex);
-    g_cond_init(&sink->wake);
-    sink->unlocked = false;
-    sink->soundEnd = GST_CLOCK_TIME_NONE;
-    // The sink keeps the player's clock as a real sink does: sound, and the player's time with
-    // it, goes on at its real pace also where nothing can be heard.
-    gst_base_sink_set_sync(GST_BASE_SINK(sink), TRUE);
-}
-
-GType relaySinkType() {
-    static GType type = 0;
-    if (type == 0) {
-        type = g_type_register_static_simple(GST_TYPE_BASE_SINK, "KorvaneSoundRelaySink",
-                                             sizeof(RelaySinkClass), relayClassInit,
-                                             sizeof(RelaySink), relayInit, GTypeFlags(0));
+    const uint64_t interrupts = m_interrupts;
+    for (;;) {
+        const int64_t now = SoundOutput::nowNs();
+        const std::shared_ptr<SoundOutput> output = outputFor(now);
+        const auto state = output ? output->state() : SoundOutput::State::Failed;
+        // An output whose sink takes nothing for a while is not waited for: the sound keeps its
+        // pace, dropped, until the sink takes it again (or the output is given up).
+        const bool takes = state == SoundOutput::State::Open && !output->lagging(now);
+        if (m_interrupts != interrupts) {
+            // A pause keeps this piece for when the player plays on; a flush or a stop drops it.
+            if (m_paused && takes) {
+                m_replay.push_back(Piece{piece(), lasts});
+                m_replayNs += lasts;
+            }
+            return;
+        }
+        if (takes && !m_replay.empty()) {
+            std::deque<Piece> replay;
+            replay.swap(m_replay);
+            m_replayNs = 0;
+            for (Piece& again : replay)
+                feed(output, std::move(again.bytes), again.lastsNs);
+        }
+        if (takes) {
+            // Until the server's buffer is full (a start, a seek) the sound goes out at once.
+            const int64_t queued = output->queuedNs();
+            if (queued < kMostQueuedNs &&
+                (queued < kServerBufferNs || output->waitingNs() < kWaitingAheadNs)) {
+                m_paceNs = 0;
+                feed(output, piece(), lasts);
+                return;
+            }
+            m_wake.wait_for(lock, kLookAgain);
+            continue;
+        }
+        if (state == SoundOutput::State::Opening && now < m_openWaitUntilNs) {
+            m_wake.wait_for(lock, kLookAgain);
+            continue;
+        }
+        // Nothing takes the sound: it keeps its pace, dropped, and the player's time runs on.
+        if (m_paceNs == 0 || m_paceNs < now - kPaceBehindNs) m_paceNs = now;
+        const int64_t over = m_paceNs + lasts;
+        if (now < over) {
+            m_wake.wait_for(lock, std::min<std::chrono::nanoseconds>(
+                                      kLookAgain, std::chrono::nanoseconds(over - now)));
+            continue;
+        }
+        m_paceNs = over;
+        return;
     }
-    return type;
 }
 
-} // namespace
-
-SoundRelay* soundRelayOf(GstElement* sink) {
-    if (sink == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(sink, relaySinkType())) return nullptr;
-    return asRelay(sink)->relay;
+unsigned SoundRelay::delayFrames() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_rate <= 0) return 0;
+    int64_t unheard = m_replayNs;
+    if (m_output && m_output->state() == SoundOutput::State::Open &&
+        !m_output->lagging(SoundOutput::nowNs()))
+        unheard += m_output->queuedNs();
+    return unheard > 0
+               ? unsigned(gst_util_uint64_scale(guint64(unheard), guint(m_rate), GST_SECOND))
+               : 0;
 }
 
-bool registerSoundRelaySink() {
-    // Above every other audio sink: one that the user's rank list put at the top is moved just
-    // under it, keeping its place among the rest.
-    GList* factories = gst_element_factory_list_get_elements(
-        GST_ELEMENT_FACTORY_TYPE_SINK | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_NONE);
-    for (GList* item = factories; item != nullptr; item = item->next) {
-        auto* feature = GST_PLUGIN_FEATURE(item->data);
-        if (gst_plugin_feature_get_rank(feature) == guint(INT_MAX))
-            gst_plugin_feature_set_rank(feature, guint(INT_MAX - 1));
+void SoundRelay::keepForReplay(int64_t ns) {
+    m_replay.clear();
+    m_replayNs = 0;
+    // The last `ns` of what was fed, cut at a whole frame.
+    for (auto piece = m_recent.rbegin(); piece != m_recent.rend() && m_replayNs < ns; ++piece) {
+        Piece kept = *piece;
+        const int64_t wanted = ns - m_replayNs;
+        if (kept.lastsNs > wanted && kept.lastsNs > 0) {
+            const size_t frames = kept.bytes.size() / size_t(m_bytesPerFrame);
+            const size_t keep =
+                size_t(gst_util_uint64_scale(frames, guint64(wanted), guint64(kept.lastsNs)));
+            kept.bytes.erase(kept.bytes.begin(),
+                             kept.bytes.end() - ptrdiff_t(keep * size_t(m_bytesPerFrame)));
+            kept.lastsNs = lastsOf(kept.bytes.size());
+        }
+        if (kept.bytes.empty()) break;
+        m_replayNs += kept.lastsNs;
+        m_replay.push_front(std::move(kept));
     }
-    gst_plugin_feature_list_free(factories);
-    return gst_element_register(nullptr, OutputSinkChoice::kRelayName, INT_MAX, relaySinkType());
+}
+
+void SoundRelay::interrupt() {
+    ++m_interrupts;
+    m_wake.notify_all();
+}
+
+void SoundRelay::pause() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paused = true;
+    m_paceNs = 0;
+    if (m_output && m_output->state() == SoundOutput::State::Open && m_bytesPerFrame > 0) {
+        keepForReplay(m_output->queuedNs());
+        m_output->flush();
+    }
+    m_recent.clear();
+    m_recentNs = 0;
+    interrupt();
+}
+
+void SoundRelay::resume() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paused = false;
+    m_paceNs = 0;
+    m_wake.notify_all();
+}
+
+void SoundRelay::clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_output) m_output->flush();
+    m_paceNs = 0;
+    m_recent.clear();
+    m_recentNs = 0;
+    m_replay.clear();
+    m_replayNs = 0;
+    interrupt();
+}
+
+std::shared_ptr<SoundOutput> SoundRelay::letGo() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wanted = false;
+    std::shared_ptr<SoundOutput> output;
+    output.swap(m_output);
+    m_recent.clear();
+    m_recentNs = 0;
+    m_replay.clear();
+    m_replayNs = 0;
+    interrupt();
+    return output;
+}
+
+std::shared_ptr<SoundOutput> SoundRelay::stop() {
+    std::shared_ptr<SoundOutput> output = letGo();
+    if (output) output->abandon();
+    return output;
+}
+
+void SoundRelay::close() {
+    if (const std::shared_ptr<SoundOutput> output = letGo()) output->discard();
 }
 
 } // namespace korvane

@@ -4,54 +4,108 @@
 
 #include <gst/gst.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace korvane {
 
-// What one relay sink does with the sound its player plays: hands it to a sound output, and
-// starts a new output where there is none that plays. A new sound (a new stream or a seek) tries
-// again at once where the output is not open; sound that plays on tries again a second after a
-// failed try. Nothing here waits on a sound server.
+// What the player's audio sink does with its sound: it writes it, a piece at a time, to a sound
+// output as a device is written, and tells how much of what it wrote is not heard yet. The sink's
+// clock is what was written less that, so the player's time (and its pictures) is the time of
+// the sound heard, as on a real device. Where no output takes the sound (a server that does not
+// answer, is slow to open, or stopped taking it) the writes keep the sound's pace on the
+// monotonic clock and the sound is dropped: the player's time runs on. Nothing here waits on a
+// sound server, and every wait of a write ends at once when the player pauses or flushes.
 class SoundRelay {
   public:
     ~SoundRelay();
-    // A new sound begins: the next buffer tries a new output unless the present one plays.
-    void newSound();
-    // The player is about to play: an output is opened now, so that it is there when the first
-    // sound comes, and that sound is heard at its time. Only a player that plays opens one: a
-    // page of players that wait holds no outputs.
+    // The player is about to play: an output is opened now unless one plays already, and the
+    // first sound waits for it to open (a while at the most), so that the sound is heard from
+    // its first moment with the first pictures. Only a player that plays opens one: a page of
+    // players that wait holds no outputs.
     void prepare();
-    // The player throws away the sound it holds (a seek, a stop) or pauses: the output's sound
-    // stops at once.
-    void flush();
-    void setCaps(GstCaps* caps);
-    void render(GstBuffer* buffer);
-    // How much later the sound is heard than the player's time, beyond what the relay's lead
-    // makes up for: the time the output's server took to start its stream. 0 while not known.
-    int64_t heardLateNs();
-    // The player lets go of its sink, or its sound ended: the output plays out what it holds and
-    // closes. Returns that output.
+    // The format of what is written from now on.
+    void setFormat(GstCaps* caps, int rate, int bytesPerFrame);
+    // Writes one piece of sound: hands it to the output once no more than kWaitingAheadNs waits
+    // for its sink (which takes it as fast as the server has room for it), or keeps its pace
+    // where no output takes it.
+    void write(const void* data, size_t bytes);
+    // How many frames of what was written are not heard yet.
+    unsigned delayFrames();
+    // The player pauses: the output's sound stops at once, and what it held that was not heard
+    // yet is fed to it again as the player plays on, so that none is lost.
+    void pause();
+    void resume();
+    // The player throws away the sound it holds (a seek, a stop): what the output holds of it is
+    // not heard.
+    void clear();
+    // The player's sound ended: the output plays out what it holds and closes; the next sound
+    // opens another. Returns that output.
     std::shared_ptr<SoundOutput> stop();
+    // The player lets go of its sink: what the output holds is not heard.
+    void close();
 
+    // How much sound waits for the output's sink, at the most: the server's buffer stays full,
+    // and a server that asks for more finds it there at once, also while a busy machine holds the
+    // writer back for a while.
+    static constexpr int64_t kWaitingAheadNs = 100 * int64_t(1000000);
+    static constexpr int64_t kServerBufferNs = SoundOutput::kSinkBufferUs * 1000;
+    // How much that is not heard the output holds, at the most: a sink that takes everything at
+    // once (a server that drops it) does not have the player run ahead of what is heard.
+    static constexpr int64_t kMostQueuedNs = 1000 * int64_t(1000000);
+    // How long the first sound of a play waits for its output to open, at the most.
+    static constexpr int64_t kOpenWaitNs = 2000 * int64_t(1000000);
+    // How soon an output that failed or stalled is tried again while the player plays.
     static constexpr int64_t kRetryNs = 1000 * int64_t(1000000);
+    // How many outputs that fail as they open are tried again at once for one play.
+    static constexpr int kQuickRetries = 2;
 
   private:
+    struct Piece {
+        std::vector<unsigned char> bytes;
+        int64_t lastsNs = 0;
+    };
+
     std::shared_ptr<SoundOutput> outputFor(int64_t nowNs);
+    void feed(const std::shared_ptr<SoundOutput>& output, std::vector<unsigned char> bytes,
+              int64_t lastsNs);
+    // Keeps what a pause cut off of the sound fed: the last `ns` of it.
+    void keepForReplay(int64_t ns);
+    int64_t lastsOf(size_t bytes) const;
+    // The player wants no more sound: the output is taken from the relay.
+    std::shared_ptr<SoundOutput> letGo();
+    // Interrupts a write that waits; what it writes is dropped.
+    void interrupt();
 
     std::mutex m_mutex;
+    std::condition_variable m_wake;
     std::shared_ptr<SoundOutput> m_output;
     GstCaps* m_caps = nullptr;
-    bool m_newSound = true;
+    int m_rate = 0;
+    int m_bytesPerFrame = 0;
+    // The player plays and wants its sound heard.
+    bool m_wanted = false;
+    bool m_paused = false;
+    // A new output may be tried at once.
+    bool m_tryNow = false;
     int64_t m_lastTryNs = 0;
+    // Until when the writes wait for an output that opens.
+    int64_t m_openWaitUntilNs = 0;
+    // When the piece being written is over where nothing takes the sound; 0 when not counting.
+    int64_t m_paceNs = 0;
+    uint64_t m_interrupts = 0;
+    // The sound fed last to the output, as much as it can hold unheard.
+    std::deque<Piece> m_recent;
+    int64_t m_recentNs = 0;
+    // The sound to be fed again: what a pause cut off, or what an output that failed as it
+    // opened was fed.
+    std::deque<Piece> m_replay;
+    int64_t m_replayNs = 0;
+    int m_quickRetries = 0;
 };
-
-// The relay of a relay sink; null for any other element.
-SoundRelay* soundRelayOf(GstElement* sink);
-
-// Registers the relay sink with GStreamer under OutputSinkChoice::kRelayName, ranked above every
-// other audio sink, so that the players' automatic sink takes it.
-bool registerSoundRelaySink();
 
 } // namespace korvane

@@ -131,13 +131,17 @@ TEST_F(MediaPlayerTest, AFailedOpenClearsTheOldLengthAndNeverBlocks) {
     EXPECT_TRUE(player.openFailed());
     EXPECT_EQ(player.FileLength(), 0);
 
-    // A file that exists but holds no media fails without hanging as well.
+    // A file that exists but holds no media fails without hanging as well. Play returns before
+    // the media's pipeline has read the file: its verdict comes later, through the event loop, so
+    // the window never waits on a pipeline.
     QFile junk(dir.filePath("junk.wav"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, '\x7f'));
     junk.close();
     player.setFileName(junk.fileName());
     player.PlayAMovie();
+    EXPECT_TRUE(player.opening()) << "play waited for the pipeline to read the file";
+    EXPECT_FALSE(player.openFailed());
     EXPECT_TRUE(test::waitUntil([&] { return player.openFailed(); }));
     EXPECT_EQ(player.FileLength(), 0);
 }
