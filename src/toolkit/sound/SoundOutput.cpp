@@ -86,7 +86,7 @@ bool SoundOutput::failedSoon() const {
 
 int64_t SoundOutput::playedNs() const {
     // The clock of an audio sink runs with the sound its server has played, from its start.
-    if (m_sink == nullptr || !GST_IS_AUDIO_BASE_SINK(m_sink)) return -1;
+    if (m_sink == nullptr || !GST_IS_AUDIO_BASE_SINK(m_sink) || m_flushed.load()) return -1;
     GstClock* clock = GST_AUDIO_BASE_SINK(m_sink)->provided_clock;
     return clock != nullptr ? int64_t(gst_clock_get_internal_time(clock)) : -1;
 }
@@ -185,6 +185,10 @@ void SoundOutput::carryOutFlush() {
     // The real sink throws away what it holds and what its server holds of it.
     gst_element_send_event(m_source, gst_event_new_flush_start());
     gst_element_send_event(m_source, gst_event_new_flush_stop(FALSE));
+    // From a flush on, the sink's clock stands still at a time that means nothing (a server's
+    // sink was seen at -6e18 ns for the rest of its stream): what is heard is counted at the
+    // sound's pace from here.
+    m_flushed.store(true);
     std::lock_guard<std::mutex> lock(m_countMutex);
     if (!m_flushAsked) return;
     m_flushAsked = false;

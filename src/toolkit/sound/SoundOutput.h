@@ -82,7 +82,7 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     // Carries out, on the output's thread, a flush that was asked for.
     void carryOutFlush();
     // The sound the server has played from the output, by the sink's clock; -1 where the sink
-    // keeps no such clock.
+    // keeps no such clock, or no longer one that can be read (after a flush).
     int64_t playedNs() const;
     // Wakes the output's thread with a word of what to do.
     void tell(const char* what);
@@ -93,6 +93,7 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     std::atomic<bool> m_abandoned{false};
     std::atomic<bool> m_discarded{false};
     std::atomic<bool> m_playedOut{false};
+    std::atomic<bool> m_flushed{false};
     // Since when sound fed to the open sink waits for it to be taken; 0 while none waits.
     std::atomic<int64_t> m_untakenSinceNs{0};
     // Set before the state turns Open, and kept until the output is destroyed.
