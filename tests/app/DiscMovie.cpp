@@ -5,7 +5,6 @@
 #include "support/avi/MjpegAvi.h"
 
 #include <QColor>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -50,22 +49,18 @@ QByteArray flashAndBeepMovie() {
         sound);
 }
 
-bool writeFlashAndBeepMp4(const QString& path) {
-    const QString avi = path + QStringLiteral(".avi");
-    QFile file(avi);
-    const QByteArray movie = flashAndBeepMovie();
-    if (!file.open(QIODevice::WriteOnly) || file.write(movie) != movie.size()) return false;
-    file.close();
-    // Pictures with no frames held back for later ones, so that each shows at its own time.
+bool transcodeMovie(const QString& from, const QString& to, const QString& pictures,
+                    const QString& sound, const QString& muxer) {
+    // Queues without bounds: a muxer that waits for one stream while the other's queue is full
+    // would hold the run for good.
+    const QString queue =
+        QStringLiteral("queue max-size-time=0 max-size-buffers=0 max-size-bytes=0");
     const QString transcode =
-        QStringLiteral("filesrc location=%1 ! avidemux name=demux demux.video_0 ! queue ! "
-                       "jpegdec ! videoconvert ! x264enc tune=zerolatency ! mp4mux name=mux "
-                       "demux.audio_0 ! queue ! audioconvert ! audioresample ! "
-                       "audio/x-raw,rate=48000 ! avenc_aac ! mux. mux.")
-            .arg(avi);
-    const bool made = encodeWithGstreamer(transcode, QStringLiteral("queue"), path);
-    QFile::remove(avi);
-    return made;
+        QStringLiteral("filesrc location=%1 ! avidemux name=demux demux.video_0 ! %2 ! jpegdec ! "
+                       "videoconvert ! %3 ! %4 name=mux demux.audio_0 ! %2 ! audioconvert ! "
+                       "audioresample ! %5 ! mux. mux.")
+            .arg(from, queue, pictures, muxer, sound);
+    return encodeWithGstreamer(transcode, QStringLiteral("queue"), to);
 }
 
 QRgb movieMiddle(const QString& window) {

@@ -21,9 +21,11 @@ QByteArray movieWithSound(int toneHz, int amplitude);
 // the movie plays and its sound is heard.
 QByteArray flashAndBeepMovie();
 
-// That movie as an MP4 of H.264 pictures and AAC sound (48000 samples a second), written to
-// `path` with GStreamer's own encoders; false when it could not be made.
-bool writeFlashAndBeepMp4(const QString& path);
+// Writes the movie of JPEG pictures and PCM sound in the AVI `from` to `to` in another coding,
+// with GStreamer's own encoders: `pictures` and `sound` are the encoders' elements (with their
+// settings), `muxer` the container's. False when it could not be made.
+bool transcodeMovie(const QString& from, const QString& to, const QString& pictures,
+                    const QString& sound, const QString& muxer);
 
 // The colour at the middle of the movie's place on the screen, as the server has it.
 QRgb movieMiddle(const QString& window);

@@ -39,6 +39,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <signal.h>
@@ -76,11 +77,12 @@ constexpr int kLongestGapMs = 5;
 // The rate the cases that read a movie's sound whole record at: the server's blocks are 21 ms
 // then. The movie's length; how much less of it may be heard (its first and last samples' zero
 // crossings), and how much more: the sound its server had already taken from the output when the
-// pause came is heard, and heard again after the go-on (at most the server's own output's block).
+// pause came is heard, and heard again after the go-on (the server's own output's block, and the
+// piece of sound being written then: up to about 30 ms; all that the server held was 120 ms).
 constexpr int kMovieSoundRate = 96000;
 constexpr double kMovieMs = 8000;
 constexpr double kSoundLostToleranceMs = 20;
-constexpr double kSoundTwiceToleranceMs = 25;
+constexpr double kSoundTwiceToleranceMs = 50;
 // How much of the music of short files is read, the loudest one file of it is (its tones reach
 // 800, and two at once up to 1600), and the longest silence between two files: the player tells
 // its end on its state tick (every 250 ms) after its sound was heard to the end, the next file
@@ -105,6 +107,28 @@ constexpr size_t kLipSyncFlashes = 4;
 constexpr int kLipSyncWatchMs = 10500;
 constexpr size_t kLipSyncRounds = 3;
 constexpr int kLipSyncMostPlays = 6;
+// The codings of the player's table that the lip-sync case plays its movie in: the AVI of JPEG
+// pictures and PCM sound as it is written, the others made from it by GStreamer's encoders. A WMV
+// is not made so: GStreamer's libav picture encoders time their pictures from 1000 hours on, and
+// its ASF muxer keeps that, so that a WMV made from a movie's sound and pictures shows no picture.
+struct LipSyncMovie {
+    std::string name;
+    QString file;
+    QString pictures, sound, muxer;
+};
+const LipSyncMovie kLipSyncMovies[] = {
+    {"AviOfJpegAndPcm", "movie.avi", "", "", ""},
+    // Pictures with no frames held back for later ones, so that each shows at its own time.
+    {"Mp4OfH264AndAac", "movie.mp4", "x264enc tune=zerolatency",
+     "audio/x-raw,rate=48000 ! avenc_aac", "mp4mux"},
+    {"OgvOfTheoraAndVorbis", "movie.ogv", "theoraenc", "vorbisenc", "oggmux"},
+};
+void PrintTo(const LipSyncMovie& movie, std::ostream* out) {
+    *out << movie.file.toStdString();
+}
+std::string lipSyncMovieName(const ::testing::TestParamInfo<LipSyncMovie>& info) {
+    return info.param.name;
+}
 // When the case of a movie's seek makes it, and the longest silence at the seek: the server starts
 // the sound after it with its next block.
 constexpr int kSeekAfterMs = 3000;
@@ -164,10 +188,9 @@ enum class Disc {
     // GStreamer plug-in (tests/support/modules/HeldMediaPlugin.cpp) whose demuxer of such files
     // holds the movie's streaming thread for good, as a source that never answers does.
     MovieNeverAnswers,
-    // That page, its movie one of flashes and beeps: an AVI of JPEG pictures and PCM sound, or
-    // the same as an MP4 of H.264 pictures and AAC sound.
+    // That page, its movie one of flashes and beeps: Data\\movie.avi, of JPEG pictures and PCM
+    // sound, which the page plays unless the case names another file.
     FlashAndBeep,
-    FlashAndBeepMp4,
     // A click sound and nothing else: no music, no movie file.
     ClickSound,
     // The page of Movie, with three media players of its movie that wait for Play, the first of
@@ -182,15 +205,12 @@ QString waitingPlayer(int index) {
                    "False", "full", "1"});
 }
 
-void writeDisc(PageProject& project, Disc disc) {
+void writeDisc(PageProject& project, Disc disc, const QString& movieFile) {
     const bool shortSounds = disc == Disc::ShortSounds;
     const bool waitingPlayers = disc == Disc::WaitingPlayers;
     const bool movieAlone = disc == Disc::Movie || disc == Disc::MovieNeverAnswers ||
-                            disc == Disc::FlashAndBeep || disc == Disc::FlashAndBeepMp4 ||
-                            waitingPlayers;
-    const QString movie = shortSounds                     ? "Data\\song.wav"
-                          : disc == Disc::FlashAndBeepMp4 ? "Data\\movie.mp4"
-                                                          : "Data\\movie.avi";
+                            disc == Disc::FlashAndBeep || waitingPlayers;
+    const QString movie = shortSounds ? "Data\\song.wav" : "Data\\" + movieFile;
     const QString playMovie =
         waitingPlayers ? "loadwmp***Sepa***First***Sepa***Play" : "movon***Sepa***" + movie;
     QStringList records = {
@@ -218,9 +238,6 @@ void writeDisc(PageProject& project, Disc disc) {
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
     } else if (disc == Disc::FlashAndBeep) {
         project.dataFile("movie.avi", flashAndBeepMovie());
-    } else if (disc == Disc::FlashAndBeepMp4) {
-        ASSERT_TRUE(writeFlashAndBeepMp4(data + "movie.mp4"))
-            << "the MP4 movie could not be made: run scripts/setup";
     } else if (disc == Disc::ClickSound) {
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
     } else if (disc == Disc::MovieNeverAnswers) {
@@ -416,8 +433,9 @@ class SoundServerWithManager : public ::testing::Test {
 
     // Starts the program beside a server as `server` asks (a working one records at `rate`), and
     // waits for its page.
-    void start(Server server, Disc disc = Disc::Sound, int rate = kRate) {
-        writeDisc(m_project, disc);
+    void start(Server server, Disc disc = Disc::Sound, int rate = kRate,
+               const QString& movieFile = QStringLiteral("movie.avi")) {
+        writeDisc(m_project, disc, movieFile);
         if (HasFatalFailure()) return;
         QProcessEnvironment extra;
         extra.insert("KORVANE_SOUND_SERVER_RATE", QString::number(rate));
@@ -602,8 +620,7 @@ TEST(SoundServerUnderWindowManager, RunsTheProgramCases) {
                           {kServerFolder, QDir::tempPath() + "/korvane-probe.raw", "true"}) == 77)
         GTEST_SKIP() << "no mount namespace can be made here for a sound server of the test's own";
     runUnderWindowManager(
-        "SoundServerWithManager.*:Servers/SoundServerThatNeverAnswersWithManager.*:"
-        "Movies/MovieLipSyncWithManager.*");
+        "SoundServerWithManager.*:Servers/SoundServerThatNeverAnswersWithManager.*");
 }
 
 // A desktop whose only sound system is a JACK server: the outputs play into its playback ports as
@@ -952,24 +969,28 @@ std::vector<double> referenceBeepsAfterFlashes(const QString& movie, const QStri
 // A movie's picture and sound meet as they do in GStreamer's own player: the beeps of a movie of
 // flashes and beeps are heard at one time after their flashes show on the screen, within
 // kLipSyncSpreadMs of one another, for the whole movie, and within kLipSyncBoundMs of where that
-// player has them, for an AVI of JPEG pictures and PCM sound and an MP4 of H.264 pictures and AAC
-// sound. Both play beside a server of their own that records at kLipSyncRate, and are watched
-// alike, so that what the watch cannot know (how long after the server took a block of sound it
-// is heard) is the same for both. The movie's first second is dark and silent: both players show
-// its first picture as soon as it is ready, before it plays, which no sound goes with. A busy
-// machine can hold back a picture of either player now and then, so kLipSyncRounds plays of each
-// are read, and the middle of those is held to the bounds: the middle play's spread, and the
-// middle of the plays' beeps against the middle of the reference's.
+// player has them, for each coding of the player's table (kLipSyncMovies). Both play beside a
+// server of their own that records at kLipSyncRate, and are watched alike, so that what the watch
+// cannot know (how long after the server took a block of sound it is heard) is the same for both.
+// The movie's first second is dark and silent: both players show its first picture as soon as it is
+// ready, before it plays, which no sound goes with. A busy machine can hold back a picture of
+// either player now and then, so kLipSyncRounds plays of each are read, and the middle of those is
+// held to the bounds: the middle play's spread, and the middle of the plays' beeps against the
+// middle of the reference's.
 class MovieLipSyncWithManager : public SoundServerWithManager,
-                                public ::testing::WithParamInterface<Disc> {};
+                                public ::testing::WithParamInterface<LipSyncMovie> {};
 
 TEST_P(MovieLipSyncWithManager, TheBeepsAreHeardAsTheFlashesShow) {
-    start(Server::Works, GetParam(), kLipSyncRate);
+    const LipSyncMovie& coding = GetParam();
+    start(Server::Works, Disc::FlashAndBeep, kLipSyncRate, coding.file);
     if (HasFatalFailure()) return;
+    const QString movie = m_project.folder() + "/Data/" + coding.file;
+    if (!coding.muxer.isEmpty()) {
+        ASSERT_TRUE(transcodeMovie(m_project.folder() + "/Data/movie.avi", movie, coding.pictures,
+                                   coding.sound, coding.muxer))
+            << coding.file.toStdString() << " could not be made: run scripts/setup";
+    }
     ASSERT_NO_FATAL_FAILURE(waitForThePage());
-    const QString movie =
-        m_project.folder() +
-        (GetParam() == Disc::FlashAndBeepMp4 ? "/Data/movie.mp4" : "/Data/movie.avi");
     const QPoint movieMiddle(kMovieLeft + kMovieWidth / 2, kMovieTop + kMovieHeight / 2);
     std::string plays;
     std::vector<double> middles, spreads, referenceMiddles;
@@ -1014,12 +1035,23 @@ TEST_P(MovieLipSyncWithManager, TheBeepsAreHeardAsTheFlashesShow) {
         << "after the flashes (ms):" << plays;
 }
 
-INSTANTIATE_TEST_SUITE_P(Movies, MovieLipSyncWithManager,
-                         ::testing::Values(Disc::FlashAndBeep, Disc::FlashAndBeepMp4),
-                         [](const ::testing::TestParamInfo<Disc>& info) {
-                             return info.param == Disc::FlashAndBeep ? "AviOfJpegAndPcm"
-                                                                     : "Mp4OfH264AndAac";
-                         });
+INSTANTIATE_TEST_SUITE_P(Movies, MovieLipSyncWithManager, ::testing::ValuesIn(kLipSyncMovies),
+                         lipSyncMovieName);
+
+// Each coding's case under a window manager of its own, beside the others.
+class MovieLipSyncUnderWindowManager : public ::testing::TestWithParam<LipSyncMovie> {};
+
+TEST_P(MovieLipSyncUnderWindowManager, RunsTheProgramCase) {
+    if (underWindowManager()) GTEST_SKIP() << "already under the window manager";
+    if (QProcess::execute(kRunner,
+                          {kServerFolder, QDir::tempPath() + "/korvane-probe.raw", "true"}) == 77)
+        GTEST_SKIP() << "no mount namespace can be made here for a sound server of the test's own";
+    runUnderWindowManager("Movies/MovieLipSyncWithManager.TheBeepsAreHeardAsTheFlashesShow/" +
+                          QString::fromStdString(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, MovieLipSyncUnderWindowManager,
+                         ::testing::ValuesIn(kLipSyncMovies), lipSyncMovieName);
 
 // The background music's files follow each other: each file's sound begins after the one before
 // has ended, not over it, and soon after it. Each file is a tone of its own pitch, as loud as the
@@ -1077,7 +1109,7 @@ TEST_F(SoundServerWithManager, AMovieWhoseSourceNeverAnswersHoldsNothing) {
 // load had ended, the later ones' from their clicks, each made half a block after a block was
 // written.
 TEST_F(SoundServerWithManager, TheFirstClickIsHeardAsSoonAsTheLaterOnes) {
-    writeDisc(m_project, Disc::ClickSound);
+    writeDisc(m_project, Disc::ClickSound, QStringLiteral("movie.avi"));
     if (HasFatalFailure()) return;
     const QString module = m_project.folder() + "/libkorvane_sound.so";
     ASSERT_TRUE(QFile::remove(module));
