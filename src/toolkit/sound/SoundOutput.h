@@ -41,9 +41,8 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     // Let go of, it has played what it was handed (or never will).
     bool playedOut() const { return m_playedOut.load(); }
     // Open, but its sink has taken nothing for kStallNs although sound was fed: a server that
-    // stopped answering. Lagging: for kLagNs, which a busy machine can cause too.
+    // stopped answering.
     bool stalled(int64_t nowNs) const { return untakenFor(nowNs, kStallNs); }
-    bool lagging(int64_t nowNs) const { return untakenFor(nowNs, kLagNs); }
     // The feeder lets go: the thread closes the output once what it waits for returns, and ends.
     // What the output was handed still plays.
     void abandon();
@@ -61,7 +60,6 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     static constexpr int kMaxHanging = 4;
     // A sink that has taken nothing for this long while sound waits for it has stalled.
     static constexpr int64_t kStallNs = 1500 * int64_t(1000000);
-    static constexpr int64_t kLagNs = 400 * int64_t(1000000);
     static constexpr int64_t kSoonNs = 1000 * int64_t(1000000);
     // How the real sink feeds a sound server (where it has these settings): it keeps up to
     // kSinkBufferUs in the server's stream and tops it up in pieces of kSinkPieceUs, as the sink

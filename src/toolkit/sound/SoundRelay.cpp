@@ -124,9 +124,11 @@ void SoundRelay::write(const void* data, size_t bytes) {
         const int64_t now = SoundOutput::nowNs();
         const std::shared_ptr<SoundOutput> output = outputFor(now);
         const auto state = output ? output->state() : SoundOutput::State::Failed;
-        // An output whose sink takes nothing for a while is not waited for: the sound keeps its
-        // pace, dropped, until the sink takes it again (or the output is given up).
-        const bool takes = state == SoundOutput::State::Open && !output->lagging(now);
+        // An output whose sink takes nothing for a while (a busy machine can hold its thread
+        // back for a second) is waited for, as a sound card is: the player's time stands
+        // meanwhile and none of the sound is lost. Only one that stalled is given up (outputFor);
+        // the sound then keeps its pace, dropped, until another output takes it.
+        const bool takes = state == SoundOutput::State::Open;
         if (m_interrupts != interrupts) {
             // A pause keeps this piece for when the player plays on; a flush or a stop drops it.
             if (m_paused && takes) {
@@ -175,9 +177,7 @@ unsigned SoundRelay::delayFrames() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_rate <= 0) return 0;
     int64_t unheard = m_replayNs;
-    if (m_output && m_output->state() == SoundOutput::State::Open &&
-        !m_output->lagging(SoundOutput::nowNs()))
-        unheard += m_output->queuedNs();
+    if (m_output && m_output->state() == SoundOutput::State::Open) unheard += m_output->queuedNs();
     return unheard > 0
                ? unsigned(gst_util_uint64_scale(guint64(unheard), guint(m_rate), GST_SECOND))
                : 0;
