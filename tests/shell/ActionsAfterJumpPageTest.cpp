@@ -205,15 +205,17 @@ TEST_P(ActionsAfterJumpWithManager, RunOnThePageAskedFor) {
     EXPECT_TRUE(waitUntil([&] { return pageColourMissing() == 0; }, kDisplayWaitMs))
         << "the page shows in its colour; points in another " << pageColourMissing();
     const QString name = row.name;
-    if (name.startsWith("TwoJumps"))
+    if (name.startsWith("TwoJumps")) {
         EXPECT_EQ(window.variables.valueOf("visits3"), "1") << "page 3 was built on the way";
+    }
     if (name.startsWith("AMessageBox")) {
         ASSERT_EQ(services.titles(), QStringList{"Six"});
         EXPECT_TRUE(services.seenWhileUp) << "the box showed over another page";
     }
-    if (name.startsWith("ALabel"))
+    if (name.startsWith("ALabel")) {
         EXPECT_TRUE(waitUntil([&] { return darkPointsOfTheNote() > 50; }, kDisplayWaitMs))
             << "dark points of the label: " << darkPointsOfTheNote();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ActionsAfterJumpWithManager, ::testing::ValuesIn(kRows),

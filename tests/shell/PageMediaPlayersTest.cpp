@@ -54,7 +54,7 @@ struct MovieFormat {
     QString muxing;
     // Without muxing: a green MJPEG movie of this size, written by hand (GStreamer's AVI muxer
     // takes no picture so small).
-    QSize handMade;
+    QSize handMade = {};
 };
 
 void PrintTo(const MovieFormat& format, std::ostream* out) {

@@ -143,7 +143,7 @@ TEST(TitleBar, CheckedSettingsHoldTheirRanges) {
     EXPECT_TRUE(bar.setStyle(3));
     EXPECT_FALSE(bar.setStyle(40000));
     EXPECT_EQ(bar.look().Style, 3);
-    for (const auto [given, stored] :
+    for (const auto& [given, stored] :
          {std::pair{10.f, 10.f}, {25.f, 10.f}, {0.f, 1.f}, {-3.f, 1.f}, {0.5f, 0.5f}}) {
         bar.setBackColorCover(given);
         EXPECT_EQ(bar.look().BackColorCover, stored) << given;
