@@ -45,6 +45,7 @@ std::shared_ptr<SoundOutput> SoundOutput::start() {
 SoundOutput::~SoundOutput() {
     for (GstSample* sample : m_held)
         gst_sample_unref(sample);
+    dropGathered();
     if (m_pipeline != nullptr) gst_object_unref(m_pipeline);
 }
 
@@ -112,6 +113,45 @@ bool SoundOutput::untakenFor(int64_t nowNs, int64_t ns) const {
 }
 
 void SoundOutput::push(GstSample* sample) {
+    // A server starts a stream with the first sound it gets: where that is one small piece, the
+    // next can come after the server's next block and leave it silent. The sound of a start (the
+    // output's first, or the first after a flush) goes to the sink as one piece of kFirstPushNs.
+    if (m_gatheredNs < kFirstPushNs) {
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        m_gatheredNs += GST_BUFFER_DURATION(buffer);
+        m_gathered.push_back(sample);
+        if (m_gatheredNs < kFirstPushNs) return;
+        sample = gatheredSample();
+    }
+    hand(sample);
+}
+
+GstSample* SoundOutput::gatheredSample() {
+    GstBuffer* whole = nullptr;
+    GstCaps* caps = nullptr;
+    for (GstSample* piece : m_gathered) {
+        GstBuffer* buffer = gst_buffer_ref(gst_sample_get_buffer(piece));
+        if (whole == nullptr) {
+            whole = gst_buffer_make_writable(buffer);
+            caps = gst_sample_get_caps(piece);
+        } else {
+            GST_BUFFER_DURATION(whole) += GST_BUFFER_DURATION(buffer);
+            whole = gst_buffer_append(whole, buffer);
+        }
+    }
+    GstSample* sample = gst_sample_new(whole, caps, nullptr, nullptr);
+    gst_buffer_unref(whole);
+    dropGathered();
+    return sample;
+}
+
+void SoundOutput::dropGathered() {
+    for (GstSample* piece : m_gathered)
+        gst_sample_unref(piece);
+    m_gathered.clear();
+}
+
+void SoundOutput::hand(GstSample* sample) {
     int64_t none = 0;
     m_untakenSinceNs.compare_exchange_strong(none, SoundOutput::nowNs());
     gst_app_src_push_sample(GST_APP_SRC(m_source), sample);
@@ -195,6 +235,8 @@ void SoundOutput::carryOutFlush() {
     m_flushAskedAtNs.store(0);
     m_playedAtStartNs = playedNs() >= 0 ? playedNs() : nowNs();
     m_untakenSinceNs.store(0);
+    dropGathered();
+    m_gatheredNs = 0;
     for (GstSample* sample : m_held)
         push(sample);
     m_held.clear();
@@ -296,6 +338,11 @@ void SoundOutput::run() {
             // An output that plays out its sound waits on no server: it is not counted among
             // those that do while it does.
             --g_hanging;
+            {
+                // A sound shorter than a start's piece is handed over whole at its end.
+                std::lock_guard<std::mutex> lock(m_countMutex);
+                if (!m_gathered.empty()) hand(gatheredSample());
+            }
             gst_app_src_end_of_stream(GST_APP_SRC(m_source));
             const int64_t until = nowNs() + int64_t(kPlayOutNs);
             GstMessage* message = gst_bus_timed_pop_filtered(bus, kPlayOutNs, ended);

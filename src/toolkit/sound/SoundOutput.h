@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace korvane {
 
@@ -84,7 +85,12 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     int64_t playedNs() const;
     // Wakes the output's thread with a word of what to do.
     void tell(const char* what);
+    // Hands a piece to the sink; a start's pieces wait until they make one of kFirstPushNs.
     void push(GstSample* sample);
+    void hand(GstSample* sample);
+    // The start's pieces that wait, as one; they no longer wait.
+    GstSample* gatheredSample();
+    void dropGathered();
     bool untakenFor(int64_t nowNs, int64_t ns) const;
 
     std::atomic<State> m_state{State::Opening};
@@ -110,6 +116,10 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     bool m_flushAsked = false;
     // When the flush that waits was asked for; 0 while none waits.
     std::atomic<int64_t> m_flushAskedAtNs{0};
+    // The sound of a start that waits to be handed over as one piece, and how long it lasts.
+    static constexpr GstClockTime kFirstPushNs = 100 * GST_MSECOND;
+    std::vector<GstSample*> m_gathered;
+    GstClockTime m_gatheredNs = 0;
     // Where the next piece of sound stands in the output's time: all that was handed over.
     GstClockTime m_nextTimeNs = 0;
 };
