@@ -5,8 +5,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -52,6 +54,26 @@ bool stillThere(const OwnFolder& own) {
            atPath.st_ino == held.st_ino;
 }
 
+// Removes the folder `name` in the folder `at` and everything in it, following no link. What is
+// already gone counts as removed: the program's discard thread may take a file away while the
+// folder is read, and the folder must go all the same.
+void removeTree(int at, const QByteArray& name) {
+    const int folder = openFolder(at, name);
+    DIR* const entries = folder < 0 ? nullptr : ::fdopendir(folder);
+    if (entries == nullptr && folder >= 0) ::close(folder);
+    if (entries != nullptr) {
+        while (const dirent* entry = ::readdir(entries)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            if (entry->d_type == DT_DIR ||
+                (::unlinkat(folder, entry->d_name, 0) != 0 && errno == EISDIR))
+                removeTree(folder, entry->d_name);
+        }
+        ::closedir(entries); // closes `folder`
+    }
+    ::unlinkat(at, name.constData(), AT_REMOVEDIR);
+}
+
 void letGo(OwnFolder& own) {
     if (own.lock >= 0) ::close(own.lock);
     own = OwnFolder();
@@ -78,7 +100,7 @@ void removeFoldersOfProgramsGone(int sharedFolder, const QString& shared) {
         const int folder = openFolder(sharedFolder, QFile::encodeName(name));
         if (folder < 0) continue;
         if (isOwnFolder(folder) && lockFolder(folder, LOCK_EX | LOCK_NB))
-            QDir(shared + name).removeRecursively();
+            removeTree(sharedFolder, QFile::encodeName(name));
         ::close(folder);
     }
 }
@@ -158,7 +180,7 @@ void ExtractionFolder::deleteAllFiles() {
     const std::lock_guard lock(g_mutex);
     if (ensureLocked().isEmpty()) return;
     // The folder goes while it is still held, so that no other program takes it meanwhile.
-    QDir(g_own.path).removeRecursively();
+    removeTree(AT_FDCWD, QFile::encodeName(g_own.path.chopped(1)));
     letGo(g_own);
 }
 

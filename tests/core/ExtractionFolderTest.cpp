@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <unistd.h>
 
 using namespace korvane;
@@ -56,4 +59,31 @@ TEST(ExtractionFolder, ALinkInPlaceOfTheProgramsFolderIsNeverWrittenThrough) {
     ExtractionFolder::deleteAllFiles();
     EXPECT_TRUE(QFileInfo(named).isSymLink()) << "only a folder of a program that is gone goes";
     EXPECT_TRUE(QDir(elsewhere.path()).exists());
+}
+
+// The program's discard thread may still take files away while the folder goes at the exit: a
+// file listed and then gone before its turn must not keep the folder there.
+TEST(ExtractionFolder, TheFolderGoesWhileAnotherThreadTakesItsFilesAway) {
+    ScopedRuntimeDir runtime;
+    const QString folder = ExtractionFolder::ensure();
+    ASSERT_FALSE(folder.isEmpty());
+    QStringList names;
+    for (int i = 0; i < 4000; ++i) {
+        names << folder + QString::number(i);
+        ASSERT_TRUE(QFile(names.back()).open(QIODevice::WriteOnly));
+    }
+    std::atomic<bool> started{false};
+    std::thread takeAway([&] {
+        started = true;
+        for (const QString& name : names)
+            ::unlink(QFile::encodeName(name).constData());
+    });
+    while (!started)
+        std::this_thread::yield();
+    ExtractionFolder::deleteAllFiles();
+    takeAway.join();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder stayed";
+    EXPECT_TRUE(QDir(ExtractionFolder::sharedPath())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }
