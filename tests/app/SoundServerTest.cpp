@@ -663,29 +663,33 @@ TEST_F(JackOnlyDesktopWithManager, HearsTheMusicAndTheClicksAndAnswersEveryClick
     endsOnAltF4();
 }
 
+// The server records at kMovieSoundRate, so that its blocks are short (21 ms), as a desktop's
+// are: its blocks of 256 ms at kRate left a silence of 90 ms in the music in about one run in ten
+// on a busy machine, and in GStreamer's own player too.
 TEST_F(SoundServerWithManager, AWorkingServerHearsTheMusicTheClickAndTheMovie) {
-    start(Server::Works);
+    constexpr int rate = kMovieSoundRate;
+    start(Server::Works, Disc::Sound, rate);
     if (HasFatalFailure()) return;
-    heard(0, kRate, "the background music");
+    heard(0, rate, "the background music");
     // The music goes on without a gap: sound that came late to the server's stream would leave a
     // silence inside the tone, and the sound after it late.
     const qint64 music = firstLoud(m_run.recording, 0);
     ASSERT_GE(music, 0);
-    const qint64 read = music + qint64(kMusicReadMs) * kRate / 1000 * 2;
+    const qint64 read = music + qint64(kMusicReadMs) * rate / 1000 * 2;
     ASSERT_TRUE(waitUntil([&] { return recorded(m_run.recording) >= read; }));
-    const Silence gap = longestSilence(m_run.recording, music, read);
+    const Silence gap = longestSilence(m_run.recording, music, read, rate);
     EXPECT_LE(gap.ms, kLongestGapMs) << "the music had a silence of " << gap.ms << " ms at "
                                      << gap.atMs << " ms of its first " << kMusicReadMs << " ms";
     ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel));
-    qint64 silence = waitSilence(m_run.recording);
+    qint64 silence = waitSilence(m_run.recording, rate);
     ASSERT_GE(silence, 0) << "the music did not stop";
     ASSERT_TRUE(clickIn(m_run.window, kClickLabel));
-    heard(silence, kRate / 10, "the click sound");
-    silence = waitSilence(m_run.recording);
+    heard(silence, rate / 10, "the click sound");
+    silence = waitSilence(m_run.recording, rate);
     ASSERT_GE(silence, 0);
     ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
     EXPECT_TRUE(moviePlays(m_run.window)) << "the movie's pictures did not change";
-    heard(silence, 2 * kRate, "the movie's sound");
+    heard(silence, 2 * rate, "the movie's sound");
     endsOnAltF4();
 }
 
