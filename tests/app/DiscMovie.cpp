@@ -15,12 +15,12 @@
 
 namespace korvane::test {
 
-QByteArray movieWithSound(int toneHz, int amplitude) {
-    constexpr int kFrames = 80, kFps = 10, kRate = 8000;
+QByteArray movieWithSound(int toneHz, int amplitude, int rate) {
+    constexpr int kFrames = 80, kFps = 10;
     MjpegAviSound sound;
-    sound.sampleRate = kRate;
-    for (int i = 0; i < kFrames * kRate / kFps; ++i)
-        sound.samples << qint16(amplitude * std::sin(2 * M_PI * toneHz * i / kRate));
+    sound.sampleRate = rate;
+    for (int i = 0; i < kFrames * rate / kFps; ++i)
+        sound.samples << qint16(amplitude * std::sin(2 * M_PI * toneHz * i / rate));
     return mjpegAvi(
         kFrames, kFps, QSize(160, 120),
         [](int frame) {

@@ -10,9 +10,9 @@ namespace korvane::test {
 // (pixels of the client area) and the middle of that place on the screen.
 constexpr int kMovieLeft = 20, kMovieTop = 20, kMovieWidth = 200, kMovieHeight = 160;
 
-// A movie of 8 s with a sound track (a tone of `toneHz` at `amplitude`, 8000 samples a second):
+// A movie of 8 s with a sound track (a tone of `toneHz` at `amplitude`, `rate` samples a second):
 // each of its 80 frames in a bright colour of its own.
-QByteArray movieWithSound(int toneHz, int amplitude);
+QByteArray movieWithSound(int toneHz, int amplitude, int rate = 8000);
 
 // A movie of 10 s whose pictures are black but for a white flash of two frames (80 ms) at each
 // whole second from the first on, and whose sound is silent but for a beep (1 kHz, 100 ms) at each

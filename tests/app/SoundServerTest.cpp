@@ -133,6 +133,10 @@ std::string lipSyncMovieName(const ::testing::TestParamInfo<LipSyncMovie>& info)
 // the sound after it with its next block.
 constexpr int kSeekAfterMs = 3000;
 constexpr double kSeekSilenceMs = 25;
+// The rate of the sounds of a disc whose sounds' rate is not one their server's output runs at,
+// as discs' sounds often are, and the length of its music.
+constexpr int kOddRate = 22050;
+constexpr int kOddRateMusicMs = 3000;
 // The tones' pitch (MediaFixtures' tone), how far the recording's may be from it, and how much of
 // a sound is read for it.
 constexpr double kTonePitch = 440;
@@ -177,6 +181,8 @@ const double kShortMusicPitches[] = {440, 550, 660};
 enum class Disc {
     // Background music, a click sound and a movie with a sound track.
     Sound,
+    // The page of Sound, its music one short file and its sounds of kOddRate samples a second.
+    OddRate,
     // No music, no click sound, no movie file.
     Silent,
     // Background music of three files of 1 s, and a movie of sound alone (2 s) whose end the
@@ -236,6 +242,9 @@ void writeDisc(PageProject& project, Disc disc, const QString& movieFile) {
         project.dataFile("movie.avi", movieWithSound(300, 6000));
         ASSERT_FALSE(writeToneWav(data + "sound/music.wav", 20000).isEmpty());
         ASSERT_FALSE(writeToneWav(data + "enter.wav", 300).isEmpty());
+    } else if (disc == Disc::OddRate) {
+        project.dataFile("movie.avi", movieWithSound(300, 6000, kOddRate));
+        ASSERT_FALSE(writeToneWav(data + "sound/music.wav", kOddRateMusicMs, kOddRate).isEmpty());
     } else if (disc == Disc::FlashAndBeep) {
         project.dataFile("movie.avi", flashAndBeepMovie());
     } else if (disc == Disc::ClickSound) {
@@ -857,6 +866,37 @@ TEST_F(SoundServerWithManager, AMoviesSoundIsWholeFromItsStartAndAcrossAPause) {
         << "of the movie's " << kMovieMs << " ms of sound " << heardMs << " ms were heard";
     EXPECT_LE(heardMs, kMovieMs + kSoundTwiceToleranceMs)
         << "of the movie's " << kMovieMs << " ms of sound " << heardMs << " ms were heard";
+}
+
+// A sound is heard from its first sample to its last without a break where its rate is not the
+// server's: the music, a file of kOddRate samples a second, from its start to its end, and then a
+// movie whose track has that rate. The server records at kMovieSoundRate, so that its blocks are
+// short.
+TEST_F(SoundServerWithManager, SoundsOfAnotherRateAreHeardFromTheirFirstSampleToTheirLast) {
+    start(Server::Works, Disc::OddRate, kMovieSoundRate);
+    if (HasFatalFailure()) return;
+    const auto bytesOf = [](double ms) { return qint64(ms * kMovieSoundRate / 1000) * 2; };
+    const auto heardAsOne = [&](qint64 begin, double ms, const char* what) {
+        // Read up to just past the sound's end: the music starts again only after a while.
+        const qint64 read = begin + bytesOf(ms + kSoundLostToleranceMs);
+        ASSERT_TRUE(waitUntil([&] { return recorded(m_run.recording) >= read; }));
+        const std::vector<Stretch> stretches =
+            soundStretches(m_run.recording, begin, read, kMovieSoundRate);
+        std::string text;
+        for (const Stretch& stretch : stretches)
+            text += " " + std::to_string(stretch.fromMs) + "-" + std::to_string(stretch.toMs);
+        ASSERT_EQ(stretches.size(), 1u) << what << " was heard in pieces (ms):" << text;
+        EXPECT_NEAR(stretches[0].toMs - stretches[0].fromMs, ms, kSoundLostToleranceMs)
+            << what << " of " << ms << " ms was heard for (ms):" << text;
+    };
+    ASSERT_TRUE(waitUntil([&] { return firstLoud(m_run.recording, 0) >= 0; }))
+        << "the background music was not heard";
+    heardAsOne(firstLoud(m_run.recording, 0), kOddRateMusicMs, "the background music");
+    ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel));
+    ASSERT_GE(waitSilence(m_run.recording, kMovieSoundRate), 0) << "the music did not stop";
+    const qint64 movie = clickAndHear(kMovieLabel, "the movie's sound");
+    if (movie < 0) return;
+    heardAsOne(movie, kMovieMs, "the movie's sound");
 }
 
 // Media players that wait for Play hold no stream of the server: a page may hold many. Of three

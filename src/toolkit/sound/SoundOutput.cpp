@@ -265,7 +265,12 @@ bool SoundOutput::openSink() {
             gst_object_unref(pipeline);
             continue;
         }
-        g_object_set(source, "is-live", TRUE, "format", GST_FORMAT_TIME, "block", FALSE,
+        // Not a live source: the pipeline then takes its sink's clock once the sink has the
+        // first sound, and the sink starts its server's stream only after that sound went to
+        // the server. Behind a live source the sink starts the stream before it writes the first
+        // sound, and a busy server that runs the empty stream on meanwhile (two of its blocks)
+        // skips as much of the sound's start.
+        g_object_set(source, "is-live", FALSE, "format", GST_FORMAT_TIME, "block", FALSE,
                      "max-bytes", guint64(0), "max-buffers", guint64(0), "max-time", kQueueNs,
                      nullptr);
         gst_util_set_object_arg(G_OBJECT(source), "leaky-type", "downstream");

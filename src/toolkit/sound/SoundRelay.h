@@ -54,6 +54,13 @@ class SoundRelay {
     // writer back for a while.
     static constexpr int64_t kWaitingAheadNs = 100 * int64_t(1000000);
     static constexpr int64_t kServerBufferNs = SoundOutput::kSinkBufferUs * 1000;
+    // How much sound the player's sink holds for the relay to read, written ahead by the player:
+    // more than the relay takes at once where the output's server has room (a start, a seek),
+    // so that the sink's reader never overtakes what the player has written. A reader that did
+    // would hand the output a piece of silence and the player's late piece would be dropped: a
+    // hole in the sound. What is left over is the time the player has to write the next piece.
+    static constexpr int64_t kSinkRingNs =
+        kServerBufferNs + kWaitingAheadNs + 300 * int64_t(1000000);
     // How much that is not heard the output holds, at the most: a sink that takes everything at
     // once (a server that drops it) does not have the player run ahead of what is heard.
     static constexpr int64_t kMostQueuedNs = 1000 * int64_t(1000000);

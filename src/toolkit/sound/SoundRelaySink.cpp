@@ -124,6 +124,7 @@ void relayClassInit(gpointer klass, gpointer) {
 
 void relayInit(GTypeInstance* instance, gpointer) {
     reinterpret_cast<RelaySink*>(instance)->relay = new SoundRelay;
+    g_object_set(instance, "buffer-time", gint64(SoundRelay::kSinkRingNs / 1000), nullptr);
 }
 
 GType relaySinkType() {
