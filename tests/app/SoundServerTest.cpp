@@ -99,14 +99,15 @@ constexpr double kFileGapMs = 800;
 // flashes may be (that player's are 3 to 4 ms apart on a quiet machine, the watch reads a flash's
 // time within 10 ms, and a picture's delay that hops with each reading of the sound's is seen as
 // 25 to 60 ms); how many flashes of a play are read, at the least, and for how long (the movie
-// lasts 10 s); how many plays of each player are read, and how many are made at the most.
+// lasts 10 s); how many plays of each player are read, and how many are made at the most (beside
+// eight busy loops the watch timed too few flashes of GStreamer's own player in four plays of six).
 constexpr int kLipSyncRate = 96000;
 constexpr double kLipSyncBoundMs = 40;
 constexpr double kLipSyncSpreadMs = 20;
 constexpr size_t kLipSyncFlashes = 4;
 constexpr int kLipSyncWatchMs = 10500;
 constexpr size_t kLipSyncRounds = 3;
-constexpr int kLipSyncMostPlays = 6;
+constexpr int kLipSyncMostPlays = 9;
 // The codings of the player's table that the lip-sync case plays its movie in: the AVI of JPEG
 // pictures and PCM sound as it is written, the others made from it by GStreamer's encoders. A WMV
 // is not made so: GStreamer's libav picture encoders time their pictures from 1000 hours on, and
