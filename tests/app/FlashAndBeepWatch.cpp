@@ -34,7 +34,7 @@ FlashAndBeepWatch::FlashAndBeepWatch(QString window, QPoint point, QString recor
     : m_window(std::move(window)), m_point(point), m_recording(std::move(recording)), m_rate(rate) {
 }
 
-void FlashAndBeepWatch::watch(int ms) {
+void FlashAndBeepWatch::watch(int ms, int actAtMs, const std::function<void()>& act) {
     QElapsedTimer clock;
     clock.start();
     const auto now = [&] { return clock.nsecsElapsed() / 1e6; };
@@ -56,6 +56,10 @@ void FlashAndBeepWatch::watch(int ms) {
             if (size > 0 && grown > size) m_growths.emplace_back(now(), size);
             size = grown;
         }
+        if (act && actAtMs >= 0 && now() >= actAtMs) {
+            act();
+            actAtMs = -1;
+        }
         std::this_thread::yield();
     }
 }
@@ -70,7 +74,7 @@ double FlashAndBeepWatch::recordingStartMs() const {
     return start;
 }
 
-std::vector<double> FlashAndBeepWatch::beepsAfterFlashes() const {
+std::vector<double> FlashAndBeepWatch::beepsAfterFlashes(double fromMs, double toMs) const {
     const double startMs = recordingStartMs();
     if (std::isnan(startMs)) return {};
     QFile file(m_recording);
@@ -90,6 +94,7 @@ std::vector<double> FlashAndBeepWatch::beepsAfterFlashes() const {
     for (const Flash& flash : m_flashes) {
         if (flash.beforeMs - flash.afterMs > kFlashWithinMs) continue;
         const double shownMs = (flash.afterMs + flash.beforeMs) / 2;
+        if (shownMs < fromMs || shownMs >= toMs) continue;
         const auto nearest = std::min_element(beeps.begin(), beeps.end(), [&](double a, double b) {
             return std::abs(a - shownMs) < std::abs(b - shownMs);
         });

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace korvane::test {
@@ -20,12 +22,15 @@ class FlashAndBeepWatch {
   public:
     FlashAndBeepWatch(QString window, QPoint point, QString recording, int rate);
 
-    // Watches for `ms`.
-    void watch(int ms);
+    // Watches for `ms`; once `actAtMs` of them have passed, does `act` (where given).
+    void watch(int ms, int actAtMs = -1, const std::function<void()>& act = {});
 
     // For each flash whose time is known within kFlashWithinMs, how long after it showed its beep
-    // was heard (negative where the beep came first), in milliseconds.
-    std::vector<double> beepsAfterFlashes() const;
+    // was heard (negative where the beep came first), in milliseconds: of the flashes that showed
+    // from `fromMs` to `toMs` of the watch.
+    std::vector<double>
+    beepsAfterFlashes(double fromMs = 0,
+                      double toMs = std::numeric_limits<double>::infinity()) const;
     // How many flashes showed.
     int flashes() const { return int(m_flashes.size()); }
 

@@ -34,12 +34,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -108,6 +110,12 @@ constexpr size_t kLipSyncFlashes = 4;
 constexpr int kLipSyncWatchMs = 10500;
 constexpr size_t kLipSyncRounds = 3;
 constexpr int kLipSyncMostPlays = 9;
+// When the case that holds the program back stops it, in the watch of its movie's play, and for
+// how long: longer than the server holds sound (it grants 110 ms of the output's 200 ms). How many
+// beeps it reads, at the least, before the stop and after it.
+constexpr int kHeldBackAtMs = 5300;
+constexpr int kHeldBackMs = 400;
+constexpr size_t kHeldBackFlashes = 3;
 // The codings of the player's table that the lip-sync case plays its movie in: the AVI of JPEG
 // pictures and PCM sound as it is written, the others made from it by GStreamer's encoders. A WMV
 // is not made so: GStreamer's libav picture encoders time their pictures from 1000 hours on, and
@@ -1082,6 +1090,35 @@ TEST_P(MovieLipSyncWithManager, TheBeepsAreHeardAsTheFlashesShow) {
 
 INSTANTIATE_TEST_SUITE_P(Movies, MovieLipSyncWithManager, ::testing::ValuesIn(kLipSyncMovies),
                          lipSyncMovieName);
+
+// A movie's beeps stay with their flashes after a busy machine held the program back for longer
+// than its server holds sound: the program is stopped for kHeldBackMs while the movie plays, its
+// server runs dry meanwhile, and the beeps after that are heard where they were after their
+// flashes before it, as GStreamer's own player has them (which the same stop does not move).
+TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterTheProgramWasHeldBack) {
+    start(Server::Works, Disc::FlashAndBeep, kLipSyncRate);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(waitForThePage());
+    const auto program = pid_t(programId());
+    ASSERT_GT(program, 0);
+    FlashAndBeepWatch watch(m_run.window,
+                            QPoint(kMovieLeft + kMovieWidth / 2, kMovieTop + kMovieHeight / 2),
+                            m_run.recording, kLipSyncRate);
+    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
+    watch.watch(kLipSyncWatchMs, kHeldBackAtMs, [&] {
+        ::kill(program, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHeldBackMs));
+        ::kill(program, SIGCONT);
+    });
+    const std::vector<double> before = watch.beepsAfterFlashes(0, kHeldBackAtMs);
+    const std::vector<double> after = watch.beepsAfterFlashes(kHeldBackAtMs + kHeldBackMs);
+    const std::string read = "the beeps after the flashes (ms):" + beepsAfterFlashesText(before) +
+                             " before the stop," + beepsAfterFlashesText(after) + " after it";
+    ASSERT_GE(before.size(), kHeldBackFlashes) << "too few beeps were read; " << read;
+    ASSERT_GE(after.size(), kHeldBackFlashes) << "too few beeps were read; " << read;
+    EXPECT_LE(std::abs(middleOf(after) - middleOf(before)), kLipSyncSpreadMs)
+        << "the beeps moved against their flashes; " << read;
+}
 
 // Each coding's case under a window manager of its own, beside the others.
 class MovieLipSyncUnderWindowManager : public ::testing::TestWithParam<LipSyncMovie> {};

@@ -185,17 +185,39 @@ int64_t SoundOutput::queuedNs() {
     const int64_t sinkPlayed = playedNs();
     const int64_t played = sinkPlayed >= 0 ? sinkPlayed : nowNs();
     int64_t heard = played - m_playedAtStartNs;
+    const int64_t taken = m_fedNs - notTakenNs();
     if (heard < 0) {
         // The sink's time started again.
         m_playedAtStartNs = played;
         heard = 0;
+    } else if (sinkPlayed >= 0 && m_lastTakenNs > 0 && heard > taken + kRanDryByNs) {
+        // The server played past all it had: it ran dry while the output was held back. Its time
+        // ran on meanwhile, and the sound the sink hands it now is either placed where the
+        // server is (heard later than this time says) or where it would have been (and not
+        // heard): which, the sink does not tell. The feeder takes another output, which plays
+        // what was not heard from its own start.
+        if (m_takenBeforeDryNs < 0) m_takenBeforeDryNs = m_lastTakenNs;
+        heard = taken;
     } else if (heard > m_fedNs) {
-        // The server ran dry (or the sink had not started) and played silence meanwhile: what
-        // comes now is heard next.
+        // The sink had not started, and its time ran on: what comes now is heard next.
         m_playedAtStartNs = played - m_fedNs;
         heard = m_fedNs;
     }
+    m_lastTakenNs = taken;
     return m_fedNs - heard;
+}
+
+int64_t SoundOutput::unheardSinceRanDry() {
+    std::lock_guard<std::mutex> lock(m_countMutex);
+    if (m_takenBeforeDryNs < 0) return -1;
+    return std::max<int64_t>(0, m_fedNs - m_takenBeforeDryNs);
+}
+
+int64_t SoundOutput::notTakenNs() const {
+    guint64 waiting = 0;
+    g_object_get(m_source, "current-level-time", &waiting, nullptr);
+    const int64_t gathered = m_gathered.empty() ? 0 : int64_t(m_gatheredNs);
+    return std::min(m_fedNs, int64_t(waiting) + gathered);
 }
 
 int64_t SoundOutput::waitingNs() {
@@ -213,6 +235,8 @@ void SoundOutput::flush() {
         gst_sample_unref(sample);
     m_held.clear();
     m_fedNs = 0;
+    m_lastTakenNs = 0;
+    m_takenBeforeDryNs = -1;
     // Before the output opens nothing was fed.
     if (m_state.load() != State::Open) return;
     m_flushAsked = true;

@@ -34,6 +34,10 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     // What was fed and waits for the real sink to take it: the sink takes sound as its server
     // has room for it, so this grows once the server's buffer is full.
     int64_t waitingNs();
+    // Where the server has run dry while the output was held back, how much of what was fed
+    // since may not have been heard (the output's time no longer tells what is); -1 where it has
+    // not.
+    int64_t unheardSinceRanDry();
     // The sound fed so far is not heard; the output stays open for what comes next.
     void flush();
     State state() const { return m_state.load(); }
@@ -92,6 +96,9 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     GstSample* gatheredSample();
     void dropGathered();
     bool untakenFor(int64_t nowNs, int64_t ns) const;
+    // What was fed and the sink has not taken yet: what waits in the source, and the start's
+    // pieces gathered. Under m_countMutex.
+    int64_t notTakenNs() const;
 
     std::atomic<State> m_state{State::Opening};
     std::atomic<bool> m_abandoned{false};
@@ -109,6 +116,13 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     std::mutex m_countMutex;
     int64_t m_fedNs = 0;
     int64_t m_playedAtStartNs = 0;
+    // What the sink had taken when the output's time was last read, and when the server was
+    // found to have run dry; -1 while it has not.
+    int64_t m_lastTakenNs = 0;
+    int64_t m_takenBeforeDryNs = -1;
+    // How far the server's time may run past what it was handed before it has run dry: its
+    // time is read between its own updates, a little ahead at times.
+    static constexpr int64_t kRanDryByNs = 20 * int64_t(1000000);
     std::atomic<int64_t> m_openedAtNs{0};
     std::atomic<int64_t> m_failedAtNs{0};
     // The sound fed while a flush waits for the output's thread: it follows the flush.

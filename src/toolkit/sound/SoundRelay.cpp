@@ -77,6 +77,19 @@ std::shared_ptr<SoundOutput> SoundRelay::outputFor(int64_t nowNs) {
         m_replayNs = m_recentNs;
         m_openWaitUntilNs = nowNs + kOpenWaitNs;
     }
+    const bool open = m_output && m_output->state() == SoundOutput::State::Open;
+    if (const int64_t unheard = open ? m_output->unheardSinceRanDry() : -1; unheard >= 0) {
+        // The output's server ran dry while a busy machine held the output back, and its time no
+        // longer tells what is heard: the sound not heard goes to another output, whose time
+        // does, and the sound waits for it as it opens.
+        keepForReplay(unheard);
+        m_output->discard();
+        m_output.reset();
+        m_recent.clear();
+        m_recentNs = 0;
+        m_openWaitUntilNs = nowNs + kOpenWaitNs;
+        replace = true;
+    }
     if (!replace) return m_output;
     if (m_output) {
         if (m_output->state() == SoundOutput::State::Open) SoundOutput::noteServerSilent();
