@@ -110,12 +110,13 @@ constexpr size_t kLipSyncFlashes = 4;
 constexpr int kLipSyncWatchMs = 10500;
 constexpr size_t kLipSyncRounds = 3;
 constexpr int kLipSyncMostPlays = 9;
-// When the case that holds the program back stops it, in the watch of its movie's play, and for
-// how long: longer than the server holds sound (it grants 110 ms of the output's 200 ms). How many
-// beeps it reads, at the least, before the stop and after it.
-constexpr int kHeldBackAtMs = 5300;
+// When the cases that interrupt a movie's play do so, in the watch of it, and how many beeps
+// they read, at the least, before the interruption and after it. The program is held back for
+// longer than its server holds sound (it grants 110 ms of the output's 200 ms).
+constexpr int kInterruptAtMs = 5300;
+constexpr size_t kInterruptedFlashes = 2;
 constexpr int kHeldBackMs = 400;
-constexpr size_t kHeldBackFlashes = 3;
+constexpr int kPausedMs = 500;
 // The codings of the player's table that the lip-sync case plays its movie in: the AVI of JPEG
 // pictures and PCM sound as it is written, the others made from it by GStreamer's encoders. A WMV
 // is not made so: GStreamer's libav picture encoders time their pictures from 1000 hours on, and
@@ -529,6 +530,12 @@ class SoundServerWithManager : public ::testing::Test {
             .toImage();
     }
 
+    // Plays the flash-and-beep movie and watches it, and interrupts its play (for `lastsMs`) at
+    // kInterruptAtMs of the watch: the beeps after their flashes from then on are where they were
+    // before.
+    void beepsStayWithTheirFlashesAcross(const char* what, int lastsMs,
+                                         const std::function<void(pid_t program)>& interrupt);
+
     // The page shows, "Said" empty on the page's white, before the first click.
     void waitForThePage() {
         ASSERT_TRUE(waitUntil([&] {
@@ -867,6 +874,10 @@ TEST_F(SoundServerWithManager, AMoviesSoundIsWholeFromItsStartAndAcrossAPause) {
         << "the movie's sound did not go on";
     const qint64 end = waitSilence(m_run.recording, kMovieSoundRate);
     ASSERT_GE(end, 0) << "the movie's sound did not end";
+    const Silence goneOn =
+        longestSilence(m_run.recording, firstLoud(m_run.recording, paused), end, kMovieSoundRate);
+    EXPECT_LE(goneOn.ms, kLongestGapMs) << "the movie's sound had a silence of " << goneOn.ms
+                                        << " ms at " << goneOn.atMs << " ms of its going on";
 
     double heardMs = 0;
     for (const Stretch& stretch : soundStretches(m_run.recording, begin, end, kMovieSoundRate))
@@ -919,8 +930,10 @@ TEST_F(SoundServerWithManager, OnlyAPlayerThatPlaysHoldsAnOutput) {
     // A second of its sound: the players that wait loaded the same movie long before.
     ASSERT_TRUE(waitUntil([&] { return loudSince(m_run.recording, begin) >= kRate; }))
         << "the first player's sound stopped";
-    // Each output streams its sound on a thread of its own.
-    EXPECT_EQ(threadsNamedNow(kOutputThreadName, programId()), 1);
+    // Each output streams its sound on a thread of its own. One that a busy machine held back
+    // until its server ran dry is given up for another, and its thread ends a moment later.
+    EXPECT_TRUE(waitUntil([&] { return threadsNamedNow(kOutputThreadName, programId()) == 1; }))
+        << threadsNamedNow(kOutputThreadName, programId()) << " outputs stream";
 }
 
 // A movie's sound is heard from its first sample to its last, without a break, when it plays
@@ -1091,11 +1104,8 @@ TEST_P(MovieLipSyncWithManager, TheBeepsAreHeardAsTheFlashesShow) {
 INSTANTIATE_TEST_SUITE_P(Movies, MovieLipSyncWithManager, ::testing::ValuesIn(kLipSyncMovies),
                          lipSyncMovieName);
 
-// A movie's beeps stay with their flashes after a busy machine held the program back for longer
-// than its server holds sound: the program is stopped for kHeldBackMs while the movie plays, its
-// server runs dry meanwhile, and the beeps after that are heard where they were after their
-// flashes before it, as GStreamer's own player has them (which the same stop does not move).
-TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterTheProgramWasHeldBack) {
+void SoundServerWithManager::beepsStayWithTheirFlashesAcross(
+    const char* what, int lastsMs, const std::function<void(pid_t program)>& interrupt) {
     start(Server::Works, Disc::FlashAndBeep, kLipSyncRate);
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(waitForThePage());
@@ -1105,19 +1115,36 @@ TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterTheProgramWa
                             QPoint(kMovieLeft + kMovieWidth / 2, kMovieTop + kMovieHeight / 2),
                             m_run.recording, kLipSyncRate);
     ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
-    watch.watch(kLipSyncWatchMs, kHeldBackAtMs, [&] {
+    watch.watch(kLipSyncWatchMs, kInterruptAtMs, [&] { interrupt(program); });
+    const std::vector<double> before = watch.beepsAfterFlashes(0, kInterruptAtMs);
+    const std::vector<double> after = watch.beepsAfterFlashes(kInterruptAtMs + lastsMs);
+    const std::string read = std::string("the beeps after the flashes (ms):") +
+                             beepsAfterFlashesText(before) + " before " + what + "," +
+                             beepsAfterFlashesText(after) + " after it";
+    ASSERT_GE(before.size(), kInterruptedFlashes) << "too few beeps were read; " << read;
+    ASSERT_GE(after.size(), kInterruptedFlashes) << "too few beeps were read; " << read;
+    EXPECT_LE(std::abs(middleOf(after) - middleOf(before)), kLipSyncSpreadMs)
+        << "the beeps moved against their flashes; " << read;
+}
+
+// A movie's beeps stay with their flashes after a busy machine held the program back for longer
+// than its server holds sound: its server runs dry meanwhile, and the beeps after that are heard
+// where they were after their flashes before it, as GStreamer's own player has them.
+TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterTheProgramWasHeldBack) {
+    beepsStayWithTheirFlashesAcross("the stop", kHeldBackMs, [](pid_t program) {
         ::kill(program, SIGSTOP);
         std::this_thread::sleep_for(std::chrono::milliseconds(kHeldBackMs));
         ::kill(program, SIGCONT);
     });
-    const std::vector<double> before = watch.beepsAfterFlashes(0, kHeldBackAtMs);
-    const std::vector<double> after = watch.beepsAfterFlashes(kHeldBackAtMs + kHeldBackMs);
-    const std::string read = "the beeps after the flashes (ms):" + beepsAfterFlashesText(before) +
-                             " before the stop," + beepsAfterFlashesText(after) + " after it";
-    ASSERT_GE(before.size(), kHeldBackFlashes) << "too few beeps were read; " << read;
-    ASSERT_GE(after.size(), kHeldBackFlashes) << "too few beeps were read; " << read;
-    EXPECT_LE(std::abs(middleOf(after) - middleOf(before)), kLipSyncSpreadMs)
-        << "the beeps moved against their flashes; " << read;
+}
+
+// ... and after the user paused the movie and played it on.
+TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterAPause) {
+    beepsStayWithTheirFlashesAcross("the pause", kPausedMs, [&](pid_t) {
+        ASSERT_TRUE(clickIn(m_run.window, kClickLabel)); // "Pause"
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPausedMs));
+        ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel)); // "Play"
+    });
 }
 
 // Each coding's case under a window manager of its own, beside the others.

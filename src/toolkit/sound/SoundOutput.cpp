@@ -269,6 +269,12 @@ void SoundOutput::carryOutFlush() {
 void SoundOutput::opened(bool open) {
     g_serverAnswers.store(open);
     if (open) m_openedAtNs.store(nowNs());
+    if (open && playedNs() < 0) {
+        // A sink that keeps no time plays from its open at the sound's pace: what it is handed
+        // at once (the sound a paused player plays on with) is heard one piece after the other.
+        std::lock_guard<std::mutex> lock(m_countMutex);
+        m_playedAtStartNs = nowNs();
+    }
     if (!open) m_playedOut.store(true);
     m_state.store(open ? State::Open : State::Failed);
 }

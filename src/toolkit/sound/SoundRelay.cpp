@@ -143,8 +143,9 @@ void SoundRelay::write(const void* data, size_t bytes) {
         // the sound then keeps its pace, dropped, until another output takes it.
         const bool takes = state == SoundOutput::State::Open;
         if (m_interrupts != interrupts) {
-            // A pause keeps this piece for when the player plays on; a flush or a stop drops it.
-            if (m_paused && takes) {
+            // A pause keeps this piece for when the player plays on, where the sound was heard;
+            // a flush or a stop drops it.
+            if (m_paused && m_heardAtPause) {
                 m_replay.push_back(Piece{piece(), lasts});
                 m_replayNs += lasts;
             }
@@ -226,9 +227,16 @@ void SoundRelay::pause() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_paused = true;
     m_paceNs = 0;
-    if (m_output && m_output->state() == SoundOutput::State::Open && m_bytesPerFrame > 0) {
+    m_heardAtPause =
+        m_output && m_output->state() == SoundOutput::State::Open && m_bytesPerFrame > 0;
+    if (m_heardAtPause) {
+        // The output's sound stops at once, and the player plays on into another output. A
+        // flushed one would go on with a tick: its server plays on from what it last played
+        // (about a millisecond of it, where it converts the rate), and its sink puts the sound
+        // that follows one of its pieces later, after a silence.
         keepForReplay(m_output->queuedNs());
-        m_output->flush();
+        m_output->discard();
+        m_output.reset();
     }
     m_recent.clear();
     m_recentNs = 0;
