@@ -143,9 +143,8 @@ void SoundRelay::write(const void* data, size_t bytes) {
         // the sound then keeps its pace, dropped, until another output takes it.
         const bool takes = state == SoundOutput::State::Open;
         if (m_interrupts != interrupts) {
-            // A pause keeps this piece for when the player plays on, where the sound was heard;
-            // a flush or a stop drops it.
-            if (m_paused && m_heardAtPause) {
+            // A pause keeps this piece for when the player plays on; a flush or a stop drops it.
+            if (m_paused && takes) {
                 m_replay.push_back(Piece{piece(), lasts});
                 m_replayNs += lasts;
             }
@@ -227,16 +226,10 @@ void SoundRelay::pause() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_paused = true;
     m_paceNs = 0;
-    m_heardAtPause =
-        m_output && m_output->state() == SoundOutput::State::Open && m_bytesPerFrame > 0;
-    if (m_heardAtPause) {
-        // The output's sound stops at once, and the player plays on into another output. A
-        // flushed one would go on with a tick: its server plays on from what it last played
-        // (about a millisecond of it, where it converts the rate), and its sink puts the sound
-        // that follows one of its pieces later, after a silence.
+    if (m_output && m_output->state() == SoundOutput::State::Open && m_bytesPerFrame > 0) {
         keepForReplay(m_output->queuedNs());
-        m_output->discard();
-        m_output.reset();
+        m_output->flush();
+        m_playOnAnew = true;
     }
     m_recent.clear();
     m_recentNs = 0;
@@ -247,12 +240,28 @@ void SoundRelay::resume() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_paused = false;
     m_paceNs = 0;
+    if (m_playOnAnew && m_output) {
+        // The player plays on after a pause into a fresh output, and the sound waits for it as
+        // at a start. The flushed one would go on with a tick: its server plays on from what it
+        // last played (about a millisecond of it, where it converts the rate), and its sink puts
+        // the sound that follows one of its pieces later, after a silence. A seek, which flushes
+        // the player's sound between the pause and the going on, plays on into the flushed
+        // output: the sound sought starts at once there.
+        const int64_t now = SoundOutput::nowNs();
+        m_output->discard();
+        m_output.reset();
+        m_tryNow = true;
+        m_openWaitUntilNs = SoundOutput::serverAnswers() ? now + kOpenWaitNs : 0;
+        outputFor(now);
+    }
+    m_playOnAnew = false;
     m_wake.notify_all();
 }
 
 void SoundRelay::clear() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_output) m_output->flush();
+    m_playOnAnew = false;
     m_paceNs = 0;
     m_recent.clear();
     m_recentNs = 0;

@@ -37,7 +37,7 @@ class SoundRelay {
     // How many frames of what was written are not heard yet.
     unsigned delayFrames();
     // The player pauses: the output's sound stops at once, and what it held that was not heard
-    // yet is fed to another output as the player plays on, so that none is lost.
+    // yet is fed to an output again as the player plays on, so that none is lost.
     void pause();
     void resume();
     // The player throws away the sound it holds (a seek, a stop): what the output holds of it is
@@ -97,8 +97,8 @@ class SoundRelay {
     // The player plays and wants its sound heard.
     bool m_wanted = false;
     bool m_paused = false;
-    // The output played the sound when the player paused: what was cut off is played on.
-    bool m_heardAtPause = false;
+    // The player paused while its output played, and plays on into another output.
+    bool m_playOnAnew = false;
     // A new output may be tried at once.
     bool m_tryNow = false;
     int64_t m_lastTryNs = 0;
