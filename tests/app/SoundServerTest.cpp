@@ -110,11 +110,13 @@ constexpr size_t kLipSyncFlashes = 4;
 constexpr int kLipSyncWatchMs = 10500;
 constexpr size_t kLipSyncRounds = 3;
 constexpr int kLipSyncMostPlays = 9;
-// When the cases that interrupt a movie's play do so, in the watch of it, and how many beeps
-// they read, at the least, before the interruption and after it. The program is held back for
-// longer than its server holds sound (it grants 110 ms of the output's 200 ms).
+// When the cases that interrupt a movie's play do so, in the watch of it, how many beeps they
+// read, at the least, before the interruption and after it, and in how many plays at the most.
+// The program is held back for longer than its server holds sound (it grants 110 ms of the
+// output's 200 ms).
 constexpr int kInterruptAtMs = 5300;
 constexpr size_t kInterruptedFlashes = 2;
+constexpr int kInterruptedMostPlays = 6;
 constexpr int kHeldBackMs = 400;
 constexpr int kPausedMs = 500;
 // The codings of the player's table that the lip-sync case plays its movie in: the AVI of JPEG
@@ -1111,20 +1113,28 @@ void SoundServerWithManager::beepsStayWithTheirFlashesAcross(
     ASSERT_NO_FATAL_FAILURE(waitForThePage());
     const auto program = pid_t(programId());
     ASSERT_GT(program, 0);
-    FlashAndBeepWatch watch(m_run.window,
-                            QPoint(kMovieLeft + kMovieWidth / 2, kMovieTop + kMovieHeight / 2),
-                            m_run.recording, kLipSyncRate);
-    ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
-    watch.watch(kLipSyncWatchMs, kInterruptAtMs, [&] { interrupt(program); });
-    const std::vector<double> before = watch.beepsAfterFlashes(0, kInterruptAtMs);
-    const std::vector<double> after = watch.beepsAfterFlashes(kInterruptAtMs + lastsMs);
-    const std::string read = std::string("the beeps after the flashes (ms):") +
-                             beepsAfterFlashesText(before) + " before " + what + "," +
-                             beepsAfterFlashesText(after) + " after it";
-    ASSERT_GE(before.size(), kInterruptedFlashes) << "too few beeps were read; " << read;
-    ASSERT_GE(after.size(), kInterruptedFlashes) << "too few beeps were read; " << read;
-    EXPECT_LE(std::abs(middleOf(after) - middleOf(before)), kLipSyncSpreadMs)
-        << "the beeps moved against their flashes; " << read;
+    // The movie plays until the beeps of one play were read: a busy machine can answer the
+    // watch's reads of the screen so slowly that it times too few flashes of a play, which then
+    // tells nothing, whatever its beeps.
+    std::string plays;
+    bool read = false;
+    for (int play = 1; play <= kInterruptedMostPlays && !read && !HasFailure(); ++play) {
+        FlashAndBeepWatch watch(m_run.window,
+                                QPoint(kMovieLeft + kMovieWidth / 2, kMovieTop + kMovieHeight / 2),
+                                m_run.recording, kLipSyncRate);
+        ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
+        watch.watch(kLipSyncWatchMs, kInterruptAtMs, [&] { interrupt(program); });
+        const std::vector<double> before = watch.beepsAfterFlashes(0, kInterruptAtMs);
+        const std::vector<double> after = watch.beepsAfterFlashes(kInterruptAtMs + lastsMs);
+        plays += "\n  play " + std::to_string(play) + ":" + beepsAfterFlashesText(before) +
+                 " before " + what + "," + beepsAfterFlashesText(after) + " after it";
+        read = before.size() >= kInterruptedFlashes && after.size() >= kInterruptedFlashes;
+        if (read)
+            EXPECT_LE(std::abs(middleOf(after) - middleOf(before)), kLipSyncSpreadMs)
+                << "the beeps moved against their flashes; the beeps after the flashes (ms):"
+                << plays;
+    }
+    EXPECT_TRUE(read) << "too few beeps were read; the beeps after the flashes (ms):" << plays;
 }
 
 // A movie's beeps stay with their flashes after a busy machine held the program back for longer
