@@ -1129,10 +1129,11 @@ void SoundServerWithManager::beepsStayWithTheirFlashesAcross(
         plays += "\n  play " + std::to_string(play) + ":" + beepsAfterFlashesText(before) +
                  " before " + what + "," + beepsAfterFlashesText(after) + " after it";
         read = before.size() >= kInterruptedFlashes && after.size() >= kInterruptedFlashes;
-        if (read)
+        if (read) {
             EXPECT_LE(std::abs(middleOf(after) - middleOf(before)), kLipSyncSpreadMs)
                 << "the beeps moved against their flashes; the beeps after the flashes (ms):"
                 << plays;
+        }
     }
     EXPECT_TRUE(read) << "too few beeps were read; the beeps after the flashes (ms):" << plays;
 }
