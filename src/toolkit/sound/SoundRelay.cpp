@@ -83,11 +83,9 @@ std::shared_ptr<SoundOutput> SoundRelay::outputFor(int64_t nowNs) {
         // longer tells what is heard: the sound not heard goes to another output, whose time
         // does, and the sound waits for it as it opens.
         keepForReplay(unheard);
-        m_output->discard();
-        m_output.reset();
+        playOnIntoAnotherOutput(nowNs);
         m_recent.clear();
         m_recentNs = 0;
-        m_openWaitUntilNs = nowNs + kOpenWaitNs;
         replace = true;
     }
     if (!replace) return m_output;
@@ -106,6 +104,12 @@ std::shared_ptr<SoundOutput> SoundRelay::outputFor(int64_t nowNs) {
         m_tryNow = false;
     }
     return m_output;
+}
+
+void SoundRelay::playOnIntoAnotherOutput(int64_t nowNs) {
+    m_output->discard();
+    m_output.reset();
+    m_openWaitUntilNs = SoundOutput::serverAnswers() ? nowNs + kOpenWaitNs : 0;
 }
 
 int64_t SoundRelay::lastsOf(size_t bytes) const {
@@ -248,10 +252,8 @@ void SoundRelay::resume() {
         // the player's sound between the pause and the going on, plays on into the flushed
         // output: the sound sought starts at once there.
         const int64_t now = SoundOutput::nowNs();
-        m_output->discard();
-        m_output.reset();
+        playOnIntoAnotherOutput(now);
         m_tryNow = true;
-        m_openWaitUntilNs = SoundOutput::serverAnswers() ? now + kOpenWaitNs : 0;
         outputFor(now);
     }
     m_playOnAnew = false;

@@ -78,6 +78,9 @@ class SoundRelay {
     };
 
     std::shared_ptr<SoundOutput> outputFor(int64_t nowNs);
+    // Lets the output go, where its time no longer tells what is heard: what was not heard plays
+    // on into the next one, and the sound waits for it as it opens.
+    void playOnIntoAnotherOutput(int64_t nowNs);
     void feed(const std::shared_ptr<SoundOutput>& output, std::vector<unsigned char> bytes,
               int64_t lastsNs);
     // Keeps what a pause cut off of the sound fed: the last `ns` of it.
