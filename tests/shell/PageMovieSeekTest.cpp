@@ -151,6 +151,7 @@ TEST_F(PageMovieSeekTest, ASeekJustAfterTheEndPlaysOnAndOnlyTheRealEndRunsTheEnd
     EXPECT_TRUE(waitUntil([&] { return ends().toInt() == endsBefore + 1; }, 30000))
         << "the real end did not run the end script";
     EXPECT_FALSE(movie().isVisibleTo(&window));
+    EXPECT_FALSE(movie().endReached()) << "the end still waits for its report after it was made";
 }
 
 namespace {

@@ -257,6 +257,8 @@ bool MediaPlayer::setBorderStyle(int16_t style) {
 void MediaPlayer::onStateTimer() {
     if (!m_playing) return;
     if (m_endSeen) {
+        // The end is reported now: it is no longer one that a seek can still take back.
+        m_endSeen = false;
         m_playing = false;
         m_state = State::Finished;
         raise(m_events.OnFinished, true);
