@@ -141,10 +141,8 @@ void PrintTo(const LipSyncMovie& movie, std::ostream* out) {
 std::string lipSyncMovieName(const ::testing::TestParamInfo<LipSyncMovie>& info) {
     return info.param.name;
 }
-// When the case of a movie's seek makes it, and the longest silence at the seek: the server starts
-// the sound after it with its next block.
+// When the case of a movie's seek makes it.
 constexpr int kSeekAfterMs = 3000;
-constexpr double kSeekSilenceMs = 25;
 // The rate of the sounds of a disc whose sounds' rate is not one their server's output runs at,
 // as discs' sounds often are, and the length of its music.
 constexpr int kOddRate = 22050;
@@ -939,9 +937,8 @@ TEST_F(SoundServerWithManager, OnlyAPlayerThatPlaysHoldsAnOutput) {
 }
 
 // A movie's sound is heard from its first sample to its last, without a break, when it plays
-// through; and a seek back while it plays leaves no silence longer than the server's own block
-// (the server starts the sound after a seek with its next block). The server records at
-// kMovieSoundRate, so that its blocks are short.
+// through; and a seek back while it plays leaves no silence: the sound sought goes on at once, as
+// in GStreamer's own player. The server records at kMovieSoundRate, so that its blocks are short.
 TEST_F(SoundServerWithManager, AMoviesSoundIsWholeFromItsFirstSampleAndAcrossASeek) {
     start(Server::Works, Disc::Movie, kMovieSoundRate);
     if (HasFatalFailure()) return;
@@ -976,7 +973,7 @@ TEST_F(SoundServerWithManager, AMoviesSoundIsWholeFromItsFirstSampleAndAcrossASe
     const double sought = heardMs(begin, end);
     EXPECT_GE(sought, kMovieMs + 1500) << "the seek back was not heard: " << sought << " ms";
     const Silence seek = longestSilence(m_run.recording, begin, end, kMovieSoundRate);
-    EXPECT_LE(seek.ms, kSeekSilenceMs)
+    EXPECT_LE(seek.ms, kLongestGapMs)
         << "the movie's sound had a silence of " << seek.ms << " ms at " << seek.atMs
         << " ms, its seek at " << kSeekAfterMs << " ms";
 }
@@ -1136,6 +1133,8 @@ void SoundServerWithManager::beepsStayWithTheirFlashesAcross(
         }
     }
     EXPECT_TRUE(read) << "too few beeps were read; the beeps after the flashes (ms):" << plays;
+    // The figures of every run, for those who compare builds.
+    std::cout << "the beeps after the flashes (ms):" << plays << std::endl;
 }
 
 // A movie's beeps stay with their flashes after a busy machine held the program back for longer
@@ -1155,6 +1154,13 @@ TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterAPause) {
         ASSERT_TRUE(clickIn(m_run.window, kClickLabel)); // "Pause"
         std::this_thread::sleep_for(std::chrono::milliseconds(kPausedMs));
         ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel)); // "Play"
+    });
+}
+
+// ... and after the user sought back while it played.
+TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterASeek) {
+    beepsStayWithTheirFlashesAcross("the seek", 0, [&](pid_t) {
+        ASSERT_TRUE(clickIn(m_run.window, kAgainLabel)); // "Back", 2 s
     });
 }
 

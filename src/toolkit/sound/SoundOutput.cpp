@@ -28,12 +28,28 @@ constexpr gulong kPlayOutPollUs = 5000;
 constexpr const char* kLetGo = "korvane-output-let-go";
 constexpr const char* kFlush = "korvane-output-flush";
 
-GstPadProbeReturn noteTaken(GstPad*, GstPadProbeInfo*, gpointer data) {
-    static_cast<std::atomic<int64_t>*>(data)->store(0);
-    return GST_PAD_PROBE_OK;
+// Whether the sink plays each piece at its time by its clock, or as soon as it has room for it.
+void setSync(GstElement* sink, bool on) {
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync") != nullptr)
+        g_object_set(sink, "sync", gboolean(on), nullptr);
 }
 
 } // namespace
+
+GstPadProbeReturn SoundOutput::sinkTakes(GstPad* pad, GstPadProbeInfo*, gpointer data) {
+    auto* self = static_cast<SoundOutput*>(data);
+    self->m_untakenSinceNs.store(0);
+    // The first piece after a flush was placed by the sink's clock; the next follows it.
+    if (self->m_placedAfterFlush.exchange(false)) {
+        GstElement* sink = gst_pad_get_parent_element(pad);
+        if (sink != nullptr) {
+            setSync(sink, false);
+            gst_object_unref(sink);
+        }
+    }
+    if (self->m_placeAfterFlush.exchange(false)) self->m_placedAfterFlush.store(true);
+    return GST_PAD_PROBE_OK;
+}
 
 std::shared_ptr<SoundOutput> SoundOutput::start() {
     std::shared_ptr<SoundOutput> output(new SoundOutput);
@@ -235,6 +251,7 @@ void SoundOutput::flush() {
         gst_sample_unref(sample);
     m_held.clear();
     m_fedNs = 0;
+    m_nextTimeNs = 0;
     m_lastTakenNs = 0;
     m_takenBeforeDryNs = -1;
     // Before the output opens nothing was fed.
@@ -246,9 +263,18 @@ void SoundOutput::flush() {
 }
 
 void SoundOutput::carryOutFlush() {
-    // The real sink throws away what it holds and what its server holds of it.
+    // The real sink throws away what it holds and what its server holds of it. A sink that
+    // runs on through a flush puts the next sound one of its pieces past where its server
+    // plays, after a silence; paused meanwhile, with the sound's time starting again, it places
+    // the first piece after the flush by its clock where the server plays now, as a player's
+    // sink does after a seek, and the sound goes on at once.
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     gst_element_send_event(m_source, gst_event_new_flush_start());
-    gst_element_send_event(m_source, gst_event_new_flush_stop(FALSE));
+    gst_element_send_event(m_source, gst_event_new_flush_stop(TRUE));
+    m_placedAfterFlush.store(false);
+    m_placeAfterFlush.store(true);
+    setSync(m_sink, true);
+    gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
     // From a flush on, the sink's clock stands still at a time that means nothing (a server's
     // sink was seen at -6e18 ns for the rest of its stream): what is heard is counted at the
     // sound's pace from here.
@@ -305,8 +331,7 @@ bool SoundOutput::openSink() {
                      nullptr);
         gst_util_set_object_arg(G_OBJECT(source), "leaky-type", "downstream");
         // The sound comes at the player's pace already.
-        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync") != nullptr)
-            g_object_set(sink, "sync", FALSE, nullptr);
+        setSync(sink, false);
         if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "buffer-time") != nullptr &&
             g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "latency-time") != nullptr)
             g_object_set(sink, "buffer-time", SoundOutput::kSinkBufferUs, "latency-time",
@@ -318,8 +343,7 @@ bool SoundOutput::openSink() {
         }
         GstPad* pad = gst_element_get_static_pad(sink, "sink");
         if (pad != nullptr) {
-            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, noteTaken, &m_untakenSinceNs,
-                              nullptr);
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, sinkTakes, this, nullptr);
             gst_object_unref(pad);
         }
         // Where a sound server waits, it waits here, on this thread.

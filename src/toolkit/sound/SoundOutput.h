@@ -78,6 +78,8 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
 
   private:
     SoundOutput() = default;
+    // Every piece the real sink takes passes here, on the sink's thread.
+    static GstPadProbeReturn sinkTakes(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void run();
     bool openSink();
     // The output has opened (or failed).
@@ -107,6 +109,9 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     std::atomic<bool> m_flushed{false};
     // Since when sound fed to the open sink waits for it to be taken; 0 while none waits.
     std::atomic<int64_t> m_untakenSinceNs{0};
+    // After a flush the sink places the first piece it takes by its clock, and has placed it.
+    std::atomic<bool> m_placeAfterFlush{false};
+    std::atomic<bool> m_placedAfterFlush{false};
     // Set before the state turns Open, and kept until the output is destroyed.
     GstElement* m_pipeline = nullptr;
     GstElement* m_source = nullptr;
