@@ -47,7 +47,10 @@ GstPadProbeReturn SoundOutput::sinkTakes(GstPad* pad, GstPadProbeInfo*, gpointer
             gst_object_unref(sink);
         }
     }
-    if (self->m_placeAfterFlush.exchange(false)) self->m_placedAfterFlush.store(true);
+    if (self->m_placeAfterFlush.exchange(false)) {
+        self->m_placedAtNs.store(nowNs());
+        self->m_placedAfterFlush.store(true);
+    }
     return GST_PAD_PROBE_OK;
 }
 
@@ -200,6 +203,13 @@ int64_t SoundOutput::queuedNs() {
     // A sink that keeps no time of its server is taken to play at the sound's pace.
     const int64_t sinkPlayed = playedNs();
     const int64_t played = sinkPlayed >= 0 ? sinkPlayed : nowNs();
+    if (m_flushed.load()) {
+        // After a flush the sound is heard from where the sink placed its first piece, when that
+        // piece came: the sound sought can come a while after the flush on a busy machine.
+        const int64_t placed = m_placedAtNs.load();
+        if (placed == 0) return m_fedNs;
+        m_playedAtStartNs = std::max(m_playedAtStartNs, placed);
+    }
     int64_t heard = played - m_playedAtStartNs;
     const int64_t taken = m_fedNs - notTakenNs();
     if (heard < 0) {
@@ -263,11 +273,19 @@ void SoundOutput::flush() {
 }
 
 void SoundOutput::carryOutFlush() {
+    {
+        // Flushes asked for one after the other are carried out at once, by the first of their
+        // words: the later words come after sound that followed them was handed over, and that
+        // sound must not go.
+        std::lock_guard<std::mutex> lock(m_countMutex);
+        if (!m_flushAsked) return;
+    }
     // The real sink throws away what it holds and what its server holds of it. A sink that
     // runs on through a flush puts the next sound one of its pieces past where its server
     // plays, after a silence; paused meanwhile, with the sound's time starting again, it places
     // the first piece after the flush by its clock where the server plays now, as a player's
     // sink does after a seek, and the sound goes on at once.
+    m_placedAtNs.store(0);
     gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     gst_element_send_event(m_source, gst_event_new_flush_start());
     gst_element_send_event(m_source, gst_event_new_flush_stop(TRUE));
@@ -280,7 +298,6 @@ void SoundOutput::carryOutFlush() {
     // sound's pace from here.
     m_flushed.store(true);
     std::lock_guard<std::mutex> lock(m_countMutex);
-    if (!m_flushAsked) return;
     m_flushAsked = false;
     m_flushAskedAtNs.store(0);
     m_playedAtStartNs = playedNs() >= 0 ? playedNs() : nowNs();

@@ -112,6 +112,8 @@ class SoundOutput : public std::enable_shared_from_this<SoundOutput> {
     // After a flush the sink places the first piece it takes by its clock, and has placed it.
     std::atomic<bool> m_placeAfterFlush{false};
     std::atomic<bool> m_placedAfterFlush{false};
+    // When the first piece after the last flush went to the sink; 0 until it did.
+    std::atomic<int64_t> m_placedAtNs{0};
     // Set before the state turns Open, and kept until the output is destroyed.
     GstElement* m_pipeline = nullptr;
     GstElement* m_source = nullptr;
