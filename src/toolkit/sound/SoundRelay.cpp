@@ -247,10 +247,9 @@ void SoundRelay::resume() {
     if (m_playOnAnew && m_output) {
         // The player plays on after a pause into a fresh output, and the sound waits for it as
         // at a start. The flushed one would go on with a tick: its server plays on from what it
-        // last played (about a millisecond of it, where it converts the rate), and its sink puts
-        // the sound that follows one of its pieces later, after a silence. A seek, which flushes
-        // the player's sound between the pause and the going on, plays on into the flushed
-        // output: the sound sought starts at once there.
+        // last played (about a millisecond of it, where it converts the rate). A seek, which
+        // flushes the player's sound between the pause and the going on, plays on into the
+        // flushed output: the sound sought starts at once there.
         const int64_t now = SoundOutput::nowNs();
         playOnIntoAnotherOutput(now);
         m_tryNow = true;
