@@ -13,11 +13,11 @@ namespace korvane::test {
 // window, and its beeps in the recording of a sound server (signed 16-bit mono samples at `rate`
 // a second, which the server appends in blocks as it plays them), on one clock.
 //
-// The screen is read as fast as it answers: a flash showed after the last read that was dark and
-// before the first that was white. The recording's samples are heard as they are appended: the
-// server plays at its own steady pace, so each sample is heard a fixed time after the recording's
-// first, and that time is read off the moments the recording was seen to grow, the earliest of
-// which are the closest (a watch that looks late only sees the growth late).
+// The screen is read about once a millisecond, a pixel at a time: a flash showed after the last
+// read that was dark and before the first that was white. The recording's samples are heard as they
+// are appended: the server plays at its own steady pace, so each sample is heard a fixed time after
+// the recording's first, and that time is read off the moments the recording was seen to grow, the
+// earliest of which are the closest (a watch that looks late only sees the growth late).
 class FlashAndBeepWatch {
   public:
     FlashAndBeepWatch(QString window, QPoint point, QString recording, int rate);

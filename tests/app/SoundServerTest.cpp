@@ -115,7 +115,7 @@ constexpr int kLipSyncMostPlays = 9;
 // The program is held back for longer than its server holds sound (it grants 110 ms of the
 // output's 200 ms).
 constexpr int kInterruptAtMs = 5300;
-constexpr size_t kInterruptedFlashes = 2;
+constexpr size_t kInterruptedFlashes = 3;
 constexpr int kInterruptedMostPlays = 6;
 constexpr int kHeldBackMs = 400;
 constexpr int kPausedMs = 500;
