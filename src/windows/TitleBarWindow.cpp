@@ -200,8 +200,13 @@ void TitleBarWindow::followWithOwner() {
     }
     // Only a drag of the band leads the owner, also the window manager's last moves of it: any
     // other move of this window comes from the window system keeping it on the screen or
-    // answering late.
-    if (m_dragging || m_dropping) leadOwner(pos());
+    // answering late. Once the drag has ended, its place on the server was read, and the
+    // window system's reports of the drag that are still on their way are older than that
+    // place: the server's place leads, so that they do not pull the owner back along the drag.
+    if (m_dragging)
+        leadOwner(pos());
+    else if (m_dropping)
+        leadFromServer();
 }
 
 void TitleBarWindow::dragEnded() {
