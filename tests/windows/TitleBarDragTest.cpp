@@ -9,7 +9,12 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +39,25 @@ bool movePointer(QPoint to) {
     return xdotool(
                {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}) &&
            waitUntil([&] { return QCursor::pos() == to; }, kDisplayWaitMs);
+}
+
+// Tells `window` that it stands at `place`, as a window manager does after it moved it, through a
+// connection of its own; true once the server has the message.
+bool sendPlaceReport(QWidget& window, QPoint place) {
+    xcb_connection_t* link = xcb_connect(nullptr, nullptr);
+    const auto closeLink = qScopeGuard([link] { xcb_disconnect(link); });
+    if (xcb_connection_has_error(link) != 0) return false;
+    xcb_configure_notify_event_t report{};
+    report.response_type = XCB_CONFIGURE_NOTIFY;
+    report.event = report.window = xcb_window_t(window.winId());
+    report.x = int16_t(place.x());
+    report.y = int16_t(place.y());
+    report.width = uint16_t(window.width());
+    report.height = uint16_t(window.height());
+    xcb_send_event(link, 0, report.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&report));
+    free(xcb_get_input_focus_reply(link, xcb_get_input_focus(link), nullptr));
+    return xcb_connection_has_error(link) == 0;
 }
 
 // The drag itself, run by the test below in a second copy of the program on a display with a
@@ -98,6 +122,17 @@ TEST(TitleBarDragWithManager, DragMovesTheBarAndTheOwnerFollows) {
     EXPECT_GT(moved.x(), 60) << "the bar did not follow the drag";
     EXPECT_GT(moved.y(), 30) << "the bar did not follow the drag";
     EXPECT_EQ(owner.pos(), window.pos() + QPoint(0, window.height()));
+
+    // A report of the drag that comes late, after the drag has ended (the window manager tells
+    // the window where it put it with a sent ConfigureNotify at each move, and a busy program
+    // reads them late): the window stays under the place where the drag left the bar.
+    const QRect dropped = placedGeometry(window);
+    const QPoint passed = (barBefore + dropped.topLeft()) / 2;
+    ASSERT_TRUE(sendPlaceReport(window, passed));
+    ASSERT_TRUE(waitUntil([&] { return window.pos() == passed; }, kDisplayWaitMs))
+        << "the report never reached the program";
+    EXPECT_EQ(owner.pos(), dropped.topLeft() + QPoint(0, window.height()))
+        << "a late report of the drag pulled the window back";
 }
 
 // Starts a virtual display with a window manager and runs the drag above in a second copy of
