@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -36,7 +39,15 @@ struct SoundState {
     std::mutex heraldMutex;
     QObject* herald = nullptr;
     std::vector<Waiter> waiters;
+    // The loading thread opens the module's library (and the libraries it needs) until then.
+    std::mutex openMutex;
+    std::condition_variable openEnded;
+    bool opening = false;
 };
+
+// How long the program's exit waits for the module's library to open, at the most: an open
+// takes milliseconds, and a busy machine may stretch it to a second.
+constexpr auto kOpenWaitAtExit = std::chrono::seconds(5);
 
 SoundState& sound() {
     // Never destroyed: the loading thread is not waited for, and may still run as the program's
@@ -45,7 +56,13 @@ SoundState& sound() {
     return *s;
 }
 
-MakePlaybackPipeline openModule(const QStringList& folders) {
+struct ModuleCalls {
+    PrepareFunction prepare = nullptr;
+    MakePlaybackPipeline maker = nullptr;
+};
+
+// Opens the module's library; its calls, null where no folder holds one that opens.
+ModuleCalls openLibrary(const QStringList& folders) {
     for (const QString& folder : folders) {
         const QString path =
             QDir(folder).filePath(QString::fromLatin1(SoundSystem::kModuleFileName));
@@ -63,9 +80,29 @@ MakePlaybackPipeline openModule(const QStringList& folders) {
             delete library;
             continue;
         }
-        return prepare() != 0 ? maker : nullptr;
+        return {prepare, maker};
     }
-    return nullptr;
+    return {};
+}
+
+void openEnded() {
+    SoundState& s = sound();
+    {
+        std::lock_guard<std::mutex> lock(s.openMutex);
+        s.opening = false;
+    }
+    s.openEnded.notify_all();
+}
+
+// Run as the program ends, before its libraries' destructors. The last step of the exit runs
+// those and marks each library as not started, so an open of a library that goes on meanwhile
+// starts the libraries it needs again, over objects they have destroyed (the C++ runtime's, the
+// sanitizers'): the exit waits for the loading thread's open to end. The module's preparation
+// (GStreamer's start), which can take long, is not waited for.
+void waitForTheOpenAtExit() {
+    SoundState& s = sound();
+    std::unique_lock<std::mutex> lock(s.openMutex);
+    s.openEnded.wait_for(lock, kOpenWaitAtExit, [&] { return !s.opening; });
 }
 
 // On the window's thread: the load has ended.
@@ -90,8 +127,16 @@ void SoundSystem::load() {
     });
     QStringList folders{QCoreApplication::applicationDirPath()};
     folders += s.folders;
+    {
+        std::lock_guard<std::mutex> lock(s.openMutex);
+        s.opening = true;
+    }
+    std::atexit(waitForTheOpenAtExit);
     std::thread([folders] {
-        const MakePlaybackPipeline maker = openModule(folders);
+        const ModuleCalls calls = openLibrary(folders);
+        openEnded();
+        const MakePlaybackPipeline maker =
+            calls.prepare != nullptr && calls.prepare() != 0 ? calls.maker : nullptr;
         if (maker == nullptr)
             qWarning("Sound: %s is missing or cannot be opened; media is not played",
                      kModuleFileName);
