@@ -99,6 +99,7 @@ void FlashAndBeepWatch::watch(int ms, int actAtMs, const std::function<void()>& 
         if (act && actAtMs >= 0 && now() >= actAtMs) {
             act();
             actAtMs = -1;
+            m_actedUntilMs = now();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -24,6 +24,8 @@ class FlashAndBeepWatch {
 
     // Watches for `ms`; once `actAtMs` of them have passed, does `act` (where given).
     void watch(int ms, int actAtMs = -1, const std::function<void()>& act = {});
+    // When the act had been done, in the watch's time; 0 without one.
+    double actedUntilMs() const { return m_actedUntilMs; }
 
     // For each flash whose time is known within kFlashWithinMs, how long after it showed its beep
     // was heard (negative where the beep came first), in milliseconds: of the flashes that showed
@@ -49,6 +51,7 @@ class FlashAndBeepWatch {
     QString m_recording;
     int m_rate = 0;
     std::vector<Flash> m_flashes;
+    double m_actedUntilMs = 0;
     // The moments the recording was seen to grow, with its size before.
     std::vector<std::pair<double, qint64>> m_growths;
 };

@@ -118,6 +118,9 @@ constexpr int kInterruptAtMs = 5300;
 constexpr size_t kInterruptedFlashes = 3;
 constexpr int kInterruptedMostPlays = 6;
 constexpr int kHeldBackMs = 400;
+// How long the server plays on after the page answered a seek before the program is held back:
+// the seek has been carried out and the sound sought placed by then.
+constexpr int kSeekPlaysOnMs = 300;
 constexpr int kPausedMs = 500;
 // The codings of the player's table that the lip-sync case plays its movie in: the AVI of JPEG
 // pictures and PCM sound as it is written, the others made from it by GStreamer's encoders. A WMV
@@ -532,11 +535,17 @@ class SoundServerWithManager : public ::testing::Test {
             .toImage();
     }
 
-    // Plays the flash-and-beep movie and watches it, and interrupts its play (for `lastsMs`) at
-    // kInterruptAtMs of the watch: the beeps after their flashes from then on are where they were
-    // before.
-    void beepsStayWithTheirFlashesAcross(const char* what, int lastsMs,
+    // Plays the flash-and-beep movie and watches it, and interrupts its play at kInterruptAtMs of
+    // the watch: the beeps after their flashes once the interruption is over are where they were
+    // before it.
+    void beepsStayWithTheirFlashesAcross(const char* what,
                                          const std::function<void(pid_t program)>& interrupt);
+    // Stops the program for kHeldBackMs, as a busy machine holds it back.
+    static void holdBack(pid_t program) {
+        ::kill(program, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHeldBackMs));
+        ::kill(program, SIGCONT);
+    }
 
     // The page shows, "Said" empty on the page's white, before the first click.
     void waitForThePage() {
@@ -1106,7 +1115,7 @@ INSTANTIATE_TEST_SUITE_P(Movies, MovieLipSyncWithManager, ::testing::ValuesIn(kL
                          lipSyncMovieName);
 
 void SoundServerWithManager::beepsStayWithTheirFlashesAcross(
-    const char* what, int lastsMs, const std::function<void(pid_t program)>& interrupt) {
+    const char* what, const std::function<void(pid_t program)>& interrupt) {
     start(Server::Works, Disc::FlashAndBeep, kLipSyncRate);
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(waitForThePage());
@@ -1124,7 +1133,7 @@ void SoundServerWithManager::beepsStayWithTheirFlashesAcross(
         ASSERT_TRUE(clickIn(m_run.window, kMovieLabel));
         watch.watch(kLipSyncWatchMs, kInterruptAtMs, [&] { interrupt(program); });
         const std::vector<double> before = watch.beepsAfterFlashes(0, kInterruptAtMs);
-        const std::vector<double> after = watch.beepsAfterFlashes(kInterruptAtMs + lastsMs);
+        const std::vector<double> after = watch.beepsAfterFlashes(watch.actedUntilMs());
         plays += "\n  play " + std::to_string(play) + ":" + beepsAfterFlashesText(before) +
                  " before " + what + "," + beepsAfterFlashesText(after) + " after it";
         read = before.size() >= kInterruptedFlashes && after.size() >= kInterruptedFlashes;
@@ -1143,16 +1152,12 @@ void SoundServerWithManager::beepsStayWithTheirFlashesAcross(
 // than its server holds sound: its server runs dry meanwhile, and the beeps after that are heard
 // where they were after their flashes before it, as GStreamer's own player has them.
 TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterTheProgramWasHeldBack) {
-    beepsStayWithTheirFlashesAcross("the stop", kHeldBackMs, [](pid_t program) {
-        ::kill(program, SIGSTOP);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kHeldBackMs));
-        ::kill(program, SIGCONT);
-    });
+    beepsStayWithTheirFlashesAcross("the stop", [](pid_t program) { holdBack(program); });
 }
 
 // ... and after the user paused the movie and played it on.
 TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterAPause) {
-    beepsStayWithTheirFlashesAcross("the pause", kPausedMs, [&](pid_t) {
+    beepsStayWithTheirFlashesAcross("the pause", [&](pid_t) {
         ASSERT_TRUE(clickIn(m_run.window, kClickLabel)); // "Pause"
         std::this_thread::sleep_for(std::chrono::milliseconds(kPausedMs));
         ASSERT_TRUE(clickIn(m_run.window, kStopMusicLabel)); // "Play"
@@ -1161,8 +1166,24 @@ TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterAPause) {
 
 // ... and after the user sought back while it played.
 TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesAfterASeek) {
-    beepsStayWithTheirFlashesAcross("the seek", 0, [&](pid_t) {
+    beepsStayWithTheirFlashesAcross("the seek", [&](pid_t) {
         ASSERT_TRUE(clickIn(m_run.window, kAgainLabel)); // "Back", 2 s
+    });
+}
+
+// ... and after a busy machine held the program back once the user had sought back: the sound
+// sought is placed where its server plays, and the server runs dry while the program is held.
+TEST_F(SoundServerWithManager, AMoviesBeepsStayWithTheirFlashesWhenHeldBackAfterASeek) {
+    beepsStayWithTheirFlashesAcross("the seek and the stop", [&](pid_t program) {
+        const QImage before = said();
+        ASSERT_TRUE(clickIn(m_run.window, kAgainLabel)); // "Back", 2 s
+        ASSERT_TRUE(waitUntil([&] { return said() != before; })) << "the click was not answered";
+        // The sound sought plays once the server has played on for a while after the answer.
+        const qint64 answered = recorded(m_run.recording);
+        const qint64 playedOn = qint64(kSeekPlaysOnMs) * kLipSyncRate / 1000 * 2;
+        ASSERT_TRUE(waitUntil([&] { return recorded(m_run.recording) >= answered + playedOn; }))
+            << "the server stopped playing after the seek";
+        holdBack(program);
     });
 }
 

@@ -212,11 +212,14 @@ int64_t SoundOutput::queuedNs() {
     }
     int64_t heard = played - m_playedAtStartNs;
     const int64_t taken = m_fedNs - notTakenNs();
+    // The server's time is known where its sink keeps it, and after a flush, where the sound
+    // sought is heard at its pace from where the sink placed it.
+    const bool serverTimed = sinkPlayed >= 0 || m_flushed.load();
     if (heard < 0) {
         // The sink's time started again.
         m_playedAtStartNs = played;
         heard = 0;
-    } else if (sinkPlayed >= 0 && m_lastTakenNs > 0 && heard > taken + kRanDryByNs) {
+    } else if (serverTimed && m_lastTakenNs > 0 && heard > taken + kRanDryByNs) {
         // The server played past all it had: it ran dry while the output was held back. Its time
         // ran on meanwhile, and the sound the sink hands it now is either placed where the
         // server is (heard later than this time says) or where it would have been (and not
