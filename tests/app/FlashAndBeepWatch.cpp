@@ -1,15 +1,16 @@
 #include "FlashAndBeepWatch.h"
 
+#include "support/ui/ScreenReader.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <thread>
 
 namespace korvane::test {
@@ -23,52 +24,9 @@ constexpr double kQuietBeforeBeepMs = 400;
 // A flash and a beep further apart than this are not each other's.
 constexpr double kPairedWithinMs = 400;
 
-bool lightEnough(int red, int green, int blue) {
-    return red + green + blue > 3 * 128;
+bool bright(QRgb colour) {
+    return qRed(colour) + qGreen(colour) + qBlue(colour) > 3 * 128;
 }
-
-// Reads one pixel of a window in one request to the X server, so that a read takes one round
-// trip (a toolkit's grab takes several, each of which a busy machine can hold up): whether it is
-// bright. A window that cannot be read counts as dark.
-class PixelReader {
-  public:
-    PixelReader(const QString& window, QPoint point)
-        : m_link(xcb_connect(nullptr, nullptr)), m_window(xcb_window_t(window.toULong())),
-          m_point(point) {
-        if (xcb_connection_has_error(m_link) == 0)
-            m_lsbFirst = xcb_get_setup(m_link)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-    }
-    ~PixelReader() { xcb_disconnect(m_link); }
-    PixelReader(const PixelReader&) = delete;
-    PixelReader& operator=(const PixelReader&) = delete;
-
-    bool bright() const {
-        if (xcb_connection_has_error(m_link) != 0) return false;
-        xcb_generic_error_t* error = nullptr;
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            m_link,
-            xcb_get_image(m_link, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, int16_t(m_point.x()),
-                          int16_t(m_point.y()), 1, 1, ~0u),
-            &error);
-        free(error);
-        if (reply == nullptr) return false;
-        // A true-colour pixel of 24 or 32 bits takes four bytes: blue, green, red from the least.
-        bool shown = false;
-        if (reply->depth >= 24 && xcb_get_image_data_length(reply) >= 4) {
-            const uint8_t* pixel = xcb_get_image_data(reply);
-            shown = m_lsbFirst ? lightEnough(pixel[2], pixel[1], pixel[0])
-                               : lightEnough(pixel[1], pixel[2], pixel[3]);
-        }
-        free(reply);
-        return shown;
-    }
-
-  private:
-    xcb_connection_t* m_link;
-    xcb_window_t m_window;
-    QPoint m_point;
-    bool m_lsbFirst = true;
-};
 
 } // namespace
 
@@ -80,13 +38,15 @@ void FlashAndBeepWatch::watch(int ms, int actAtMs, const std::function<void()>& 
     QElapsedTimer clock;
     clock.start();
     const auto now = [&] { return clock.nsecsElapsed() / 1e6; };
-    const PixelReader reader(m_window, m_point);
+    const ScreenReader screen;
+    const auto window = xcb_window_t(m_window.toULong());
     bool wasBright = true;
     double darkSince = -1;
     qint64 size = QFileInfo(m_recording).size();
     while (now() < ms) {
         const double before = now();
-        const bool isBright = reader.bright();
+        const std::optional<QRgb> shown = screen.pixel(window, m_point);
+        const bool isBright = shown && bright(*shown);
         const double after = now();
         if (isBright && !wasBright && darkSince >= 0) m_flashes.push_back({darkSince, after});
         if (!isBright) darkSince = before;

@@ -9,6 +9,7 @@
 
 #include "support/MediaFixtures.h"
 #include "support/ui/DisplayWaits.h"
+#include "support/ui/ScreenReader.h"
 #include "support/ui/WindowManagerRun.h"
 #include "toolkit/X11Display.h"
 
@@ -30,46 +31,6 @@ namespace korvane {
 namespace {
 
 using test::WindowManager;
-
-// The pixels of a window as the screen shows them, read on a connection of the test's own, so
-// that no event of the program's connection is taken or answered meanwhile.
-class ScreenReader {
-  public:
-    ScreenReader() : m_link(xcb_connect(nullptr, nullptr)) {}
-    ~ScreenReader() { xcb_disconnect(m_link); }
-    ScreenReader(const ScreenReader&) = delete;
-    ScreenReader& operator=(const ScreenReader&) = delete;
-
-    bool connected() const { return xcb_connection_has_error(m_link) == 0; }
-
-    // The window's size on the server.
-    QSize size(xcb_window_t window) const {
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(m_link, xcb_get_geometry(m_link, window), nullptr);
-        const QSize found = geometry ? QSize(geometry->width, geometry->height) : QSize();
-        std::free(geometry);
-        return found;
-    }
-
-    // The colour the screen shows at a point of the window (24-bit pixels).
-    std::optional<QRgb> pixel(xcb_window_t window, QPoint at) const {
-        xcb_get_image_reply_t* image =
-            xcb_get_image_reply(m_link,
-                                xcb_get_image(m_link, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                                              int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
-                                nullptr);
-        std::optional<QRgb> found;
-        if (image != nullptr && xcb_get_image_data_length(image) >= 4) {
-            const uint8_t* bytes = xcb_get_image_data(image);
-            found = qRgb(bytes[2], bytes[1], bytes[0]);
-        }
-        std::free(image);
-        return found;
-    }
-
-  private:
-    xcb_connection_t* m_link;
-};
 
 class PageCoverGrowthUnderWindowManager : public ::testing::TestWithParam<WindowManager> {};
 
@@ -95,7 +56,7 @@ void paintWith(QWidget& widget, QColor colour) {
 TEST(PageCoverGrowthWithManager, TheGrownPartShowsTheCoversEdgeBeforeTheWindowDraws) {
     if (!test::underWindowManager()) GTEST_SKIP() << "runs under the window manager only";
     SCOPED_TRACE("under " + test::runningWindowManager().toStdString());
-    ScreenReader screen;
+    test::ScreenReader screen;
     ASSERT_TRUE(screen.connected());
     // The old page: red, its right edge yellow at its top.
     QWidget window;

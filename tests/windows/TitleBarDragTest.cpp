@@ -2,19 +2,14 @@
 #include "windows/TitleBarWindow.h"
 
 #include "support/MediaFixtures.h"
+#include "support/ui/DesktopInput.h"
 #include "support/ui/DisplayWaits.h"
 #include "support/ui/WindowManagerRun.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -22,43 +17,6 @@ namespace korvane {
 namespace {
 
 using namespace korvane::test;
-
-// Sends input to the display as a user's hand would, through xdotool; true once it is sent.
-bool xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(kDisplayWaitMs)) {
-        tool.kill();
-        tool.waitForFinished(5000);
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool movePointer(QPoint to) {
-    return xdotool(
-               {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}) &&
-           waitUntil([&] { return QCursor::pos() == to; }, kDisplayWaitMs);
-}
-
-// Tells `window` that it stands at `place`, as a window manager does after it moved it, through a
-// connection of its own; true once the server has the message.
-bool sendPlaceReport(QWidget& window, QPoint place) {
-    xcb_connection_t* link = xcb_connect(nullptr, nullptr);
-    const auto closeLink = qScopeGuard([link] { xcb_disconnect(link); });
-    if (xcb_connection_has_error(link) != 0) return false;
-    xcb_configure_notify_event_t report{};
-    report.response_type = XCB_CONFIGURE_NOTIFY;
-    report.event = report.window = xcb_window_t(window.winId());
-    report.x = int16_t(place.x());
-    report.y = int16_t(place.y());
-    report.width = uint16_t(window.width());
-    report.height = uint16_t(window.height());
-    xcb_send_event(link, 0, report.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&report));
-    free(xcb_get_input_focus_reply(link, xcb_get_input_focus(link), nullptr));
-    return xcb_connection_has_error(link) == 0;
-}
 
 // The drag itself, run by the test below in a second copy of the program on a display with a
 // window manager.
@@ -92,7 +50,7 @@ TEST(TitleBarDragWithManager, DragMovesTheBarAndTheOwnerFollows) {
     ASSERT_TRUE(movePointer(grip));
     bool started = false;
     QObject::connect(&window.bar(), &TitleBar::dragStarted, [&] { started = true; });
-    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(pressPointerButton(1));
     ASSERT_TRUE(
         waitUntil([] { return QGuiApplication::mouseButtons() & Qt::LeftButton; }, kDisplayWaitMs))
         << "the press reached the band";
@@ -104,11 +62,10 @@ TEST(TitleBarDragWithManager, DragMovesTheBarAndTheOwnerFollows) {
     bool followed = false;
     for (int nudge = 0; !followed && nudge < 30; ++nudge) {
         const QPoint to = target + QPoint(nudge % 2, 0);
-        ASSERT_TRUE(xdotool(
-            {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}));
+        ASSERT_TRUE(movePointer(to));
         followed = waitUntil([&] { return placedGeometry(window).topLeft() != barBefore; }, 1000);
     }
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(releasePointerButton(1));
     ASSERT_TRUE(waitUntil([] { return !(QGuiApplication::mouseButtons() & Qt::LeftButton); },
                           kDisplayWaitMs));
     const auto settled = [&] {
@@ -128,7 +85,7 @@ TEST(TitleBarDragWithManager, DragMovesTheBarAndTheOwnerFollows) {
     // reads them late): the window stays under the place where the drag left the bar.
     const QRect dropped = placedGeometry(window);
     const QPoint passed = (barBefore + dropped.topLeft()) / 2;
-    ASSERT_TRUE(sendPlaceReport(window, passed));
+    ASSERT_TRUE(reportPlaceThroughDesktop(window, passed));
     ASSERT_TRUE(waitUntil([&] { return window.pos() == passed; }, kDisplayWaitMs))
         << "the report never reached the program";
     EXPECT_EQ(owner.pos(), dropped.topLeft() + QPoint(0, window.height()))

@@ -303,6 +303,22 @@ bool moveThroughDesktop(QWidget& window, QPoint outerTopLeft) {
                           uint32_t(outerTopLeft.y()), 0, 0});
 }
 
+bool reportPlaceThroughDesktop(QWidget& window, QPoint place) {
+    xcb_connection_t* link = desktopLink();
+    const xcb_window_t id = windowId(window);
+    if (!link || id == XCB_NONE) return false;
+    xcb_configure_notify_event_t report{};
+    report.response_type = XCB_CONFIGURE_NOTIFY;
+    report.event = report.window = id;
+    report.x = int16_t(place.x());
+    report.y = int16_t(place.y());
+    report.width = uint16_t(window.width());
+    report.height = uint16_t(window.height());
+    xcb_send_event(link, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&report));
+    return xcb_flush(link) > 0 && !xcb_connection_has_error(link);
+}
+
 int managedState(QWidget& window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* link = x11 ? x11->connection() : nullptr;

@@ -64,6 +64,9 @@ bool unmaximiseThroughDesktop(QWidget& window);
 // The desktop moves the window, as a pager does: the window manager's request to put the
 // window's outer top-left corner (its frame's) at a point of the screen.
 bool moveThroughDesktop(QWidget& window, QPoint outerTopLeft);
+// The window manager's report to a window of where it stands, sent to the window as a window
+// manager sends it after it moved the window (a report the program may read after later ones).
+bool reportPlaceThroughDesktop(QWidget& window, QPoint place);
 
 // The outer rectangles the window manager gave the window's outermost frame (the window's
 // ancestor on the root window, or the window itself where it has none) since the last call, in
